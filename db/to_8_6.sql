@@ -1,0 +1,17 @@
+-- Columns that the start-up upgrade steps add to older databases; a new
+-- database has them from the start.
+ALTER TABLE tUserPower ADD iNew INT;
+ALTER TABLE tUserPower ADD iEdit INT;
+ALTER TABLE tUserPower ADD iDelete INT;
+ALTER TABLE tUserPower ADD iExport INT;
+ALTER TABLE tUserPower ADD iPrint INT;
+ALTER TABLE tUserPower ADD iReserve1 INT;
+ALTER TABLE tUserPower ADD iReserve2 INT;
+ALTER TABLE stCountSalary ADD iGetmatrl INT;
+ALTER TABLE stCountSalary ADD iWorkRub INT;
+ALTER TABLE stCountSalary ADD iMatrlRub INT;
+ALTER TABLE stCountSalary ADD iSecond INT;
+ALTER TABLE stCountSalary ADD iSeqNo INT;
+ALTER TABLE stCountSalary ADD iIFSec INT;
+ALTER TABLE stCountSalary ADD fSecRate FLOAT;
+UPDATE sthrmsBaseInfo SET fValue=8.6 WHERE iType=28;

@@ -1,0 +1,204 @@
+#include "platform/db/query.h"
+
+#include "platform/db/sql_parameters.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+QString engineText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    const bool numeric = a.canConvert<double>() && b.canConvert<double>()
+                         && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString;
+    if (numeric) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+} // namespace
+
+Query::Query(Database &db) : m_db(db) {}
+
+void Query::setSql(const QString &sql)
+{
+    close();
+    m_sql = sql;
+    m_params.clear();
+}
+
+Query &Query::bind(const QString &name, const QVariant &value)
+{
+    QString key = name.toLower();
+    if (key.startsWith(u':'))
+        key.remove(0, 1);
+    m_params.insert(key, toStorage(value));
+    return *this;
+}
+
+QVariant Query::toStorage(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? -1 : 0;
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    default:
+        return value;
+    }
+}
+
+void Query::open() { run(true); }
+
+int Query::execute()
+{
+    run(false);
+    return m_rows.empty() ? 0 : m_rows.front().value(0).toInt();
+}
+
+void Query::run(bool keepRows)
+{
+    close();
+    if (!m_db.isOpen())
+        throw DbError(QStringLiteral("The database is not open."), m_sql);
+    const ParsedStatement parsed = parseNamedParameters(m_sql);
+    QSqlQuery q(m_db.handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(parsed.positionalSql))
+        throw DbError(engineText(q.lastError()), m_sql);
+    for (const QString &name : parsed.parameterNames) {
+        const auto it = m_params.constFind(name);
+        if (it == m_params.constEnd())
+            throw DbError(QStringLiteral("No value given for parameter '%1'.").arg(name), m_sql);
+        q.addBindValue(it.value());
+    }
+    if (!q.exec())
+        throw DbError(engineText(q.lastError()), m_sql);
+
+    if (keepRows && q.isSelect()) {
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i)
+            m_fields.append(record.fieldName(i));
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                row.append(q.value(i));
+            m_rows.push_back(std::move(row));
+        }
+        if (q.lastError().isValid())
+            throw DbError(engineText(q.lastError()), m_sql);
+    } else if (!q.isSelect()) {
+        m_rows.push_back(QVariantList{q.numRowsAffected()});
+    }
+    q.finish();
+    m_pos = 0;
+    m_active = keepRows;
+    if (!keepRows)
+        return;
+}
+
+void Query::close()
+{
+    m_fields.clear();
+    m_rows.clear();
+    m_pos = 0;
+    m_active = false;
+}
+
+int Query::fieldIndex(const QString &name) const
+{
+    QString bare = name;
+    const qsizetype dot = bare.indexOf(u'.');
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).compare(bare, Qt::CaseInsensitive) == 0)
+            return i;
+    if (dot >= 0) // "a.sName" is read by the part after the point
+        return fieldIndex(bare.mid(dot + 1));
+    return -1;
+}
+
+const QVariantList &Query::currentRow() const
+{
+    if (m_pos < 0 || m_pos >= int(m_rows.size()))
+        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."), m_sql);
+    return m_rows[size_t(m_pos)];
+}
+
+QVariant Query::value(int column) const
+{
+    const QVariantList &row = currentRow();
+    if (column < 0 || column >= row.size())
+        throw DbError(QStringLiteral("Item cannot be found in the collection (column %1).").arg(column), m_sql);
+    return row.at(column);
+}
+
+QVariant Query::value(const QString &field) const
+{
+    const int index = fieldIndex(field);
+    if (index < 0)
+        throw DbError(QStringLiteral("Field '%1' not found.").arg(field), m_sql);
+    return value(index);
+}
+
+QString Query::asString(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int Query::asInt(const QString &field) const { return int(asInt64(field)); }
+
+qint64 Query::asInt64(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return qint64(std::llround(v.toDouble()));
+    return v.toLongLong();
+}
+
+double Query::asFloat(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+bool Query::asBool(const QString &field) const { return asInt64(field) != 0; }
+
+QByteArray Query::asBytes(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? QByteArray() : v.toByteArray();
+}
+
+void Query::sortBy(const QString &field, bool descending)
+{
+    const int index = fieldIndex(field);
+    if (index < 0)
+        throw DbError(QStringLiteral("Field '%1' not found.").arg(field), m_sql);
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const QVariantList &a, const QVariantList &b) {
+        const int c = compareValues(a.at(index), b.at(index));
+        return descending ? c > 0 : c < 0;
+    });
+    m_pos = 0;
+}
+
+} // namespace platform

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace platform {
+
+// A statement with its result, read row by row like a static cursor: the
+// rows are fetched when the statement opens, so navigation, counting and
+// client-side sorting never go back to the engine. NULL reads as 0 or as
+// empty text through the typed readers.
+class Query {
+public:
+    explicit Query(Database &db);
+
+    // Replacing the text closes the query and forgets the bound values.
+    void setSql(const QString &sql);
+    QString sql() const { return m_sql; }
+
+    // Parameters are matched regardless of letter case. Booleans are bound as
+    // -1/0, dates as "yyyy-mm-dd", date-times as "yyyy-mm-dd hh:mm:ss".
+    Query &bind(const QString &name, const QVariant &value);
+
+    void open();    // runs the statement and keeps its rows
+    int execute();  // runs a statement without rows; returns the rows affected
+    void close();
+    bool isActive() const { return m_active; }
+
+    bool isEmpty() const { return m_rows.empty(); }
+    int recordCount() const { return int(m_rows.size()); }
+    int recNo() const { return m_pos + 1; } // 1-based, as the grids show it
+    bool eof() const { return m_pos >= int(m_rows.size()); }
+    bool bof() const { return m_pos < 0 || m_rows.empty(); }
+    void first() { m_pos = 0; }
+    void next()
+    {
+        if (m_pos < int(m_rows.size()))
+            ++m_pos;
+    }
+    void prior()
+    {
+        if (m_pos >= 0)
+            --m_pos;
+    }
+    void last() { m_pos = int(m_rows.size()) - 1; }
+    void moveTo(int index) { m_pos = index; }
+
+    int fieldCount() const { return int(m_fields.size()); }
+    QString fieldName(int index) const { return m_fields.value(index); }
+    int fieldIndex(const QString &name) const; // -1 when absent
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+
+    QVariant value(int column) const;
+    QVariant value(const QString &field) const; // throws DbError on an unknown field
+    bool isNull(const QString &field) const { return value(field).isNull(); }
+    QString asString(const QString &field) const;
+    int asInt(const QString &field) const;
+    qint64 asInt64(const QString &field) const;
+    double asFloat(const QString &field) const;
+    bool asBool(const QString &field) const;
+    QByteArray asBytes(const QString &field) const;
+
+    // Re-sorts the fetched rows on the client, keeping the current position at
+    // the first row.
+    void sortBy(const QString &field, bool descending);
+
+    const std::vector<QVariantList> &rows() const { return m_rows; }
+    const QStringList &fields() const { return m_fields; }
+
+    static QVariant toStorage(const QVariant &value);
+
+private:
+    void run(bool keepRows);
+    const QVariantList &currentRow() const;
+
+    Database &m_db;
+    QString m_sql;
+    QHash<QString, QVariant> m_params; // lower-case name -> value
+    QStringList m_fields;
+    std::vector<QVariantList> m_rows;
+    int m_pos = 0;
+    bool m_active = false;
+};
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+enum class DialogIcon { None, Information, Warning, Error, Question };
+
+enum DialogButton : int {
+    NoButton = 0,
+    Ok = 0x1,
+    Cancel = 0x2,
+    Yes = 0x4,
+    No = 0x8,
+    Abort = 0x10,
+    Retry = 0x20,
+    Ignore = 0x40,
+};
+using DialogButtons = int; // an or-ed set of DialogButton
+
+struct MessageRequest {
+    QString caption;
+    QString text;
+    DialogIcon icon = DialogIcon::None;
+    DialogButtons buttons = Ok;
+    DialogButton defaultButton = NoButton; // NoButton: the first of the set
+};
+
+struct InputRequest {
+    QString caption;
+    QString prompt;
+    QString value; // preset text
+};
+
+struct FileRequest {
+    enum Kind { Open, Save, Folder };
+    Kind kind = Open;
+    QString caption;
+    QString directory; // starting folder, or a full file name to propose
+    QString filter;    // "Excel files (*.xlsx)|*.xlsx" or Qt's ";;" form
+    QString defaultSuffix;
+};
+
+// Every message box, confirmation, input box and file dialog of the program
+// goes through here, so that tests can answer them with a scripted double.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    virtual DialogButton message(const MessageRequest &request) = 0;
+    virtual std::optional<QString> input(const InputRequest &request) = 0; // nullopt: cancelled
+    virtual QString chooseFile(const FileRequest &request) = 0;            // empty: cancelled
+    virtual void beep() {}
+};
+
+DialogService &dialogs();
+// Installs a service (not owned); nullptr puts back the one that shows Qt dialogs.
+void installDialogService(DialogService *service);
+
+// Shorthands for the common shapes.
+void notice(const QString &caption, const QString &text, DialogIcon icon = DialogIcon::None);
+DialogButton ask(const QString &caption, const QString &text, DialogIcon icon, DialogButtons buttons,
+                 DialogButton defaultButton = NoButton);
+
+// The usual database error box: the text with caption "错误" and an OK button.
+void databaseErrorBox(const QString &text);
+
+} // namespace platform

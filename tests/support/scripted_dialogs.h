@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace testing_support {
+
+// One dialog the program asked for, as the user would have seen it.
+struct SeenDialog {
+    enum Kind { Message, Input, File } kind = Message;
+    QString caption;
+    QString text; // message text, input prompt, or file dialog's starting folder
+    platform::DialogIcon icon = platform::DialogIcon::None;
+    platform::DialogButtons buttons = 0;
+    platform::DialogButton defaultButton = platform::NoButton;
+};
+
+// Answers dialogs from a script and records them. A dialog with no answer
+// left fails the test; so does an answer left unused at the end.
+class ScriptedDialogs final : public platform::DialogService {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    ScriptedDialogs &answer(platform::DialogButton button);
+    ScriptedDialogs &answerInput(const std::optional<QString> &text);
+    ScriptedDialogs &answerFile(const QString &path);
+
+    platform::DialogButton message(const platform::MessageRequest &request) override;
+    std::optional<QString> input(const platform::InputRequest &request) override;
+    QString chooseFile(const platform::FileRequest &request) override;
+    void beep() override { ++beeps; }
+
+    const std::vector<SeenDialog> &seen() const { return m_seen; }
+    QStringList texts() const;
+    const SeenDialog &last() const;
+    int beeps = 0;
+
+private:
+    struct Answer {
+        SeenDialog::Kind kind;
+        platform::DialogButton button = platform::NoButton;
+        std::optional<QString> text;
+    };
+    std::optional<Answer> take(SeenDialog::Kind kind, const SeenDialog &seen);
+
+    std::deque<Answer> m_script;
+    std::vector<SeenDialog> m_seen;
+};
+
+} // namespace testing_support
