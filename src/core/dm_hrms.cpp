@@ -1,0 +1,154 @@
+#include "core/dm_hrms.h"
+
+#include "core/database_settings.h"
+#include "platform/dialogs.h"
+#include "platform/program_folder.h"
+
+#include <QFile>
+#include <cmath>
+
+TDMhrms *DMhrms = nullptr;
+QString AppRegKey;
+double DbVersion = 0;
+QString CurrentUser;
+QString CurrentGroup;
+QStringList *RecordWindowKinds = nullptr;
+
+namespace {
+
+struct UpgradeStep {
+    double version;
+    const char *failureMessage;
+    QStringList statements;
+};
+
+const UpgradeStep &upgradeStep(int tenths)
+{
+    static const UpgradeStep step85{8.5, "数据处理失败：错误号pv20050717-8.5！",
+                                    {"ALTER TABLE tUserPower ADD iNew INT", "ALTER TABLE tUserPower ADD iEdit INT",
+                                     "ALTER TABLE tUserPower ADD iDelete INT", "ALTER TABLE tUserPower ADD iExport INT",
+                                     "ALTER TABLE tUserPower ADD iPrint INT",
+                                     "ALTER TABLE tUserPower ADD iReserve1 INT",
+                                     "ALTER TABLE tUserPower ADD iReserve2 INT"}};
+    static const UpgradeStep step86{8.6, "数据处理失败：错误号pv20051124-8.6！",
+                                    {"ALTER TABLE stCountSalary ADD iGetmatrl INT",
+                                     "ALTER TABLE stCountSalary ADD iWorkRub INT",
+                                     "ALTER TABLE stCountSalary ADD iMatrlRub INT",
+                                     "ALTER TABLE stCountSalary ADD iSecond INT",
+                                     "ALTER TABLE stCountSalary ADD iSeqNo INT",
+                                     "ALTER TABLE stCountSalary ADD iIFSec INT",
+                                     "ALTER TABLE stCountSalary ADD fSecRate FLOAT"}};
+    static const UpgradeStep none{0, "", {}};
+    if (tenths == 85)
+        return step85;
+    if (tenths == 86)
+        return step86;
+    return none;
+}
+
+} // namespace
+
+TDMhrms::TDMhrms(QObject *parent)
+    : QObject(parent), ADOQueryHrm1(ADOConnectionHrms), ADOQueryHrm2(ADOConnectionHrms),
+      ADOQueryOA1(ADOConnectionHrms), AQMaster(ADOConnectionHrms), AQMaster2(ADOConnectionHrms),
+      AQMaster3(ADOConnectionHrms), AQMaster4(ADOConnectionHrms), AQMaster5(ADOConnectionHrms),
+      AQSlave(ADOConnectionHrms)
+{
+    DataModuleCreate();
+}
+
+TDMhrms::~TDMhrms() { DataModuleDestroy(); }
+
+void TDMhrms::DataModuleCreate()
+{
+    if (!RecordWindowKinds)
+        RecordWindowKinds = new QStringList;
+}
+
+void TDMhrms::DataModuleDestroy()
+{
+    delete RecordWindowKinds;
+    RecordWindowKinds = nullptr;
+    ADOConnectionHrms.close();
+}
+
+QString TDMhrms::DatabaseFile() const { return platform::ProgramFolder::file(QStringLiteral("HRMS.mdb")); }
+
+bool TDMhrms::OpenDatabase()
+{
+    ADOConnectionHrms.close();
+    try {
+        ADOConnectionHrms.open(DatabaseFile());
+        return true;
+    } catch (const platform::DbError &) {
+        ADOConnectionHrms.close();
+        platform::databaseErrorBox(DbMessages::OpenFailed);
+        return false;
+    }
+}
+
+double TDMhrms::GetDbVersion()
+{
+    ADOQueryOA1.setSql(QStringLiteral("SELECT * FROM sthrmsBaseInfo WHERE iType=28"));
+    try {
+        ADOQueryOA1.open();
+    } catch (const platform::DbError &) {
+        ADOQueryOA1.close();
+        platform::databaseErrorBox(DbMessages::AccessError);
+        return -1;
+    }
+    const double version = ADOQueryOA1.isEmpty() ? -1 : ADOQueryOA1.asFloat(QStringLiteral("fValue"));
+    ADOQueryOA1.close();
+    return version;
+}
+
+void TDMhrms::SetDbVersion(double version)
+{
+    ADOQueryOA1.setSql(QStringLiteral("update sthrmsBaseInfo set fValue=:TValue where iType=28"));
+    ADOQueryOA1.bind(QStringLiteral("TValue"), version);
+    try {
+        ADOQueryOA1.execute();
+    } catch (const platform::DbError &) {
+        // A version left unrecorded makes the step run again at the next start;
+        // the user is told rather than left to wonder.
+        platform::databaseErrorBox(DbMessages::AccessError);
+    }
+    ADOQueryOA1.close();
+}
+
+bool TDMhrms::UpgradeSchema(double version)
+{
+    const UpgradeStep &step = upgradeStep(int(std::lround(version * 10)));
+    if (step.statements.isEmpty())
+        return true;
+    // All statements of a step stand or fall together, so a failed step
+    // leaves no half-added columns and is tried again in full next time.
+    try {
+        platform::Transaction transaction(ADOConnectionHrms);
+        for (const QString &statement : step.statements) {
+            ADOQueryOA1.setSql(statement);
+            ADOQueryOA1.execute();
+        }
+        transaction.commit();
+    } catch (const platform::DbError &) {
+        ADOQueryOA1.close();
+        platform::databaseErrorBox(QString::fromUtf8(step.failureMessage));
+        return false;
+    }
+    ADOQueryOA1.close();
+    return true;
+}
+
+void TDMhrms::CompactDatabase(const QString &source, const QString &target)
+{
+    ADOConnectionHrms.close();
+    if (QFile::exists(target) && !QFile::remove(target))
+        throw platform::DbError(QStringLiteral("Cannot replace %1").arg(target));
+    {
+        platform::Database sourceDb;
+        sourceDb.open(source);
+        sourceDb.execute(QStringLiteral("VACUUM INTO :Target"), {{QStringLiteral("Target"), target}});
+        sourceDb.close();
+    }
+    ADOConnectionHrms.open(DatabaseFile());
+}

@@ -1,0 +1,262 @@
+// Counters, settings, per-user options and pick-list fills of the data module.
+#include "core/dm_hrms.h"
+
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace {
+
+void beepAndReport()
+{
+    platform::dialogs().beep();
+    platform::databaseErrorBox(DbMessages::AccessError);
+}
+
+struct DefaultOption {
+    int type;
+    const char *key;
+    const char *caption;
+};
+
+constexpr DefaultOption kDefaultOptions[] = {
+    {201, "sDept", "部门"},         {201, "sTitle", "职务"},
+    {201, "sTechTitle", "职称"},    {201, "sBankName", "银行卡"},
+    {201, "sBankNo", "卡号"},       {201, "sIDCard", "身份证号"},
+    {202, "sNewSEmS", "新建工资时选择员工"}, {203, "SalaryGrid", "查看工资显示表格"},
+    {260, "EmGrid", "查看人员档案显示表格"},
+};
+
+// Table and column names come from the program, never from what a user typed;
+// this keeps a stray quote or keyword out of statements built from them.
+bool isPlainName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'.'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int TDMhrms::NextSerialNo(int typeId)
+{
+    // Read and write back in one transaction, so that two copies of the
+    // program never hand out the same id.
+    platform::Transaction transaction(ADOConnectionHrms);
+    ADOQueryHrm1.setSql(QStringLiteral("Select * from sthrmsSerial where iTypeId=:TypeId"));
+    ADOQueryHrm1.bind(QStringLiteral("TypeId"), typeId);
+    ADOQueryHrm1.open();
+    if (ADOQueryHrm1.isEmpty()) {
+        ADOQueryHrm1.close();
+        return -1;
+    }
+    const int next = ADOQueryHrm1.asInt(QStringLiteral("iValue")) + 1;
+    ADOQueryHrm1.setSql(QStringLiteral("update sthrmsSerial set iValue=:NewValue where iTypeId=:TypeId"));
+    ADOQueryHrm1.bind(QStringLiteral("NewValue"), next).bind(QStringLiteral("TypeId"), typeId);
+    ADOQueryHrm1.execute();
+    ADOQueryHrm1.close();
+    transaction.commit();
+    return next;
+}
+
+void TDMhrms::GetRegValue(const QString &name, QString &value) { value = platform::Registry::value(name); }
+
+QString TDMhrms::GetRegValue(const QString &name) { return platform::Registry::value(name); }
+
+void TDMhrms::SetRegValue(const QString &name, const QString &value) { platform::Registry::setValue(name, value); }
+
+void TDMhrms::AddIniSetting(const QString &userId, int typeId, const QString &caption, const QString &key, int flag)
+{
+    ADOQueryOA1.setSql(QStringLiteral("INSERT INTO stIni (sUserId,iTypeID,sparaName,sParaValue,ifFlag) "
+                                      "VALUES (:UserId,:TypeID,:paraName,:ParaValue,:fFlag)"));
+    ADOQueryOA1.bind(QStringLiteral("UserId"), userId)
+        .bind(QStringLiteral("TypeID"), typeId)
+        .bind(QStringLiteral("paraName"), caption)
+        .bind(QStringLiteral("ParaValue"), key)
+        .bind(QStringLiteral("fFlag"), flag);
+    try {
+        ADOQueryOA1.execute();
+    } catch (const platform::DbError &) {
+        beepAndReport();
+    }
+    ADOQueryOA1.close();
+}
+
+bool TDMhrms::EnsureUserColumns(const QString &userId)
+{
+    ADOQueryHrm2.setSql(QStringLiteral("select sUserID from stIni where sUserID=:UserId"));
+    ADOQueryHrm2.bind(QStringLiteral("UserId"), userId);
+    try {
+        ADOQueryHrm2.open();
+    } catch (const platform::DbError &) {
+        ADOQueryHrm2.close();
+        beepAndReport();
+        return false;
+    }
+    const bool hasRows = !ADOQueryHrm2.isEmpty();
+    ADOQueryHrm2.close();
+    if (hasRows)
+        return true;
+    for (const DefaultOption &option : kDefaultOptions)
+        AddIniSetting(userId, option.type, QString::fromUtf8(option.caption), QString::fromUtf8(option.key), 1);
+    return true;
+}
+
+bool TDMhrms::GetIniFlag(const QString &userId, const QString &key)
+{
+    ADOQueryHrm2.setSql(QStringLiteral("select ifFlag from stIni where sParaValue=:Key and sUserID=:UserId"));
+    ADOQueryHrm2.bind(QStringLiteral("Key"), key).bind(QStringLiteral("UserId"), userId);
+    try {
+        ADOQueryHrm2.open();
+    } catch (const platform::DbError &) {
+        ADOQueryHrm2.close();
+        beepAndReport();
+        return false;
+    }
+    bool on = false;
+    if (!ADOQueryHrm2.isEmpty()) {
+        ADOQueryHrm2.last(); // a key stored twice answers from the last row read
+        on = ADOQueryHrm2.asInt(QStringLiteral("ifFlag")) == 1;
+    }
+    ADOQueryHrm2.close();
+    return on;
+}
+
+bool TDMhrms::SetIniFlag(const QString &userId, const QString &key, bool flag)
+{
+    ADOQueryHrm2.setSql(QStringLiteral("update stIni set ifFlag=:Flag where sParaValue=:Key and sUserID=:UserId"));
+    ADOQueryHrm2.bind(QStringLiteral("Flag"), flag ? 1 : 0)
+        .bind(QStringLiteral("Key"), key)
+        .bind(QStringLiteral("UserId"), userId);
+    try {
+        ADOQueryHrm2.execute();
+    } catch (const platform::DbError &) {
+        ADOQueryHrm2.close();
+        beepAndReport();
+        return false;
+    }
+    ADOQueryHrm2.close();
+    return true;
+}
+
+bool TDMhrms::FillCodeList(const QString &table, const QString &textField, const QString &keyField,
+                           KeyedTextList &strings, const QString &where)
+{
+    if (table.isEmpty() || textField.isEmpty() || keyField.isEmpty())
+        return false;
+    ADOQueryHrm1.setSql(QStringLiteral("select %1,%2 from %3 %4").arg(keyField, textField, table, where));
+    try {
+        ADOQueryHrm1.open();
+    } catch (const platform::DbError &) {
+        ADOQueryHrm1.close();
+        return false;
+    }
+    strings.clear();
+    for (ADOQueryHrm1.first(); !ADOQueryHrm1.eof(); ADOQueryHrm1.next())
+        strings.append({ADOQueryHrm1.asString(textField), ADOQueryHrm1.asInt(keyField)});
+    ADOQueryHrm1.close();
+    return true;
+}
+
+bool TDMhrms::FillCodeList(const QString &table, const QString &textField, const QString &keyField,
+                           QComboBox *combo, const QString &where)
+{
+    KeyedTextList entries;
+    if (!FillCodeList(table, textField, keyField, entries, where))
+        return false;
+    combo->clear();
+    for (const KeyedText &entry : entries)
+        combo->addItem(entry.text, entry.key);
+    return true;
+}
+
+void TDMhrms::FillBaseInfoCombo(QComboBox *combo, int listType)
+{
+    ADOQueryOA1.setSql(QStringLiteral("SELECT * FROM sthrmsBaseInfo WHERE iType=:Type"));
+    ADOQueryOA1.bind(QStringLiteral("Type"), listType);
+    try {
+        ADOQueryOA1.open();
+    } catch (const platform::DbError &) {
+        ADOQueryOA1.close();
+        platform::databaseErrorBox(DbMessages::AccessError);
+        return;
+    }
+    combo->clear();
+    for (ADOQueryOA1.first(); !ADOQueryOA1.eof(); ADOQueryOA1.next())
+        combo->addItem(ADOQueryOA1.asString(QStringLiteral("sName")));
+    ADOQueryOA1.close();
+}
+
+void TDMhrms::FillBaseInfoList(QTreeWidget *listView, int listType, int mode)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    listView->setUpdatesEnabled(false);
+    listView->clear();
+    ADOQueryOA1.setSql(QStringLiteral("SELECT * FROM sthrmsBaseInfo WHERE iType=:Type"));
+    ADOQueryOA1.bind(QStringLiteral("Type"), listType);
+    try {
+        ADOQueryOA1.open();
+        int number = 0;
+        for (ADOQueryOA1.first(); !ADOQueryOA1.eof(); ADOQueryOA1.next()) {
+            auto *item = new QTreeWidgetItem(listView);
+            item->setData(0, Qt::UserRole, ADOQueryOA1.asInt(QStringLiteral("iBaseInfoID")));
+            if (mode == 0) {
+                item->setData(0, ImageIndexRole, 78);
+                item->setIcon(0, ilCommon.icon(78));
+            } else {
+                item->setText(0, QString::number(++number));
+            }
+            item->setText(1, ADOQueryOA1.asString(QStringLiteral("sName")));
+        }
+    } catch (const platform::DbError &) {
+        listView->clear();
+    }
+    ADOQueryOA1.close();
+    listView->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+bool TDMhrms::IsValueUnused(const QString &table, const QString &field, const QString &value)
+{
+    if (!isPlainName(table) || !isPlainName(field))
+        return false;
+    // The value comes as a number or an already quoted text; it is bound,
+    // never pasted into the statement.
+    QVariant bound = value;
+    const QString trimmed = value.trimmed();
+    if (trimmed.size() >= 2 && trimmed.startsWith(u'\'') && trimmed.endsWith(u'\''))
+        bound = trimmed.mid(1, trimmed.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    else if (bool isNumber = false; trimmed.toDouble(&isNumber), isNumber)
+        bound = trimmed.toDouble();
+    ADOQueryHrm1.setSql(QStringLiteral("select 1 from %1 where %2=:Value").arg(table, field));
+    ADOQueryHrm1.bind(QStringLiteral("Value"), bound);
+    try {
+        ADOQueryHrm1.open();
+    } catch (const platform::DbError &) {
+        ADOQueryHrm1.close();
+        return false;
+    }
+    const bool unused = ADOQueryHrm1.isEmpty();
+    ADOQueryHrm1.close();
+    return unused;
+}
+
+int TDMhrms::MaxFieldValue(const QString &table, const QString &field)
+{
+    ADOQueryHrm1.setSql(QStringLiteral("select Max(%1) as MaxFieldName from %2").arg(field, table));
+    try {
+        ADOQueryHrm1.open();
+    } catch (const platform::DbError &) {
+        ADOQueryHrm1.close();
+        return 0;
+    }
+    const int max = ADOQueryHrm1.isEmpty() ? 0 : ADOQueryHrm1.asInt(QStringLiteral("MaxFieldName"));
+    ADOQueryHrm1.close();
+    return max;
+}

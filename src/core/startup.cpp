@@ -1,0 +1,29 @@
+#include "core/startup.h"
+
+#include "core/dm_hrms.h"
+
+#include <cmath>
+
+int VersionTenths(double version) { return int(std::lround(version * 10.0)); }
+
+bool PrepareDatabase(TDMhrms &dm)
+{
+    AppRegKey = QStringLiteral("Software\\plenvora\\Calvento");
+    if (!dm.OpenDatabase())
+        return false;
+
+    DbVersion = dm.GetDbVersion();
+    int tenths = VersionTenths(DbVersion);
+    if (tenths > 0 && tenths < 85 && dm.UpgradeSchema(8.5)) {
+        dm.SetDbVersion(8.5);
+        DbVersion = 8.5;
+    }
+
+    DbVersion = dm.GetDbVersion();
+    tenths = VersionTenths(DbVersion);
+    if (tenths >= 85 && tenths < 86 && dm.UpgradeSchema(8.6)) {
+        dm.SetDbVersion(8.6);
+        DbVersion = 8.6;
+    }
+    return true;
+}

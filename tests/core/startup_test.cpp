@@ -1,0 +1,168 @@
+#include "core/dm_hrms.h"
+#include "core/startup.h"
+#include "support/data_module_fixture.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using platform::SchemaVariant;
+
+namespace {
+
+const QStringList kRightsColumns = {"iNew", "iEdit", "iDelete", "iExport", "iPrint", "iReserve1", "iReserve2"};
+const QStringList kPieceRateColumns = {"iGetmatrl", "iWorkRub", "iMatrlRub", "iSecond", "iSeqNo", "iIFSec", "fSecRate"};
+
+int columnsPresent(const QString &db, const QString &table, const QStringList &columns)
+{
+    int n = 0;
+    for (const QString &c : columns)
+        n += hasColumn(db, table, c) ? 1 : 0;
+    return n;
+}
+
+double storedVersion(const QString &db)
+{
+    const QVariant v = scalarOn(db, "SELECT fValue FROM sthrmsBaseInfo WHERE iType=28");
+    return v.isValid() ? v.toDouble() : -1;
+}
+
+TEST(Startup, AnOldDatabaseGetsBothStepsInOneStart)
+{
+    DataModuleTest t(SchemaVariant::Version80);
+    ASSERT_TRUE(PrepareDatabase(t.dm()));
+    EXPECT_EQ(AppRegKey, QStringLiteral("Software\\plenvora\\Calvento"));
+    EXPECT_DOUBLE_EQ(DbVersion, 8.6);
+    t.dm().ADOConnectionHrms.close();
+    EXPECT_NEAR(storedVersion(t.env.databasePath()), 8.6, 1e-9);
+    EXPECT_EQ(columnsPresent(t.env.databasePath(), "tUserPower", kRightsColumns), 7);
+    EXPECT_EQ(columnsPresent(t.env.databasePath(), "stCountSalary", kPieceRateColumns), 7);
+    EXPECT_TRUE(t.dialogs.seen().empty());
+}
+
+TEST(Startup, ADatabaseAt85GetsOnlyThePieceRateColumns)
+{
+    DataModuleTest t(SchemaVariant::Version80);
+    for (const QString &c : kRightsColumns)
+        runOn(t.env.databasePath(), QStringLiteral("ALTER TABLE tUserPower ADD %1 INT").arg(c));
+    runOn(t.env.databasePath(), "UPDATE sthrmsBaseInfo SET fValue=8.5 WHERE iType=28");
+    ASSERT_TRUE(PrepareDatabase(t.dm()));
+    EXPECT_DOUBLE_EQ(DbVersion, 8.6);
+    t.dm().ADOConnectionHrms.close();
+    EXPECT_EQ(columnsPresent(t.env.databasePath(), "stCountSalary", kPieceRateColumns), 7);
+}
+
+TEST(Startup, VersionsThatRunNoStep)
+{
+    struct Case {
+        const char *what;
+        const char *sql; // applied to an 8.0 database
+        double expectedVersion;
+    } cases[] = {
+        {"no version row", "DELETE FROM sthrmsBaseInfo WHERE iType=28", -1},
+        {"version 0", "UPDATE sthrmsBaseInfo SET fValue=0 WHERE iType=28", 0},
+        {"negative version", "UPDATE sthrmsBaseInfo SET fValue=-2 WHERE iType=28", -2},
+        {"version 8.6 stored inexactly", "UPDATE sthrmsBaseInfo SET fValue=8.6000001 WHERE iType=28", 8.6000001},
+        {"later version", "UPDATE sthrmsBaseInfo SET fValue=9.1 WHERE iType=28", 9.1},
+    };
+    for (const Case &c : cases) {
+        DataModuleTest t(SchemaVariant::Version80);
+        runOn(t.env.databasePath(), c.sql);
+        ASSERT_TRUE(PrepareDatabase(t.dm())) << c.what;
+        EXPECT_DOUBLE_EQ(DbVersion, c.expectedVersion) << c.what;
+        t.dm().ADOConnectionHrms.close();
+        EXPECT_EQ(columnsPresent(t.env.databasePath(), "tUserPower", kRightsColumns), 0) << c.what;
+        EXPECT_EQ(columnsPresent(t.env.databasePath(), "stCountSalary", kPieceRateColumns), 0) << c.what;
+        EXPECT_TRUE(t.dialogs.seen().empty()) << c.what;
+    }
+}
+
+TEST(Startup, AFailingStatementLeavesTheWholeStepUndoneAndSkipsTheNextStep)
+{
+    DataModuleTest t(SchemaVariant::Version80);
+    runOn(t.env.databasePath(), "ALTER TABLE tUserPower ADD iDelete INT"); // the step's third statement will fail
+    t.dialogs.answer(platform::Ok);
+    ASSERT_TRUE(PrepareDatabase(t.dm()));
+    ASSERT_EQ(t.dialogs.seen().size(), 1u);
+    EXPECT_EQ(t.dialogs.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(t.dialogs.last().text, QStringLiteral("数据处理失败：错误号pv20050717-8.5！"));
+    EXPECT_EQ(t.dialogs.last().buttons, platform::Ok);
+    EXPECT_DOUBLE_EQ(DbVersion, 8.0);
+    t.dm().ADOConnectionHrms.close();
+    EXPECT_FALSE(hasColumn(t.env.databasePath(), "tUserPower", "iNew"));
+    EXPECT_FALSE(hasColumn(t.env.databasePath(), "tUserPower", "iEdit"));
+    EXPECT_EQ(columnsPresent(t.env.databasePath(), "stCountSalary", kPieceRateColumns), 0);
+    EXPECT_NEAR(storedVersion(t.env.databasePath()), 8.0, 1e-9);
+}
+
+TEST(Startup, AFailedSecondStepKeepsTheFirstAndShowsItsOwnMessage)
+{
+    DataModuleTest t(SchemaVariant::Version80);
+    runOn(t.env.databasePath(), "ALTER TABLE stCountSalary ADD fSecRate FLOAT");
+    t.dialogs.answer(platform::Ok);
+    ASSERT_TRUE(PrepareDatabase(t.dm()));
+    EXPECT_EQ(t.dialogs.last().text, QStringLiteral("数据处理失败：错误号pv20051124-8.6！"));
+    EXPECT_DOUBLE_EQ(DbVersion, 8.5);
+    t.dm().ADOConnectionHrms.close();
+    EXPECT_NEAR(storedVersion(t.env.databasePath()), 8.5, 1e-9);
+    EXPECT_FALSE(hasColumn(t.env.databasePath(), "stCountSalary", "iGetmatrl"));
+}
+
+TEST(Startup, AMissingOrBrokenDatabaseEndsTheStartWithOneMessage)
+{
+    for (const bool broken : {false, true}) {
+        DataModuleTest t;
+        QFile::remove(t.env.databasePath());
+        if (broken) {
+            QFile f(t.env.databasePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("this is not a database, just some text that fills the header page");
+        }
+        t.dialogs.answer(platform::Ok);
+        EXPECT_FALSE(PrepareDatabase(t.dm()));
+        ASSERT_EQ(t.dialogs.seen().size(), 1u);
+        EXPECT_EQ(t.dialogs.last().caption, QStringLiteral("错误"));
+        EXPECT_EQ(t.dialogs.last().text, QStringLiteral("初始化连接数据库错误！"));
+        EXPECT_FALSE(t.dm().ADOConnectionHrms.isOpen());
+    }
+}
+
+TEST(Startup, AnUnreadableVersionRowIsReportedAndStartupGoesOn)
+{
+    DataModuleTest t(SchemaVariant::Version80);
+    runOn(t.env.databasePath(), "ALTER TABLE sthrmsBaseInfo RENAME TO sthrmsBaseInfoGone");
+    t.dialogs.answer(platform::Ok).answer(platform::Ok);
+    EXPECT_TRUE(PrepareDatabase(t.dm()));
+    EXPECT_DOUBLE_EQ(DbVersion, -1);
+    EXPECT_EQ(t.dialogs.texts(), QStringList({"访问数据库出现错误！", "访问数据库出现错误！"}));
+}
+
+TEST(Startup, AFailedVersionWriteIsNoLongerSilent)
+{
+    DataModuleTest t;
+    t.openDatabase();
+    t.dm().ADOConnectionHrms.execute("CREATE TRIGGER no_version BEFORE UPDATE ON sthrmsBaseInfo "
+                                     "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    t.dialogs.answer(platform::Ok);
+    t.dm().SetDbVersion(9.0);
+    EXPECT_EQ(t.dialogs.last().text, QStringLiteral("访问数据库出现错误！"));
+    EXPECT_NEAR(t.dm().GetDbVersion(), 8.6, 1e-9);
+}
+
+TEST(Startup, CompactionReplacesAnExistingTargetAndReopens)
+{
+    DataModuleTest t;
+    t.openDatabase();
+    t.dm().ADOConnectionHrms.execute("UPDATE sthrmsSerial SET iValue=77 WHERE iTypeId=1");
+    const QString target = t.env.filePath("NewHrms.mdb");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("stale");
+    }
+    t.dm().CompactDatabase(t.env.databasePath(), target);
+    EXPECT_TRUE(t.dm().ADOConnectionHrms.isOpen());
+    EXPECT_EQ(scalarOn(target, "SELECT iValue FROM sthrmsSerial WHERE iTypeId=1").toInt(), 77);
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#include "support/data_module_fixture.h"
+
+#include "core/dm_hrms.h"
+#include "platform/db/query.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+void runOn(const QString &databasePath, const QString &sql, const QVariantMap &params)
+{
+    platform::Database db;
+    db.open(databasePath);
+    db.execute(sql, params);
+    db.close();
+}
+
+QVariant scalarOn(const QString &databasePath, const QString &sql, const QVariantMap &params)
+{
+    platform::Database db;
+    db.open(databasePath);
+    const QVariant v = db.scalar(sql, params);
+    db.close();
+    return v;
+}
+
+bool hasColumn(const QString &databasePath, const QString &table, const QString &column)
+{
+    return scalarOn(databasePath, QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) WHERE name=:c"),
+                    {{QStringLiteral("t"), table}, {QStringLiteral("c"), column}})
+               .toInt()
+           > 0;
+}
+
+DataModuleTest::DataModuleTest(platform::SchemaVariant variant) : env(variant), m_dm(std::make_unique<TDMhrms>())
+{
+    DMhrms = m_dm.get();
+    CurrentUser = QStringLiteral("admin");
+    CurrentGroup.clear();
+    DbVersion = 0;
+}
+
+DataModuleTest::~DataModuleTest()
+{
+    m_dm.reset();
+    DMhrms = nullptr;
+    CurrentUser.clear();
+    CurrentGroup.clear();
+}
+
+void DataModuleTest::openDatabase() { ASSERT_TRUE(m_dm->OpenDatabase()); }
+
+} // namespace testing_support
