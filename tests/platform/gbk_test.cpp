@@ -85,8 +85,8 @@ TEST(Gbk, NamesSortInGbkOrder)
     EXPECT_GT(gbkCompare(u("abc"), u("ABD")), 0);
     EXPECT_LT(gbkCompare(u("abc"), u("ABD"), Qt::CaseInsensitive), 0);
     EXPECT_EQ(gbkCompare(u("x张"), u("X张"), Qt::CaseInsensitive), 0);
-    // Latin letters in a character's second byte are not folded: 丂 is 81 40, 丄 is 81 60... compare raw
-    EXPECT_EQ(gbkSortKey(u("丂"), Qt::CaseInsensitive), gbkSortKey(u("丂")));
+    // 乤 is 81 61 and 丄 is 81 41: a second byte that looks like a letter is no letter
+    EXPECT_GT(gbkCompare(u("乤"), u("丄"), Qt::CaseInsensitive), 0);
 }
 
 class GbkFileTest : public ::testing::Test {
