@@ -10,6 +10,8 @@
 
 class QComboBox;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QTableView;
 
 // A text with the integer key attached, as the pick lists carry them.
 struct KeyedText {
@@ -81,7 +83,50 @@ public:
 
     // Role under which list and tree items keep their image number.
     static constexpr int ImageIndexRole = Qt::UserRole + 100;
+
+    // --- list, tree and lookup helpers (dm_tree.cpp, dm_lists.cpp, dm_pinyin.cpp, dm_grid_sort.cpp)
+    // A list view is a one-level QTreeWidget: column 0 the caption, column k+1
+    // sub-item k, Qt::UserRole of column 0 the item's data, the check state
+    // its check mark. A tree's code list holds at index i the code of the node
+    // whose absolute index is i; the builders append to tree and list alike.
+    bool BuildDeptTree(QTreeWidget *tree, QStringList &codes);
+    void FillCodeTree(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &codeField,
+                      const QString &textField, const QString &sql, QStringList &codes);
+    // Position of the node in a depth-first walk of the whole tree (-1 for none).
+    static int TreeAbsoluteIndex(const QTreeWidgetItem *node);
+    // The code that goes with the node (empty when the list has none for it).
+    static QString TreeNodeCode(const QStringList &codes, const QTreeWidgetItem *node);
+
+    // Status 0, 2, 3, 4: that iflag; 5: all but the deleted; 1: `deptOrSql` is
+    // the whole statement. `sql` receives the statement run, for refreshes.
+    void ListEmployeesByStatus(QTreeWidget *list, const QString &deptOrSql, int status, QString &sql);
+
+    void ListColumnClick(int &sortColumn, bool &ascending, QTreeWidget *list, int clickedColumn);
+    static int ListCompare(int sortColumn, bool ascending, const QTreeWidgetItem *item1,
+                           const QTreeWidgetItem *item2);
+    // A grid is a QTableView over a platform::QueryTableModel behind a
+    // platform::QuerySortProxy; `savedTitles` are its titles before any sort.
+    void SortQueryByColumn(bool &ascending, const QStringList &savedTitles, QTableView *grid,
+                           platform::Query &query, int column);
+
+    void LocateByPinyin(QTreeWidget *list, const QString &typed);
+    static bool PinyinPrefixMatch(const QString &name, const QString &typed);
+
+    static int CheckedCount(const QTreeWidget *list);
+    static void CheckAllItems(QTreeWidget *list, int mode);
+    static void InvertChecks(QTreeWidget *list, int mode);
+
+    // The row's columns as "【caption】：text", lines parted by a lone CR.
+    static QString ListInfoTipText(const QTreeWidget *list, const QTreeWidgetItem *item);
+    void ListInfoTip(QTreeWidget *list, const QTreeWidgetItem *item, QString &tip);
+    // Shows ListInfoTip as the tooltip of the list's rows.
+    void InstallListInfoTip(QTreeWidget *list);
+    // --- end of list, tree and lookup helpers
 };
+
+// The capital pinyin initial of one two-byte code-page 936 character, or the
+// bytes themselves when they are no first-level Chinese character.
+QByteArray CharPinyinInitial(const QByteArray &piece);
 
 // Process-wide state, one instance each.
 extern TDMhrms *DMhrms;

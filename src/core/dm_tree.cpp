@@ -1,0 +1,117 @@
+// Department tree and code-prefix trees of the data module.
+#include "core/dm_hrms.h"
+
+#include "platform/dialogs.h"
+
+#include <QTreeWidget>
+#include <array>
+
+namespace {
+
+constexpr int kImageDepartment = 32;
+constexpr int kImageCode = 4;
+
+// One node per tree level while a tree is built: a code of L characters hangs
+// under the slot L div 2 and becomes the slot L div 2 + 1. Slots 1 to 25 are
+// used, as codes have at most 24 levels of two characters.
+class LevelSlots {
+public:
+    QTreeWidgetItem *at(int slot) const { return inRange(slot) ? m_nodes[std::size_t(slot)] : nullptr; }
+    void put(int slot, QTreeWidgetItem *node)
+    {
+        if (inRange(slot))
+            m_nodes[std::size_t(slot)] = node;
+    }
+
+private:
+    static bool inRange(int slot) { return slot >= 1 && slot <= 25; }
+    std::array<QTreeWidgetItem *, 26> m_nodes{};
+};
+
+QTreeWidgetItem *addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &text, int image)
+{
+    auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    node->setText(0, text);
+    node->setData(0, TDMhrms::ImageIndexRole, image);
+    if (DMhrms)
+        node->setIcon(0, DMhrms->ilCommon.icon(image));
+    return node;
+}
+
+int subtreeSize(const QTreeWidgetItem *node)
+{
+    int size = 1;
+    for (int i = 0; i < node->childCount(); ++i)
+        size += subtreeSize(node->child(i));
+    return size;
+}
+
+} // namespace
+
+bool TDMhrms::BuildDeptTree(QTreeWidget *tree, QStringList &codes)
+{
+    ADOQueryOA1.setSql(QStringLiteral("select sDeptNo,sDept from sthrDept ORDER BY sDeptNo"));
+    try {
+        ADOQueryOA1.open();
+    } catch (const platform::DbError &) {
+        ADOQueryOA1.close();
+        platform::dialogs().message({DbMessages::ErrorCaption, QStringLiteral("打开数据库出现错误！"),
+                                     platform::DialogIcon::None, platform::Ok});
+        return false;
+    }
+    LevelSlots levels;
+    for (ADOQueryOA1.first(); !ADOQueryOA1.eof(); ADOQueryOA1.next()) {
+        codes.append(ADOQueryOA1.asString(QStringLiteral("sDeptNo")));
+        const int level = int(codes.constLast().size()) / 2;
+        QTreeWidgetItem *node =
+            addNode(tree, levels.at(level), ADOQueryOA1.asString(QStringLiteral("sDept")), kImageDepartment);
+        levels.put(level + 1, node);
+    }
+    ADOQueryOA1.close();
+    return true;
+}
+
+void TDMhrms::FillCodeTree(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &codeField,
+                           const QString &textField, const QString &sql, QStringList &codes)
+{
+    // No handler here: a failing statement reaches the caller.
+    ADOQueryHrm1.close();
+    ADOQueryHrm1.setSql(sql);
+    ADOQueryHrm1.open();
+    LevelSlots levels;
+    for (ADOQueryHrm1.first(); !ADOQueryHrm1.eof(); ADOQueryHrm1.next()) {
+        const QString code = ADOQueryHrm1.asString(codeField);
+        codes.append(code);
+        const int level = int(code.size()) / 2;
+        QTreeWidgetItem *under = parent;
+        if (QTreeWidgetItem *candidate = levels.at(level)) {
+            const QString candidateCode = TreeNodeCode(codes, candidate);
+            if (code.startsWith(candidateCode))
+                under = candidate;
+        }
+        QTreeWidgetItem *node = addNode(tree, under, ADOQueryHrm1.asString(textField), kImageCode);
+        levels.put(level + 1, node);
+    }
+    ADOQueryHrm1.close();
+}
+
+int TDMhrms::TreeAbsoluteIndex(const QTreeWidgetItem *node)
+{
+    if (!node)
+        return -1;
+    int index = 0;
+    const QTreeWidgetItem *parent = node->parent();
+    if (parent)
+        index = TreeAbsoluteIndex(parent) + 1;
+    const QTreeWidget *tree = node->treeWidget();
+    const int position = parent ? parent->indexOfChild(const_cast<QTreeWidgetItem *>(node))
+                                : (tree ? tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(node)) : 0);
+    for (int i = 0; i < position; ++i)
+        index += subtreeSize(parent ? parent->child(i) : tree->topLevelItem(i));
+    return index;
+}
+
+QString TDMhrms::TreeNodeCode(const QStringList &codes, const QTreeWidgetItem *node)
+{
+    return codes.value(TreeAbsoluteIndex(node));
+}
