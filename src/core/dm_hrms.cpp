@@ -52,7 +52,7 @@ TDMhrms::TDMhrms(QObject *parent)
     : QObject(parent), ADOQueryHrm1(ADOConnectionHrms), ADOQueryHrm2(ADOConnectionHrms),
       ADOQueryOA1(ADOConnectionHrms), AQMaster(ADOConnectionHrms), AQMaster2(ADOConnectionHrms),
       AQMaster3(ADOConnectionHrms), AQMaster4(ADOConnectionHrms), AQMaster5(ADOConnectionHrms),
-      AQSlave(ADOConnectionHrms)
+      AQSlave(ADOConnectionHrms), ADOQryEvaluate(ADOConnectionHrms)
 {
     DataModuleCreate();
 }

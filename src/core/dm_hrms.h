@@ -64,6 +64,14 @@ public:
     bool IsValueUnused(const QString &table, const QString &field, const QString &value);
     int MaxFieldValue(const QString &table, const QString &field);
 
+    // --- module dispatcher and window openers
+    void OpenModule(const QString &formName, const QString &nodeId);
+    void OpenRecordWindow(const QString &emplyName, int emplyId, int recId, int kind);
+    void ForgetRecordWindow(const QString &title, int kind, int flag);
+    void OpenStatHuman(int mode);
+    void OpenDataImport(int mode);
+    void OpenWageStatistics(int kind);
+
     // The connection and the shared queries, named as every window knows them.
     platform::Database ADOConnectionHrms;
     platform::Query ADOQueryHrm1;
@@ -75,6 +83,8 @@ public:
     platform::Query AQMaster4;
     platform::Query AQMaster5;
     platform::Query AQSlave;
+    // Record set of the evaluation editor.
+    platform::Query ADOQryEvaluate;
 
     platform::ImageList ilCommon{QSize(16, 16)};
     platform::ImageList ilCommon_32{QSize(32, 32)};

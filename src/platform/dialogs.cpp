@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -132,6 +133,8 @@ DialogService *&installed()
 }
 
 } // namespace
+
+int DialogService::runModal(QDialog &dialog) { return dialog.exec(); }
 
 DialogService &dialogs() { return installed() ? *installed() : qtService(); }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class QDialog;
+
 namespace platform {
 
 enum class DialogIcon { None, Information, Warning, Error, Question };
@@ -51,6 +53,9 @@ public:
     virtual std::optional<QString> input(const InputRequest &request) = 0; // nullopt: cancelled
     virtual QString chooseFile(const FileRequest &request) = 0;            // empty: cancelled
     virtual void beep() {}
+    // Shows a window modally and returns its result (QDialog::Accepted or
+    // Rejected); tests see which window it was and close it with a result.
+    virtual int runModal(QDialog &dialog);
 };
 
 DialogService &dialogs();

@@ -1,5 +1,6 @@
 #include "support/scripted_dialogs.h"
 
+#include <QDialog>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -16,19 +17,19 @@ ScriptedDialogs::~ScriptedDialogs()
 
 ScriptedDialogs &ScriptedDialogs::answer(DialogButton button)
 {
-    m_script.push_back({SeenDialog::Message, button, std::nullopt});
+    m_script.push_back({SeenDialog::Message, button, std::nullopt, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::answerInput(const std::optional<QString> &text)
 {
-    m_script.push_back({SeenDialog::Input, NoButton, text});
+    m_script.push_back({SeenDialog::Input, NoButton, text, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::answerFile(const QString &path)
 {
-    m_script.push_back({SeenDialog::File, NoButton, path});
+    m_script.push_back({SeenDialog::File, NoButton, path, {}});
     return *this;
 }
 
@@ -68,6 +69,24 @@ QString ScriptedDialogs::chooseFile(const FileRequest &r)
 {
     const auto a = take(SeenDialog::File, {SeenDialog::File, r.caption, r.directory, DialogIcon::None, 0, NoButton});
     return a && a->text ? *a->text : QString();
+}
+
+ScriptedDialogs &ScriptedDialogs::answerModal(int result, std::function<void(QDialog &)> inspect)
+{
+    m_script.push_back({SeenDialog::Modal, DialogButton(result), std::nullopt, std::move(inspect)});
+    return *this;
+}
+
+int ScriptedDialogs::runModal(QDialog &dialog)
+{
+    const auto a = take(SeenDialog::Modal, {SeenDialog::Modal, dialog.windowTitle(), dialog.objectName(),
+                                            DialogIcon::None, 0, NoButton});
+    if (!a)
+        return QDialog::Rejected;
+    if (a->inspect)
+        a->inspect(dialog);
+    dialog.setResult(int(a->button));
+    return int(a->button);
 }
 
 QStringList ScriptedDialogs::texts() const

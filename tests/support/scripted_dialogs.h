@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,9 +13,9 @@ namespace testing_support {
 
 // One dialog the program asked for, as the user would have seen it.
 struct SeenDialog {
-    enum Kind { Message, Input, File } kind = Message;
+    enum Kind { Message, Input, File, Modal } kind = Message;
     QString caption;
-    QString text; // message text, input prompt, or file dialog's starting folder
+    QString text; // message text, input prompt, file dialog's starting folder, or a modal window's object name
     platform::DialogIcon icon = platform::DialogIcon::None;
     platform::DialogButtons buttons = 0;
     platform::DialogButton defaultButton = platform::NoButton;
@@ -30,11 +31,15 @@ public:
     ScriptedDialogs &answer(platform::DialogButton button);
     ScriptedDialogs &answerInput(const std::optional<QString> &text);
     ScriptedDialogs &answerFile(const QString &path);
+    // A window shown modally: `inspect` sees it (and may fill it in) before it
+    // closes with `result`.
+    ScriptedDialogs &answerModal(int result, std::function<void(QDialog &)> inspect = {});
 
     platform::DialogButton message(const platform::MessageRequest &request) override;
     std::optional<QString> input(const platform::InputRequest &request) override;
     QString chooseFile(const platform::FileRequest &request) override;
     void beep() override { ++beeps; }
+    int runModal(QDialog &dialog) override;
 
     const std::vector<SeenDialog> &seen() const { return m_seen; }
     QStringList texts() const;
@@ -46,6 +51,7 @@ private:
         SeenDialog::Kind kind;
         platform::DialogButton button = platform::NoButton;
         std::optional<QString> text;
+        std::function<void(QDialog &)> inspect;
     };
     std::optional<Answer> take(SeenDialog::Kind kind, const SeenDialog &seen);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database_builder.h"
+#include "support/qt_printers.h"
 
 #include <QString>
 #include <QTemporaryDir>

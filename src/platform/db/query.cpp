@@ -189,6 +189,24 @@ QByteArray Query::asBytes(const QString &field) const
     return v.isNull() ? QByteArray() : v.toByteArray();
 }
 
+void Query::appendEmptyRow()
+{
+    QVariantList row;
+    for (int i = 0; i < m_fields.size(); ++i)
+        row.append(QVariant());
+    m_rows.push_back(row);
+    m_pos = int(m_rows.size()) - 1;
+}
+
+void Query::setValue(const QString &field, const QVariant &value)
+{
+    const int index = fieldIndex(field);
+    if (index < 0)
+        throw DbError(QStringLiteral("Field '%1' not found.").arg(field), m_sql);
+    currentRow();
+    m_rows[size_t(m_pos)][index] = toStorage(value);
+}
+
 void Query::sortBy(const QString &field, bool descending)
 {
     const int index = fieldIndex(field);

@@ -50,6 +50,10 @@ public:
     }
     void last() { m_pos = int(m_rows.size()) - 1; }
     void moveTo(int index) { m_pos = index; }
+    // Adds an empty row (all fields NULL) at the end and moves to it, for an
+    // editor that fills in a new record; it is not written by itself.
+    void appendEmptyRow();
+    void setValue(const QString &field, const QVariant &value);
 
     int fieldCount() const { return int(m_fields.size()); }
     QString fieldName(int index) const { return m_fields.value(index); }

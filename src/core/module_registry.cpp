@@ -1,0 +1,100 @@
+#include "core/module_registry.h"
+
+#include "core/module_placeholder.h"
+#include "platform/dialogs.h"
+
+#include <QHash>
+#include <QPointer>
+
+namespace {
+
+QHash<QString, ModuleWindowFactory> &registry()
+{
+    static QHash<QString, ModuleWindowFactory> factories;
+    return factories;
+}
+
+// Globals of the placeholders, one per class, like the real windows have.
+QHash<QString, QPointer<QWidget>> &placeholderGlobals()
+{
+    static QHash<QString, QPointer<QWidget>> globals;
+    return globals;
+}
+
+ModuleWindowFactory placeholderFactory(const QString &className, const QString &caption)
+{
+    ModuleWindowFactory f;
+    f.living = [className]() -> QWidget * { return placeholderGlobals().value(className).data(); };
+    f.create = [className, caption](const ModuleArgs &args) -> QWidget * {
+        auto *w = new ModulePlaceholder(className, caption, args);
+        placeholderGlobals().insert(className, w);
+        return w;
+    };
+    f.update = [](QWidget *w, const ModuleArgs &args) { static_cast<ModulePlaceholder *>(w)->setArgs(args); };
+    return f;
+}
+
+QDialog &asDialog(QWidget *w, const QString &className)
+{
+    auto *dialog = qobject_cast<QDialog *>(w);
+    if (!dialog)
+        throw std::logic_error(("modal window is not a dialog: " + className).toStdString());
+    return *dialog;
+}
+
+} // namespace
+
+void RegisterModuleWindow(const QString &className, ModuleWindowFactory factory)
+{
+    registry().insert(className, std::move(factory));
+}
+
+void UnregisterModuleWindow(const QString &className) { registry().remove(className); }
+
+bool IsModuleWindowRegistered(const QString &className) { return registry().contains(className); }
+
+QWidget *ShowModuleWindow(const QString &className, const QString &caption, ShowMode mode, const ModuleArgs &args)
+{
+    const ModuleWindowFactory factory = registry().value(className, placeholderFactory(className, caption));
+    QWidget *living = factory.living ? factory.living() : nullptr;
+    switch (mode) {
+    case ShowMode::SingleMaximised:
+    case ShowMode::Single:
+        if (living) {
+            if (factory.update)
+                factory.update(living, args);
+            living->show();
+            living->raise();
+            living->activateWindow();
+            return living;
+        }
+        living = factory.create(args);
+        living->setAttribute(Qt::WA_DeleteOnClose);
+        if (mode == ShowMode::SingleMaximised)
+            living->showMaximized();
+        else
+            living->show();
+        return living;
+    case ShowMode::NewMaximised:
+        living = factory.create(args);
+        living->setAttribute(Qt::WA_DeleteOnClose);
+        living->showMaximized();
+        return living;
+    case ShowMode::ModalKept: {
+        if (!living)
+            living = factory.create(args);
+        else if (factory.update)
+            factory.update(living, args);
+        QPointer<QWidget> guard(living);
+        platform::dialogs().runModal(asDialog(living, className));
+        return guard.data();
+    }
+    case ShowMode::ModalNew: {
+        QPointer<QWidget> window(factory.create(args));
+        platform::dialogs().runModal(asDialog(window, className));
+        delete window.data();
+        return nullptr;
+    }
+    }
+    return nullptr;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <ostream>
+
+// Readable failure messages for Qt values in GoogleTest.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(", ").toStdString() << ']'; }
+inline void PrintTo(const QVariant &v, std::ostream *os) { *os << v.toString().toStdString(); }
+QT_END_NAMESPACE
