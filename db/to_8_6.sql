@@ -14,7 +14,7 @@ ALTER TABLE stCountSalary ADD iSecond INT;
 ALTER TABLE stCountSalary ADD iSeqNo INT;
 ALTER TABLE stCountSalary ADD iIFSec INT;
 ALTER TABLE stCountSalary ADD fSecRate FLOAT;
--- The system account's group holds every per-operation flag on (1 = allowed,
--- Part 1.113): add, edit, delete, export and print on every granted node.
+-- The system account's group holds every per-operation flag on (1 = allowed):
+-- add, edit, delete, export and print on every granted node.
 UPDATE tUserPower SET iNew=1, iEdit=1, iDelete=1, iExport=1, iPrint=1 WHERE uID='系统管理员';
 UPDATE sthrmsBaseInfo SET fValue=8.6 WHERE iType=28;

@@ -1,11 +1,10 @@
 -- Application core (subsystem 1): code lists and small settings, counters,
 -- per-user options, the resource tree, accounts and rights, messages, common
 -- tasks, the catalogues of the searches and the saved query conditions.
--- Column types follow the name prefix (shared/design/platform.md): i, b
--- INTEGER; f REAL; s, d, tm TEXT; g, bi BLOB; every text column NOCASE.
+-- Column types follow the name prefix: i, b INTEGER; f REAL; s, d, tm TEXT;
+-- g, bi BLOB; every text column NOCASE.
 
--- Part 1.122 (with Parts 1.101, 2.110, 3.118, 3.119, 3.121): code lists and
--- small settings, one row per entry, grouped by iType.
+-- Code lists and small settings, one row per entry, grouped by iType.
 CREATE TABLE sthrmsBaseInfo (
   iBaseInfoID INTEGER PRIMARY KEY,
   iType INTEGER,
@@ -18,14 +17,14 @@ CREATE TABLE sthrmsBaseInfo (
 );
 CREATE INDEX ix_sthrmsBaseInfo_type ON sthrmsBaseInfo(iType);
 
--- Part 1.102: id counters, one row per counter type.
+-- Id counters, one row per counter type.
 CREATE TABLE sthrmsSerial (
   iTypeId INTEGER PRIMARY KEY,
   iValue INTEGER
 );
 
--- Part 1.102 (and 3.119): per-user option flags; key sUserId + sParaValue,
--- not unique (a key stored twice answers from the last row read).
+-- Per-user option flags; key sUserId + sParaValue, not unique (a key stored
+-- twice answers from the last row read).
 CREATE TABLE stIni (
   sUserId TEXT COLLATE NOCASE,
   iTypeID INTEGER,
@@ -35,7 +34,7 @@ CREATE TABLE stIni (
 );
 CREATE INDEX ix_stIni_user_key ON stIni(sUserId, sParaValue);
 
--- Part 1.114: the resource tree; every column begins with f whatever its type.
+-- The resource tree; every column begins with f whatever its type.
 CREATE TABLE tModule (
   fID TEXT COLLATE NOCASE PRIMARY KEY,
   fName TEXT COLLATE NOCASE,
@@ -52,8 +51,7 @@ CREATE TABLE tModule (
   fStrPara2 TEXT COLLATE NOCASE
 );
 
--- Parts 1.112, 1.103, 1.104: accounts; uID unique. uPassword holds a
--- libsodium Argon2id hash string (platform.md, Passwords).
+-- Accounts; uID unique. uPassword holds a libsodium Argon2id hash string.
 CREATE TABLE tLogin (
   uID TEXT COLLATE NOCASE PRIMARY KEY,
   uGroup TEXT COLLATE NOCASE,
@@ -66,17 +64,17 @@ CREATE TABLE tLogin (
   uMID TEXT COLLATE NOCASE
 );
 
--- Part 1.113: rights of a group, one row per granted resource code; key
--- uID + uRes, not declared. The seven flag columns (iNew .. iReserve2) come
--- with the upgrade step 8.5 (db/to_8_6.sql), so they are not created here.
+-- Rights of a group, one row per granted resource code; key uID + uRes, not
+-- declared. The seven flag columns (iNew .. iReserve2) come with the upgrade
+-- step 8.5 (db/to_8_6.sql), so they are not created here.
 CREATE TABLE tUserPower (
   uID TEXT COLLATE NOCASE,
   uRes TEXT COLLATE NOCASE
 );
 CREATE INDEX ix_tUserPower_group_res ON tUserPower(uID, uRes);
 
--- Part 1.106: internal messages, one row per message and recipient;
--- iID is the largest id plus one.
+-- Internal messages, one row per message and recipient; iID is the largest id
+-- plus one.
 CREATE TABLE stshMessages (
   iID INTEGER PRIMARY KEY,
   sSender TEXT COLLATE NOCASE,
@@ -87,7 +85,7 @@ CREATE TABLE stshMessages (
 );
 CREATE INDEX ix_stshMessages_receiver ON stshMessages(sReceiver, bIsViewed);
 
--- Part 1.108: common tasks of each user; a row is sUID + sNode + iRunMode.
+-- Common tasks of each user; a row is sUID + sNode + iRunMode.
 CREATE TABLE stshTask (
   sUID TEXT COLLATE NOCASE,
   sNode TEXT COLLATE NOCASE,
@@ -102,7 +100,7 @@ CREATE TABLE stshTask (
 );
 CREATE INDEX ix_stshTask_user ON stshTask(sUID, sNode, iRunMode);
 
--- Part 1.126: catalogue of the general query (seed rows).
+-- Catalogue of the general query (seed rows).
 CREATE TABLE sthrQuery (
   iQueryID INTEGER PRIMARY KEY,
   sQueryName TEXT COLLATE NOCASE
@@ -121,8 +119,8 @@ CREATE TABLE sthrQueryField (
   PRIMARY KEY (iQueryID, iFieldId)
 );
 
--- Part 1.126: saved query conditions; the id comes from the database's
--- automatic numbering.
+-- Saved query conditions; the id comes from the database's automatic
+-- numbering.
 CREATE TABLE sthrQueryCustomMaster (
   iRecId INTEGER PRIMARY KEY AUTOINCREMENT,
   sName TEXT COLLATE NOCASE,
@@ -151,7 +149,7 @@ CREATE TABLE sthrQueryCustomDetail (
 );
 CREATE INDEX ix_sthrQueryCustomDetail_master ON sthrQueryCustomDetail(iMasterId, iSortIndex);
 
--- Part 1.127: catalogue of the simple combined find (seed rows).
+-- Catalogue of the simple combined find (seed rows).
 CREATE TABLE sthrmsObjectInfo (
   iObjectID INTEGER PRIMARY KEY,
   sDisplayName TEXT COLLATE NOCASE,

@@ -2,10 +2,9 @@
 -- family relations, departments and their change history, transfers, and the
 -- three tables the database keeps without the system using them.
 
--- Part 2.105 (also Parts 0.2, 1.110, 1.117, 3.116, 5.104): one row per employee.
--- The 83 columns of the record editor's insert in its order, then gPhoto,
--- sServer5 and sEmplyType. iflag: 0 not filled, 1 deleted, 2 on the job, 3 left,
--- 4 probation.
+-- One row per employee. The 83 columns of the record editor's insert in its
+-- order, then gPhoto, sServer5 and sEmplyType. iflag: 0 not filled, 1 deleted,
+-- 2 on the job, 3 left, 4 probation.
 CREATE TABLE sthrEmployee (
   iEmplyID INTEGER PRIMARY KEY,
   sDeptNo TEXT COLLATE NOCASE,
@@ -99,7 +98,7 @@ CREATE INDEX ix_sthrEmployee_sEmplyNo ON sthrEmployee(sEmplyNo);
 CREATE INDEX ix_sthrEmployee_sName ON sthrEmployee(sName);
 CREATE INDEX ix_sthrEmployee_iflag ON sthrEmployee(iflag);
 
--- Part 2.105: the ten personal name/value pairs, at most one row per employee.
+-- The ten personal name/value pairs, at most one row per employee.
 CREATE TABLE sthrEmplyDefine (
   iEmplyID INTEGER PRIMARY KEY,
   sField01 TEXT COLLATE NOCASE,
@@ -124,7 +123,7 @@ CREATE TABLE sthrEmplyDefine (
   sValue10 TEXT COLLATE NOCASE
 );
 
--- Part 2.107: work experience (ids from counter 17).
+-- Work experience (ids from counter 17).
 CREATE TABLE sthrEmplyWorkExp (
   iWorkExpID INTEGER PRIMARY KEY,
   iEmplyID INTEGER,
@@ -138,7 +137,7 @@ CREATE TABLE sthrEmplyWorkExp (
 );
 CREATE INDEX ix_sthrEmplyWorkExp_iEmplyID ON sthrEmplyWorkExp(iEmplyID);
 
--- Part 2.107: family relations (ids from counter 18).
+-- Family relations (ids from counter 18).
 CREATE TABLE sthrEmplyRelationShip (
   iRelationShipID INTEGER PRIMARY KEY,
   iEmplyID INTEGER,
@@ -153,9 +152,9 @@ CREATE TABLE sthrEmplyRelationShip (
 );
 CREATE INDEX ix_sthrEmplyRelationShip_iEmplyID ON sthrEmplyRelationShip(iEmplyID);
 
--- Part 2.112 (also Parts 1.109, 1.117): departments (ids from counter 8).
--- sDeptNo is "00" + two digits per level; unique by the code scheme. A new row
--- is inserted with iDeptID, sDeptNo and sDept only: no headcount limit.
+-- Departments (ids from counter 8). sDeptNo is "00" + two digits per level;
+-- unique by the code scheme. A new row is inserted with iDeptID, sDeptNo and
+-- sDept only: no headcount limit.
 CREATE TABLE sthrDept (
   iDeptID INTEGER PRIMARY KEY,
   sDeptNo TEXT COLLATE NOCASE,
@@ -173,7 +172,7 @@ CREATE TABLE sthrDept (
 );
 CREATE UNIQUE INDEX ux_sthrDept_sDeptNo ON sthrDept(sDeptNo);
 
--- Part 2.112: department and leader change records (ids from counter 21).
+-- Department and leader change records (ids from counter 21).
 CREATE TABLE hrDeptMg (
   iID INTEGER PRIMARY KEY,
   sNo TEXT COLLATE NOCASE,
@@ -188,7 +187,7 @@ CREATE TABLE hrDeptMg (
 );
 CREATE INDEX ix_hrDeptMg_sNo ON hrDeptMg(sNo);
 
--- Part 2.113: transfers and post changes (id: largest plus one).
+-- Transfers and post changes (id: largest plus one).
 CREATE TABLE sthrEmplyPosChange (
   iPosChangeID INTEGER PRIMARY KEY,
   iEmplyID INTEGER,
@@ -208,9 +207,9 @@ CREATE TABLE sthrEmplyPosChange (
 CREATE INDEX ix_sthrEmplyPosChange_iEmplyID ON sthrEmplyPosChange(iEmplyID);
 CREATE INDEX ix_sthrEmplyPosChange_sTime ON sthrEmplyPosChange(sTime);
 
--- Part 1.120: kept in the file, emptied by the database initialisation, never
--- read or written otherwise; its columns are the implementer's (a classification
--- code list).
+-- Kept in the file, emptied by the database initialisation, never read or
+-- written otherwise; its columns are the implementer's (a classification code
+-- list).
 CREATE TABLE sthrClassCode (
   iClassID INTEGER PRIMARY KEY,
   sClassCode TEXT COLLATE NOCASE,
@@ -218,7 +217,7 @@ CREATE TABLE sthrClassCode (
   sMemo TEXT COLLATE NOCASE
 );
 
--- Part 1.120: as sthrClassCode (an employee's classification).
+-- As sthrClassCode (an employee's classification).
 CREATE TABLE sthrClassify (
   iClassifyID INTEGER PRIMARY KEY,
   iEmplyID INTEGER,
@@ -226,8 +225,8 @@ CREATE TABLE sthrClassify (
   sMemo TEXT COLLATE NOCASE
 );
 
--- Part 1.110: the data module's dataset ADOSetPunish names it; never opened, read
--- or written; its columns are the implementer's (a punishment record).
+-- The data module's dataset ADOSetPunish names it; never opened, read or
+-- written; its columns are the implementer's (a punishment record).
 CREATE TABLE sthrPunish (
   iPunishID INTEGER PRIMARY KEY,
   iEmplyID INTEGER,

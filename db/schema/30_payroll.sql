@@ -1,14 +1,14 @@
 -- Payroll computation (subsystem 3): account sets, items, assignments, the
 -- salary months (item lists and rows) and the export templates.
 
--- Part 3.101: account sets (ids from counter 6); iflag 1 live, 0 deleted.
+-- Account sets (ids from counter 6); iflag 1 live, 0 deleted.
 CREATE TABLE stsysuit (
   iSuitNo INTEGER PRIMARY KEY,
   sSuitName TEXT COLLATE NOCASE,
   iflag INTEGER
 );
 
--- Part 3.101: items of the sets (ids from counter 7); iflag 1 earning, 0 deduction.
+-- Items of the sets (ids from counter 7); iflag 1 earning, 0 deduction.
 CREATE TABLE stsySalaryItem (
   iSalaryItemNo INTEGER PRIMARY KEY,
   iSuitNo INTEGER,
@@ -20,7 +20,7 @@ CREATE TABLE stsySalaryItem (
 );
 CREATE INDEX ix_stsySalaryItem_iSuitNo ON stsySalaryItem(iSuitNo);
 
--- Part 3.101: the account set of each employee, at most one row per employee.
+-- The account set of each employee, at most one row per employee.
 CREATE TABLE stsyEmandSuit (
   iEmplyID INTEGER,
   iSuitNo INTEGER,
@@ -29,7 +29,7 @@ CREATE TABLE stsyEmandSuit (
 CREATE UNIQUE INDEX ux_stsyEmandSuit_iEmplyID ON stsyEmandSuit(iEmplyID);
 CREATE INDEX ix_stsyEmandSuit_iSuitNo ON stsyEmandSuit(iSuitNo);
 
--- Part 3.101: the item list of a salary month (batch, set, month), ordered by
+-- The item list of a salary month (batch, set, month), ordered by
 -- iSalaryItemNo; the k-th row names the item stored in fItem<k>.
 CREATE TABLE stsyTitle (
   iBatchNo INTEGER,
@@ -42,8 +42,8 @@ CREATE TABLE stsyTitle (
 CREATE INDEX ix_stsyTitle_iBatchNo_iSuitNo_sSalaryDate_iSalaryItemNo ON stsyTitle(iBatchNo, iSuitNo, sSalaryDate, iSalaryItemNo);
 CREATE INDEX ix_stsyTitle_sSalaryDate ON stsyTitle(sSalaryDate);
 
--- Part 3.101 (also Parts 0.3, 4.115, 5.102): the salary rows, at most one per
--- employee and month text; fTotal repeats the last item (net pay).
+-- The salary rows, at most one per employee and month text; fTotal repeats the
+-- last item (net pay).
 CREATE TABLE stsySalaryDetail (
   iEmplyID INTEGER,
   sDate TEXT COLLATE NOCASE,
@@ -104,7 +104,7 @@ CREATE TABLE stsySalaryDetail (
 CREATE UNIQUE INDEX ux_stsySalaryDetail_sDate_iBatchNo_iSuitNo_iEmplyID ON stsySalaryDetail(sDate, iBatchNo, iSuitNo, iEmplyID);
 CREATE INDEX ix_stsySalaryDetail_iEmplyID_sDate ON stsySalaryDetail(iEmplyID, sDate);
 
--- Part 3.120: text export templates (ids from counter 11).
+-- Text export templates (ids from counter 11).
 CREATE TABLE stSalaryFormat (
   iFormatExportID INTEGER PRIMARY KEY,
   sModelName TEXT COLLATE NOCASE,

@@ -1,7 +1,7 @@
 -- Wage sources, salary reports and payout (subsystem 4): payouts, the product
 -- and work-procedure catalogues, piece-rate and time-wage records.
 
--- Part 4.108: salary payouts, one row per payout; no key and no id.
+-- Salary payouts, one row per payout; no key and no id.
 CREATE TABLE stSalaryPayOut (
   iEmplyID INTEGER,
   sEmployee TEXT COLLATE NOCASE,
@@ -17,7 +17,7 @@ CREATE TABLE stSalaryPayOut (
 );
 CREATE INDEX ix_stSalaryPayOut_iEmplyID ON stSalaryPayOut(iEmplyID);
 
--- Part 4.109 (also Part 5.105): products (ids from counter 13).
+-- Products (ids from counter 13).
 CREATE TABLE stProduct (
   iProdID INTEGER PRIMARY KEY,
   sNo TEXT COLLATE NOCASE,
@@ -27,7 +27,7 @@ CREATE TABLE stProduct (
   fPrice REAL
 );
 
--- Part 4.109 (also Part 5.105): work procedures (ids from counter 14).
+-- Work procedures (ids from counter 14).
 CREATE TABLE stWorkProcedure (
   iWorkProID INTEGER PRIMARY KEY,
   sWorkProNo TEXT COLLATE NOCASE,
@@ -36,9 +36,9 @@ CREATE TABLE stWorkProcedure (
   fPrice REAL
 );
 
--- Part 4.110 (also Parts 0.4, 1.101): piece-rate records (ids from counter 12).
--- The seven columns of the upgrade step 8.6 (iGetmatrl, iWorkRub, iMatrlRub,
--- iSecond, iSeqNo, iIFSec, fSecRate) are added by db/to_8_6.sql.
+-- Piece-rate records (ids from counter 12). The seven columns of the upgrade
+-- step 8.6 (iGetmatrl, iWorkRub, iMatrlRub, iSecond, iSeqNo, iIFSec, fSecRate)
+-- are added by db/to_8_6.sql.
 CREATE TABLE stCountSalary (
   iCouSalaryID INTEGER PRIMARY KEY,
   iEmplyId INTEGER,
@@ -57,7 +57,7 @@ CREATE TABLE stCountSalary (
 CREATE INDEX ix_stCountSalary_iEmplyId_sDate ON stCountSalary(iEmplyId, sDate);
 CREATE INDEX ix_stCountSalary_sDate ON stCountSalary(sDate);
 
--- Part 4.112: time-wage work types (ids from counter 16).
+-- Time-wage work types (ids from counter 16).
 CREATE TABLE stTimeWorkType (
   iD INTEGER PRIMARY KEY,
   sWorkType TEXT COLLATE NOCASE,
@@ -65,7 +65,7 @@ CREATE TABLE stTimeWorkType (
   fPrice REAL
 );
 
--- Part 4.113: time-wage records (ids from counter 15).
+-- Time-wage records (ids from counter 15).
 CREATE TABLE sttimesalary (
   iTimeSalaryID INTEGER PRIMARY KEY,
   iEmplyId INTEGER,

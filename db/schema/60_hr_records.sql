@@ -1,8 +1,8 @@
 -- HR side records (subsystem 6): rewards and punishments, evaluations,
 -- training, social insurance, certificates and article issue.
 
--- Part 6.102 (also Parts 0.6, 1.117): rewards and punishments (ids from
--- counter 5); iFlag 0 reward, 1 punishment; iStateFlag 0 valid, 1 revoked.
+-- Rewards and punishments (ids from counter 5); iFlag 0 reward, 1 punishment;
+-- iStateFlag 0 valid, 1 revoked.
 CREATE TABLE sthrRewPun (
   iRecId INTEGER PRIMARY KEY,
   iEmplyId INTEGER,
@@ -24,7 +24,7 @@ CREATE TABLE sthrRewPun (
 );
 CREATE INDEX ix_sthrRewPun_iEmplyId ON sthrRewPun(iEmplyId);
 
--- Part 6.103 (also Parts 0.6, 1.117): evaluations (ids from counter 10).
+-- Evaluations (ids from counter 10).
 CREATE TABLE sthrEvaluate (
   iEvaluateID INTEGER PRIMARY KEY,
   iEmplyID INTEGER,
@@ -39,8 +39,8 @@ CREATE TABLE sthrEvaluate (
 );
 CREATE INDEX ix_sthrEvaluate_iEmplyID ON sthrEvaluate(iEmplyID);
 
--- Part 6.105: training items (ids from counter 4). iMoney is the cost, a
--- floating-point number as the Part gives it, whatever its prefix.
+-- Training items (ids from counter 4). iMoney is the cost, a floating-point
+-- number as the record editor keeps it, whatever its prefix.
 CREATE TABLE sthrTrains (
   iTrainID INTEGER PRIMARY KEY,
   sTrainTitle TEXT COLLATE NOCASE,
@@ -52,8 +52,7 @@ CREATE TABLE sthrTrains (
   sResult TEXT COLLATE NOCASE
 );
 
--- Part 6.106 (also Parts 0.6, 1.117): training of employees; the pair
--- iTrainID, iEmplyID identifies a row.
+-- Training of employees; the pair iTrainID, iEmplyID identifies a row.
 CREATE TABLE sthrEmplyTrain (
   iEmplyID INTEGER,
   iTrainID INTEGER,
@@ -69,8 +68,7 @@ CREATE TABLE sthrEmplyTrain (
 CREATE UNIQUE INDEX ux_sthrEmplyTrain_iTrainID_iEmplyID ON sthrEmplyTrain(iTrainID, iEmplyID);
 CREATE INDEX ix_sthrEmplyTrain_iEmplyID ON sthrEmplyTrain(iEmplyID);
 
--- Part 6.107 (also Parts 0.6, 3.117, 6.108, 6.110): insured persons, one row
--- per employee.
+-- Insured persons, one row per employee.
 CREATE TABLE hrInsManInfo (
   iEmplyID INTEGER PRIMARY KEY,
   sName TEXT COLLATE NOCASE,
@@ -103,8 +101,8 @@ CREATE TABLE hrInsManInfo (
 );
 CREATE INDEX ix_hrInsManInfo_sDeptNo ON hrInsManInfo(sDeptNo);
 
--- Part 6.107: commercial insurance items (code list 257); iFlag 99 an item of the
--- person, 0 a month's item.
+-- Commercial insurance items (code list 257); iFlag 99 an item of the person,
+-- 0 a month's item.
 CREATE TABLE hrBusInsItem (
   iEmplyID INTEGER,
   iBaseInfoID INTEGER,
@@ -118,8 +116,8 @@ CREATE TABLE hrBusInsItem (
 CREATE INDEX ix_hrBusInsItem_iEmplyID ON hrBusInsItem(iEmplyID);
 CREATE INDEX ix_hrBusInsItem_iYear_iMonth ON hrBusInsItem(iYear, iMonth);
 
--- Part 6.109 (also Parts 0.6, 3.117): monthly insurance dues, one row per
--- employee, year and month (year 0 with month 0: a template row).
+-- Monthly insurance dues, one row per employee, year and month (year 0 with
+-- month 0: a template row).
 CREATE TABLE hrSocInsItem (
   iEmplyID INTEGER,
   iYear INTEGER,
@@ -143,7 +141,7 @@ CREATE TABLE hrSocInsItem (
 CREATE UNIQUE INDEX ux_hrSocInsItem_iEmplyID_iYear_iMonth ON hrSocInsItem(iEmplyID, iYear, iMonth);
 CREATE INDEX ix_hrSocInsItem_iYear_iMonth ON hrSocInsItem(iYear, iMonth);
 
--- Part 6.111: certificates (ids from counter 31); biImage the picture bytes.
+-- Certificates (ids from counter 31); biImage the picture bytes.
 CREATE TABLE hrCertif (
   iCertifID INTEGER PRIMARY KEY,
   iEmplyID INTEGER,
@@ -173,7 +171,7 @@ CREATE TABLE hrCertif (
 CREATE INDEX ix_hrCertif_sDeptNo ON hrCertif(sDeptNo);
 CREATE INDEX ix_hrCertif_iEmplyID ON hrCertif(iEmplyID);
 
--- Part 6.112: article issue (ids from counter 33).
+-- Article issue (ids from counter 33).
 CREATE TABLE hrResOut (
   iResOutID INTEGER PRIMARY KEY,
   iEmplyID INTEGER,

@@ -1,15 +1,15 @@
 -- Seed rows of the application core (subsystem 1): the version row, the
--- counters, the resource tree, the system account with its group's rights,
--- and the catalogues of the general query and the simple find.
+-- counters, the resource tree, the system account with its group's rights, and
+-- the catalogues of the general query and the simple find.
 
--- Part 1.101: the database version row (type 28); db/to_8_6.sql sets 8.6 and
--- the build of the 8.0 variant sets 8.0.
+-- The database version row (type 28); db/to_8_6.sql sets 8.6 and the build of
+-- the 8.0 variant sets 8.0.
 INSERT INTO sthrmsBaseInfo (iBaseInfoID, iType, sName, fValue) VALUES (1, 28, '数据库版本', 8.6);
 
--- Part 1.102: one counter row per counter type; iValue is the last id handed
--- out. Counter 9 (code-list rows) is set to the largest seeded id at the end
--- of db/seed/20_code_lists.sql. Counter 30 (payroll option rows) numbers rows
--- of the same table as counter 9, so it counts in its own range from 900000.
+-- One counter row per counter type; iValue is the last id handed out. Counter
+-- 9 (code-list rows) is set to the largest seeded id at the end of
+-- db/seed/20_code_lists.sql. Counter 30 (payroll option rows) numbers rows of
+-- the same table as counter 9, so it counts in its own range from 900000.
 
 INSERT INTO sthrmsSerial (iTypeId, iValue) VALUES
   (1, 0),
@@ -35,10 +35,10 @@ INSERT INTO sthrmsSerial (iTypeId, iValue) VALUES
   (31, 0),
   (33, 0);
 
--- Parts 1.114, 1.104, 1.105, 1.113: the resource tree. Codes have two digits
--- per level; fStrPara1 is the form name handed to the dispatcher (empty for a
--- branch); node 1002 opens the group rights whatever its form name; fIcon is
--- an image number of the shared image list; fURL is left empty (no page).
+-- The resource tree. Codes have two digits per level; fStrPara1 is the form
+-- name handed to the dispatcher (empty for a branch); node 1002 opens the
+-- group rights whatever its form name; fIcon is an image number of the shared
+-- image list; fURL is left empty (no page).
 INSERT INTO tModule (fID, fName, fIcon, fStrPara1, fURL, fDLL, fType, fDownLoad, fVer, fFunction, fNumPara1, fNumPara2, fStrPara2) VALUES
   ('01', '人事管理', '4', '', '', '', 0, '', 0, '', 0, 0, ''),
   ('0101', '人员档案管理', '2', 'FrmHuman', '', '', 0, '', 0, '', 0, 0, ''),
@@ -69,20 +69,20 @@ INSERT INTO tModule (fID, fName, fIcon, fStrPara1, fURL, fDLL, fType, fDownLoad,
   ('1004', '数据库工具', '5', 'FmBackup', '', '', 0, '', 0, '', 0, 0, ''),
   ('1005', '系统初始化', '5', 'FmSystemInit', '', '', 0, '', 0, '', 0, 0, '');
 
--- Parts 1.112, 1.103: the system account "admin" (first row) in its group,
--- with an empty password stored as a libsodium Argon2id hash string
--- (crypto_pwhash_str, OPSLIMIT_INTERACTIVE, MEMLIMIT_INTERACTIVE).
+-- The system account "admin" (first row) in its group, with an empty password
+-- stored as a libsodium Argon2id hash string (crypto_pwhash_str,
+-- OPSLIMIT_INTERACTIVE, MEMLIMIT_INTERACTIVE).
 INSERT INTO tLogin (uID, uGroup, uPassword, uDisable, uDate, uComputer, uIP, ubOnline, uMID) VALUES
   ('admin', '系统管理员', '$argon2id$v=19$m=65536,t=2,p=1$BE+MEIi6VrFMLVA6lajhig$hSdZGydfQJIsPt6FkZ8JEtIU+tHVMLMsPj6QMluQuvI', 0, '', '', '', 0, '');
 
--- Part 1.113: the group's rights cover every node of the resource tree. Its
--- per-operation flags are set in db/to_8_6.sql, where the columns exist.
+-- The group's rights cover every node of the resource tree. Its per-operation
+-- flags are set in db/to_8_6.sql, where the columns exist.
 INSERT INTO tUserPower (uID, uRes) SELECT '系统管理员', fID FROM tModule ORDER BY fID;
 
--- Part 1.126: the general query's subject 1 (the employee file) and its
--- fields. Kinds: 1 text (Like, =, <>), 2 number, 7 date text compared quoted,
--- 9 a list: sub-kind 1 the month of a date text, 2 to 7 the distinct values
--- of sTitle, sTechTitle, sDept, sPost, sOfficeRank, sHireForm.
+-- The general query's subject 1 (the employee file) and its fields. Kinds: 1
+-- text (Like, =, <>), 2 number, 7 date text compared quoted, 9 a list:
+-- sub-kind 1 the month of a date text, 2 to 7 the distinct values of sTitle,
+-- sTechTitle, sDept, sPost, sOfficeRank, sHireForm.
 INSERT INTO sthrQuery (iQueryID, sQueryName) VALUES (1, '人员档案综合查询');
 INSERT INTO sthrQueryField (iQueryID, iFieldId, iSortIndex, sDisplayName, sFieldName, sPreFix, iFieldType, iSubType, fFlag) VALUES
   (1, 1, 1, '员工姓名', 'sName', '', 1, 0, 0),
@@ -132,9 +132,9 @@ INSERT INTO sthrQueryField (iQueryID, iFieldId, iSortIndex, sDisplayName, sField
   (1, 45, 45, '银行卡号', 'sBankNo', '', 1, 0, 0),
   (1, 46, 46, '备注', 'sMemo', '', 1, 0, 0);
 
--- Part 1.127: the simple find's table catalogue (the employee file only, since
--- its caller lists employees) and its fields. Kinds: 1 number, 2 text,
--- 3 other (date texts, compared quoted with = and <>).
+-- The simple find's table catalogue (the employee file only, since its caller
+-- lists employees) and its fields. Kinds: 1 number, 2 text, 3 other (date
+-- texts, compared quoted with = and <>).
 INSERT INTO sthrmsObjectInfo (iObjectID, sDisplayName, sObjectName) VALUES (1, '人员档案', 'sthrEmployee');
 INSERT INTO sthrmsFieldInfo (iFieldID, iObjectID, sFieldName, sDisplayName, iFieldType) VALUES
   (1, 1, 'sName', '员工姓名', 2),

@@ -1,9 +1,8 @@
--- Seed rows of the code-list table sthrmsBaseInfo (Part 1.122): the pick
--- lists of the windows, the salary grades (Part 3.118), one tax bracket table
--- (Part 3.121), the default employee column layout (layout 0 of type 32,
--- Part 2.110) and the pay cut-off day (type 30, Part 3.119). Simple lists
--- fill only iBaseInfoID, iType and sName, as the code-list editor does; the
--- ids follow the version row in insertion order.
+-- Seed rows of the code-list table sthrmsBaseInfo: the pick lists of the
+-- windows, the salary grades, one tax bracket table, the default employee
+-- column layout (layout 0 of type 32) and the pay cut-off day (type 30).
+-- Simple lists fill only iBaseInfoID, iType and sName, as the code-list editor
+-- does; the ids follow the version row in insertion order.
 
 -- 50 在职类别
 INSERT INTO sthrmsBaseInfo (iType, sName) VALUES
@@ -412,7 +411,7 @@ INSERT INTO sthrmsBaseInfo (iType, sName) VALUES
   (273, '钥匙'),
   (273, '办公用品');
 
--- 150 工资等级 (Part 3.118): grade name and its amount in fPara1.
+-- 150 工资等级: grade name and its amount in fPara1.
 INSERT INTO sthrmsBaseInfo (iType, sName, fPara1) VALUES
   (150, '一级', 2500),
   (150, '二级', 3000),
@@ -422,9 +421,9 @@ INSERT INTO sthrmsBaseInfo (iType, sName, fPara1) VALUES
   (150, '六级', 6000),
   (150, '七级', 8000);
 
--- 202 tax brackets (Part 3.121): one table named by its threshold "5000", the
--- monthly brackets of the individual income tax: level, rate in percent,
--- quick deduction, start and end amount (empty end: the top bracket).
+-- 202 tax brackets: one table named by its threshold "5000", the monthly
+-- brackets of the individual income tax: level, rate in percent, quick
+-- deduction, start and end amount (empty end: the top bracket).
 INSERT INTO sthrmsBaseInfo (iType, sName, fValue, fPara1, fPara2, sPara1, sPara2) VALUES
   (202, '5000', 1, 3, 0, '0', '3000'),
   (202, '5000', 2, 10, 210, '3000', '12000'),
@@ -434,9 +433,9 @@ INSERT INTO sthrmsBaseInfo (iType, sName, fValue, fPara1, fPara2, sPara1, sPara2
   (202, '5000', 6, 35, 7160, '55000', '80000'),
   (202, '5000', 7, 45, 15160, '80000', '');
 
--- 32 the default employee column layout "本系统默认" (layout 0, Part 2.110):
--- the 75 columns of the field catalogue in its order with their default titles;
--- fValue the position, fPara1 the width, sPara1 the column, fPara2 the layout.
+-- 32 the default employee column layout "本系统默认" (layout 0): the 75 columns of
+-- the field catalogue in its order with their default titles; fValue the
+-- position, fPara1 the width, sPara1 the column, fPara2 the layout.
 INSERT INTO sthrmsBaseInfo (iType, sName, fValue, fPara1, sPara1, sPara2, fPara2) VALUES
   (32, '员工姓名', 0, 70, 'sName', '本系统默认', 0),
   (32, '员工编号', 1, 70, 'sEmplyNo', '本系统默认', 0),
@@ -517,7 +516,7 @@ INSERT INTO sthrmsBaseInfo (iType, sName, fValue, fPara1, sPara1, sPara2, fPara2
 -- Counter 9 hands out the ids after the seeded rows.
 UPDATE sthrmsSerial SET iValue=(SELECT MAX(iBaseInfoID) FROM sthrmsBaseInfo) WHERE iTypeId=9;
 
--- 30 the pay cut-off day of piece-rate and time wages (Part 3.119), the 25th;
--- its id comes from the range of counter 30.
+-- 30 the pay cut-off day of piece-rate and time wages, the 25th; its id comes
+-- from the range of counter 30.
 INSERT INTO sthrmsBaseInfo (iBaseInfoID, iType, sPara1) VALUES (900001, 30, '25');
 UPDATE sthrmsSerial SET iValue=900001 WHERE iTypeId=30;
