@@ -56,7 +56,7 @@ QString workbookFileName(const QString &chosen)
     if (ext.isEmpty() || ext == QLatin1String("."))
         return (ext.isEmpty() ? chosen : chosen.chopped(1)) + QLatin1String(WorkbookSuffix);
     if (ext.compare(QLatin1String(".xls"), Qt::CaseInsensitive) == 0)
-        return chosen + u'x';
+        return chosen.chopped(ext.size()) + QLatin1String(WorkbookSuffix);
     return chosen;
 }
 

@@ -60,19 +60,14 @@ SheetContent XlsReader::load(int index)
             SheetCell cell;
             switch (value.type) {
             case FREEXL_CELL_INT:
-                cell.kind = SheetCell::Kind::Number;
-                cell.number = value.value.int_value;
-                cell.text = QString::number(value.value.int_value);
+                cell = SheetCell::ofNumber(value.value.int_value);
                 break;
             case FREEXL_CELL_DOUBLE:
-                cell.kind = SheetCell::Kind::Number;
-                cell.number = value.value.double_value;
-                cell.text = plainNumberText(value.value.double_value);
+                cell = SheetCell::ofNumber(value.value.double_value);
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
-                cell.kind = SheetCell::Kind::Text;
-                cell.text = QString::fromUtf8(value.value.text_value);
+                cell = SheetCell::ofText(QString::fromUtf8(value.value.text_value));
                 break;
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
@@ -84,21 +79,18 @@ SheetContent XlsReader::load(int index)
                     moment = QDateTime(QDate::fromString(shown, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
                 else if (value.type == FREEXL_CELL_DATETIME)
                     moment = QDateTime::fromString(shown, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-                cell.kind = SheetCell::Kind::Date;
-                cell.text = shown;
                 if (moment.isValid()) {
-                    cell.number = serialFromDateTime(moment, m_dateSystem);
+                    cell = SheetCell::ofDate(serialFromDateTime(moment, m_dateSystem), m_dateSystem);
+                } else if (const QTime time = QTime::fromString(shown, QStringLiteral("hh:mm:ss")); time.isValid()) {
+                    cell = SheetCell::ofDate(time.msecsSinceStartOfDay() / 86400000.0, m_dateSystem);
                 } else {
-                    const QTime time = QTime::fromString(shown, QStringLiteral("hh:mm:ss"));
-                    cell.number = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0;
+                    cell = SheetCell::ofText(shown);
                 }
                 break;
             }
             default:
                 continue;
             }
-            if (cell.kind == SheetCell::Kind::Text && cell.text.isEmpty())
-                continue;
             content.set(int(r) + 1, int(c) + 1, std::move(cell));
         }
     }

@@ -3,7 +3,11 @@
 #include "platform/spreadsheet/read_failures.h"
 
 #include <QFile>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -124,21 +128,6 @@ bool isDateFormatCode(const QString &code)
         }
     }
     return false;
-}
-
-// "AB12" -> column 28, row 12; false when it is no cell reference.
-bool parseReference(const char *reference, int &row, int &column)
-{
-    column = 0;
-    row = 0;
-    const char *p = reference;
-    for (; *p >= 'A' && *p <= 'Z'; ++p)
-        column = column * 26 + (*p - 'A' + 1);
-    for (; *p == '$'; ++p) {
-    }
-    for (; *p >= '0' && *p <= '9'; ++p)
-        row = row * 10 + (*p - '0');
-    return *p == 0 && column > 0 && row > 0;
 }
 
 // "xl/worksheets/../x.xml" -> "xl/x.xml"
@@ -347,83 +336,326 @@ void XlsxReader::readStyles(const QString &path)
     }
 }
 
+namespace {
+
+// Sheet parts are by far the largest; they are scanned in place rather than
+// built into a document tree, which keeps 10,000 rows of 80 columns well
+// under a second. Only what cells need is looked at: <row r>, <c r t s>,
+// <v>, and the <t> of inline strings (outside phonetic runs).
+class SheetScanner {
+public:
+    SheetScanner(const char *begin, const char *end) : p(begin), e(end) {}
+
+    struct Cell {
+        int row = 0;
+        int column = 0;
+        std::string_view type;
+        unsigned style = 0;
+        bool hasValue = false;
+        std::string value; // of <v>, entities decoded
+        QString inlineText;
+        bool hasInline = false;
+    };
+
+    // Calls done(cell) for every <c>; false when the part is not well-formed.
+    template<typename Done>
+    bool scan(Done &&done)
+    {
+        int row = 0;
+        int column = 0;
+        Cell cell;
+        bool inCell = false, inInline = false, inSheetData = false;
+        int phonetic = 0;
+        while (true) {
+            while (p < e && *p != '<')
+                ++p;
+            if (p >= e)
+                return !inCell && !inSheetData;
+            if (startsWith("<?")) {
+                if (!skipPast("?>"))
+                    return false;
+                continue;
+            }
+            if (startsWith("<!--")) {
+                if (!skipPast("-->"))
+                    return false;
+                continue;
+            }
+            if (startsWith("<!")) {
+                if (!skipPast(">"))
+                    return false;
+                continue;
+            }
+            const bool closing = p + 1 < e && p[1] == '/';
+            p += closing ? 2 : 1;
+            const std::string_view name = localName(readName());
+            if (closing) {
+                if (!skipPast(">"))
+                    return false;
+                if (name == "c" && inCell) {
+                    done(cell);
+                    inCell = false;
+                } else if (name == "is") {
+                    inInline = false;
+                } else if (name == "rPh") {
+                    phonetic = std::max(0, phonetic - 1);
+                } else if (name == "sheetData") {
+                    return !inCell;
+                }
+                continue;
+            }
+            std::string_view r, t, s;
+            bool selfClosing = false;
+            if (!readAttributes(r, t, s, selfClosing))
+                return false;
+            if (name == "sheetData") {
+                inSheetData = !selfClosing;
+            } else if (name == "row") {
+                row = r.empty() ? row + 1 : toInt(r);
+                column = 0;
+            } else if (name == "c") {
+                int refRow = 0, refColumn = 0;
+                column = parseReference(r, refRow, refColumn) ? refColumn : column + 1;
+                cell = Cell{};
+                cell.row = row;
+                cell.column = column;
+                cell.type = t;
+                cell.style = unsigned(toInt(s));
+                if (selfClosing)
+                    done(cell);
+                else
+                    inCell = true;
+            } else if (selfClosing) {
+                continue;
+            } else if (name == "v" && inCell) {
+                cell.hasValue = true;
+                if (!readText(cell.value))
+                    return false;
+            } else if (name == "is" && inCell) {
+                inInline = true;
+                cell.hasInline = true;
+            } else if (name == "rPh") {
+                ++phonetic;
+            } else if (name == "t" && inInline && phonetic == 0) {
+                std::string text;
+                if (!readText(text))
+                    return false;
+                cell.inlineText += QString::fromUtf8(text.data(), qsizetype(text.size()));
+            }
+        }
+    }
+
+    static bool parseReference(std::string_view ref, int &row, int &column)
+    {
+        row = column = 0;
+        std::size_t i = 0;
+        for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i)
+            column = column * 26 + (ref[i] - 'A' + 1);
+        for (; i < ref.size() && ref[i] == '$'; ++i) {
+        }
+        for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; ++i)
+            row = row * 10 + (ref[i] - '0');
+        return i == ref.size() && column > 0 && row > 0 && column <= MaxColumns && row <= MaxRows;
+    }
+
+private:
+    static int toInt(std::string_view text)
+    {
+        int v = 0;
+        for (const char c : text) {
+            if (c < '0' || c > '9' || v > MaxRows)
+                break;
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    }
+
+    bool startsWith(const char *prefix) const
+    {
+        const std::size_t n = std::strlen(prefix);
+        return std::size_t(e - p) >= n && std::memcmp(p, prefix, n) == 0;
+    }
+
+    bool skipPast(const char *marker)
+    {
+        const std::string_view rest(p, std::size_t(e - p));
+        const std::size_t at = rest.find(marker);
+        if (at == std::string_view::npos)
+            return false;
+        p += at + std::strlen(marker);
+        return true;
+    }
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    std::string_view readName()
+    {
+        const char *start = p;
+        while (p < e && !isSpace(*p) && *p != '>' && *p != '/' && *p != '=')
+            ++p;
+        return {start, std::size_t(p - start)};
+    }
+
+    static std::string_view localName(std::string_view name)
+    {
+        const std::size_t colon = name.rfind(':');
+        return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    }
+
+    bool readAttributes(std::string_view &r, std::string_view &t, std::string_view &s, bool &selfClosing)
+    {
+        while (true) {
+            while (p < e && isSpace(*p))
+                ++p;
+            if (p >= e)
+                return false;
+            if (*p == '>') {
+                ++p;
+                return true;
+            }
+            if (*p == '/') {
+                if (p + 1 >= e || p[1] != '>')
+                    return false;
+                p += 2;
+                selfClosing = true;
+                return true;
+            }
+            const std::string_view name = readName();
+            while (p < e && isSpace(*p))
+                ++p;
+            if (p >= e || *p != '=')
+                return false;
+            ++p;
+            while (p < e && isSpace(*p))
+                ++p;
+            if (p >= e || (*p != '"' && *p != '\''))
+                return false;
+            const char quote = *p++;
+            const char *start = p;
+            while (p < e && *p != quote)
+                ++p;
+            if (p >= e)
+                return false;
+            const std::string_view value(start, std::size_t(p - start));
+            ++p;
+            if (name == "r")
+                r = value;
+            else if (name == "t")
+                t = value;
+            else if (name == "s")
+                s = value;
+        }
+    }
+
+    // The character data up to the next tag, CDATA sections included, with
+    // entities and character references decoded.
+    bool readText(std::string &out)
+    {
+        while (p < e) {
+            if (*p == '<') {
+                if (!startsWith("<![CDATA["))
+                    return true;
+                p += 9;
+                const std::string_view rest(p, std::size_t(e - p));
+                const std::size_t end = rest.find("]]>");
+                if (end == std::string_view::npos)
+                    return false;
+                out.append(p, end);
+                p += end + 3;
+            } else if (*p == '&') {
+                const std::string_view rest(p, std::size_t(std::min<std::ptrdiff_t>(e - p, 12)));
+                const std::size_t semi = rest.find(';');
+                if (semi == std::string_view::npos)
+                    return false;
+                appendEntity(rest.substr(1, semi - 1), out);
+                p += semi + 1;
+            } else {
+                out.push_back(*p++);
+            }
+        }
+        return false;
+    }
+
+    static void appendEntity(std::string_view entity, std::string &out)
+    {
+        if (entity == "amp")
+            out.push_back('&');
+        else if (entity == "lt")
+            out.push_back('<');
+        else if (entity == "gt")
+            out.push_back('>');
+        else if (entity == "quot")
+            out.push_back('"');
+        else if (entity == "apos")
+            out.push_back('\'');
+        else if (!entity.empty() && entity[0] == '#') {
+            const bool hex = entity.size() > 1 && (entity[1] == 'x' || entity[1] == 'X');
+            const QString digits = QString::fromLatin1(entity.substr(hex ? 2 : 1).data(),
+                                                       qsizetype(entity.size() - (hex ? 2 : 1)));
+            const char32_t code = char32_t(digits.toUInt(nullptr, hex ? 16 : 10));
+            out += QString::fromUcs4(&code, 1).toStdString();
+        }
+    }
+
+    const char *p;
+    const char *e;
+};
+
+} // namespace
+
 SheetContent XlsxReader::load(int index)
 {
     SheetContent content(m_sheetNames.at(index), m_dateSystem);
     const QString path = m_sheetPaths.at(index);
-    auto xml = entry(path);
+    const auto xml = entry(path);
     if (!xml)
         throw read_failures::damaged(fileName(), path);
-    pugi::xml_document doc;
-    parse(doc, *xml, fileName(), path);
-    const pugi::xml_node sheetData = child(documentElement(doc), "sheetData");
 
-    int rowNumber = 0;
-    for (pugi::xml_node row = sheetData.first_child(); row; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element || !named(row, "row"))
-            continue;
-        const pugi::xml_attribute r = row.attribute("r");
-        rowNumber = r ? r.as_int() : rowNumber + 1;
-        int column = 0;
-        for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element || !named(c, "c"))
-                continue;
-            int refRow = 0, refColumn = 0;
-            if (parseReference(c.attribute("r").value(), refRow, refColumn))
-                column = refColumn;
+    content.reserve(std::size_t(xml->size() / 24)); // the smallest cells take about that many bytes
+    SheetScanner scanner(xml->constData(), xml->constData() + xml->size());
+    const bool wellFormed = scanner.scan([&](SheetScanner::Cell &c) {
+        if (c.row < 1 || c.row > MaxRows || c.column > MaxColumns)
+            return;
+        const std::string_view type = c.type;
+        if (type == "inlineStr" || (c.hasInline && !c.hasValue)) {
+            content.set(c.row, c.column, SheetCell::ofText(decodeEscapes(c.inlineText)));
+        } else if (!c.hasValue) {
+            return; // a cell with a format only
+        } else if (type == "s") {
+            char *end = nullptr;
+            const unsigned long long i = std::strtoull(c.value.c_str(), &end, 10);
+            if (i < m_sharedStrings.size())
+                content.set(c.row, c.column, SheetCell::ofText(m_sharedStrings[std::size_t(i)]));
+        } else if (type == "str") {
+            content.set(c.row, c.column, SheetCell::ofText(decodeEscapes(QString::fromStdString(c.value))));
+        } else if (type == "b") {
+            content.set(c.row, c.column, SheetCell::ofBoolean(std::atoi(c.value.c_str()) != 0));
+        } else if (type == "e") {
+            content.set(c.row, c.column, SheetCell::ofError(QString::fromStdString(c.value)));
+        } else if (type == "d") {
+            const QDateTime moment = QDateTime::fromString(QString::fromStdString(c.value).left(19), Qt::ISODate);
+            if (moment.isValid())
+                content.set(c.row, c.column, SheetCell::ofDate(serialFromDateTime(moment, m_dateSystem), m_dateSystem));
+        } else {
+            const char *begin = c.value.data();
+            const char *end = begin + c.value.size();
+            while (begin < end && *begin == ' ')
+                ++begin;
+            if (begin < end && *begin == '+')
+                ++begin;
+            double value = 0;
+            const auto parsed = std::from_chars(begin, end, value);
+            if (parsed.ec != std::errc() || begin == end)
+                return;
+            if (c.style < m_dateStyles.size() && m_dateStyles[c.style])
+                content.set(c.row, c.column, SheetCell::ofDate(value, m_dateSystem));
             else
-                ++column;
-            if (rowNumber < 1 || rowNumber > MaxRows || column > MaxColumns)
-                continue;
-
-            const char *type = c.attribute("t").value();
-            const pugi::xml_node v = child(c, "v");
-            SheetCell cell;
-            if (std::strcmp(type, "inlineStr") == 0) {
-                cell.kind = SheetCell::Kind::Text;
-                cell.text = stringItemText(child(c, "is"));
-            } else if (!v) {
-                continue; // a cell with a format only
-            } else if (std::strcmp(type, "s") == 0) {
-                const std::size_t i = std::size_t(v.text().as_ullong(~0ull));
-                cell.kind = SheetCell::Kind::Text;
-                cell.text = i < m_sharedStrings.size() ? m_sharedStrings[i] : QString();
-            } else if (std::strcmp(type, "str") == 0) {
-                cell.kind = SheetCell::Kind::Text;
-                cell.text = decodeEscapes(utf8(v.child_value()));
-            } else if (std::strcmp(type, "b") == 0) {
-                cell.kind = SheetCell::Kind::Boolean;
-                cell.number = v.text().as_int() != 0 ? 1 : 0;
-                cell.text = cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            } else if (std::strcmp(type, "e") == 0) {
-                cell.kind = SheetCell::Kind::Error;
-                cell.text = utf8(v.child_value());
-            } else if (std::strcmp(type, "d") == 0) {
-                const QDateTime moment = QDateTime::fromString(utf8(v.child_value()).left(19), Qt::ISODate);
-                if (!moment.isValid())
-                    continue;
-                cell.kind = SheetCell::Kind::Date;
-                cell.number = serialFromDateTime(moment, m_dateSystem);
-                cell.text = dateTextFromSerial(cell.number, m_dateSystem);
-            } else {
-                const QString literal = utf8(v.child_value());
-                if (literal.isEmpty())
-                    continue;
-                cell.number = v.text().as_double();
-                const std::size_t style = c.attribute("s").as_uint();
-                if (style < m_dateStyles.size() && m_dateStyles[style]) {
-                    cell.kind = SheetCell::Kind::Date;
-                    cell.text = dateTextFromSerial(cell.number, m_dateSystem);
-                } else {
-                    cell.kind = SheetCell::Kind::Number;
-                    cell.text = plainNumberText(literal);
-                }
-            }
-            if (cell.kind == SheetCell::Kind::Text && cell.text.isEmpty())
-                continue;
-            content.set(rowNumber, column, std::move(cell));
+                content.set(c.row, c.column,
+                            SheetCell::ofNumber(value, c.value.size() > 15 ? QString::fromStdString(c.value) : QString()));
         }
-    }
+    });
+    if (!wellFormed)
+        throw read_failures::damaged(fileName(), path);
     return content;
 }
 
