@@ -5,9 +5,9 @@
 #include "platform/spreadsheet/workbook_writer.h"
 #include "spreadsheet_fixtures.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -210,16 +210,21 @@ TEST_F(SpreadsheetRoundTrip, ALargeSheetIsWrittenAndReadQuickly)
         }
     writer.save(path("large.xlsx"));
 
-    QElapsedTimer timer;
-    timer.start();
+    // Processor time, so that other work on the machine does not count.
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const qint64 start = cpuMs();
     auto reader = openWorkbook(path("large.xlsx"));
     const SheetContent &read = reader->firstSheet();
-    const qint64 elapsed = timer.elapsed();
+    const qint64 elapsed = cpuMs() - start;
     EXPECT_EQ(read.usedRange(), (CellRange{1, 1, rows, columns}));
     EXPECT_EQ(read.text(rows, columns - 1), QStringLiteral("1000079.25"));
     EXPECT_EQ(read.text(rows, columns), QStringLiteral("员工10000"));
     RecordProperty("read_ms", int(elapsed));
-    EXPECT_LT(elapsed, 5000) << "reading 10,000 rows of 80 columns took " << elapsed << " ms";
+    EXPECT_LT(elapsed, 3000) << "reading 10,000 rows of 80 columns took " << elapsed << " ms";
 }
 
 TEST(SpreadsheetViewer, WrittenWorkbooksOpenThroughTheReplaceableOpener)
