@@ -15,6 +15,9 @@ int main(int argc, char *argv[])
     if (!PrepareDatabase(dataModule))
         return 1;
 
+    if (!dataModule.Login())
+        return 0;
+
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Calvento"));
     window.resize(800, 600);

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/image_list.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,11 @@ class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QTableView;
+class QTableWidget;
+class QLineEdit;
+class QPlainTextEdit;
+class QPainter;
+class TMyPanel;
 
 // A text with the integer key attached, as the pick lists carry them.
 struct KeyedText {
@@ -63,6 +69,9 @@ public:
     void FillBaseInfoList(QTreeWidget *listView, int listType, int mode);
     bool IsValueUnused(const QString &table, const QString &field, const QString &value);
     int MaxFieldValue(const QString &table, const QString &field);
+
+    // --- login: shows the login dialog; true after a successful login
+    bool Login();
 
     // --- module dispatcher and window openers
     void OpenModule(const QString &formName, const QString &nodeId);
@@ -132,6 +141,41 @@ public:
     // Shows ListInfoTip as the tooltip of the list's rows.
     void InstallListInfoTip(QTreeWidget *list);
     // --- end of list, tree and lookup helpers
+
+    // --- keyboard, dates, painting and text printing (dm_keyboard.cpp, dm_painting.cpp, dm_text_print.cpp)
+    // Enter in a window that installed it: the next control takes the focus;
+    // in a grid the current cell moves one column right (last to first) and
+    // the focus stays; a multi-line edit keeps Enter. `key` becomes 0 when used.
+    void EnterKeyPress(QObject *sender, int &key);
+    void InstallEnterKeyPress(QWidget *form);
+    static void CaretToEmptyDate(QLineEdit *box);
+    static void NormalizeDateText(const QString &typed, QString &result);
+    static QDate TextToDate(const QString &text); // throws platform::DateTextError
+    // Replaces again from the start until no old part is left.
+    static void ReplaceAllText(QString &text, const QString &oldPart, const QString &newPart);
+
+    // Called from paint events: they paint on the widget.
+    void PaintSplitterGrip(QWidget *sender);
+    void PaintCardPanel(TMyPanel *sender);
+    static void DrawSplitterGrip(QPainter &painter, QSize size);
+    static void DrawCardPanel(QPainter &painter, QSize size);
+    // Picture files are saved as ".bmp" or ".emf" only; a refusal is told.
+    void SavePictureDialog1CanClose(const QString &fileName, bool &canClose);
+    // Asks for a picture file name until one is accepted; empty when cancelled.
+    QString SavePictureDialog1Execute(const QString &proposedName);
+
+    // The list (caption and sub-items) or the string grid (row 0 the captions,
+    // column 0 left out) as a fixed-width text table in `edit`.
+    bool PrintListView(const QTreeWidget *list, QPlainTextEdit *edit, const QString &title, const QString &date,
+                       const QString &maker);
+    bool PrintStringGrid(const QTableWidget *grid, QPlainTextEdit *edit, const QString &title,
+                         const QString &date, const QString &maker);
+    // The same into the one text print preview, created when there is none.
+    void PreviewListView(const QTreeWidget *list, const QString &title, const QString &date,
+                         const QString &maker);
+    void PreviewStringGrid(const QTableWidget *grid, const QString &title, const QString &date,
+                           const QString &maker);
+    // --- end of keyboard, dates, painting and text printing
 };
 
 // The capital pinyin initial of one two-byte code-page 936 character, or the
