@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QAction;
+class QPlainTextEdit;
+class QSpinBox;
+class QToolBar;
+
+// The text print preview "数据打印": a fixed-width text table shown in a
+// monospaced CJK font (a Chinese character exactly two Latin widths), which
+// the user can print, save as GBK text, copy and enlarge. One window at a
+// time, held in FmLVDatePrint; it frees itself when closed.
+class TFmLVDatePrint : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFmLVDatePrint(QWidget *parent = nullptr);
+    ~TFmLVDatePrint() override;
+
+    QPlainTextEdit *REM_Date = nullptr;
+    QSpinBox *SE_FontSize = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QAction *TBtn_Exit = nullptr;
+    QAction *TBtn_Refresh = nullptr;
+    QAction *TBtn_Print = nullptr;
+    QAction *TBtn_Save = nullptr;
+    QAction *TBtn_Copy = nullptr;
+    QAction *TBtn_SelectAll = nullptr;
+
+    // The font the table is shown and printed in.
+    static QFont tableFont(int pointSize);
+    // The file name a save writes to, for the name chosen in the dialog.
+    static QString textFileName(const QString &chosen);
+
+    void TBtn_PrintClick();
+    void TBtn_SaveClick();
+    void SE_FontSizeChange();
+};
+
+extern TFmLVDatePrint *FmLVDatePrint;
