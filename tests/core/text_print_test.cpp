@@ -147,7 +147,6 @@ TEST_F(TextPrintTest, PrintingGoesThroughThePrintChoice)
     preview->TBtn_Print->trigger();
     EXPECT_FALSE(QFile::exists(pdf));
 
-    QString docName;
     dialogs.answerModal(QDialog::Accepted, [&](QDialog &dialog) {
         auto *print = qobject_cast<QPrintDialog *>(&dialog);
         ASSERT_NE(print, nullptr);
