@@ -1,0 +1,185 @@
+#include "core/dm_hrms.h"
+#include "core/passwords.h"
+#include "core/users/account_store.h"
+#include "platform/db/query.h"
+#include "support/data_module_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using Request = AccountStore::SaveRequest;
+
+namespace {
+
+class AccountStoreTest : public ::testing::Test, public DataModuleTest {
+protected:
+    void SetUp() override
+    {
+        openDatabase();
+        // Two groups of our own beside the delivered administrators.
+        addAccount("zhang", "财务", 0);
+        addAccount("li", "财务", 1);
+        addAccount("wang", "HR", 0);
+        grant("财务", "01", 1);
+        grant("财务", "0101", 1);
+        grant("HR", "01", 0);
+        grant("HR", "02", 0);
+    }
+    platform::Database &db() { return dm().ADOConnectionHrms; }
+
+    void addAccount(const QString &name, const QVariant &group, int disabled)
+    {
+        db().execute("INSERT INTO tLogin (uID,uGroup,uPassword,uDisable) VALUES (:n,:g,'',:d)",
+                     {{"n", name}, {"g", group}, {"d", disabled}});
+    }
+    void grant(const QString &group, const QString &code, int flag)
+    {
+        db().execute("INSERT INTO tUserPower (uID,uRes,iNew) VALUES (:g,:c,:f)", {{"g", group}, {"c", code}, {"f", flag}});
+    }
+    // "name|group|disabled" of every account but the delivered one.
+    QStringList accounts()
+    {
+        platform::Query q(db());
+        q.setSql("SELECT * FROM tLogin WHERE uID<>'admin' ORDER BY uID");
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.asString("uID") + "|" + q.asString("uGroup") + "|" + q.asString("uDisable");
+        return out;
+    }
+    // "group|code|iNew" of every rights row but the delivered group's.
+    QStringList rights()
+    {
+        platform::Query q(db());
+        q.setSql("SELECT * FROM tUserPower WHERE uID<>'系统管理员' ORDER BY uID,uRes");
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.asString("uID") + "|" + q.asString("uRes") + "|" + q.asString("iNew");
+        return out;
+    }
+    int adminRights() { return db().scalar("SELECT count(*) FROM tUserPower WHERE uID='系统管理员'").toInt(); }
+};
+
+TEST_F(AccountStoreTest, AccountsComeInGroupThenNameOrder)
+{
+    addAccount("Bai", "财务", 0);
+    QStringList seen;
+    for (const AccountStore::AccountRow &row : AccountStore::LoadAccounts(db()))
+        seen << row.group + "/" + row.name + (row.disabled ? "*" : "");
+    // Text compares without letter case: "Bai" sorts before "li".
+    const QStringList expected = {"HR/wang", "系统管理员/admin", "财务/Bai", "财务/li*", "财务/zhang"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(AccountStoreTest, SystemAccountAndNameComparison)
+{
+    EXPECT_TRUE(AccountStore::IsSystemAccount("admin"));
+    EXPECT_TRUE(AccountStore::IsSystemAccount(" Admin "));
+    EXPECT_FALSE(AccountStore::IsSystemAccount("admin2"));
+    EXPECT_TRUE(AccountStore::SameName("Zhang", "zHANG"));
+    EXPECT_FALSE(AccountStore::SameName("张", "张三"));
+}
+
+TEST_F(AccountStoreTest, EachSaveWritesItsChangeAndTheDeletions)
+{
+    struct Case {
+        const char *what;
+        Request request;
+        QStringList accounts;
+        QStringList rights;
+    };
+    using K = Request::Kind;
+    const QList<Case> cases = {
+        {"a group rename takes its accounts and rights along",
+         {K::RenameGroup, "财务", "会计", {}, false, {}},
+         {"li|会计|1", "wang|HR|0", "zhang|会计|0"},
+         {"HR|01|0", "HR|02|0", "会计|01|1", "会计|0101|1"}},
+        {"a rename onto another group merges without duplicate rights; the target's flags win",
+         {K::RenameGroup, "财务", "hr", {}, false, {}},
+         {"li|hr|1", "wang|HR|0", "zhang|hr|0"},
+         {"HR|01|0", "hr|0101|1", "HR|02|0"}},
+        {"a rename in letter case only keeps every right",
+         {K::RenameGroup, "HR", "hr", {}, false, {}},
+         {"li|财务|1", "wang|hr|0", "zhang|财务|0"},
+         {"hr|01|0", "hr|02|0", "财务|01|1", "财务|0101|1"}},
+        {"one update saves an account's rename, disable and move",
+         {K::UpdateAccount, "zhang", "zhang2", "HR", true, {}},
+         {"li|财务|1", "wang|HR|0", "zhang2|HR|1"},
+         {"HR|01|0", "HR|02|0", "财务|01|1", "财务|0101|1"}},
+        {"names with a quote are values like any other",
+         {K::UpdateAccount, "wang", "o'wang", "HR's", false, {}},
+         {"li|财务|1", "o'wang|HR's|0", "zhang|财务|0"},
+         {"HR|01|0", "HR|02|0", "财务|01|1", "财务|0101|1"}},
+        {"deleting a group's accounts drops its rights and no one else's",
+         {K::Nothing, {}, {}, {}, false, {"ZHANG", "li"}},
+         {"wang|HR|0"},
+         {"HR|01|0", "HR|02|0"}},
+        {"a node's change and the deletions in one save",
+         {K::InsertAccount, {}, "zhao", "财务", false, {"wang"}},
+         {"li|财务|1", "zhang|财务|0", "zhao|财务|0"},
+         {"财务|01|1", "财务|0101|1"}},
+    };
+    const int admin = adminRights();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().beginTransaction(); // each case starts from the same rows
+        AccountStore::Save(db(), c.request);
+        EXPECT_EQ(accounts(), c.accounts);
+        EXPECT_EQ(rights(), c.rights);
+        EXPECT_EQ(adminRights(), admin);
+        db().rollback();
+    }
+}
+
+TEST_F(AccountStoreTest, AnAccountWithoutGroupDoesNotKeepDeletedGroupsRights)
+{
+    addAccount("nobody", QVariant(QMetaType(QMetaType::QString)), 0);
+    AccountStore::Save(db(), {Request::Kind::Nothing, {}, {}, {}, false, {"wang"}});
+    EXPECT_EQ(rights(), QStringList({"财务|01|1", "财务|0101|1"}));
+}
+
+TEST_F(AccountStoreTest, ANewAccountIsEnabledOrNotOfflineWithEmptyFieldsAndAnEmptyPassword)
+{
+    for (const bool disabled : {false, true}) {
+        const QString name = disabled ? "off" : "on";
+        AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, name, "财务", disabled, {}});
+        platform::Query q(db());
+        q.setSql("SELECT * FROM tLogin WHERE uID=:n");
+        q.bind("n", name);
+        q.open();
+        ASSERT_EQ(q.recordCount(), 1);
+        EXPECT_EQ(q.asString("uGroup"), "财务");
+        EXPECT_EQ(q.asInt("uDisable"), disabled ? 1 : 0);
+        EXPECT_EQ(q.value("ubOnline").toInt(), 0);
+        for (const char *field : {"uComputer", "uIP", "uMID"}) {
+            EXPECT_FALSE(q.isNull(field)) << field;
+            EXPECT_EQ(q.asString(field), "") << field;
+        }
+        EXPECT_TRUE(q.asString("uDate").isEmpty());
+        EXPECT_TRUE(Passwords::LooksLikeHash(q.asString("uPassword")));
+        EXPECT_TRUE(Passwords::Verify(q.asString("uPassword"), ""));
+        EXPECT_FALSE(Passwords::Verify(q.asString("uPassword"), " "));
+    }
+}
+
+TEST_F(AccountStoreTest, AFailingSaveWritesNothing)
+{
+    const QStringList accountsBefore = accounts();
+    const QStringList rightsBefore = rights();
+    // The unique key refuses a name taken in another letter case.
+    EXPECT_THROW(AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, "Wang", "财务", false, {}}),
+                 platform::DbError);
+    // A failure after the node's own statement takes that statement back too.
+    db().execute("CREATE TRIGGER keep_accounts BEFORE DELETE ON tLogin BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    for (const Request &request : {Request{Request::Kind::UpdateAccount, "zhang", "zhang2", "HR", true, {"li"}},
+                                   Request{Request::Kind::RenameGroup, "财务", "HR", {}, false, {"wang"}},
+                                   Request{Request::Kind::InsertAccount, {}, "zhao", "财务", false, {"li"}}}) {
+        EXPECT_THROW(AccountStore::Save(db(), request), platform::DbError);
+        EXPECT_EQ(accounts(), accountsBefore);
+        EXPECT_EQ(rights(), rightsBefore);
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+} // namespace
