@@ -1,8 +1,8 @@
+#include "core/core_windows.h"
 #include "core/dm_hrms.h"
+#include "core/shell/frm_shell_main.h"
 #include "core/startup.h"
 #include "platform/application.h"
-
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
@@ -15,13 +15,14 @@ int main(int argc, char *argv[])
     if (!PrepareDatabase(dataModule))
         return 1;
 
-    if (!dataModule.Login())
-        return 0;
+    RegisterCoreWindows();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Calvento"));
-    window.resize(800, 600);
-    window.show();
+    // The main window logs the user in when it is first shown; closing it
+    // (or a cancelled login) ends the program.
+    auto *shell = new TfrmShellMain;
+    shell->setAttribute(Qt::WA_DeleteOnClose);
+    frmShellMain = shell;
+    shell->showMaximized();
     const int result = app.exec();
     DMhrms = nullptr;
     return result;

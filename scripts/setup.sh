@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev
   libsqlite3-dev libsodium-dev libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk
+  fonts-noto-cjk poppler-utils
 )
 
 missing=()

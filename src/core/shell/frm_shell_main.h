@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSystemTrayIcon;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TShellWebPane;
+
+// The program's main window: the resource tree of the user's group, the page
+// pane, the command box, menus, top bar, status bar and tray icon. Closing it
+// ends the program.
+class TfrmShellMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmShellMain(QWidget *parent = nullptr);
+    ~TfrmShellMain() override;
+
+    // First show: login, panels, tree, task list, start page, reminders.
+    // False when the login was cancelled (the window then closes).
+    bool FormShow();
+
+    void BuildResourceTree();
+    void FillResourceTree(QTreeWidget *tree, QTreeWidgetItem *root);
+    void RunResource(const QString &code);
+    void SetCurrentModule(const QString &code);
+    void LoadTaskList();
+    void RunCommandBox();
+    QString ReadRegValue(const QString &name);
+    void WriteRegValue(const QString &name, const QString &value);
+
+    void TreeView1Click(QTreeWidgetItem *item);
+    void TreeView1DblClick(QTreeWidgetItem *item);
+    void ShowStartPage();
+    void MN_ExitClick();
+    void MN_ModPwdClick();
+    void MN_HelpClick();
+    void MN_AboutClick();
+    void MN_SkinClick();
+    void ToggleNavPanel();
+    void ToggleTaskPanel();
+    void ToggleStatusBar();
+    void ToggleTopBar();
+
+    QStringList GrantedCodes;
+    QString LastTreePage;
+    int SkinIndex = -1;
+
+    // The dispatcher the window hands modules to (tests put a double here).
+    std::function<void(const QString &formName, const QString &nodeId)> OpenModule;
+
+    QWidget *pnlNav = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    QWidget *Panel2 = nullptr;
+    QLabel *Lbl_Loginuser = nullptr;
+    QToolButton *btnAddItem = nullptr;
+    QListWidget *lvTask = nullptr;
+    QComboBox *cbCommand = nullptr;
+    TShellWebPane *WebBrowser1 = nullptr;
+    QWidget *Pnl_Top = nullptr;
+    QPushButton *btnViewMsg = nullptr;
+    QPushButton *btnWriteMsg = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *StatusPanel1 = nullptr;
+    QLabel *StatusPanel2 = nullptr;
+    QAction *MN_NavPanel = nullptr;
+    QAction *MN_StatusBar = nullptr;
+    QAction *MN_TopBar = nullptr;
+    QAction *MN_TaskPanel = nullptr;
+    QSystemTrayIcon *TrayIcon = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildMenus();
+    QWidget *buildNavPanel();
+    QWidget *buildTaskPanel();
+    QWidget *buildAddressBar();
+    QWidget *buildTopBar();
+    void buildStatusBar();
+    void buildTrayIcon();
+    void setNavPanelVisible(bool visible);
+    void setTaskPanelVisible(bool visible);
+    bool m_firstShowDone = false;
+};
+
+inline QPointer<TfrmShellMain> frmShellMain;
+// The window's copies of the logged-in user and group.
+inline QString ShellUser;
+inline QString ShellGroup;
+
+// The program's about box.
+class TFmAbout0;

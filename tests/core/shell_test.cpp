@@ -1,0 +1,265 @@
+#include "core/dm_hrms.h"
+#include "core/login/frm_login.h"
+#include "core/passwords.h"
+#include "core/shell/frm_shell_main.h"
+#include "core/shell/granted_tree.h"
+#include "core/shell/web_pane.h"
+#include "platform/desktop.h"
+#include "platform/registry.h"
+#include "support/data_module_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+class ShellTest : public ::testing::Test, public DataModuleTest {
+protected:
+    void SetUp() override
+    {
+        openDatabase();
+        db().execute("INSERT INTO tLogin (uID, uGroup, uPassword, uDisable, ubOnline) VALUES ('clerk', '文员', :p, 0, -1)",
+                     {{"p", Passwords::Hash("")}});
+        db().execute("INSERT INTO tLogin (uID, uGroup, uPassword, uDisable, ubOnline) VALUES ('other', '文员', :p, 0, -1)",
+                     {{"p", Passwords::Hash("")}});
+        ShellUser = "clerk";
+        ShellGroup = "文员";
+    }
+    void TearDown() override
+    {
+        ShellUser.clear();
+        ShellGroup.clear();
+    }
+    platform::Database &db() { return dm().ADOConnectionHrms; }
+    void grant(const QStringList &codes)
+    {
+        for (const QString &c : codes)
+            db().execute("INSERT INTO tUserPower (uID, uRes) VALUES ('文员', :c)", {{"c", c}});
+    }
+    // The shell with a recording dispatcher.
+    std::unique_ptr<TfrmShellMain> makeShell()
+    {
+        auto shell = std::make_unique<TfrmShellMain>();
+        shell->OpenModule = [this](const QString &form, const QString &node) { dispatched << form + "|" + node; };
+        return shell;
+    }
+    QStringList treeTexts(QTreeWidget *tree)
+    {
+        QStringList out;
+        std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int depth) {
+            out << QString(depth * 2, ' ') + item->text(0);
+            for (int i = 0; i < item->childCount(); ++i)
+                walk(item->child(i), depth + 1);
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            walk(tree->topLevelItem(i), 0);
+        return out;
+    }
+    QStringList dispatched;
+};
+
+TEST_F(ShellTest, TheTreeShowsTheGrantedNodesUnderTheirParents)
+{
+    grant({"01", "0101", "0103x", "02", "0201", "0999", "0302"});
+    auto shell = makeShell();
+    shell->BuildResourceTree();
+    EXPECT_EQ(shell->GrantedCodes, QStringList({"01", "0101", "0103", "02", "0201", "0302", "0999"}));
+    EXPECT_EQ(treeTexts(shell->TreeView1),
+              QStringList({"首页", "  人事管理", "    人员档案管理", "    奖惩管理", "  工资管理", "    工资管理",
+                           "  社保数据管理", "  0999"}));
+}
+
+TEST_F(ShellTest, AGroupWithoutRightsSeesOnlyTheRoot)
+{
+    auto shell = makeShell();
+    shell->BuildResourceTree();
+    EXPECT_EQ(treeTexts(shell->TreeView1), QStringList({"首页"}));
+    EXPECT_TRUE(shell->GrantedCodes.isEmpty());
+}
+
+TEST_F(ShellTest, RunningAResourceChecksRightsRecordsItAndDispatches)
+{
+    grant({"01", "0101", "0103a", "0999"});
+    auto shell = makeShell();
+    shell->BuildResourceTree();
+
+    shell->RunResource("0101");
+    EXPECT_EQ(dispatched, QStringList({"FrmHuman|0101"}));
+    EXPECT_EQ(db().scalar("SELECT uMID FROM tLogin WHERE uID='clerk'").toString(), "0101");
+
+    dialogs.answer(platform::Ok);
+    shell->RunResource("0201");
+    EXPECT_EQ(dialogs.last().text, "您没有权限执行这个模块");
+    EXPECT_EQ(dialogs.last().caption, "提示");
+    EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Warning);
+
+    shell->RunResource("0107"); // the silent node
+    EXPECT_EQ(dialogs.seen().size(), 1u);
+
+    dialogs.answer(platform::Ok);
+    shell->RunResource("0999");
+    EXPECT_EQ(dialogs.last().text, "您选择的功能并不存在");
+    EXPECT_EQ(db().scalar("SELECT uMID FROM tLogin WHERE uID='clerk'").toString(), "");
+    EXPECT_EQ(dispatched.size(), 1);
+}
+
+TEST_F(ShellTest, TheCommandBoxRunsCodesAndRemembersNewEntries)
+{
+    grant({"01", "0103a"});
+    auto shell = makeShell();
+    shell->BuildResourceTree();
+    const int presets = shell->cbCommand->count();
+
+    shell->cbCommand->setCurrentText(">0103");
+    shell->RunCommandBox();
+    EXPECT_EQ(dispatched, QStringList({"FmRewPunMg|0103"}));
+
+    dialogs.answer(platform::Ok);
+    shell->cbCommand->setCurrentText(">0103a");
+    shell->RunCommandBox();
+    EXPECT_EQ(dialogs.last().text, "您没有权限执行这个模块");
+
+    shell->cbCommand->setCurrentText(">0107"); // not granted, and silent
+    shell->RunCommandBox();
+    EXPECT_EQ(dialogs.seen().size(), 1u);
+
+    shell->cbCommand->setCurrentText(">0103"); // already listed: nothing added
+    shell->RunCommandBox();
+    EXPECT_EQ(shell->cbCommand->count(), presets + 3);
+    QStringList typed = platform::Registry::valueNames("TypedURL");
+    typed.sort();
+    EXPECT_EQ(typed, QStringList({">0103", ">0103a", ">0107"}));
+
+    platform::RecordingUrlOpener browser;
+    shell->cbCommand->setCurrentText("https://example.org/hr");
+    shell->RunCommandBox();
+    ASSERT_EQ(browser.opened().size(), 1);
+    EXPECT_EQ(browser.opened()[0].toString(), "https://example.org/hr");
+}
+
+TEST_F(ShellTest, ResourceLinksOfPagesRunTheCodeWhateverTheirCase)
+{
+    grant({"01", "0101"});
+    auto shell = makeShell();
+    shell->BuildResourceTree();
+    shell->WebBrowser1->navigate("varex:0101");
+    EXPECT_EQ(dispatched, QStringList({"FrmHuman|0101"}));
+    dialogs.answer(platform::Ok);
+    shell->WebBrowser1->navigate("VAREX:0101abcdefghij"); // at most ten characters are taken
+    EXPECT_EQ(dispatched.size(), 1);
+    EXPECT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, "您没有权限执行这个模块");
+}
+
+TEST_F(ShellTest, ClickingANodeShowsItsPageOnce)
+{
+    grant({"01", "0101"});
+    db().execute("UPDATE tModule SET fURL='calventoweb\\emp.html' WHERE fID='0101'");
+    QDir(env.folder()).mkpath("calventoweb");
+    QFile page(env.filePath("calventoweb/emp.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>员工</p>");
+    page.close();
+
+    auto shell = makeShell();
+    shell->BuildResourceTree();
+    QTreeWidgetItem *node = shell->TreeView1->topLevelItem(0)->child(0)->child(0);
+    shell->TreeView1Click(node);
+    EXPECT_EQ(shell->WebBrowser1->currentPage(), env.filePath("calventoweb/emp.html"));
+    EXPECT_TRUE(shell->WebBrowser1->toPlainText().contains("员工"));
+    shell->WebBrowser1->setHtml("changed");
+    shell->TreeView1Click(node); // the same page again: nothing is loaded
+    EXPECT_EQ(shell->WebBrowser1->toPlainText(), "changed");
+}
+
+TEST_F(ShellTest, FirstShowLogsInSetsPanelsAndOpensTheReminders)
+{
+    struct Case {
+        const char *vshell1, *vsltask, *hrremauto;
+        bool navShown, taskShown, reminders;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, true, false, true},
+        {"0", "1", "0", false, true, false},
+        {"1", "0", "1", true, false, true},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[name, value] : {std::pair{"vshell1", c.vshell1}, {"vsltask", c.vsltask}, {"hrremauto", c.hrremauto}})
+            value ? platform::Registry::setValue(name, value) : platform::Registry::remove(name);
+        dispatched.clear();
+        auto shell = makeShell();
+        dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+            auto &login = static_cast<TfrmLogin &>(d);
+            login.cbUser->setCurrentText("clerk");
+            login.edtPWD->setText("");
+            login.btnOKClick();
+        });
+        ASSERT_TRUE(shell->FormShow());
+        EXPECT_EQ(ShellUser, "clerk");
+        EXPECT_EQ(ShellGroup, "文员");
+        EXPECT_EQ(shell->Lbl_Loginuser->text(), "用户：clerk");
+        EXPECT_EQ(!shell->pnlNav->isHidden(), c.navShown);
+        EXPECT_EQ(!shell->Panel2->isHidden(), c.taskShown);
+        EXPECT_EQ(dispatched.contains("FmHumanWork|0105"), c.reminders) << (c.hrremauto ? c.hrremauto : "absent");
+    }
+}
+
+TEST_F(ShellTest, ACancelledLoginClosesTheWindow)
+{
+    auto shell = makeShell();
+    shell->show();
+    dialogs.answerModal(QDialog::Rejected);
+    EXPECT_FALSE(shell->FormShow());
+    EXPECT_FALSE(shell->isVisible());
+    EXPECT_TRUE(dispatched.isEmpty());
+}
+
+TEST_F(ShellTest, MenusAskBeforeExitToggleAndCycleSkins)
+{
+    auto shell = makeShell();
+    shell->show();
+    dialogs.answer(platform::No);
+    shell->MN_ExitClick();
+    EXPECT_TRUE(shell->isVisible());
+    EXPECT_EQ(dialogs.last().text, "您真的要退出吗，请注意先【保存并定期备份数据】?确定");
+    EXPECT_EQ(dialogs.last().buttons, platform::Yes | platform::No);
+
+    shell->ToggleNavPanel();
+    EXPECT_EQ(platform::Registry::value("vshell1"), "0");
+    shell->ToggleNavPanel();
+    EXPECT_EQ(platform::Registry::value("vshell1"), "1");
+    shell->ToggleTaskPanel();
+    EXPECT_EQ(platform::Registry::value("vsltask"), "1");
+
+    shell->SkinIndex = 9;
+    shell->MN_SkinClick();
+    EXPECT_EQ(platform::Registry::value("myskini"), "10");
+    shell->MN_SkinClick();
+    EXPECT_EQ(platform::Registry::value("myskini"), "-1");
+    shell->MN_SkinClick();
+    EXPECT_EQ(platform::Registry::value("myskini"), "0");
+
+    dialogs.answer(platform::Ok);
+    shell->MN_HelpClick();
+    EXPECT_EQ(dialogs.last().text, "帮助文件丢失！");
+    EXPECT_EQ(dialogs.last().caption, "错误！");
+
+    dialogs.answer(platform::Yes);
+    shell->MN_ExitClick();
+    EXPECT_FALSE(shell->isVisible());
+}
+
+TEST_F(ShellTest, TheEndOfTheWindowMarksOnlyItsUserOffline)
+{
+    makeShell().reset();
+    EXPECT_EQ(db().scalar("SELECT ubOnline FROM tLogin WHERE uID='clerk'").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT ubOnline FROM tLogin WHERE uID='other'").toInt(), -1);
+}
+
+} // namespace
