@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class NodeDragTree;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QPushButton;
+class QStatusBar;
+class QTreeWidgetItem;
+namespace platform {
+class Database;
+}
+
+// Grants resource nodes to groups and sets the add, edit and delete flags of
+// the resources that have them. Everything is written at once.
+class TfrmPower : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmPower(QWidget *parent = nullptr);
+    ~TfrmPower() override;
+
+    // --- handlers
+    void FormCreate();
+    void cbGroupChange();
+    void BuildGroupTree();
+    // Grants the node of the left tree (the root: everything) to the group.
+    void GrantNode(QTreeWidgetItem *allNode);
+    // Revokes the node of the right tree and its subtree.
+    void RevokeNode(QTreeWidgetItem *groupNode);
+    void SB_AddClick();
+    void SB_DelClick();
+    void SB_CloseClick();
+    // A node of one tree dropped on the other.
+    void TreeDragDrop(NodeDragTree *source, QTreeWidgetItem *dragged);
+    void TV_GroupChange(QTreeWidgetItem *node);
+    void SBtn_ModalContrlOKClick();
+
+    QString CurrentGroupName() const;
+
+    // --- controls
+    NodeDragTree *TV_All = nullptr;
+    NodeDragTree *TV_Group = nullptr;
+    QComboBox *cbGroup = nullptr;
+    QFrame *Pnl_perControl = nullptr;
+    QCheckBox *CB_CanAdd = nullptr;
+    QCheckBox *CB_CanMod = nullptr;
+    QCheckBox *CB_CanDel = nullptr;
+    QPushButton *SBtn_ModalContrlOK = nullptr;
+    QPushButton *SB_Add = nullptr;
+    QPushButton *SB_Del = nullptr;
+    QPushButton *SB_Close = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+
+    // Codes of the trees' nodes by absolute index; the roots have the empty code.
+    QStringList AllCodes;
+    QStringList GroupCodes;
+
+private:
+    platform::Database &db() const;
+    void buildControls();
+    void buildAllTree();
+    bool confirm(const QString &text);
+
+    bool m_loadingGroups = false;
+};
+
+inline QPointer<TfrmPower> frmPower;

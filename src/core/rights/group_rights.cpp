@@ -1,0 +1,84 @@
+#include "core/rights/group_rights.h"
+
+#include "core/resource_tree.h"
+#include "platform/db/query.h"
+
+namespace GroupRights {
+
+namespace {
+
+void deleteSubtree(platform::Database &db, const QString &group, const QString &code)
+{
+    if (code.isEmpty())
+        db.execute(QStringLiteral("DELETE FROM tUserPower WHERE uID=:G"), {{QStringLiteral("G"), group}});
+    else
+        db.execute(QStringLiteral("DELETE FROM tUserPower WHERE uID=:G AND uRes LIKE :C || '%'"),
+                   {{QStringLiteral("G"), group}, {QStringLiteral("C"), code}});
+}
+
+} // namespace
+
+QStringList Groups(platform::Database &db)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT DISTINCT uGroup FROM tLogin WHERE uGroup<>'' ORDER BY uGroup"));
+    q.open();
+    QStringList groups;
+    for (q.first(); !q.eof(); q.next())
+        groups << q.asString(QStringLiteral("uGroup"));
+    return groups;
+}
+
+QStringList GrantedCodes(platform::Database &db, const QString &group)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT uRes FROM tUserPower WHERE uID=:G ORDER BY uRes"));
+    q.bind(QStringLiteral("G"), group);
+    q.open();
+    QStringList codes;
+    for (q.first(); !q.eof(); q.next())
+        codes << ResourceTree::GrantedCode(q.asString(QStringLiteral("uRes")));
+    return codes;
+}
+
+void Grant(platform::Database &db, const QString &group, const QString &code)
+{
+    platform::Transaction transaction(db);
+    deleteSubtree(db, group, code);
+    db.execute(QStringLiteral("INSERT INTO tUserPower(uID,uRes) SELECT :G, fID FROM tModule WHERE fID LIKE :C || '%'"),
+               {{QStringLiteral("G"), group}, {QStringLiteral("C"), code}});
+    // The main window shows whole branches only: a node needs its ancestors.
+    // A row the group holds already (flag character or not) stays as it is.
+    for (QString ancestor = ResourceTree::ParentCode(code); !ancestor.isEmpty();
+         ancestor = ResourceTree::ParentCode(ancestor))
+        db.execute(QStringLiteral("INSERT INTO tUserPower(uID,uRes) SELECT :G, fID FROM tModule WHERE fID=:A "
+                                  "AND NOT EXISTS (SELECT 1 FROM tUserPower WHERE uID=:G AND (uRes=:A "
+                                  "OR (length(uRes)=length(:A)+1 AND substr(uRes,1,length(:A))=:A)))"),
+                   {{QStringLiteral("G"), group}, {QStringLiteral("A"), ancestor}});
+    transaction.commit();
+}
+
+void Revoke(platform::Database &db, const QString &group, const QString &code)
+{
+    deleteSubtree(db, group, code);
+}
+
+const QStringList &OperationResources()
+{
+    static const QStringList codes = {QStringLiteral("0101"), QStringLiteral("0103"), QStringLiteral("0104"),
+                                      QStringLiteral("0105"), QStringLiteral("0201")};
+    return codes;
+}
+
+void SaveOperationFlags(platform::Database &db, const QString &group, const QString &code, bool canAdd,
+                        bool canEdit, bool canDelete)
+{
+    db.execute(QStringLiteral("UPDATE tUserPower SET iNew=:New,iEdit=:Edit,iDelete=:Delete WHERE uRes=:Res AND uID=:ID"),
+               {{QStringLiteral("New"), canAdd ? 1 : 0},
+                {QStringLiteral("Edit"), canEdit ? 1 : 0},
+                {QStringLiteral("Delete"), canDelete ? 1 : 0},
+                {QStringLiteral("Res"), code},
+                {QStringLiteral("ID"), group}});
+}
+
+} // namespace GroupRights

@@ -1,0 +1,308 @@
+#include "core/core_windows.h"
+#include "core/dm_hrms.h"
+#include "core/module_dispatcher.h"
+#include "core/module_registry.h"
+#include "core/rights/frm_power.h"
+#include "core/rights/resource_code_tree.h"
+#include "core/widgets/node_drag_tree.h"
+#include "platform/db/query.h"
+#include "support/data_module_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using platform::DialogIcon;
+
+namespace {
+
+const QString kGrantQuestion = "将在“所有可用资源树”中选中的资源节点添加到当前用户组可用资源树里面吗？";
+const QString kRevokeQuestion = "将在“用户组成员可用资源树”中选中的资源节点删除吗？";
+
+class RightsWindowTest : public ::testing::Test, public DataModuleTest {
+protected:
+    void SetUp() override
+    {
+        openDatabase();
+        for (const auto &[name, group] : {std::pair<QString, QString>{"zhang", "财务"}, {"wang", "O'Neil's"}})
+            db().execute("INSERT INTO tLogin (uID,uGroup) VALUES (:n,:g)", {{"n", name}, {"g", group}});
+        for (const char *code : {"02", "0201", "0202x"})
+            db().execute("INSERT INTO tUserPower (uID,uRes) VALUES ('财务',:c)", {{"c", code}});
+        db().execute("UPDATE tUserPower SET iNew=1,iEdit=0,iDelete=1 WHERE uID='财务' AND uRes='0201'");
+    }
+    void TearDown() override { w.reset(); }
+    void open() { w = std::make_unique<TfrmPower>(); }
+    void chooseGroup(const QString &group) { w->cbGroup->setCurrentIndex(w->cbGroup->findText(group)); }
+
+    platform::Database &db() { return dm().ADOConnectionHrms; }
+    QStringList rows(const QString &group)
+    {
+        platform::Query q(db());
+        q.setSql("SELECT uRes FROM tUserPower WHERE uID=:g ORDER BY uRes");
+        q.bind("g", group);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.asString("uRes");
+        return out;
+    }
+    static void walk(QTreeWidgetItem *node, int depth, QStringList &out)
+    {
+        out << QString(depth * 2, ' ') + node->text(0);
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i), depth + 1, out);
+    }
+    // The tree indented by depth, one node a line.
+    static QStringList shape(QTreeWidget *tree)
+    {
+        QStringList out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            walk(tree->topLevelItem(i), 0, out);
+        return out;
+    }
+    // The code the list gives each node, in depth-first order.
+    static QStringList codesByNode(QTreeWidget *tree, const QStringList &codes)
+    {
+        QStringList out;
+        std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *n) {
+            out << TDMhrms::TreeNodeCode(codes, n);
+            for (int i = 0; i < n->childCount(); ++i)
+                visit(n->child(i));
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            visit(tree->topLevelItem(i));
+        return out;
+    }
+    static QTreeWidgetItem *byText(QTreeWidget *tree, const QString &text, int skip = 0)
+    {
+        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.size() > skip ? found[skip] : nullptr;
+    }
+    QTreeWidgetItem *groupNodeWithCode(const QString &code)
+    {
+        const int index = w->GroupCodes.indexOf(code);
+        QTreeWidgetItem *found = nullptr;
+        std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *n) {
+            if (TDMhrms::TreeAbsoluteIndex(n) == index)
+                found = n;
+            for (int i = 0; i < n->childCount(); ++i)
+                visit(n->child(i));
+        };
+        for (int i = 0; i < w->TV_Group->topLevelItemCount(); ++i)
+            visit(w->TV_Group->topLevelItem(i));
+        return found;
+    }
+
+    std::unique_ptr<TfrmPower> w;
+};
+
+TEST_F(RightsWindowTest, OpeningListsTheGroupsTheWholeTreeAndTheFirstGroupsGrants)
+{
+    open();
+    QStringList groups;
+    for (int i = 0; i < w->cbGroup->count(); ++i)
+        groups << w->cbGroup->itemText(i);
+    EXPECT_EQ(groups, QStringList({"O'Neil's", "系统管理员", "财务"}));
+    EXPECT_EQ(w->CurrentGroupName(), "O'Neil's");
+    EXPECT_EQ(shape(w->TV_Group), QStringList({"首页"}));
+    EXPECT_EQ(w->GroupCodes, QStringList({""}));
+
+    // Every resource node in code order under "首页", all of it open.
+    ASSERT_EQ(w->TV_All->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = w->TV_All->topLevelItem(0);
+    EXPECT_EQ(root->text(0), "首页");
+    EXPECT_EQ(root->data(0, TDMhrms::ImageIndexRole).toInt(), 0);
+    EXPECT_EQ(root->childCount(), 5);
+    EXPECT_EQ(root->child(1)->text(0), "工资管理");
+    EXPECT_EQ(root->child(1)->child(0)->text(0), "工资管理");
+    EXPECT_EQ(root->child(1)->child(0)->data(0, TDMhrms::ImageIndexRole).toInt(), 21);
+    EXPECT_EQ(root->child(1)->child(0)->data(0, ResourceCodeTree::selectedImageRole()).toInt(), 27);
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_TRUE(root->child(0)->isExpanded());
+    platform::Query q(db());
+    q.setSql("SELECT fID FROM tModule WHERE fID<>'' ORDER BY fID");
+    q.open();
+    QStringList all = {""};
+    for (q.first(); !q.eof(); q.next())
+        all << q.asString("fID");
+    EXPECT_EQ(w->AllCodes, all);
+    EXPECT_EQ(codesByNode(w->TV_All, w->AllCodes), all);
+}
+
+TEST_F(RightsWindowTest, TheGroupTreeFollowsTheStoredCodes)
+{
+    // An odd code loses its flag character; 0301 has no parent row and hangs
+    // under the root, not under 02, which holds its level slot.
+    db().execute("INSERT INTO tUserPower (uID,uRes) VALUES ('财务','0301'),('财务','0203')");
+    db().execute("UPDATE tUserPower SET uRes='0299' WHERE uRes='0203'"); // a code without a resource node
+    open();
+    chooseGroup("财务");
+    EXPECT_EQ(shape(w->TV_Group), QStringList({"首页", "  工资管理", "    工资管理", "    工资账套维护", "    0299",
+                                               "  投保人管理"}));
+    EXPECT_EQ(w->GroupCodes, QStringList({"", "02", "0201", "0202", "0299", "0301"}));
+    EXPECT_EQ(codesByNode(w->TV_Group, w->GroupCodes), w->GroupCodes);
+    EXPECT_EQ(groupNodeWithCode("0202")->data(0, TDMhrms::ImageIndexRole).toInt(), 21);
+}
+
+TEST_F(RightsWindowTest, GrantingAsksOnTheButtonButNotOnADrop)
+{
+    open();
+    chooseGroup("O'Neil's");
+    w->TV_All->setCurrentItem(byText(w->TV_All, "社会保险"));
+    dialogs.answer(platform::No);
+    w->SB_AddClick();
+    EXPECT_TRUE(rows("O'Neil's").isEmpty());
+    dialogs.answer(platform::Yes);
+    w->SB_AddClick();
+    for (const SeenDialog &d : dialogs.seen()) {
+        EXPECT_EQ(d.caption, "提示");
+        EXPECT_EQ(d.text, kGrantQuestion);
+        EXPECT_EQ(d.icon, DialogIcon::Question);
+        EXPECT_EQ(d.buttons, platform::Yes | platform::No);
+    }
+    EXPECT_EQ(rows("O'Neil's"), QStringList({"03", "0301", "0302"}));
+    EXPECT_EQ(shape(w->TV_Group), QStringList({"首页", "  社会保险", "    投保人管理", "    社保数据管理"}));
+
+    w->TreeDragDrop(w->TV_All, byText(w->TV_All, "证照管理")); // a deep node brings its parent
+    EXPECT_EQ(rows("O'Neil's"), QStringList({"03", "0301", "0302", "04", "0401"}));
+    EXPECT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(codesByNode(w->TV_Group, w->GroupCodes), w->GroupCodes);
+}
+
+TEST_F(RightsWindowTest, RevokingAsksOnTheButtonAndOnADrop)
+{
+    open();
+    chooseGroup("财务");
+    w->TV_Group->setCurrentItem(groupNodeWithCode("0201"));
+    dialogs.answer(platform::Yes);
+    w->SB_DelClick();
+    EXPECT_EQ(rows("财务"), QStringList({"02", "0202x"}));
+    dialogs.answer(platform::No);
+    w->TreeDragDrop(w->TV_Group, groupNodeWithCode("02"));
+    EXPECT_EQ(rows("财务"), QStringList({"02", "0202x"}));
+    dialogs.answer(platform::Yes);
+    w->TreeDragDrop(w->TV_Group, w->TV_Group->topLevelItem(0)); // the root: everything
+    EXPECT_TRUE(rows("财务").isEmpty());
+    EXPECT_EQ(shape(w->TV_Group), QStringList({"首页"}));
+    ASSERT_EQ(dialogs.seen().size(), 3u);
+    for (const SeenDialog &d : dialogs.seen()) {
+        EXPECT_EQ(d.caption, "提示");
+        EXPECT_EQ(d.text, kRevokeQuestion);
+        EXPECT_EQ(d.icon, DialogIcon::Question);
+    }
+}
+
+TEST_F(RightsWindowTest, TheOperationPanelShowsForItsFiveResourcesAndSavesTheFlags)
+{
+    db().execute("INSERT INTO tUserPower (uID,uRes) SELECT '财务', fID FROM tModule WHERE fID LIKE '01%'");
+    open();
+    chooseGroup("财务");
+    struct Case {
+        QString code;
+        bool shown;
+    };
+    for (const Case &c : QList<Case>{{"", false}, {"01", false}, {"0101", true}, {"0102", false}, {"0103", true},
+                                     {"0104", true}, {"0105", true}, {"02", false}, {"0201", true}}) {
+        SCOPED_TRACE(c.code.toStdString());
+        w->TV_Group->setCurrentItem(groupNodeWithCode(c.code));
+        EXPECT_EQ(!w->Pnl_perControl->isHidden(), c.shown);
+    }
+    // 0201 loaded its row; 0101 has empty flags; a code without a row keeps the boxes.
+    auto boxes = [this]() {
+        return QString("%1%2%3").arg(w->CB_CanAdd->isChecked()).arg(w->CB_CanMod->isChecked()).arg(w->CB_CanDel->isChecked());
+    };
+    EXPECT_EQ(boxes(), "101");
+    w->TV_Group->setCurrentItem(groupNodeWithCode("0101"));
+    EXPECT_EQ(boxes(), "000");
+    w->CB_CanMod->setChecked(true);
+    dialogs.answer(platform::Ok);
+    w->SBtn_ModalContrlOKClick();
+    EXPECT_EQ(dialogs.last().caption, "提示");
+    EXPECT_EQ(dialogs.last().text, "保存成功！");
+    EXPECT_EQ(db().scalar("SELECT iNew||iEdit||iDelete FROM tUserPower WHERE uID='财务' AND uRes='0101'").toString(),
+              "010");
+    db().execute("DELETE FROM tUserPower WHERE uID='财务' AND uRes='0103'");
+    w->TV_Group->setCurrentItem(groupNodeWithCode("0103"));
+    EXPECT_EQ(boxes(), "010");
+}
+
+TEST_F(RightsWindowTest, DatabaseFailuresOfTheFlagsSayAccessError)
+{
+    open();
+    chooseGroup("财务");
+    w->TV_Group->setCurrentItem(groupNodeWithCode("0201"));
+    db().execute("CREATE TRIGGER keep_flags BEFORE UPDATE ON tUserPower BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    w->CB_CanMod->setChecked(true);
+    dialogs.answer(platform::Ok);
+    w->SBtn_ModalContrlOKClick();
+    EXPECT_EQ(dialogs.last().caption, "错误！");
+    EXPECT_EQ(dialogs.last().text, "访问数据库出错");
+    EXPECT_EQ(dialogs.last().icon, DialogIcon::Error);
+    EXPECT_EQ(db().scalar("SELECT iEdit FROM tUserPower WHERE uID='财务' AND uRes='0201'").toInt(), 0);
+
+    w->TV_Group->setCurrentItem(groupNodeWithCode("02"));
+    db().execute("ALTER TABLE tUserPower RENAME TO tUserPowerGone");
+    dialogs.answer(platform::Ok);
+    w->TV_Group->setCurrentItem(groupNodeWithCode("0201"));
+    EXPECT_EQ(dialogs.last().text, "访问数据库出错");
+    EXPECT_EQ(dialogs.seen().size(), 2u);
+}
+
+TEST_F(RightsWindowTest, AFailingGrantLeavesTheGroupTreeAsItWas)
+{
+    open();
+    chooseGroup("财务");
+    const QStringList before = shape(w->TV_Group);
+    db().execute("CREATE TRIGGER no_new_rights BEFORE INSERT ON tUserPower BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    EXPECT_THROW(w->GrantNode(byText(w->TV_All, "工资管理")), platform::DbError);
+    EXPECT_EQ(rows("财务"), QStringList({"02", "0201", "0202x"}));
+    EXPECT_EQ(shape(w->TV_Group), before);
+}
+
+TEST_F(RightsWindowTest, WithoutAccountsThereIsNoGroupAndNoGroupTree)
+{
+    db().execute("DELETE FROM tLogin");
+    open();
+    EXPECT_EQ(w->cbGroup->count(), 0);
+    EXPECT_EQ(w->TV_Group->topLevelItemCount(), 0);
+    EXPECT_TRUE(w->GroupCodes.isEmpty());
+    w->GrantNode(w->TV_All->topLevelItem(0)); // nobody to grant to
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM tUserPower WHERE uID=''").toInt(), 0);
+}
+
+TEST_F(RightsWindowTest, NodeRightsOpensOneWindowWhateverItsFormName)
+{
+    struct Registered {
+        QStringList added;
+        Registered()
+        {
+            QStringList classes = {"TfrmPower"};
+            for (const DispatchRow &row : DispatchTable())
+                classes << row.className;
+            for (const QString &c : classes)
+                if (!IsModuleWindowRegistered(c))
+                    added << c;
+            RegisterCoreWindows();
+        }
+        ~Registered()
+        {
+            for (const QString &c : added)
+                UnregisterModuleWindow(c);
+        }
+    } registered;
+    dm().OpenModule("frmPower", "1002");
+    ASSERT_FALSE(frmPower.isNull());
+    QPointer<TfrmPower> first = frmPower;
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->windowTitle(), "用户组权限设定");
+    dm().OpenModule("", "1002");
+    EXPECT_EQ(frmPower.data(), first.data());
+    first->SB_CloseClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frmPower.isNull());
+}
+
+} // namespace
