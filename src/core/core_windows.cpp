@@ -7,10 +7,18 @@
 #include "core/users/fm_account.h"
 // --- end of accounts and group rights
 
+// --- code lists
+#include "core/codelists/frm_oa_info_set.h"
+// --- end of code lists
+
 void RegisterCoreWindows()
 {
     // --- accounts and group rights
     RegisterModuleWindow(QStringLiteral("TFmAccount"), SingleInstanceFactory<TFmAccount>(FmAccount));
     RegisterModuleWindow(QStringLiteral("TfrmPower"), SingleInstanceFactory<TfrmPower>(frmPower));
     // --- end of accounts and group rights
+
+    // --- code lists
+    RegisterModuleWindow(QStringLiteral("TFrmOAInfoSet"), SingleInstanceFactory<TFrmOAInfoSet>(FrmOAInfoSet));
+    // --- end of code lists
 }

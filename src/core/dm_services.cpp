@@ -178,7 +178,7 @@ bool TDMhrms::FillCodeList(const QString &table, const QString &textField, const
 
 void TDMhrms::FillBaseInfoCombo(QComboBox *combo, int listType)
 {
-    ADOQueryOA1.setSql(QStringLiteral("SELECT * FROM sthrmsBaseInfo WHERE iType=:Type"));
+    ADOQueryOA1.setSql(QStringLiteral("SELECT * FROM sthrmsBaseInfo WHERE iType=:Type ORDER BY iBaseInfoID"));
     ADOQueryOA1.bind(QStringLiteral("Type"), listType);
     try {
         ADOQueryOA1.open();
@@ -198,7 +198,7 @@ void TDMhrms::FillBaseInfoList(QTreeWidget *listView, int listType, int mode)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     listView->setUpdatesEnabled(false);
     listView->clear();
-    ADOQueryOA1.setSql(QStringLiteral("SELECT * FROM sthrmsBaseInfo WHERE iType=:Type"));
+    ADOQueryOA1.setSql(QStringLiteral("SELECT * FROM sthrmsBaseInfo WHERE iType=:Type ORDER BY iBaseInfoID"));
     ADOQueryOA1.bind(QStringLiteral("Type"), listType);
     try {
         ADOQueryOA1.open();
