@@ -47,11 +47,18 @@ public:
     QSqlDatabase &handle() { return m_db; }
     QString connectionName() const { return m_name; }
 
+    // Data statements run on this connection so far (queries, executes,
+    // prepared statements; not transaction control), for tests that count
+    // what an operation sends to the engine.
+    qint64 statementCount() const { return m_statementCount; }
+    void countStatement() { ++m_statementCount; }
+
 private:
     QSqlDatabase m_db;
     QString m_name;
     QString m_path;
     int m_depth = 0;
+    qint64 m_statementCount = 0;
 };
 
 // Rolls back unless committed; use for every operation that writes many rows.

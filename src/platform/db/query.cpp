@@ -88,6 +88,7 @@ void Query::run(bool keepRows)
             throw DbError(QStringLiteral("No value given for parameter '%1'.").arg(name), m_sql);
         q.addBindValue(it.value());
     }
+    m_db.countStatement();
     if (!q.exec())
         throw DbError(engineText(q.lastError()), m_sql);
 

@@ -1,0 +1,62 @@
+#include "payroll/formula_engine.h"
+
+#include "payroll/blank_trim.h"
+#include "payroll/compiled_formula.h"
+#include "payroll/salary_detail_writer.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+namespace payroll {
+
+int LoadSuitItems(platform::Database &db, const QString &suitNo, TSuitArray &items)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT iSalaryItemNo, sSalaryItemName, fItemValue, sFormula, sFormulaText "
+                            "FROM stsySalaryItem WHERE iSuitNo=:Suit ORDER BY iSalaryItemNo"));
+    q.bind(QStringLiteral("Suit"), integerKey(suitNo, QStringLiteral("工资套帐")));
+    q.open();
+    items.clear();
+    items.setItemCount(q.recordCount());
+    int k = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        TMySuit &item = items[++k];
+        item.ItemNo = QString::number(q.asInt64(QStringLiteral("iSalaryItemNo")));
+        item.Value = q.asFloat(QStringLiteral("fItemValue"));
+        item.SavedValue = item.Value;
+        const bool ownName = trimBlanks(q.asString(QStringLiteral("sFormulaText")))
+                             == trimBlanks(q.asString(QStringLiteral("sSalaryItemName")));
+        item.Formula = ownName ? QString() : q.asString(QStringLiteral("sFormula"));
+    }
+    for (int i = 1; i <= k; ++i) {
+        if (!trimBlanks(items[i].Formula).isEmpty())
+            items[i].Value = EvaluateFormula(items[i].Formula, items);
+    }
+    return k;
+}
+
+long double EvaluateFormula(const QString &storedFormula, const TSuitArray &items)
+{
+    return BoundFormula(storedFormula, items).evaluate(items);
+}
+
+long double FindItemValue(const QString &itemNo, const TSuitArray &items)
+{
+    const QString wanted = trimBlanks(itemNo);
+    for (int k = 1; k <= items.itemCount(); ++k) {
+        if (trimBlanks(items[k].ItemNo) == wanted)
+            return items[k].Value;
+    }
+    return 0.0L;
+}
+
+void SaveSalaryDetail(platform::Database &db, int batchNo, const QString &emplyId, const QString &suitNo,
+                      const QString &salaryDate, const TSuitArray &items)
+{
+    platform::Transaction transaction(db);
+    SalaryDetailWriter writer(db, items.itemCount());
+    writer.write(batchNo, integerKey(emplyId, QStringLiteral("员工")), integerKey(suitNo, QStringLiteral("工资套帐")),
+                 salaryDate, items);
+    transaction.commit();
+}
+
+} // namespace payroll

@@ -1,0 +1,56 @@
+#include "payroll/salary_detail_writer.h"
+
+#include "payroll/blank_trim.h"
+
+namespace payroll {
+
+namespace {
+
+QString insertStatement(int itemCount)
+{
+    QString columns = QStringLiteral("iEmplyID, sDate, iBatchNo, iSuitNo, fTotal");
+    QString values = QStringLiteral(":Emply, :Date, :Batch, :Suit, :Total");
+    for (int k = 1; k <= itemCount; ++k) {
+        columns += QStringLiteral(", fItem") + QString::number(k);
+        values += QStringLiteral(", :Item") + QString::number(k);
+    }
+    return QStringLiteral("INSERT INTO stsySalaryDetail (") + columns + QStringLiteral(") VALUES (") + values
+           + QLatin1Char(')');
+}
+
+} // namespace
+
+SalaryDetailWriter::SalaryDetailWriter(platform::Database &db, int itemCount)
+    : m_itemCount(itemCount),
+      m_delete(db, QStringLiteral("DELETE FROM stsySalaryDetail WHERE iEmplyID=:Emply AND sDate=:Date")),
+      m_insert(db, insertStatement(itemCount))
+{
+    for (int k = 1; k <= itemCount; ++k)
+        m_itemPositions.push_back(m_insert.position(QStringLiteral("Item") + QString::number(k)));
+}
+
+void SalaryDetailWriter::write(int batchNo, int emplyId, int suitNo, const QString &salaryDate,
+                               const TSuitArray &items)
+{
+    m_delete.bind(QStringLiteral("Emply"), emplyId).bind(QStringLiteral("Date"), salaryDate).execute();
+
+    m_insert.bind(QStringLiteral("Emply"), emplyId)
+        .bind(QStringLiteral("Date"), salaryDate)
+        .bind(QStringLiteral("Batch"), batchNo)
+        .bind(QStringLiteral("Suit"), suitNo)
+        .bind(QStringLiteral("Total"), m_itemCount > 0 ? double(items[m_itemCount].Value) : 0.0);
+    for (int k = 1; k <= m_itemCount; ++k)
+        m_insert.bindAt(m_itemPositions[size_t(k - 1)], double(items[k].Value));
+    m_insert.execute();
+}
+
+int integerKey(const QString &text, const QString &what)
+{
+    bool ok = false;
+    const int key = trimBlanks(text).toInt(&ok);
+    if (!ok)
+        throw platform::DbError(what + QStringLiteral("编号不是整数：") + text);
+    return key;
+}
+
+} // namespace payroll

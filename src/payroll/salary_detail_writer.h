@@ -1,0 +1,33 @@
+#pragma once
+
+#include "payroll/suit_items.h"
+#include "platform/db/prepared_statement.h"
+
+#include <QString>
+#include <vector>
+
+namespace payroll {
+
+// Writes whole salary rows of one item count with statements prepared once:
+// delete the employee's rows of the month text (whatever the set and batch),
+// then insert the row. The caller holds the transaction.
+class SalaryDetailWriter {
+public:
+    // Throws platform::DbError; an item count above 50 names a column the
+    // table does not have, which the engine refuses.
+    SalaryDetailWriter(platform::Database &db, int itemCount);
+
+    void write(int batchNo, int emplyId, int suitNo, const QString &salaryDate, const TSuitArray &items);
+
+private:
+    int m_itemCount;
+    std::vector<int> m_itemPositions;
+    platform::PreparedStatement m_delete;
+    platform::PreparedStatement m_insert;
+};
+
+// A key given as text (employee id, set number) as the integer it stores;
+// throws platform::DbError naming `what` when the text is no integer.
+int integerKey(const QString &text, const QString &what);
+
+} // namespace payroll
