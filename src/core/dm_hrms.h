@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QTableView;
@@ -141,6 +142,24 @@ public:
     // Shows ListInfoTip as the tooltip of the list's rows.
     void InstallListInfoTip(QTreeWidget *list);
     // --- end of list, tree and lookup helpers
+
+    // --- employee lookups, photo and sub-record lists (dm_employees.cpp)
+    // Mode 0 name or number, 1 name, 2 number. The first match in id order
+    // fills the three edits and gives its id; no match or a failure gives -1.
+    int FindEmployee(QLineEdit *nameEdit, QLineEdit *numberEdit, QLineEdit *deptEdit, int mode);
+    // Employees on the job in the department and all its sub-departments; 0 on error.
+    int CountDeptEmployees(const QString &deptNo);
+    // The department's headcount limit; -1 without one, for an unknown department or on error.
+    int GetDeptQuota(const QString &deptNo);
+    void ShowEmployeePhoto(int emplyId, QLabel *picture);
+    // Each replaces the list's rows by the employee's rows of its table.
+    void LoadEmplyEvaluates(QTreeWidget *list, int emplyId);
+    void LoadEmplyPosChanges(QTreeWidget *list, int emplyId);
+    void LoadEmplyRelations(QTreeWidget *list, int emplyId);
+    void LoadEmplyRewPuns(QTreeWidget *list, int emplyId);
+    void LoadEmplyTrains(QTreeWidget *list, int emplyId);
+    void LoadEmplyWorkExps(QTreeWidget *list, int emplyId);
+    // --- end of employee lookups, photo and sub-record lists
 
     // --- keyboard, dates, painting and text printing (dm_keyboard.cpp, dm_painting.cpp, dm_text_print.cpp)
     // Enter in a window that installed it: the next control takes the focus;
