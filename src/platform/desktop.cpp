@@ -1,6 +1,7 @@
 #include "platform/desktop.h"
 
 #include <QDesktopServices>
+#include <utility>
 
 namespace platform {
 
@@ -19,16 +20,16 @@ bool openExternally(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
-void installUrlOpener(UrlOpener opener) { installed() = std::move(opener); }
+UrlOpener installUrlOpener(UrlOpener opener) { return std::exchange(installed(), std::move(opener)); }
 
 RecordingUrlOpener::RecordingUrlOpener()
 {
-    installUrlOpener([this](const QUrl &url) {
+    m_previous = installUrlOpener([this](const QUrl &url) {
         m_opened.append(url);
         return true;
     });
 }
 
-RecordingUrlOpener::~RecordingUrlOpener() { installUrlOpener({}); }
+RecordingUrlOpener::~RecordingUrlOpener() { installUrlOpener(m_previous); }
 
 } // namespace platform

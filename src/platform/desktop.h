@@ -11,9 +11,10 @@ namespace platform {
 // False when nothing could open it.
 bool openExternally(const QUrl &url);
 
-// Replaces how addresses are opened; an empty function puts back the system's.
+// Replaces how addresses are opened and returns the opener it replaced; an
+// empty function puts back the system's.
 using UrlOpener = std::function<bool(const QUrl &)>;
-void installUrlOpener(UrlOpener opener);
+UrlOpener installUrlOpener(UrlOpener opener);
 
 // For the time of a test: records every address instead of opening it.
 class RecordingUrlOpener {
@@ -26,6 +27,7 @@ public:
 
 private:
     QList<QUrl> m_opened;
+    UrlOpener m_previous;
 };
 
 } // namespace platform

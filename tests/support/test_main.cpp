@@ -1,3 +1,6 @@
+#include "platform/desktop.h"
+#include "platform/spreadsheet/spreadsheet_viewer.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +11,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // Nothing a test does may start a browser or a spreadsheet program.
+    platform::installUrlOpener([](const QUrl &) { return true; });
+    platform::installWorkbookOpener([](const QString &) { return true; });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

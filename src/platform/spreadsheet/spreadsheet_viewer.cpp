@@ -1,6 +1,9 @@
 #include "platform/spreadsheet/spreadsheet_viewer.h"
 
-#include <QDesktopServices>
+#include "platform/desktop.h"
+
+#include <utility>
+
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -11,7 +14,7 @@ namespace {
 
 bool openWithSystem(const QString &fileName)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+    return openExternally(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
 }
 
 WorkbookOpener &currentOpener()
@@ -30,14 +33,14 @@ bool showWorkbook(const QString &fileName)
     return opener ? opener(fileName) : openWithSystem(fileName);
 }
 
-void installWorkbookOpener(WorkbookOpener opener)
+WorkbookOpener installWorkbookOpener(WorkbookOpener opener)
 {
-    currentOpener() = std::move(opener);
+    return std::exchange(currentOpener(), std::move(opener));
 }
 
 RecordingWorkbookOpener::RecordingWorkbookOpener()
 {
-    installWorkbookOpener([this](const QString &fileName) {
+    m_previous = installWorkbookOpener([this](const QString &fileName) {
         m_opened << fileName;
         return true;
     });
@@ -45,7 +48,7 @@ RecordingWorkbookOpener::RecordingWorkbookOpener()
 
 RecordingWorkbookOpener::~RecordingWorkbookOpener()
 {
-    installWorkbookOpener({});
+    installWorkbookOpener(m_previous);
 }
 
 } // namespace platform

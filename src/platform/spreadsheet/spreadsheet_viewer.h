@@ -14,7 +14,7 @@ bool showWorkbook(const QString &fileName);
 // Replaces how showWorkbook opens a file (tests record instead of opening);
 // an empty function puts back the system's default application.
 using WorkbookOpener = std::function<bool(const QString &fileName)>;
-void installWorkbookOpener(WorkbookOpener opener);
+WorkbookOpener installWorkbookOpener(WorkbookOpener opener); // returns the one it replaced
 
 // For the time of a test: records every workbook that would have been opened.
 class RecordingWorkbookOpener {
@@ -28,6 +28,7 @@ public:
 
 private:
     QStringList m_opened;
+    WorkbookOpener m_previous;
 };
 
 } // namespace platform
