@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace platform {
+class Database;
+}
+
+namespace payroll {
+
+inline const QString NetPayItemName = QStringLiteral("实发工资");
+// A salary row has fifty item columns.
+constexpr int MaxItemsPerSuit = 50;
+
+struct SuitEntry {
+    int suitNo = 0;
+    QString name;
+};
+
+struct SalaryItemRow {
+    int itemNo = 0;
+    QString name;
+    double value = 0.0;
+    int kind = 1; // 1 earning, 0 deduction
+    QString formula;
+    QString formulaText;
+};
+
+// The account sets and their items. Every operation tells the user about its
+// own refusal or failure (with a beep where the user typed something wrong)
+// and answers whether it went through; a failed write changes nothing.
+class SuitStore {
+public:
+    using Counter = std::function<int(int typeId)>;
+    // `nextSerialNo` draws the next number of a counter (-1 when it has none).
+    SuitStore(platform::Database &db, Counter nextSerialNo);
+
+    bool LoadSuits(QList<SuitEntry> &suits);                 // live sets in GBK name order
+    bool LoadItems(int suitNo, QList<SalaryItemRow> &items); // in ascending item number
+    // The item, or false with the editor's "missing item" message when there is none.
+    bool LoadItem(int itemNo, SalaryItemRow &item, bool &found);
+
+    // The typed name is trimmed; a new set gets its net-pay item. Returns the
+    // new set's number, 0 when refused or failed.
+    int CreateSuit(const QString &typedName);
+    bool RenameSuit(int suitNo, const QString &typedName);
+    // The flag, the set's assignments and its items in one transaction.
+    bool DeleteSuit(int suitNo);
+
+    // The name test and the limit of a new item, with the messages.
+    bool AcceptNewItem(int suitNo, const QString &trimmedName);
+    // Inserts the item and gives the net-pay item a new highest number, in
+    // one transaction. Returns the new item's number, 0 on failure.
+    int AddItem(int suitNo, const QString &trimmedName, double value, int kind);
+    // Name, value and kind of an existing item; a changed name reaches the
+    // display texts of the formulas that use the item.
+    bool UpdateItem(int suitNo, int itemNo, const QString &trimmedName, double value, int kind);
+    // The dependency test (without the confirmation) and the deletion.
+    bool CanDeleteItem(int suitNo, int itemNo, const QString &name);
+    bool DeleteItem(int itemNo);
+    // Names of the other items of the set whose formula holds the item's token.
+    bool DependentItems(int suitNo, int itemNo, QStringList &names);
+    // Writes each of the two numbers with the other's name and value and its
+    // own token as formula, in one transaction.
+    bool ExchangeItems(const SalaryItemRow &first, const SalaryItemRow &second);
+    bool SaveFormula(int itemNo, const QString &formulaText, const QString &formula);
+
+    // Text of the refusal of a deletion because of the listed items.
+    static QString DependentItemsText(const QStringList &names);
+
+private:
+    int drawNumber(int counter);
+    bool suitNameTaken(const QString &name, bool &taken);
+    void insertItem(int itemNo, int suitNo, const QString &name, double value, int kind, const QString &formula,
+                    const QString &formulaText);
+    void moveNetPayLast(int suitNo);
+
+    platform::Database &m_db;
+    Counter m_next;
+};
+
+// The value box: empty or "." alone reads as 0.
+double ItemValueFromText(const QString &text);
+// Which keys the value box lets through: digits, backspace, and "." while
+// the box holds none.
+bool ValueBoxAcceptsKey(const QString &current, QChar key);
+
+namespace SuitMessages {
+inline const QString ErrorCaption = QStringLiteral("错误");
+inline const QString ReadFailed = QStringLiteral("访问数据库出现错误！");
+inline const QString SaveFailed = QStringLiteral("保存数据库出现错误！");
+inline const QString DeleteFailed = QStringLiteral("删除数据库出现错误！");
+inline const QString RenumberFailed = QStringLiteral("更新数据库出现错误！");
+inline const QString MoveFailed = QStringLiteral("保存数据出现错误！");
+inline const QString NewSuitCaption = QStringLiteral("新增工资账套");
+inline const QString SuitNameEmpty = QStringLiteral("工资账套名不能为空，请重新输入！");
+inline const QString SuitNameTaken = QStringLiteral("此工资账套已经存在，请重新输入！");
+inline const QString RemindCaption = QStringLiteral("提醒");
+inline const QString ItemNameEmpty = QStringLiteral("工资项目不能为空，请输入工资项目！");
+inline const QString ItemNameTaken = QStringLiteral("已有此工资项目，请改名新建");
+inline const QString ItemLimit = QStringLiteral("每个工资账套最多只能有50个工资项目！");
+inline const QString NetPayLocked =
+    QStringLiteral("实发工资 是系统保留的工资项目\r不能编辑改名或删除，但可以自定义其计算工资");
+inline const QString CannotDeleteCaption = QStringLiteral("不能删除");
+} // namespace SuitMessages
+
+} // namespace payroll
