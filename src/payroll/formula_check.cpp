@@ -186,17 +186,24 @@ void FormulaCheck::verify(const long double *operands) const
         throw platform::DbError(m_refusal);
     if (!m_divides)
         return;
-    std::vector<double> values;
-    values.reserve(m_program.size());
+    // The program never holds more values than steps.
+    constexpr size_t InPlace = 64;
+    double inPlace[InPlace];
+    std::vector<double> onHeap;
+    double *values = inPlace;
+    if (m_program.size() > InPlace) {
+        onHeap.resize(m_program.size());
+        values = onHeap.data();
+    }
+    size_t top = 0;
     for (const Step &step : m_program) {
         switch (step.op) {
-        case Op::Constant: values.push_back(m_constants[size_t(step.index)]); break;
-        case Op::Operand: values.push_back(double(operands[step.index])); break;
-        case Op::Neg: values.back() = -values.back(); break;
+        case Op::Constant: values[top++] = m_constants[size_t(step.index)]; break;
+        case Op::Operand: values[top++] = double(operands[step.index]); break;
+        case Op::Neg: values[top - 1] = -values[top - 1]; break;
         default: {
-            const double right = values.back();
-            values.pop_back();
-            double &left = values.back();
+            const double right = values[--top];
+            double &left = values[top - 1];
             switch (step.op) {
             case Op::Add: left += right; break;
             case Op::Sub: left -= right; break;

@@ -33,10 +33,12 @@ const std::array<long double, ExactPowers + 1> &powersOfTen()
 long double magnitudeOperand(long double magnitude)
 {
     const auto &pow10 = powersOfTen();
-    // The leading digit's decimal exponent; corrected below when log10 is
-    // off by one at a power of ten.
-    int exponent = int(std::floor(std::log10(magnitude)));
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // The leading digit's decimal exponent, estimated from the binary one
+    // (off by at most one) and corrected below.
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent); // magnitude = f * 2^e, 0.5 <= f < 1
+    int exponent = int(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
         const int scale = SignificantDigits - 1 - exponent; // digits kept = value * 10^scale
         if (scale > ExactPowers || scale < -ExactPowers)
             return -1.0L;

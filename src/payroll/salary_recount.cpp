@@ -5,7 +5,7 @@
 #include "payroll/salary_detail_writer.h"
 #include "payroll/suit_items.h"
 #include "platform/db/database.h"
-#include "platform/db/query.h"
+#include "platform/db/prepared_statement.h"
 
 #include <vector>
 
@@ -20,10 +20,12 @@ QString monthRowsStatement(int itemCount)
     QString sql = QStringLiteral("SELECT d.iEmplyID");
     for (int k = 1; k <= itemCount; ++k)
         sql += QStringLiteral(", d.fItem") + QString::number(k);
-    sql += QStringLiteral(" FROM stsySalaryDetail d INNER JOIN sthrEmployee e ON e.iEmplyID=d.iEmplyID "
-                          "WHERE d.iBatchNo=:Batch AND d.iSuitNo=:Suit AND d.sDate=:Date "
+    // Walked in employee-number order from the employees' index, each row
+    // found by its key: no sort of whole rows.
+    sql += QStringLiteral(" FROM sthrEmployee e CROSS JOIN stsySalaryDetail d "
+                          "WHERE d.iEmplyID=e.iEmplyID AND d.iBatchNo=:Batch AND d.iSuitNo=:Suit AND d.sDate=:Date "
                           "AND substr(e.sDeptNo, 1, length(:Dept))=:Dept "
-                          "ORDER BY e.sEmplyNo, d.iEmplyID");
+                          "ORDER BY e.sEmplyNo, e.iEmplyID");
     return sql;
 }
 
@@ -52,23 +54,33 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
         computed.push_back(k);
     }
 
-    platform::Query rows(db);
-    rows.setSql(monthRowsStatement(n));
-    rows.bind(QStringLiteral("Batch"), month.BatchNo)
-        .bind(QStringLiteral("Suit"), month.SuitNo)
-        .bind(QStringLiteral("Date"), month.Date)
-        .bind(QStringLiteral("Dept"), deptCode.isNull() ? QStringLiteral("") : deptCode);
-    rows.open();
+    // The rows' values, read at once: the total is known before the first write.
+    std::vector<int> employees;
+    std::vector<double> values;
+    {
+        platform::PreparedStatement rows(db, monthRowsStatement(n));
+        rows.bind(QStringLiteral("Batch"), month.BatchNo)
+            .bind(QStringLiteral("Suit"), month.SuitNo)
+            .bind(QStringLiteral("Date"), month.Date)
+            .bind(QStringLiteral("Dept"), deptCode.isNull() ? QStringLiteral("") : deptCode);
+        rows.open();
+        while (rows.next()) {
+            employees.push_back(int(rows.asInt64(0)));
+            for (int k = 1; k <= n; ++k)
+                values.push_back(rows.asFloat(k)); // NULL reads as 0
+        }
+    }
 
     SalaryDetailWriter writer(db, n);
-    const int total = rows.recordCount();
+    const int total = int(employees.size());
     int done = 0;
-    for (const QVariantList &row : rows.rows()) {
+    for (size_t r = 0; r < employees.size(); ++r) {
+        const double *row = values.data() + r * size_t(n);
         for (int k = 1; k <= n; ++k)
-            items[k].Value = row[k].toDouble(); // NULL reads as 0
+            items[k].Value = row[k - 1];
         for (const int k : computed)
             items[k].Value = formulas[size_t(k)].evaluate(items);
-        writer.write(month.BatchNo, row[0].toInt(), month.SuitNo, month.Date, items);
+        writer.write(month.BatchNo, employees[r], month.SuitNo, month.Date, items);
         ++done;
         if (progress)
             progress(done, total);

@@ -57,13 +57,40 @@ PreparedStatement &PreparedStatement::bindAt(int position, const QVariant &value
     return *this;
 }
 
-int PreparedStatement::execute()
+void PreparedStatement::bindAll()
 {
     for (size_t i = 0; i < m_values.size(); ++i) {
         if (!m_bound[i])
             throw DbError(QStringLiteral("No value given for parameter '%1'.").arg(m_names.at(qsizetype(i))), m_sql);
         m_query.bindValue(int(i), m_values[i]);
     }
+}
+
+void PreparedStatement::open()
+{
+    bindAll();
+    m_db.countStatement();
+    if (!m_query.exec())
+        throw DbError(engineText(m_query.lastError()), m_sql);
+}
+
+bool PreparedStatement::next()
+{
+    if (m_query.next())
+        return true;
+    if (m_query.lastError().isValid())
+        throw DbError(engineText(m_query.lastError()), m_sql);
+    m_query.finish();
+    return false;
+}
+
+double PreparedStatement::asFloat(int column) const { return m_query.value(column).toDouble(); }
+
+qint64 PreparedStatement::asInt64(int column) const { return m_query.value(column).toLongLong(); }
+
+int PreparedStatement::execute()
+{
+    bindAll();
     m_db.countStatement();
     if (!m_query.exec())
         throw DbError(engineText(m_query.lastError()), m_sql);

@@ -10,9 +10,10 @@
 
 namespace platform {
 
-// A statement without rows, prepared once and run many times with new values
-// (the many rows of one batch write). Parameters are ":Name" as in Query,
-// matched regardless of case; a parameter left unbound is an error.
+// A statement prepared once and run many times with new values (the many
+// rows of one batch write), or a read stepped through forward only without
+// keeping its rows. Parameters are ":Name" as in Query, matched regardless of
+// case; a parameter left unbound is an error.
 class PreparedStatement {
 public:
     // Throws DbError when the engine refuses the text.
@@ -26,10 +27,19 @@ public:
     // Runs with the values bound so far; returns the rows affected.
     int execute();
 
+    // Runs a statement with rows; next() moves to the first row, then on.
+    void open();
+    bool next();
+    // Of the current row; NULL reads as 0.
+    double asFloat(int column) const;
+    qint64 asInt64(int column) const;
+
     PreparedStatement(const PreparedStatement &) = delete;
     PreparedStatement &operator=(const PreparedStatement &) = delete;
 
 private:
+    void bindAll();
+
     Database &m_db;
     QString m_sql;
     QSqlQuery m_query;

@@ -1,0 +1,15 @@
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+// The database driver is a plugin, which Qt loads only with an application
+// object in place.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
