@@ -1,4 +1,6 @@
 // The module dispatcher and the openers of windows that other windows open.
+
+#include "platform/busy_cursor.h"
 #include "core/module_dispatcher.h"
 
 #include "core/dm_hrms.h"
@@ -6,15 +8,6 @@
 #include <QApplication>
 
 namespace {
-
-// Busy cursor for the length of a scope, restored on every path.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 const DispatchRow kRightsRow{QString(), QStringLiteral("TfrmPower"), QStringLiteral("用户组权限设定"), ShowMode::Single};
 
@@ -67,7 +60,7 @@ void TDMhrms::OpenModule(const QString &formName, const QString &nodeId)
 
 void TDMhrms::OpenRecordWindow(const QString &emplyName, int emplyId, int recId, int kind)
 {
-    BusyCursor busy;
+    platform::BusyCursor busy;
     if (recId == -1 && kind > 0) {
         const QString kindText = QString::number(kind);
         if (RecordWindowKinds->contains(kindText))

@@ -1,5 +1,7 @@
 #include "core/rights/frm_power.h"
 
+#include "platform/busy_cursor.h"
+
 #include "core/dm_hrms.h"
 #include "core/resource_tree.h"
 #include "core/rights/group_rights.h"
@@ -24,14 +26,6 @@ namespace {
 
 const QString kGrantQuestion = QStringLiteral("将在“所有可用资源树”中选中的资源节点添加到当前用户组可用资源树里面吗？");
 const QString kRevokeQuestion = QStringLiteral("将在“用户组成员可用资源树”中选中的资源节点删除吗？");
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 } // namespace
 
@@ -268,7 +262,7 @@ void TfrmPower::SBtn_ModalContrlOKClick()
         return;
     bool saved = true;
     {
-        BusyCursor busy;
+        platform::BusyCursor busy;
         try {
             GroupRights::SaveOperationFlags(db(), CurrentGroupName(), TDMhrms::TreeNodeCode(GroupCodes, node),
                                             CB_CanAdd->isChecked(), CB_CanMod->isChecked(), CB_CanDel->isChecked());

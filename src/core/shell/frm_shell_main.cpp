@@ -1,5 +1,7 @@
 #include "core/shell/frm_shell_main.h"
 
+#include "platform/busy_cursor.h"
+
 #include "core/dm_hrms.h"
 #include "core/login/frm_login.h"
 #include "core/login/frm_mod_pwd.h"
@@ -37,14 +39,6 @@ namespace {
 
 constexpr int CodeRole = Qt::UserRole;
 const QString kTypedUrl = QStringLiteral("TypedURL");
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QStringList presetAddresses()
 {
@@ -333,7 +327,7 @@ bool TfrmShellMain::FormShow()
 
 void TfrmShellMain::BuildResourceTree()
 {
-    BusyCursor busy;
+    platform::BusyCursor busy;
     TreeView1->clear();
     GrantedCodes.clear();
     auto *root = new QTreeWidgetItem(TreeView1, {QStringLiteral("首页")});
@@ -385,7 +379,7 @@ void TfrmShellMain::TreeView1DblClick(QTreeWidgetItem *item)
 {
     if (!item || !item->parent() || item->childCount() > 0)
         return;
-    BusyCursor busy;
+    platform::BusyCursor busy;
     RunResource(item->data(0, CodeRole).toString());
 }
 
