@@ -297,8 +297,9 @@ TEST_F(DispatcherTest, TheDeliveredTreeHoldsEveryModuleAndAdminMaySeeAll)
     for (const auto &r : relied) {
         const auto node = ResourceTree::FindNode(dm().ADOConnectionHrms, r.code);
         ASSERT_TRUE(node.has_value()) << r.code;
-        if (r.form)
+        if (r.form) {
             EXPECT_EQ(node->formName, r.form);
+        }
     }
     const QString adminGroup = dm().ADOConnectionHrms.scalar("SELECT uGroup FROM tLogin WHERE uID='admin'").toString();
     for (const QString &code : codes)
