@@ -1,0 +1,9 @@
+#include "payroll/payroll_windows.h"
+
+#include "core/module_registry.h"
+#include "payroll/suits/frm_suit.h"
+
+void RegisterPayrollWindows()
+{
+    RegisterModuleWindow(QStringLiteral("TFrmSuit"), SingleInstanceFactory<TFrmSuit>(FrmSuit));
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the payroll windows with the module dispatcher.
+void RegisterPayrollWindows();
