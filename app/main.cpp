@@ -2,6 +2,7 @@
 #include "core/dm_hrms.h"
 #include "core/shell/frm_shell_main.h"
 #include "core/startup.h"
+#include "payroll/payroll_windows.h"
 #include "platform/application.h"
 
 int main(int argc, char *argv[])
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
         return 1;
 
     RegisterCoreWindows();
+    RegisterPayrollWindows();
 
     // The main window logs the user in when it is first shown; closing it
     // (or a cancelled login) ends the program.
