@@ -82,6 +82,18 @@ TEST_F(SuitStoreTest, SetNamesAreRefusedWhenEmptyOrTakenAndFreeAfterDeletion)
     EXPECT_EQ(suits.size(), 2);
 }
 
+TEST_F(SuitStoreTest, SetsAreListedInGbkNameOrder)
+{
+    for (const char *name : {"张三组", "阿里组", "Beta", "工人"})
+        ASSERT_GT(store().CreateSuit(QString::fromUtf8(name)), 0);
+    QList<SuitEntry> suits;
+    ASSERT_TRUE(store().LoadSuits(suits));
+    QStringList names;
+    for (const SuitEntry &s : suits)
+        names << s.name;
+    EXPECT_EQ(names, (QStringList{"Beta", "阿里组", "工人", "张三组"}));
+}
+
 TEST_F(SuitStoreTest, DeletingASetTakesItsAssignmentsAndItemsButNoMonth)
 {
     const int suit = store().CreateSuit(QStringLiteral("甲"));

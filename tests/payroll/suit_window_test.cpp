@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -227,6 +229,44 @@ TEST_F(SuitWindowTest, TheFormulaEditorSavesTheStoredFormAndTheDisplayText)
     window->NiDeletClick();
     EXPECT_EQ(dialogs.last().caption, QStringLiteral("不能删除"));
     EXPECT_EQ(itemNames().size(), 3);
+}
+
+TEST_F(SuitWindowTest, TheValueBoxLetsOnlyNumberKeysThrough)
+{
+    TFrmEditItem dialog;
+    dialog.EdtItemValue->clear();
+    const auto type = [&](int key, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(dialog.EdtItemValue, &press);
+    };
+    type(Qt::Key_1, "1");
+    type(Qt::Key_Period, ".");
+    type(Qt::Key_Period, ".");
+    type(Qt::Key_Minus, "-");
+    type(Qt::Key_A, "a");
+    type(Qt::Key_5, "5");
+    EXPECT_EQ(dialog.EdtItemValue->text(), QStringLiteral("1.5"));
+    type(Qt::Key_Backspace, "\b");
+    EXPECT_EQ(dialog.EdtItemValue->text(), QStringLiteral("1."));
+}
+
+TEST_F(SuitWindowTest, DeletingASetAsksFirst)
+{
+    newSuit(QStringLiteral("甲"));
+    dialogs.answer(platform::No);
+    window->NsDeletClick();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请确信要删除此工资账套?"));
+    EXPECT_EQ(dialogs.last().buttons, platform::Yes | platform::No);
+    EXPECT_EQ(window->LV_Suit->topLevelItemCount(), 1);
+    window->SelectSuit(window->LV_Suit->topLevelItem(0)->data(0, Qt::UserRole).toInt());
+    dialogs.answer(platform::Yes);
+    window->NsDeletClick();
+    EXPECT_EQ(window->LV_Suit->topLevelItemCount(), 0);
+    EXPECT_EQ(window->LViewSalaryItem->topLevelItemCount(), 0);
+    dialogs.answer(platform::Ok);
+    window->NsDeletClick();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请先选择要删除的工资账套"));
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("提示"));
 }
 
 TEST_F(SuitWindowTest, TheEditorRefusesAMissingItem)
