@@ -54,9 +54,12 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
         computed.push_back(k);
     }
 
-    // The rows' values, read at once: the total is known before the first write.
+    // The rows' values, read at once: the total is known before the first
+    // write. Kept in blocks of a fixed number of rows, so that a large month
+    // never moves what it has read so far.
+    constexpr size_t RowsPerBlock = 256;
     std::vector<int> employees;
-    std::vector<double> values;
+    std::vector<std::vector<double>> blocks;
     {
         platform::PreparedStatement rows(db, monthRowsStatement(n));
         rows.bind(QStringLiteral("Batch"), month.BatchNo)
@@ -65,9 +68,13 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
             .bind(QStringLiteral("Dept"), deptCode.isNull() ? QStringLiteral("") : deptCode);
         rows.open();
         while (rows.next()) {
+            if (employees.size() % RowsPerBlock == 0) {
+                blocks.emplace_back();
+                blocks.back().reserve(RowsPerBlock * size_t(n));
+            }
             employees.push_back(int(rows.asInt64(0)));
             for (int k = 1; k <= n; ++k)
-                values.push_back(rows.asFloat(k)); // NULL reads as 0
+                blocks.back().push_back(rows.asFloat(k)); // NULL reads as 0
         }
     }
 
@@ -75,7 +82,7 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
     const int total = int(employees.size());
     int done = 0;
     for (size_t r = 0; r < employees.size(); ++r) {
-        const double *row = values.data() + r * size_t(n);
+        const double *row = blocks[r / RowsPerBlock].data() + (r % RowsPerBlock) * size_t(n);
         for (int k = 1; k <= n; ++k)
             items[k].Value = row[k - 1];
         for (const int k : computed)
