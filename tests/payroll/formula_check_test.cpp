@@ -123,6 +123,7 @@ TEST(FormulaCheck, RefusesADivisorThatIsZeroWithTheValues)
         {"1/(2-2*1)", {}, true},
         {":g1@ /-:g2@", {1, 0}, true},
         {":g1@ *0/2", {1}, false},
+        {"1/2.+3/.5", {}, false},
         // The divisor is computed in double: a tiny long double difference vanishes.
         {"1/(:g1@ -:g2@ )", {1.0L, 1.0L + 0x1p-60L}, true},
     };
