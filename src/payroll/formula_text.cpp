@@ -1,22 +1,8 @@
 #include "payroll/formula_text.h"
 
+#include "payroll/blank_trim.h"
+
 namespace payroll {
-
-namespace {
-
-// Leading and trailing blanks and control characters go, nothing else.
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-} // namespace
 
 QString itemToken(int salaryItemNo) { return itemToken(QString::number(salaryItemNo)); }
 
