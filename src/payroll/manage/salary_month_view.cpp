@@ -1,0 +1,230 @@
+#include "payroll/manage/salary_month_view.h"
+
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/text/number_format.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace payroll {
+
+namespace {
+
+QString prefixPattern(const QString &text)
+{
+    return text + QLatin1Char('%');
+}
+
+// The field as a quoted column name of sthrEmployee, as the table spells it;
+// the names come from the user's option rows, so anything else is refused.
+QString employeeColumn(platform::Database &db, const QString &field)
+{
+    const QSqlRecord record = db.handle().record(QStringLiteral("sthrEmployee"));
+    const int index = record.indexOf(field.trimmed());
+    if (index < 0)
+        throw platform::DbError(QStringLiteral("no such column: ") + field);
+    return QStringLiteral("e.\"") + record.fieldName(index) + QLatin1Char('"');
+}
+
+} // namespace
+
+QStringList loadSalaryMonths(platform::Database &db, const QString &deptCode, const QString &year)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT DISTINCT d.sDate FROM stsySalaryDetail d INNER JOIN sthrEmployee e "
+                            "ON d.iEmplyID=e.iEmplyID WHERE e.sDeptNo LIKE :DeptNo AND d.sDate LIKE :Year "
+                            "ORDER BY d.sDate"));
+    q.bind(QStringLiteral("DeptNo"), prefixPattern(deptCode)).bind(QStringLiteral("Year"), prefixPattern(year));
+    q.open();
+    QStringList months;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString date = q.asString(QStringLiteral("sDate"));
+        if (date.left(4) == year)
+            months.append(date);
+    }
+    return months;
+}
+
+QList<MonthSuitEntry> loadMonthSuits(platform::Database &db, const QString &month, const QString &deptCode)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT DISTINCT d.iBatchNo, d.iSuitNo, s.sSuitName FROM stsySalaryDetail d "
+                            "INNER JOIN sthrEmployee e ON d.iEmplyID=e.iEmplyID "
+                            "INNER JOIN stsysuit s ON d.iSuitNo=s.iSuitNo "
+                            "WHERE d.sDate=:SalaryDate AND e.sDeptNo LIKE :DeptNo "
+                            "ORDER BY s.sSuitName, d.iBatchNo"));
+    q.bind(QStringLiteral("SalaryDate"), month).bind(QStringLiteral("DeptNo"), prefixPattern(deptCode));
+    q.open();
+    QList<MonthSuitEntry> entries;
+    for (q.first(); !q.eof(); q.next())
+        entries.append(MonthSuitEntry{q.asInt(QStringLiteral("iBatchNo")), q.asInt(QStringLiteral("iSuitNo")),
+                                      q.asString(QStringLiteral("sSuitName"))});
+    return entries;
+}
+
+ListEmColumns loadListOptions(platform::Database &db, const QString &userId, int typeId, int &chosen)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT sparaName, sParaValue, ifFlag FROM stIni WHERE sUserId=:UserId AND "
+                            "iTypeID=:TypeId ORDER BY rowid"));
+    q.bind(QStringLiteral("UserId"), userId).bind(QStringLiteral("TypeId"), typeId);
+    q.open();
+    ListEmColumns columns;
+    chosen = 0;
+    int k = 0;
+    for (q.first(); !q.eof() && k < int(columns.size()); q.next(), ++k) {
+        const bool on = q.asInt(QStringLiteral("ifFlag")) == 1;
+        columns[size_t(k)] = ListEmColumn{on ? q.asString(QStringLiteral("sparaName")) : QString(),
+                                          q.asString(QStringLiteral("sParaValue"))};
+        if (on)
+            ++chosen;
+    }
+    return columns;
+}
+
+std::vector<SalaryListRow> loadSalaryRows(platform::Database &db, const SalaryMonth &month, int itemCount,
+                                          const ListEmColumns &columns, const QString &deptCode, bool bySearch,
+                                          const QString &search)
+{
+    const int n = std::clamp(itemCount, 0, MaxSalaryItems);
+    bool sexListed = false;
+    QString sql = QStringLiteral("SELECT e.iEmplyID, e.sEmplyNo, e.sName");
+    QList<int> fieldColumns; // result column of each employee field, -1 for an unnamed one
+    int next = 3;
+    QString fieldSql;
+    for (const ListEmColumn &column : columns) {
+        if (column.Field.trimmed().isEmpty()) {
+            fieldColumns.append(-1);
+            continue;
+        }
+        if (column.Field.trimmed().compare(QStringLiteral("sSex"), Qt::CaseInsensitive) == 0)
+            sexListed = true;
+        fieldSql += QStringLiteral(", ") + employeeColumn(db, column.Field);
+        fieldColumns.append(0); // numbered below, after sSex
+    }
+    int sexColumn = 3;
+    if (!sexListed) {
+        sql += QStringLiteral(", e.sSex");
+        next = 4;
+    }
+    sql += fieldSql;
+    for (int &c : fieldColumns)
+        if (c == 0)
+            c = next++;
+    if (sexListed) {
+        for (int i = 0; i < int(columns.size()); ++i)
+            if (columns[size_t(i)].Field.trimmed().compare(QStringLiteral("sSex"), Qt::CaseInsensitive) == 0)
+                sexColumn = fieldColumns[i];
+    }
+    const int firstItem = next;
+    for (int k = 1; k <= n; ++k)
+        sql += QStringLiteral(", d.") + itemColumnName(k);
+    sql += QStringLiteral(" FROM stsySalaryDetail d INNER JOIN sthrEmployee e ON d.iEmplyID=e.iEmplyID "
+                          "WHERE d.iBatchNo=:BatchNo AND d.sDate=:SalaryDate AND d.iSuitNo=:SuitNo");
+    if (bySearch)
+        sql += QStringLiteral(" AND (e.sEmplyNo LIKE :DeptNo1 OR e.sName LIKE :DeptNo2)");
+    else
+        sql += QStringLiteral(" AND e.sDeptNo LIKE :DeptNo");
+    sql += QStringLiteral(" ORDER BY e.sEmplyNo");
+
+    platform::Query q(db);
+    q.setSql(sql);
+    q.bind(QStringLiteral("BatchNo"), month.BatchNo)
+        .bind(QStringLiteral("SalaryDate"), month.Date)
+        .bind(QStringLiteral("SuitNo"), month.SuitNo);
+    if (bySearch) {
+        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+        q.bind(QStringLiteral("DeptNo1"), pattern).bind(QStringLiteral("DeptNo2"), pattern);
+    } else {
+        q.bind(QStringLiteral("DeptNo"), prefixPattern(deptCode));
+    }
+    q.open();
+
+    std::vector<SalaryListRow> rows;
+    rows.reserve(size_t(q.recordCount()));
+    for (const QVariantList &record : q.rows()) {
+        SalaryListRow row;
+        row.EmplyId = record.at(0).toInt();
+        row.EmplyNo = record.at(1).toString();
+        row.Name = record.at(2).toString();
+        row.Sex = record.at(sexColumn).toString();
+        for (const int c : fieldColumns)
+            row.Fields.append(c < 0 ? QString() : record.at(c).toString());
+        row.Values.reserve(size_t(n));
+        for (int k = 0; k < n; ++k)
+            row.Values.push_back(record.at(firstItem + k).toDouble()); // NULL reads as 0
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int getItemColumnIndex(platform::Database &db, const QString &itemName, const QString &month, int batchNo,
+                       int suitNo)
+{
+    try {
+        return itemPosition(loadSalaryMonthItems(db, SalaryMonth{batchNo, suitNo, month}), itemName);
+    } catch (const platform::DbError &) {
+        return -1;
+    }
+}
+
+double sumItemByName(platform::Database &db, const QString &itemName, const QList<MonthSuitEntry> &entries,
+                     const QString &month, const QString &deptCode)
+{
+    double sum = 0;
+    try {
+        for (const MonthSuitEntry &entry : entries) {
+            const QList<SalaryMonthItem> items =
+                loadSalaryMonthItems(db, SalaryMonth{entry.BatchNo, entry.SuitNo, month});
+            int position = -1;
+            for (int k = 0; k < int(items.size()); ++k)
+                if (items[k].ItemsName == itemName)
+                    position = k + 1;
+            if (position < 1 || position > MaxSalaryItems)
+                continue;
+            const QVariant part = db.scalar(
+                QStringLiteral("SELECT SUM(d.") + itemColumnName(position)
+                    + QStringLiteral(") FROM stsySalaryDetail d INNER JOIN sthrEmployee e ON d.iEmplyID=e.iEmplyID "
+                                     "WHERE d.iSuitNo=:SuitNo AND d.iBatchNo=:BatchNo AND d.sDate=:SalaryDate "
+                                     "AND e.sDeptNo LIKE :DeptNo"),
+                {{QStringLiteral("SuitNo"), entry.SuitNo},
+                 {QStringLiteral("BatchNo"), entry.BatchNo},
+                 {QStringLiteral("SalaryDate"), month},
+                 {QStringLiteral("DeptNo"), prefixPattern(deptCode)}});
+            sum += part.toDouble(); // an empty sum reads 0
+        }
+    } catch (const platform::DbError &) {
+        return 0;
+    }
+    return sum;
+}
+
+double sumDeptNetPay(platform::Database &db, const QString &deptCode, const QString &month)
+{
+    try {
+        return db
+            .scalar(QStringLiteral("SELECT SUM(a.fTotal) AS cI1 FROM stsySalaryDetail AS a, sthrEmployee AS b "
+                                   "WHERE a.iEmplyID=b.iEmplyID AND b.sDeptNo LIKE :DeptNo AND a.sDate LIKE :SalaryDate"),
+                    {{QStringLiteral("DeptNo"), prefixPattern(deptCode)}, {QStringLiteral("SalaryDate"), month}})
+            .toDouble();
+    } catch (const platform::DbError &) {
+        return 0;
+    }
+}
+
+void deleteSalaryRow(platform::Database &db, int emplyId, const QString &month)
+{
+    db.execute(QStringLiteral("DELETE FROM stsySalaryDetail WHERE sDate=:Date AND iEmplyID=:EmplyID"),
+               {{QStringLiteral("Date"), month}, {QStringLiteral("EmplyID"), emplyId}});
+}
+
+QString sumOfTexts(const QStringList &texts, const QString &mask)
+{
+    long double sum = 0;
+    for (const QString &text : texts)
+        sum += platform::strToFloat(text).value_or(0.0L);
+    return platform::formatFloat(mask, sum);
+}
+
+} // namespace payroll
