@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -136,6 +137,13 @@ TEST_F(ShellTest, TheCommandBoxRunsCodesAndRemembersNewEntries)
     QStringList typed = platform::Registry::valueNames("TypedURL");
     typed.sort();
     EXPECT_EQ(typed, QStringList({">0103", ">0103a", ">0107"}));
+
+    // Enter in the box runs a typed entry once.
+    dispatched.clear();
+    shell->cbCommand->setCurrentText(">0103");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(shell->cbCommand->lineEdit(), &enter);
+    EXPECT_EQ(dispatched, QStringList({"FmRewPunMg|0103"}));
 
     platform::RecordingUrlOpener browser;
     shell->cbCommand->setCurrentText("https://example.org/hr");

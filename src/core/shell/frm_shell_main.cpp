@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -225,7 +226,10 @@ QWidget *TfrmShellMain::buildAddressBar()
     cbCommand->setObjectName(QStringLiteral("cbCommand"));
     cbCommand->setEditable(true);
     cbCommand->setInsertPolicy(QComboBox::NoInsert);
+    // A choice from the list runs at once; Enter in the box is caught before
+    // the box itself handles it, so a typed entry runs exactly once.
     connect(cbCommand, &QComboBox::activated, this, [this](int) { RunCommandBox(); });
+    cbCommand->lineEdit()->installEventFilter(this);
     layout->addWidget(cbCommand, 1);
     auto *go = new QPushButton(QStringLiteral("浏览网站"), bar);
     connect(go, &QPushButton::clicked, this, &TfrmShellMain::RunCommandBox);
@@ -302,6 +306,18 @@ void TfrmShellMain::showEvent(QShowEvent *event)
         return;
     m_firstShowDone = true;
     QTimer::singleShot(0, this, [this] { FormShow(); });
+}
+
+bool TfrmShellMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cbCommand->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RunCommandBox();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool TfrmShellMain::FormShow()
