@@ -142,7 +142,7 @@ TEST_F(ShellTest, TheCommandBoxRunsCodesAndRemembersNewEntries)
     dispatched.clear();
     shell->cbCommand->setCurrentText(">0103");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-    QApplication::sendEvent(shell->cbCommand->lineEdit(), &enter);
+    QApplication::sendEvent(shell->cbCommand, &enter);
     EXPECT_EQ(dispatched, QStringList({"FmRewPunMg|0103"}));
 
     platform::RecordingUrlOpener browser;

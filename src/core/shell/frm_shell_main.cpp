@@ -229,6 +229,9 @@ QWidget *TfrmShellMain::buildAddressBar()
     // A choice from the list runs at once; Enter in the box is caught before
     // the box itself handles it, so a typed entry runs exactly once.
     connect(cbCommand, &QComboBox::activated, this, [this](int) { RunCommandBox(); });
+    // The box keeps the focus and hands keys to its line edit directly, so
+    // both are watched.
+    cbCommand->installEventFilter(this);
     cbCommand->lineEdit()->installEventFilter(this);
     layout->addWidget(cbCommand, 1);
     auto *go = new QPushButton(QStringLiteral("浏览网站"), bar);
@@ -310,7 +313,7 @@ void TfrmShellMain::showEvent(QShowEvent *event)
 
 bool TfrmShellMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cbCommand->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == cbCommand || watched == cbCommand->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             RunCommandBox();
