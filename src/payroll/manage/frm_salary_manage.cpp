@@ -1,0 +1,814 @@
+#include "payroll/manage/frm_salary_manage.h"
+
+#include "core/dm_hrms.h"
+#include "core/rights/operation_rights.h"
+#include "payroll/manage/salary_list_globals.h"
+#include "payroll/manage/salary_month_view.h"
+#include "payroll/salary_recount.h"
+#include "platform/busy_cursor.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/text/number_format.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+const QString kNoMonth = QStringLiteral("无");
+const QString kTotalCaption = QStringLiteral("合计");
+const QColor kOddRowColour(255, 244, 223);
+const QColor kTotalRowColour(255, 178, 49);
+constexpr int kImageMale = 2;
+constexpr int kImageFemale = 3;
+constexpr int kImageTotal = 83;
+constexpr int kImageFolder = 32;
+constexpr int kImageFolderOpen = 33;
+// Months with fewer rows recompute without a progress window.
+constexpr int kProgressFromRows = 500;
+constexpr int kProgressIntervalMs = 100;
+
+QString twoDigits(const QString &monthText)
+{
+    return (QStringLiteral("00") + monthText).right(2);
+}
+
+QIcon commonIcon(int image)
+{
+    return DMhrms ? DMhrms->ilCommon.icon(image) : QIcon();
+}
+
+void setImage(QTreeWidgetItem *item, int image)
+{
+    item->setData(0, TDMhrms::ImageIndexRole, image);
+    item->setIcon(0, commonIcon(image));
+}
+
+} // namespace
+
+QString ReadSalaryNumberMask()
+{
+    const QString mask = platform::Registry::value(QStringLiteral("SSPPoint"));
+    return mask.trimmed().isEmpty() ? QStringLiteral("0.00") : mask;
+}
+
+TFrmSalaryManage::NewSalaryDialogFactory TFrmSalaryManage::MakeNewSalaryDialog;
+
+TFrmSalaryManage::TFrmSalaryManage(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FrmSalaryManage"));
+    setWindowTitle(QStringLiteral("工资管理"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    SalaryNumberMask = ReadSalaryNumberMask();
+    SortColumn = 0;
+
+    buildMenus();
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(buildLeftPanel());
+    splitter->addWidget(buildRightPanel());
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
+
+    SB_main = new QStatusBar(this);
+    SB_main->setObjectName(QStringLiteral("SB_main"));
+    SB_mainPanel0 = new QLabel(QStringLiteral("员工人数"), SB_main);
+    SB_mainPanel1 = new QLabel(SB_main);
+    SB_main->addWidget(SB_mainPanel0);
+    SB_main->addWidget(SB_mainPanel1, 1);
+    setStatusBar(SB_main);
+}
+
+void TFrmSalaryManage::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    QAction *exitAction = bar->addAction(QStringLiteral("退出&E"));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    QAction *refreshAction = bar->addAction(QStringLiteral("刷新&R"));
+    connect(refreshAction, &QAction::triggered, this, &TFrmSalaryManage::TBtn_RefreshClick);
+    bar->addAction(QStringLiteral("新建&N"));
+    bar->addAction(QStringLiteral("查看&V"));
+    MenuInput = bar->addMenu(QStringLiteral("录入&I"));
+    MenuImport = bar->addMenu(QStringLiteral(" 导入&L"));
+    MenuStat = bar->addMenu(QStringLiteral("统计&A"));
+    MenuTools = bar->addMenu(QStringLiteral("工具&T"));
+    N_Recount = MenuTools->addAction(QStringLiteral("重新计算当前工资"));
+    connect(N_Recount, &QAction::triggered, this, &TFrmSalaryManage::N_RecountClick);
+    MenuPrint = bar->addMenu(QStringLiteral("打印&P"));
+    MenuExport = bar->addMenu(QStringLiteral("导出&E"));
+    MenuNewSalary = bar->addMenu(QStringLiteral("建工资"));
+    connect(MenuNewSalary->addAction(QStringLiteral("新建工资")), &QAction::triggered, this,
+            &TFrmSalaryManage::N_NewSalaryClick);
+    connect(MenuNewSalary->addAction(QStringLiteral("补建某些人工资")), &QAction::triggered, this,
+            &TFrmSalaryManage::N_MakeUpSalaryClick);
+
+    QToolBar *tools = addToolBar(QStringLiteral("tools"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto button = [&](QToolButton *&target, const QString &name, const QString &text, QMenu *menu) {
+        target = new QToolButton(tools);
+        target->setObjectName(name);
+        target->setText(text);
+        if (menu) {
+            target->setMenu(menu);
+            target->setPopupMode(QToolButton::InstantPopup);
+        }
+        tools->addWidget(target);
+    };
+    button(TBtn_Exit, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"), nullptr);
+    connect(TBtn_Exit, &QToolButton::clicked, this, &QWidget::close);
+    button(TBtn_Refresh, QStringLiteral("TBtn_Refresh"), QStringLiteral("刷新"), nullptr);
+    connect(TBtn_Refresh, &QToolButton::clicked, this, &TFrmSalaryManage::TBtn_RefreshClick);
+    button(TBtn_NewSalary, QStringLiteral("TBtn_NewSalary"), QStringLiteral("建工资"), MenuNewSalary);
+    button(TBtn_Delete, QStringLiteral("TBtn_Delete"), QStringLiteral("删除"), nullptr);
+    connect(TBtn_Delete, &QToolButton::clicked, this, &TFrmSalaryManage::N_DeleteClick);
+    button(TBtn_EditSalary, QStringLiteral("TBtn_EditSalary"), QStringLiteral("录入&I"), MenuInput);
+    button(TBtn_Inport, QStringLiteral("TBtn_Inport"), QStringLiteral(" 导入&L"), MenuImport);
+    button(TBtn_Tools, QStringLiteral("TBtn_Tools"), QStringLiteral("工具&T"), MenuTools);
+    button(TBtn_Stat, QStringLiteral("TBtn_Stat"), QStringLiteral("统计&A"), MenuStat);
+    button(TBtn_SalaryBillPrint, QStringLiteral("TBtn_SalaryBillPrint"), QStringLiteral("打印&P"), MenuPrint);
+    button(TBtn_SalaryExport, QStringLiteral("TBtn_SalaryExport"), QStringLiteral("导出&E"), MenuExport);
+}
+
+QWidget *TFrmSalaryManage::buildLeftPanel()
+{
+    auto *panel = new QWidget(this);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(6, 6, 6, 6);
+
+    Pnl_LeftSalinfo = new QWidget(panel);
+    Pnl_LeftSalinfo->setObjectName(QStringLiteral("Pnl_LeftSalinfo"));
+    Pnl_LeftSalinfo->setFixedHeight(71);
+    auto *infoLayout = new QVBoxLayout(Pnl_LeftSalinfo);
+    infoLayout->setContentsMargins(4, 2, 4, 2);
+    Lbl_MySumSalshow = new QLabel(QStringLiteral("本部门实发工资"), Pnl_LeftSalinfo);
+    Lbl_MySumSalshow->setObjectName(QStringLiteral("Lbl_MySumSalshow"));
+    infoLayout->addWidget(Lbl_MySumSalshow);
+    Pnl_LeftSalinfo->hide();
+    layout->addWidget(Pnl_LeftSalinfo);
+
+    TViewMain = new QTreeWidget(panel);
+    TViewMain->setObjectName(QStringLiteral("TViewMain"));
+    TViewMain->setHeaderHidden(true);
+    connect(TViewMain, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TViewMainClick(node); });
+    connect(TViewMain, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *node) { setImage(node, kImageFolderOpen); });
+    connect(TViewMain, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *node) { setImage(node, kImageFolder); });
+    layout->addWidget(TViewMain, 1);
+
+    LabelDept = new QLabel(QStringLiteral("全体员工"), panel);
+    LabelDept->setObjectName(QStringLiteral("LabelDept"));
+    LabelDept->hide();
+    LabelDeptNo = new QLabel(QStringLiteral("00"), panel);
+    LabelDeptNo->setObjectName(QStringLiteral("LabelDeptNo"));
+    LabelDeptNo->hide();
+    return panel;
+}
+
+QWidget *TFrmSalaryManage::buildRightPanel()
+{
+    auto *panel = new QWidget(this);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    auto *strip = new QHBoxLayout;
+    SpinEditYear = new QSpinBox(panel);
+    SpinEditYear->setObjectName(QStringLiteral("SpinEditYear"));
+    SpinEditYear->setRange(0, 6000);
+    CoBoxMonth = new QComboBox(panel);
+    CoBoxMonth->setObjectName(QStringLiteral("CoBoxMonth"));
+    CbBoxSuitList = new QComboBox(panel);
+    CbBoxSuitList->setObjectName(QStringLiteral("CbBoxSuitList"));
+    CbBoxSuitList->setMinimumContentsLength(12);
+    SBtnViewSalary = new QToolButton(panel);
+    SBtnViewSalary->setObjectName(QStringLiteral("SBtnViewSalary"));
+    SBtnViewSalary->setText(QStringLiteral("查看工资"));
+    Edt_Py = new QLineEdit(panel);
+    Edt_Py->setObjectName(QStringLiteral("Edt_Py"));
+    Edt_Py->setText(QStringLiteral("姓名编号查找"));
+    SBtn_SearchEmSalary = new QToolButton(panel);
+    SBtn_SearchEmSalary->setObjectName(QStringLiteral("SBtn_SearchEmSalary"));
+    SBtn_SearchEmSalary->setText(QStringLiteral("查找"));
+    SBtn_SearchEmSalary->setToolTip(QStringLiteral("在当前月份及套帐下按姓名或编号查询员工工资"));
+    strip->addWidget(SpinEditYear);
+    strip->addWidget(CoBoxMonth);
+    strip->addWidget(CbBoxSuitList);
+    strip->addWidget(SBtnViewSalary);
+    strip->addStretch(1);
+    strip->addWidget(Edt_Py);
+    strip->addWidget(SBtn_SearchEmSalary);
+    layout->addLayout(strip);
+
+    LVSalaryTable = new QTreeWidget(panel);
+    LVSalaryTable->setObjectName(QStringLiteral("LVSalaryTable"));
+    LVSalaryTable->setRootIsDecorated(false);
+    LVSalaryTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LVSalaryTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    LVSalaryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LVSalaryTable->setColumnCount(0);
+    LVSalaryTable->header()->setSectionsClickable(true);
+    LVSalaryTable->header()->setStretchLastSection(false);
+    LVSalaryTable->setHeaderHidden(true);
+    LVSalaryTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(LVSalaryTable, 1);
+
+    PMenuSalary = new QMenu(this);
+    N_showGrind = PMenuSalary->addAction(QStringLiteral("显示表格线"));
+    connect(N_showGrind, &QAction::triggered, this, &TFrmSalaryManage::N_showGrindClick);
+    connect(LVSalaryTable, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PMenuSalary->popup(LVSalaryTable->viewport()->mapToGlobal(at)); });
+    connect(LVSalaryTable->header(), &QHeaderView::sectionClicked, this,
+            &TFrmSalaryManage::LVSalaryTableColumnClick);
+
+    connect(SpinEditYear, &QSpinBox::valueChanged, this, [this] { SpinEditYearChange(); });
+    connect(CoBoxMonth, &QComboBox::activated, this, [this] { CoBoxMonthChange(); });
+    connect(SBtnViewSalary, &QToolButton::clicked, this, &TFrmSalaryManage::SBtnViewSalaryClick);
+    connect(SBtn_SearchEmSalary, &QToolButton::clicked, this, &TFrmSalaryManage::SBtn_SearchEmSalaryClick);
+    connect(Edt_Py, &QLineEdit::returnPressed, this, &TFrmSalaryManage::SBtn_SearchEmSalaryClick);
+    return panel;
+}
+
+void TFrmSalaryManage::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown)
+        FormShow();
+}
+
+void TFrmSalaryManage::FormShow()
+{
+    m_shown = true;
+    LoadUserRights();
+    {
+        const QSignalBlocker block(SpinEditYear);
+        SpinEditYear->setValue(platform::Clock::today().year());
+    }
+    SBtnViewSalary->setEnabled(false);
+    TViewMain->clear();
+    DeptCodes.clear();
+    if (FillDeptTree(TViewMain, DeptCodes)) {
+        if (TViewMain->topLevelItemCount() == 0) {
+            platform::dialogs().beep();
+            platform::notice(QStringLiteral("提示"), QStringLiteral("您还没有新建任何【部门】!\r请到相关模块设置部门信息"));
+        } else {
+            TViewMain->topLevelItem(0)->setExpanded(true);
+        }
+    }
+    showEmptySelector(CoBoxMonth, kNoMonth);
+    showEmptySelector(CbBoxSuitList, QStringLiteral("工资套帐"));
+    if (TViewMain->topLevelItemCount() > 0)
+        TViewMain->setCurrentItem(TViewMain->topLevelItem(0));
+    setToolButtonsEnabled(false);
+    if (DMhrms)
+        setGridLines(DMhrms->GetIniFlag(CurrentUser, QStringLiteral("SalaryGrid")));
+}
+
+void TFrmSalaryManage::LoadUserRights()
+{
+    const std::optional<OperationRights> rights = ReadCurrentGroupRights(QStringLiteral("0201"));
+    if (!rights || !rights->found)
+        return;
+    CanNew = rights->iNew;
+    CanEdit = rights->iEdit;
+    CanDelete = rights->iDelete;
+    CanExport = rights->iExport;
+    CanPrint = rights->iPrint;
+    CanReserve1 = rights->iReserve1;
+    CanReserve2 = rights->iReserve2;
+}
+
+bool TFrmSalaryManage::FillDeptTree(QTreeWidget *tree, QStringList &codes)
+{
+    if (!DMhrms->BuildDeptTree(tree, codes)) {
+        platform::dialogs().beep();
+        return false;
+    }
+    // The open folder follows the node's state.
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it)
+        setImage(*it, (*it)->isExpanded() ? kImageFolderOpen : kImageFolder);
+    return true;
+}
+
+void TFrmSalaryManage::setToolButtonsEnabled(bool enabled)
+{
+    for (QToolButton *b : {TBtn_SalaryBillPrint, TBtn_SalaryExport, TBtn_Inport, TBtn_EditSalary})
+        b->setEnabled(enabled);
+}
+
+void TFrmSalaryManage::showEmptySelector(QComboBox *box, const QString &text)
+{
+    box->clear();
+    box->addItem(text);
+    box->setCurrentIndex(0);
+    box->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+}
+
+QString TFrmSalaryManage::SelectedMonthText() const
+{
+    return SpinEditYear->text() + QLatin1Char('-') + twoDigits(CoBoxMonth->currentText());
+}
+
+bool TFrmSalaryManage::SelectedMonth(int &suitNo, int &batchNo, QString &month) const
+{
+    const QString monthText = CoBoxMonth->currentText();
+    if (monthText.isEmpty() || monthText == kNoMonth)
+        return false;
+    const int index = CbBoxSuitList->currentIndex();
+    if (index < 0 || !CbBoxSuitList->itemData(index).isValid() || index >= BatchNoList.size())
+        return false;
+    suitNo = CbBoxSuitList->itemData(index).toInt();
+    batchNo = BatchNoList.at(index).toInt();
+    month = SelectedMonthText();
+    return true;
+}
+
+void TFrmSalaryManage::TViewMainClick(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    setToolButtonsEnabled(false);
+    LabelDeptNo->setText(TDMhrms::TreeNodeCode(DeptCodes, node));
+    LoadSalaryMonths(LabelDeptNo->text(), SpinEditYear->text());
+    LoadMonthSuits(SelectedMonthText(), LabelDeptNo->text());
+    LabelDept->setText(node->text(0));
+    LVSalaryTable->clear();
+    LVSalaryTable->setColumnCount(0);
+    LVSalaryTable->setHeaderHidden(true);
+}
+
+void TFrmSalaryManage::SpinEditYearChange()
+{
+    LoadSalaryMonths(LabelDeptNo->text(), SpinEditYear->text());
+    LoadMonthSuits(SelectedMonthText(), LabelDeptNo->text());
+}
+
+void TFrmSalaryManage::CoBoxMonthChange()
+{
+    LoadMonthSuits(SelectedMonthText(), LabelDeptNo->text());
+}
+
+void TFrmSalaryManage::showAccessError()
+{
+    platform::dialogs().beep();
+    platform::databaseErrorBox(DbMessages::AccessError);
+}
+
+bool TFrmSalaryManage::LoadSalaryMonths(const QString &deptCode, const QString &year)
+{
+    QStringList months;
+    try {
+        months = payroll::loadSalaryMonths(DMhrms->ADOConnectionHrms, deptCode, year);
+    } catch (const platform::DbError &) {
+        showAccessError();
+        return false;
+    }
+    if (months.isEmpty()) {
+        showEmptySelector(CoBoxMonth, kNoMonth);
+        platform::dialogs().beep();
+        return false;
+    }
+    CoBoxMonth->clear();
+    for (const QString &month : months)
+        CoBoxMonth->addItem(month.mid(5, 2));
+    CoBoxMonth->setCurrentIndex(CoBoxMonth->count() - 1);
+    CoBoxMonth->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
+    return true;
+}
+
+bool TFrmSalaryManage::LoadMonthSuits(const QString &month, const QString &deptCode)
+{
+    BatchNoList.clear();
+    QList<payroll::MonthSuitEntry> entries;
+    try {
+        entries = payroll::loadMonthSuits(DMhrms->ADOConnectionHrms, month, deptCode);
+    } catch (const platform::DbError &) {
+        showAccessError();
+        return false;
+    }
+    if (entries.isEmpty()) {
+        showEmptySelector(CbBoxSuitList, QStringLiteral("未建任何工资"));
+        TBtn_SalaryBillPrint->setEnabled(false);
+        TBtn_SalaryExport->setEnabled(false);
+        SBtnViewSalary->setEnabled(false);
+        platform::dialogs().beep();
+        return false;
+    }
+    CbBoxSuitList->clear();
+    for (const payroll::MonthSuitEntry &entry : entries) {
+        CbBoxSuitList->addItem(entry.SuitName, entry.SuitNo);
+        BatchNoList.append(QString::number(entry.BatchNo));
+    }
+    CbBoxSuitList->setCurrentIndex(0);
+    CbBoxSuitList->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
+    SBtnViewSalary->setEnabled(true);
+    return true;
+}
+
+bool TFrmSalaryManage::LoadListOptions(const QString &userId, const QString &typeId)
+{
+    try {
+        SalaryListEmCols = payroll::loadListOptions(DMhrms->ADOConnectionHrms, userId, typeId.toInt(), EmColCount);
+    } catch (const platform::DbError &) {
+        showAccessError();
+        return false;
+    }
+    return true;
+}
+
+bool TFrmSalaryManage::BuildSalaryColumns(int batchNo, int suitNo, const QString &month)
+{
+    QList<payroll::SalaryMonthItem> items;
+    try {
+        items = payroll::loadSalaryMonthItems(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month});
+    } catch (const platform::DbError &) {
+        showAccessError();
+        return false;
+    }
+    LVSalaryTable->clear();
+    QStringList captions{QStringLiteral("员工编号"), QStringLiteral("员工姓名")};
+    QList<int> widths{68, 78};
+    int employeeColumns = 0;
+    for (const payroll::ListEmColumn &column : SalaryListEmCols) {
+        if (column.Caption.trimmed().isEmpty())
+            continue;
+        captions.append(column.Caption);
+        widths.append(78);
+        ++employeeColumns;
+    }
+    FirstItemColumn = 2 + employeeColumns;
+    for (const payroll::SalaryMonthItem &item : items) {
+        captions.append(item.ItemsName);
+        widths.append(68);
+    }
+    ItemCount = int(items.size());
+    LVSalaryTable->setColumnCount(int(captions.size()));
+    LVSalaryTable->setHeaderLabels(captions);
+    QTreeWidgetItem *header = LVSalaryTable->headerItem();
+    for (int c = 0; c < captions.size(); ++c) {
+        LVSalaryTable->setColumnWidth(c, widths[c]);
+        if (c >= FirstItemColumn)
+            header->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return true;
+}
+
+bool TFrmSalaryManage::LoadSalaryRows(const QString &month, int batchNo, int suitNo, const QString &deptCode,
+                                      int mode)
+{
+    std::vector<payroll::SalaryListRow> rows;
+    try {
+        rows = payroll::loadSalaryRows(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month},
+                                       ItemCount, SalaryListEmCols, deptCode, mode == 1, Edt_Py->text());
+    } catch (const platform::DbError &) {
+        showAccessError();
+        return false;
+    }
+    LVSalaryTable->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const payroll::SalaryListRow &row : rows) {
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, row.EmplyNo);
+        item->setData(0, Qt::UserRole, row.EmplyId);
+        item->setData(0, TickRole, true);
+        item->setText(1, row.Name);
+        int column = 2;
+        for (int k = 0; k < int(SalaryListEmCols.size()); ++k)
+            if (!SalaryListEmCols[size_t(k)].Caption.trimmed().isEmpty())
+                item->setText(column++, row.Fields.value(k));
+        for (int k = 0; k < int(row.Values.size()); ++k) {
+            item->setText(FirstItemColumn + k, platform::formatFloat(SalaryNumberMask, row.Values[size_t(k)]));
+            item->setTextAlignment(FirstItemColumn + k, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        if (row.Sex == QStringLiteral("男"))
+            setImage(item, kImageMale);
+        else if (row.Sex == QStringLiteral("女"))
+            setImage(item, kImageFemale);
+        items.append(item);
+    }
+    LVSalaryTable->addTopLevelItems(items);
+    return true;
+}
+
+void TFrmSalaryManage::AddTotalRow(int firstColumn, QTreeWidget *list)
+{
+    const int rows = list->topLevelItemCount();
+    auto *total = new QTreeWidgetItem;
+    total->setText(0, kTotalCaption);
+    total->setData(0, Qt::UserRole, -1);
+    setImage(total, kImageTotal);
+    for (int c = firstColumn; c < list->columnCount(); ++c) {
+        QStringList texts;
+        texts.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            texts.append(list->topLevelItem(r)->text(c));
+        total->setText(c, payroll::sumOfTexts(texts, SalaryNumberMask));
+        total->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    list->addTopLevelItem(total);
+    paintRows();
+}
+
+void TFrmSalaryManage::paintRows()
+{
+    const int columns = LVSalaryTable->columnCount();
+    for (int r = 0; r < LVSalaryTable->topLevelItemCount(); ++r) {
+        QTreeWidgetItem *item = LVSalaryTable->topLevelItem(r);
+        const QBrush brush = item->text(0) == kTotalCaption ? QBrush(kTotalRowColour)
+                             : (r % 2 == 1)                 ? QBrush(kOddRowColour)
+                                                            : QBrush();
+        for (int c = 0; c < columns; ++c)
+            item->setBackground(c, brush);
+    }
+}
+
+void TFrmSalaryManage::RefreshSalaryView(int mode)
+{
+    int suitNo = 0;
+    int batchNo = 0;
+    QString month;
+    if (!SelectedMonth(suitNo, batchNo, month))
+        return;
+    LVSalaryTable->setHeaderHidden(false);
+    Pnl_LeftSalinfo->show();
+    CurSuitNo = suitNo;
+    CurBatchNo = batchNo;
+    CurSalaryDate = month;
+    {
+        platform::BusyCursor busy;
+        LVSalaryTable->setUpdatesEnabled(false);
+        bool ok = true;
+        if (mode == 0) {
+            DMhrms->EnsureUserColumns(CurrentUser);
+            ok = LoadListOptions(CurrentUser, QStringLiteral("201")) && BuildSalaryColumns(batchNo, suitNo, month);
+        }
+        ok = ok && LoadSalaryRows(month, batchNo, suitNo, LabelDeptNo->text(), mode == 1 ? 1 : 0);
+        if (ok)
+            AddTotalRow(FirstItemColumn, LVSalaryTable);
+        LVSalaryTable->setUpdatesEnabled(true);
+        if (!ok)
+            return;
+    }
+    setToolButtonsEnabled(true);
+    const int rows = LVSalaryTable->topLevelItemCount();
+    SB_mainPanel1->setText(rows == 0 ? QStringLiteral("0 人") : QString::number(rows - 1) + QStringLiteral(" 人"));
+
+    QString sums = QStringLiteral("部门所有帐套合计：");
+    const double earned = SumItemByName(QStringLiteral("应发工资"));
+    if (earned > 0)
+        sums += QStringLiteral("\n应发工资：") + platform::formatFloat(SalaryNumberMask, earned);
+    const double deducted = SumItemByName(QStringLiteral("应扣工资"));
+    if (deducted > 0)
+        sums += QStringLiteral("\n应扣工资：") + platform::formatFloat(SalaryNumberMask, deducted);
+    sums += QStringLiteral("\n实发工资：") + platform::formatFloat(SalaryNumberMask, SumDeptNetPay());
+    Lbl_MySumSalshow->setText(sums);
+}
+
+double TFrmSalaryManage::SumItemByName(const QString &itemName)
+{
+    const QString monthText = CoBoxMonth->currentText();
+    if (monthText.isEmpty() || monthText == kNoMonth)
+        return 0;
+    QList<payroll::MonthSuitEntry> entries;
+    for (int i = 0; i < CbBoxSuitList->count() && i < BatchNoList.size(); ++i) {
+        if (!CbBoxSuitList->itemData(i).isValid())
+            continue;
+        entries.append(payroll::MonthSuitEntry{BatchNoList.at(i).toInt(), CbBoxSuitList->itemData(i).toInt(), {}});
+    }
+    return payroll::sumItemByName(DMhrms->ADOConnectionHrms, itemName, entries, CurSalaryDate, LabelDeptNo->text());
+}
+
+double TFrmSalaryManage::SumDeptNetPay()
+{
+    if (CurSalaryDate.isEmpty())
+        return 0;
+    return payroll::sumDeptNetPay(DMhrms->ADOConnectionHrms, LabelDeptNo->text(), CurSalaryDate);
+}
+
+int TFrmSalaryManage::GetItemColumnIndex(const QString &itemName, const QString &month, int batchNo, int suitNo)
+{
+    DMhrms->ADOQueryHrm1.close();
+    return payroll::getItemColumnIndex(DMhrms->ADOConnectionHrms, itemName, month, batchNo, suitNo);
+}
+
+bool TFrmSalaryManage::RecountSalary()
+{
+    int suitNo = 0;
+    int batchNo = 0;
+    QString month;
+    if (!SelectedMonth(suitNo, batchNo, month))
+        return false;
+    RecountDone = 0;
+    RecountTotal = 0;
+    std::unique_ptr<QProgressDialog> progressWindow;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    const auto progress = [&](int done, int total) {
+        RecountDone = done;
+        RecountTotal = total;
+        if (total < kProgressFromRows)
+            return;
+        if (!progressWindow) {
+            progressWindow = std::make_unique<QProgressDialog>(QStringLiteral("正在重新计算工资…"), QString(), 0,
+                                                               total, this);
+            progressWindow->setWindowModality(Qt::WindowModal);
+            progressWindow->setMinimumDuration(0);
+        }
+        if (done == total || sinceShown.elapsed() >= kProgressIntervalMs) {
+            progressWindow->setValue(done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceShown.restart();
+        }
+    };
+    try {
+        payroll::RecountSalaryMonth(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month},
+                                    LabelDeptNo->text(), progress);
+    } catch (const platform::DbError &e) {
+        progressWindow.reset();
+        platform::dialogs().beep();
+        platform::databaseErrorBox(e.engineText());
+        return false;
+    }
+    return true;
+}
+
+void TFrmSalaryManage::SBtnViewSalaryClick()
+{
+    SalaryNumberMask = ReadSalaryNumberMask();
+    RefreshSalaryView(0);
+}
+
+void TFrmSalaryManage::SBtn_SearchEmSalaryClick()
+{
+    RefreshSalaryView(1);
+}
+
+void TFrmSalaryManage::TBtn_RefreshClick()
+{
+    if (SBtnViewSalary->isEnabled() && TViewMain->currentItem())
+        SBtnViewSalaryClick();
+    TViewMain->clear();
+    DeptCodes.clear();
+    if (FillDeptTree(TViewMain, DeptCodes)) {
+        if (TViewMain->topLevelItemCount() == 0)
+            platform::notice(QStringLiteral("提示"), QStringLiteral("您还没有新建任何【部门】!\r请到相关模块设置部门信息"));
+        else
+            TViewMain->topLevelItem(0)->setExpanded(true);
+    }
+    const int rows = LVSalaryTable->topLevelItemCount();
+    if (rows > 0)
+        SB_mainPanel1->setText(QString::number(rows - 1) + QStringLiteral(" 人"));
+}
+
+void TFrmSalaryManage::N_DeleteClick()
+{
+    if (!CanDelete) {
+        platform::notice(QStringLiteral("提示"), QStringLiteral("您没有被授予[删除]的权限！"));
+        return;
+    }
+    QTreeWidgetItem *row = LVSalaryTable->currentItem();
+    if (row && !row->isSelected())
+        row = nullptr;
+    // The total row is no salary record.
+    if (!row || row->data(0, Qt::UserRole).toInt() <= 0) {
+        platform::notice(QStringLiteral("信息"), QStringLiteral("请选择一条员工工资记录！"),
+                         platform::DialogIcon::Information);
+        return;
+    }
+    const QString text = QStringLiteral("确认删除员工[") + row->text(1) + SpinEditYear->text() + QStringLiteral("年")
+                         + CoBoxMonth->currentText() + QStringLiteral("月") + QStringLiteral("]工资记录？请确定");
+    if (platform::ask(QStringLiteral("确认"), text, platform::DialogIcon::Question, platform::Ok | platform::Cancel)
+        != platform::Ok)
+        return;
+    platform::BusyCursor busy;
+    if (DeleteSalaryRow(row->data(0, Qt::UserRole).toInt(), SelectedMonthText()))
+        delete row;
+}
+
+bool TFrmSalaryManage::DeleteSalaryRow(int emplyId, const QString &month)
+{
+    try {
+        payroll::deleteSalaryRow(DMhrms->ADOConnectionHrms, emplyId, month);
+    } catch (const platform::DbError &) {
+        platform::databaseErrorBox(QStringLiteral("删除数据出现错误！"));
+        return false;
+    }
+    return true;
+}
+
+void TFrmSalaryManage::N_NewSalaryClick()
+{
+    openNewSalaryDialog(false);
+}
+
+void TFrmSalaryManage::N_MakeUpSalaryClick()
+{
+    openNewSalaryDialog(true);
+}
+
+void TFrmSalaryManage::openNewSalaryDialog(bool makeUp)
+{
+    if (!CanNew) {
+        platform::notice(QStringLiteral("提示"), QStringLiteral("您没有被授予建工资的权限！"));
+        return;
+    }
+    if (!MakeNewSalaryDialog)
+        return;
+    QTreeWidgetItem *node = TViewMain->currentItem();
+    std::unique_ptr<QDialog> dialog(MakeNewSalaryDialog(this, makeUp, node ? node->text(0) : QString(),
+                                                        node ? TDMhrms::TreeNodeCode(DeptCodes, node) : QString()));
+    if (!dialog)
+        return;
+    if (platform::dialogs().runModal(*dialog) != QDialog::Accepted)
+        return;
+    platform::BusyCursor busy;
+    const QString month = SelectedMonthText();
+    if (!makeUp)
+        CurSalaryDate = month;
+    LoadMonthSuits(month, LabelDeptNo->text());
+    SBtnViewSalaryClick();
+}
+
+void TFrmSalaryManage::N_RecountClick()
+{
+    if (LVSalaryTable->topLevelItemCount() == 0) {
+        platform::notice(QStringLiteral("提示"), QStringLiteral("工资列表中没有数据，请先选择查看要重新计算的工资"));
+        return;
+    }
+    {
+        platform::BusyCursor busy;
+        RecountSalary();
+    }
+    SBtnViewSalaryClick();
+}
+
+void TFrmSalaryManage::setGridLines(bool on)
+{
+    m_gridLines = on;
+    LVSalaryTable->setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid #c0c0c0; "
+                                                     "border-bottom: 1px solid #c0c0c0; }")
+                                    : QString());
+    N_showGrind->setText(on ? QStringLiteral("不显示表格线") : QStringLiteral("显示表格线"));
+}
+
+void TFrmSalaryManage::N_showGrindClick()
+{
+    const bool on = !m_gridLines;
+    DMhrms->SetIniFlag(CurrentUser, QStringLiteral("SalaryGrid"), on);
+    setGridLines(on);
+}
+
+QTreeWidgetItem *TFrmSalaryManage::takeTotalRow()
+{
+    const int last = LVSalaryTable->topLevelItemCount() - 1;
+    return last >= 0 ? LVSalaryTable->takeTopLevelItem(last) : nullptr;
+}
+
+void TFrmSalaryManage::LVSalaryTableColumnClick(int column)
+{
+    delete takeTotalRow();
+    DMhrms->ListColumnClick(SortColumn, SortAscending, LVSalaryTable, column);
+    const int image = SortAscending ? 0 : 1;
+    LVSalaryTable->headerItem()->setData(column, TDMhrms::ImageIndexRole, image);
+    LVSalaryTable->headerItem()->setIcon(column, commonIcon(image));
+    AddTotalRow(FirstItemColumn, LVSalaryTable);
+}
+
+void TFrmSalaryManage::ShowRowChecks(bool visible)
+{
+    for (int r = 0; r < LVSalaryTable->topLevelItemCount(); ++r) {
+        QTreeWidgetItem *row = LVSalaryTable->topLevelItem(r);
+        if (visible) {
+            row->setCheckState(0, row->data(0, TickRole).toBool() ? Qt::Checked : Qt::Unchecked);
+        } else {
+            row->setData(0, TickRole, row->checkState(0) == Qt::Checked);
+            row->setData(0, Qt::CheckStateRole, QVariant());
+        }
+    }
+}
+
+bool TFrmSalaryManage::IsTicked(const QTreeWidgetItem *row)
+{
+    const QVariant shown = row->data(0, Qt::CheckStateRole);
+    if (shown.isValid())
+        return shown.toInt() == Qt::Checked;
+    return row->data(0, TickRole).toBool();
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "payroll/suit_items.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+class QSplitter;
+class QStatusBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// The payroll window "工资管理": a department, a year, a month and a set with
+// its batch chosen on the left and in the strip, the month's rows in
+// LVSalaryTable with a total row, the department's sums above the tree.
+// Windows that write into a month reach it through FrmSalaryManage.
+class TFrmSalaryManage : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmSalaryManage(QWidget *parent = nullptr);
+
+    // Where a row keeps its tick while the check boxes are hidden.
+    static constexpr int TickRole = Qt::UserRole + 1;
+
+    // --- contract with the other payroll windows
+    int GetItemColumnIndex(const QString &itemName, const QString &month, int batchNo, int suitNo);
+    bool RecountSalary();
+    void RefreshSalaryView(int mode);
+    bool LoadSalaryMonths(const QString &deptCode, const QString &year);
+    bool LoadMonthSuits(const QString &month, const QString &deptCode);
+    bool LoadListOptions(const QString &userId, const QString &typeId);
+    bool BuildSalaryColumns(int batchNo, int suitNo, const QString &month);
+    bool LoadSalaryRows(const QString &month, int batchNo, int suitNo, const QString &deptCode, int mode);
+    void AddTotalRow(int firstColumn, QTreeWidget *list);
+    double SumItemByName(const QString &itemName);
+    double SumDeptNetPay();
+    void LoadUserRights();
+    bool DeleteSalaryRow(int emplyId, const QString &month);
+    bool FillDeptTree(QTreeWidget *tree, QStringList &codes);
+    // Shows or hides the rows' check boxes, keeping the ticks.
+    void ShowRowChecks(bool visible);
+    static bool IsTicked(const QTreeWidgetItem *row);
+
+    // The month of the selectors: set, batch and "yyyy-mm"; false when no set entry is selected.
+    bool SelectedMonth(int &suitNo, int &batchNo, QString &month) const;
+    QString SelectedMonthText() const; // year + "-" + two-digit month of the selectors
+
+    // --- handlers
+    void FormShow();
+    void TViewMainClick(QTreeWidgetItem *node);
+    void SpinEditYearChange();
+    void CoBoxMonthChange();
+    void SBtnViewSalaryClick();
+    void SBtn_SearchEmSalaryClick();
+    void TBtn_RefreshClick();
+    void N_DeleteClick();
+    void N_NewSalaryClick();
+    void N_MakeUpSalaryClick();
+    void N_RecountClick();
+    void N_showGrindClick();
+    void LVSalaryTableColumnClick(int column);
+
+    // The new-month dialog is made by its own window's library: given this
+    // window and the make-up flag (its department box and code filled by the
+    // library from the arguments), it returns the dialog to show, owned by the caller.
+    using NewSalaryDialogFactory = std::function<QDialog *(TFrmSalaryManage *owner, bool makeUp,
+                                                           const QString &deptName, const QString &deptCode)>;
+    static NewSalaryDialogFactory MakeNewSalaryDialog;
+
+    // --- state
+    int CurSuitNo = 0;
+    int CurBatchNo = 0;
+    QString CurSalaryDate;
+    QStringList BatchNoList;
+    payroll::TSuitArray RecountItems;
+    int CanNew = 0, CanEdit = 0, CanDelete = 0, CanExport = 0, CanPrint = 0, CanReserve1 = 0, CanReserve2 = 0;
+    int SortColumn = 0;
+    bool SortAscending = false;
+    int ItemCount = 0;
+    int FirstItemColumn = 2;
+    int EmColCount = 0;
+    QStringList DeptCodes;
+    // Rows rewritten so far by the last recomputation, and its row count.
+    int RecountDone = 0;
+    int RecountTotal = 0;
+
+    // --- controls
+    QTreeWidget *TViewMain = nullptr;
+    QLabel *LabelDept = nullptr;
+    QLabel *LabelDeptNo = nullptr;
+    QWidget *Pnl_LeftSalinfo = nullptr;
+    QLabel *Lbl_MySumSalshow = nullptr;
+    QSpinBox *SpinEditYear = nullptr;
+    QComboBox *CoBoxMonth = nullptr;
+    QComboBox *CbBoxSuitList = nullptr;
+    QToolButton *SBtnViewSalary = nullptr;
+    QLineEdit *Edt_Py = nullptr;
+    QToolButton *SBtn_SearchEmSalary = nullptr;
+    QTreeWidget *LVSalaryTable = nullptr;
+    QStatusBar *SB_main = nullptr;
+    QLabel *SB_mainPanel0 = nullptr;
+    QLabel *SB_mainPanel1 = nullptr;
+    QToolButton *TBtn_Exit = nullptr;
+    QToolButton *TBtn_Refresh = nullptr;
+    QToolButton *TBtn_NewSalary = nullptr;
+    QToolButton *TBtn_Delete = nullptr;
+    QToolButton *TBtn_EditSalary = nullptr;
+    QToolButton *TBtn_Inport = nullptr;
+    QToolButton *TBtn_Tools = nullptr;
+    QToolButton *TBtn_Stat = nullptr;
+    QToolButton *TBtn_SalaryBillPrint = nullptr;
+    QToolButton *TBtn_SalaryExport = nullptr;
+    // Menus of the menu bar, in order, for the commands added by other windows.
+    QMenu *MenuInput = nullptr;
+    QMenu *MenuImport = nullptr;
+    QMenu *MenuStat = nullptr;
+    QMenu *MenuTools = nullptr;
+    QMenu *MenuPrint = nullptr;
+    QMenu *MenuExport = nullptr;
+    QMenu *MenuNewSalary = nullptr;
+    QMenu *PMenuSalary = nullptr;
+    QAction *N_showGrind = nullptr;
+    QAction *N_Recount = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildMenus();
+    QWidget *buildLeftPanel();
+    QWidget *buildRightPanel();
+    void setToolButtonsEnabled(bool enabled);
+    void showEmptySelector(QComboBox *box, const QString &text);
+    void paintRows();
+    void setGridLines(bool on);
+    void openNewSalaryDialog(bool makeUp);
+    void showAccessError();
+    QTreeWidgetItem *takeTotalRow();
+
+    bool m_shown = false;
+    bool m_gridLines = false;
+};
+
+inline QPointer<TFrmSalaryManage> FrmSalaryManage;
