@@ -390,3 +390,27 @@ TEST_F(SalaryManageWindowTest, RegisteredWithTheDispatcher)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SalaryManageWindowTest, LargeMonthRecountsWithProgressToTheLastRow)
+{
+    standardMonth();
+    {
+        platform::Transaction transaction(db());
+        for (int i = 10; i < 610; ++i) {
+            addEmployee(i, QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("员工"),
+                        QStringLiteral("02"));
+            addRow(i, month, {double(i), 1, 0});
+        }
+        transaction.commit();
+    }
+    noEmployeeColumns();
+    show(QStringLiteral("工厂"));
+    EXPECT_TRUE(window->RecountSalary());
+    EXPECT_EQ(window->RecountTotal, 601);
+    EXPECT_EQ(window->RecountDone, 601);
+    EXPECT_DOUBLE_EQ(item(609, month.Date, 3), 610);
+}
+
+} // namespace

@@ -699,8 +699,10 @@ void TFrmSalaryManage::N_DeleteClick()
         != platform::Ok)
         return;
     platform::BusyCursor busy;
-    if (DeleteSalaryRow(row->data(0, Qt::UserRole).toInt(), SelectedMonthText()))
+    if (DeleteSalaryRow(row->data(0, Qt::UserRole).toInt(), SelectedMonthText())) {
         delete row;
+        paintRows();
+    }
 }
 
 bool TFrmSalaryManage::DeleteSalaryRow(int emplyId, const QString &month)
