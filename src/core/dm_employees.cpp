@@ -72,10 +72,7 @@ void fillSubRecordList(TDMhrms &dm, QTreeWidget *list, int emplyId, const SubRec
     // The table name comes from the fixed lists below, never from input.
     q.setSql(QStringLiteral("SELECT * FROM %1 WHERE iEmplyID =:ID ORDER BY rowid").arg(kind.table));
     q.bind(QStringLiteral("ID"), emplyId);
-    try {
-        q.open();
-    } catch (const platform::DbError &) {
-        q.close();
+    if (!q.tryOpen()) {
         platform::databaseErrorBox(DbMessages::AccessError);
         return;
     }
@@ -130,10 +127,7 @@ int TDMhrms::FindEmployee(QLineEdit *nameEdit, QLineEdit *numberEdit, QLineEdit 
         ADOQueryHrm1.bind(QStringLiteral("Name"), name);
     if (mode != 1)
         ADOQueryHrm1.bind(QStringLiteral("No"), number);
-    try {
-        ADOQueryHrm1.open();
-    } catch (const platform::DbError &) {
-        ADOQueryHrm1.close();
+    if (!ADOQueryHrm1.tryOpen()) {
         platform::databaseErrorBox(DbMessages::AccessError);
         return -1;
     }

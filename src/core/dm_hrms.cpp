@@ -90,10 +90,7 @@ bool TDMhrms::OpenDatabase()
 double TDMhrms::GetDbVersion()
 {
     ADOQueryOA1.setSql(QStringLiteral("SELECT * FROM sthrmsBaseInfo WHERE iType=28"));
-    try {
-        ADOQueryOA1.open();
-    } catch (const platform::DbError &) {
-        ADOQueryOA1.close();
+    if (!ADOQueryOA1.tryOpen()) {
         platform::databaseErrorBox(DbMessages::AccessError);
         return -1;
     }

@@ -88,10 +88,7 @@ void TDMhrms::ListEmployeesByStatus(QTreeWidget *list, const QString &deptOrSql,
     }
     sql = statement.trimmed();
     ADOQueryHrm1.setSql(statement);
-    try {
-        ADOQueryHrm1.open();
-    } catch (const platform::DbError &) {
-        ADOQueryHrm1.close();
+    if (!ADOQueryHrm1.tryOpen()) {
         platform::databaseErrorBox(DbMessages::AccessError);
         return;
     }

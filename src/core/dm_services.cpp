@@ -92,10 +92,7 @@ bool TDMhrms::EnsureUserColumns(const QString &userId)
 {
     ADOQueryHrm2.setSql(QStringLiteral("select sUserID from stIni where sUserID=:UserId"));
     ADOQueryHrm2.bind(QStringLiteral("UserId"), userId);
-    try {
-        ADOQueryHrm2.open();
-    } catch (const platform::DbError &) {
-        ADOQueryHrm2.close();
+    if (!ADOQueryHrm2.tryOpen()) {
         beepAndReport();
         return false;
     }
@@ -112,10 +109,7 @@ bool TDMhrms::GetIniFlag(const QString &userId, const QString &key)
 {
     ADOQueryHrm2.setSql(QStringLiteral("select ifFlag from stIni where sParaValue=:Key and sUserID=:UserId"));
     ADOQueryHrm2.bind(QStringLiteral("Key"), key).bind(QStringLiteral("UserId"), userId);
-    try {
-        ADOQueryHrm2.open();
-    } catch (const platform::DbError &) {
-        ADOQueryHrm2.close();
+    if (!ADOQueryHrm2.tryOpen()) {
         beepAndReport();
         return false;
     }
@@ -134,10 +128,7 @@ bool TDMhrms::SetIniFlag(const QString &userId, const QString &key, bool flag)
     ADOQueryHrm2.bind(QStringLiteral("Flag"), flag ? 1 : 0)
         .bind(QStringLiteral("Key"), key)
         .bind(QStringLiteral("UserId"), userId);
-    try {
-        ADOQueryHrm2.execute();
-    } catch (const platform::DbError &) {
-        ADOQueryHrm2.close();
+    if (!ADOQueryHrm2.tryExecute()) {
         beepAndReport();
         return false;
     }
@@ -151,10 +142,7 @@ bool TDMhrms::FillCodeList(const QString &table, const QString &textField, const
     if (table.isEmpty() || textField.isEmpty() || keyField.isEmpty())
         return false;
     ADOQueryHrm1.setSql(QStringLiteral("select %1,%2 from %3 %4").arg(keyField, textField, table, where));
-    try {
-        ADOQueryHrm1.open();
-    } catch (const platform::DbError &) {
-        ADOQueryHrm1.close();
+    if (!ADOQueryHrm1.tryOpen()) {
         return false;
     }
     strings.clear();
@@ -180,10 +168,7 @@ void TDMhrms::FillBaseInfoCombo(QComboBox *combo, int listType)
 {
     ADOQueryOA1.setSql(QStringLiteral("SELECT * FROM sthrmsBaseInfo WHERE iType=:Type ORDER BY iBaseInfoID"));
     ADOQueryOA1.bind(QStringLiteral("Type"), listType);
-    try {
-        ADOQueryOA1.open();
-    } catch (const platform::DbError &) {
-        ADOQueryOA1.close();
+    if (!ADOQueryOA1.tryOpen()) {
         platform::databaseErrorBox(DbMessages::AccessError);
         return;
     }
@@ -236,10 +221,7 @@ bool TDMhrms::IsValueUnused(const QString &table, const QString &field, const QS
         bound = trimmed.toDouble();
     ADOQueryHrm1.setSql(QStringLiteral("select 1 from %1 where %2=:Value").arg(table, field));
     ADOQueryHrm1.bind(QStringLiteral("Value"), bound);
-    try {
-        ADOQueryHrm1.open();
-    } catch (const platform::DbError &) {
-        ADOQueryHrm1.close();
+    if (!ADOQueryHrm1.tryOpen()) {
         return false;
     }
     const bool unused = ADOQueryHrm1.isEmpty();
@@ -250,10 +232,7 @@ bool TDMhrms::IsValueUnused(const QString &table, const QString &field, const QS
 int TDMhrms::MaxFieldValue(const QString &table, const QString &field)
 {
     ADOQueryHrm1.setSql(QStringLiteral("select Max(%1) as MaxFieldName from %2").arg(field, table));
-    try {
-        ADOQueryHrm1.open();
-    } catch (const platform::DbError &) {
-        ADOQueryHrm1.close();
+    if (!ADOQueryHrm1.tryOpen()) {
         return 0;
     }
     const int max = ADOQueryHrm1.isEmpty() ? 0 : ADOQueryHrm1.asInt(QStringLiteral("MaxFieldName"));

@@ -51,10 +51,7 @@ int subtreeSize(const QTreeWidgetItem *node)
 bool TDMhrms::BuildDeptTree(QTreeWidget *tree, QStringList &codes)
 {
     ADOQueryOA1.setSql(QStringLiteral("select sDeptNo,sDept from sthrDept ORDER BY sDeptNo"));
-    try {
-        ADOQueryOA1.open();
-    } catch (const platform::DbError &) {
-        ADOQueryOA1.close();
+    if (!ADOQueryOA1.tryOpen()) {
         platform::dialogs().message({DbMessages::ErrorCaption, QStringLiteral("打开数据库出现错误！"),
                                      platform::DialogIcon::None, platform::Ok});
         return false;

@@ -67,10 +67,7 @@ bool CodeListService::Rename(int id, const QString &text)
     platform::Query &q = m_dm.ADOQueryOA1;
     q.setSql(QStringLiteral("UpDate sthrmsBaseInfo SET sName =:Name WHERE iBaseInfoID =:I"));
     q.bind(QStringLiteral("Name"), text).bind(QStringLiteral("I"), id);
-    try {
-        q.execute();
-    } catch (const platform::DbError &) {
-        q.close();
+    if (!q.tryExecute()) {
         reportWriteFailure(CodeListMessages::UpdateFailed);
         return false;
     }
@@ -83,10 +80,7 @@ bool CodeListService::Delete(int id)
     platform::Query &q = m_dm.ADOQueryOA1;
     q.setSql(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID=:Id"));
     q.bind(QStringLiteral("Id"), id);
-    try {
-        q.execute();
-    } catch (const platform::DbError &) {
-        q.close();
+    if (!q.tryExecute()) {
         reportWriteFailure(CodeListMessages::DeleteFailed);
         return false;
     }

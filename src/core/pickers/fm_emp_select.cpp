@@ -162,10 +162,7 @@ void TFmEmpSelect::SearchEmployees(const QString &text, int kind)
         refreshGrid();
         return;
     }
-    try {
-        AQ_EmlistT.open();
-    } catch (const platform::DbError &) {
-        AQ_EmlistT.close();
+    if (!AQ_EmlistT.tryOpen()) {
         refreshGrid();
         platform::databaseErrorBox(DbMessages::AccessError);
         return;
@@ -238,10 +235,7 @@ void TFmEmpSelect::BBT_OkClick()
     platform::Query &q = DMhrms->ADOQueryHrm1;
     q.setSql(QStringLiteral("Select * from sthrEmployee where iEmplyId=:EmplyId"));
     q.bind(QStringLiteral("EmplyId"), id);
-    try {
-        q.open();
-    } catch (const platform::DbError &) {
-        q.close();
+    if (!q.tryOpen()) {
         platform::databaseErrorBox(DbMessages::AccessError);
         return;
     }

@@ -72,6 +72,28 @@ int Query::execute()
     return m_rows.empty() ? 0 : m_rows.front().value(0).toInt();
 }
 
+bool Query::tryOpen()
+{
+    try {
+        open();
+        return true;
+    } catch (const DbError &) {
+        close();
+        return false;
+    }
+}
+
+bool Query::tryExecute()
+{
+    try {
+        execute();
+        return true;
+    } catch (const DbError &) {
+        close();
+        return false;
+    }
+}
+
 void Query::run(bool keepRows)
 {
     close();

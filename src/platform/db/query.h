@@ -29,6 +29,10 @@ public:
 
     void open();    // runs the statement and keeps its rows
     int execute();  // runs a statement without rows; returns the rows affected
+    // The same for callers that report a failure in their own words: false
+    // (and the query closed) when the engine refused the statement.
+    bool tryOpen();
+    bool tryExecute();
     void close();
     bool isActive() const { return m_active; }
 
