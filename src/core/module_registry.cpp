@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -91,8 +92,9 @@ QWidget *ShowModuleWindow(const QString &className, const QString &caption, Show
     }
     case ShowMode::ModalNew: {
         QPointer<QWidget> window(factory.create(args));
+        // Released however the modal run ends (a window may also free itself).
+        const auto release = qScopeGuard([&window] { delete window.data(); });
         platform::dialogs().runModal(asDialog(window, className));
-        delete window.data();
         return nullptr;
     }
     }
