@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 TfrmModPWD::TfrmModPWD(QWidget *parent) : QDialog(parent)
 {
@@ -75,11 +76,10 @@ void TfrmModPWD::btnOKClick()
 
 void ChangeCurrentUserPassword(QWidget *owner)
 {
-    auto *dialog = new TfrmModPWD(owner);
-    frmModPWD = dialog;
+    const auto dialog = std::make_unique<TfrmModPWD>(owner);
+    frmModPWD = dialog.get();
     const int result = platform::dialogs().runModal(*dialog);
     const QString newPassword = dialog->Edit1->text();
-    delete dialog;
     if (result != QDialog::Accepted)
         return;
     LoginService::StorePassword(DMhrms->ADOConnectionHrms, CurrentUser, newPassword);

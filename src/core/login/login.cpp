@@ -3,15 +3,16 @@
 #include "core/login/frm_login.h"
 #include "platform/dialogs.h"
 
+#include <memory>
+
 bool TDMhrms::Login()
 {
-    auto *dialog = new TfrmLogin;
-    frmLogin = dialog;
+    const auto dialog = std::make_unique<TfrmLogin>();
+    frmLogin = dialog.get();
     const bool ok = platform::dialogs().runModal(*dialog) == QDialog::Accepted;
     if (ok) {
         CurrentUser = dialog->cbUser->currentText();
         CurrentGroup = dialog->LoginGroup;
     }
-    delete dialog;
     return ok;
 }
