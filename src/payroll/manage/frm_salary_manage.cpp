@@ -107,6 +107,10 @@ void TFrmSalaryManage::buildMenus()
     bar->addAction(QStringLiteral("新建&N"));
     bar->addAction(QStringLiteral("查看&V"));
     MenuInput = bar->addMenu(QStringLiteral("录入&I"));
+    QAction *cardEntry = MenuInput->addAction(QStringLiteral("卡片式录入工资"));
+    cardEntry->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_K),
+                                                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)});
+    connect(cardEntry, &QAction::triggered, this, &TFrmSalaryManage::MMN_ES_CARDClick);
     MenuImport = bar->addMenu(QStringLiteral(" 导入&L"));
     MenuStat = bar->addMenu(QStringLiteral("统计&A"));
     MenuTools = bar->addMenu(QStringLiteral("工具&T"));
@@ -230,6 +234,9 @@ QWidget *TFrmSalaryManage::buildRightPanel()
     layout->addWidget(LVSalaryTable, 1);
 
     PMenuSalary = new QMenu(this);
+    connect(PMenuSalary->addAction(QStringLiteral("卡片式录入工资")), &QAction::triggered, this,
+            &TFrmSalaryManage::MMN_ES_CARDClick);
+    connect(LVSalaryTable, &QTreeWidget::itemDoubleClicked, this, [this] { MMN_ES_CARDClick(); });
     N_showGrind = PMenuSalary->addAction(QStringLiteral("显示表格线"));
     connect(N_showGrind, &QAction::triggered, this, &TFrmSalaryManage::N_showGrindClick);
     connect(LVSalaryTable, &QWidget::customContextMenuRequested, this,

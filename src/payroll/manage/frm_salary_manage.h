@@ -70,6 +70,9 @@ public:
     void N_RecountClick();
     void N_showGrindClick();
     void LVSalaryTableColumnClick(int column);
+    // The salary entry windows, with this window's month and selected row.
+    void MMN_ES_CARDClick();
+    void MMN_ES_GridClick();
 
     // The new-month dialog is made by its own window's library: given this
     // window and the make-up flag (its department box and code filled by the

@@ -1,0 +1,265 @@
+#include "payroll/entry/frm_salary_input.h"
+
+#include "core/dm_hrms.h"
+#include "payroll/manage/salary_list_globals.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs.h"
+#include "platform/text/number_format.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kBoxWidth = 62;
+constexpr int kBoxHeight = 21;
+constexpr int kLabelOffset = 80;
+constexpr std::array<int, 4> kColumnLeft{92, 276, 460, 644};
+
+QLabel *hiddenLabel(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->hide();
+    return label;
+}
+
+void accessError(bool withBeep)
+{
+    if (withBeep)
+        platform::dialogs().beep();
+    platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
+}
+
+} // namespace
+
+TFrmSalaryInput::TFrmSalaryInput(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFrmSalaryInput"));
+    setWindowTitle(QStringLiteral("录入工资"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(760, 500);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *head = new QHBoxLayout;
+    LabelSuitNo = hiddenLabel(this, QStringLiteral("LabelSuitNo"));
+    LabelbatchNo = hiddenLabel(this, QStringLiteral("LabelbatchNo"));
+    LabelsDate = hiddenLabel(this, QStringLiteral("LabelsDate"));
+    LblDeptNo = hiddenLabel(this, QStringLiteral("LblDeptNo"));
+    LabelIEmplyID = hiddenLabel(this, QStringLiteral("LabelIEmplyID"));
+    Lbl_EmNo = new QLabel(this);
+    Lbl_EmName = new QLabel(this);
+    head->addWidget(new QLabel(QStringLiteral("员工号："), this));
+    head->addWidget(Lbl_EmNo);
+    head->addSpacing(24);
+    head->addWidget(new QLabel(QStringLiteral("姓名："), this));
+    head->addWidget(Lbl_EmName);
+    head->addStretch(1);
+    layout->addLayout(head);
+
+    Pnl_Boxes = new QWidget(this);
+    Pnl_Boxes->setMinimumSize(kColumnLeft.back() + kBoxWidth + 16, 56 + 28 * 13);
+    layout->addWidget(Pnl_Boxes, 1);
+
+    auto *buttons = new QHBoxLayout;
+    BitBtnEMPriv = new QPushButton(QStringLiteral("上一个"), this);
+    BitBtnNextEm = new QPushButton(QStringLiteral("下一个"), this);
+    BitBtnSave = new QPushButton(QStringLiteral("保存"), this);
+    BitBtnSave->setToolTip(QStringLiteral("快捷键Ctrl+S"));
+    BitBtnClose = new QPushButton(QStringLiteral("关闭"), this);
+    for (QPushButton *b : {BitBtnEMPriv, BitBtnNextEm, BitBtnSave, BitBtnClose}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+
+    auto *status = new QHBoxLayout;
+    status->addWidget(new QLabel(QStringLiteral("  工资项目数"), this));
+    SB_ItemCount = new QLabel(this);
+    status->addWidget(SB_ItemCount);
+    status->addWidget(new QLabel(QStringLiteral("快捷操作：Ctrl+S：保存；Ctrl+n：下一个；Ctrl+p：上一个"), this), 1);
+    layout->addLayout(status);
+
+    connect(BitBtnSave, &QPushButton::clicked, this, &TFrmSalaryInput::BitBtnSaveClick);
+    connect(BitBtnNextEm, &QPushButton::clicked, this, &TFrmSalaryInput::BitBtnNextEmClick);
+    connect(BitBtnEMPriv, &QPushButton::clicked, this, &TFrmSalaryInput::BitBtnEMPrivClick);
+    connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+    const auto shortcut = [this](const QKeySequence &keys, void (TFrmSalaryInput::*handler)()) {
+        auto *s = new QShortcut(keys, this);
+        connect(s, &QShortcut::activated, this, handler);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &TFrmSalaryInput::BitBtnSaveClick);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), &TFrmSalaryInput::BitBtnSaveClick);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), &TFrmSalaryInput::BitBtnNextEmClick);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &TFrmSalaryInput::BitBtnEMPrivClick);
+}
+
+QRect TFrmSalaryInput::EntryBoxRect(int index)
+{
+    const int line = index / 4;
+    return QRect(kColumnLeft[size_t(index % 4)], 56 + 28 * line, kBoxWidth, kBoxHeight);
+}
+
+bool TFrmSalaryInput::AcceptsKey(const QString &text, QChar ch)
+{
+    if (ch == QLatin1Char('.'))
+        return !text.contains(QLatin1Char('.'));
+    return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('-') || ch == QChar(8);
+}
+
+payroll::SalaryMonth TFrmSalaryInput::Month() const
+{
+    return payroll::SalaryMonth{LabelbatchNo->text().toInt(), LabelSuitNo->text().toInt(), LabelsDate->text()};
+}
+
+void TFrmSalaryInput::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmSalaryInput::FormShow()
+{
+    m_shown = true;
+    LoadItemNames();
+    BuildEntryBoxes();
+    if (ItemCount > 0)
+        ValueBoxes[0]->setFocus();
+    LoadEmployeeValues();
+    SB_ItemCount->setText(QStringLiteral("  ") + QString::number(ItemCount) + QStringLiteral(" 项"));
+    LoadMonthEmployees();
+}
+
+bool TFrmSalaryInput::LoadItemNames()
+{
+    try {
+        MonthItems = payroll::loadSalaryMonthItems(DMhrms->ADOConnectionHrms, Month());
+    } catch (const platform::DbError &) {
+        MonthItems.clear();
+        ItemCount = 0;
+        accessError(false);
+        return false;
+    }
+    if (MonthItems.size() > payroll::MaxSalaryItems)
+        MonthItems.resize(payroll::MaxSalaryItems);
+    ItemCount = int(MonthItems.size());
+    return true;
+}
+
+void TFrmSalaryInput::BuildEntryBoxes()
+{
+    for (int i = 0; i < ItemCount; ++i) {
+        auto *box = new QLineEdit(Pnl_Boxes);
+        box->setObjectName(QStringLiteral("ValueBox") + QString::number(i));
+        box->setGeometry(EntryBoxRect(i));
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->installEventFilter(this);
+        ValueBoxes[size_t(i)] = box;
+        auto *label = new QLabel(MonthItems[i].ItemsName, Pnl_Boxes);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        label->setGeometry(EntryBoxRect(i).left() - kLabelOffset, EntryBoxRect(i).top(), kLabelOffset - 4, kBoxHeight);
+        NameLabels[size_t(i)] = label;
+    }
+}
+
+bool TFrmSalaryInput::LoadEmployeeValues()
+{
+    std::vector<long double> values;
+    try {
+        values = payroll::loadEmployeeValues(DMhrms->ADOConnectionHrms, LabelIEmplyID->text().toInt(),
+                                             LabelsDate->text(), ItemCount);
+    } catch (const platform::DbError &) {
+        accessError(true);
+        return false;
+    }
+    for (int i = 0; i < ItemCount; ++i)
+        ValueBoxes[size_t(i)]->setText(
+            i < int(values.size()) ? platform::formatFloat(SalaryNumberMask, values[size_t(i)]) : QString());
+    return true;
+}
+
+bool TFrmSalaryInput::LoadMonthEmployees()
+{
+    try {
+        Employees = payroll::loadMonthEmployees(DMhrms->ADOConnectionHrms, Month(), LblDeptNo->text());
+    } catch (const platform::DbError &) {
+        Employees.clear();
+        accessError(true);
+        return false;
+    }
+    return true;
+}
+
+bool TFrmSalaryInput::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace)
+            return false;
+        const QString text = key->text();
+        if (text.size() == 1 && text[0].isPrint() && !(key->modifiers() & Qt::ControlModifier))
+            return !AcceptsKey(box->text(), text[0]);
+    } else if (event->type() == QEvent::FocusOut && box->text().isEmpty()) {
+        box->setText(platform::formatFloat(SalaryNumberMask, 0.0L));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmSalaryInput::BitBtnSaveClick()
+{
+    QStringList texts;
+    for (int i = 0; i < ItemCount; ++i) {
+        QLineEdit *box = ValueBoxes[size_t(i)];
+        if (box->text().isEmpty())
+            box->setText(QStringLiteral("0.00"));
+        texts.append(box->text());
+    }
+    payroll::saveCardRow(DMhrms->ADOConnectionHrms, Month(), LabelIEmplyID->text().toInt(), MonthItems, texts,
+                         payroll::SuitItems);
+    for (int i = 0; i < ItemCount; ++i)
+        ValueBoxes[size_t(i)]->setText(platform::formatFloat(SalaryNumberMask, payroll::SuitItems[i + 1].Value));
+}
+
+void TFrmSalaryInput::stepTo(int offset)
+{
+    BitBtnSaveClick();
+    const int id = LabelIEmplyID->text().toInt();
+    for (int i = 0; i < int(Employees.size()); ++i) {
+        if (Employees[size_t(i)].EmplyId != id)
+            continue;
+        const int target = i + offset;
+        if (target < 0 || target >= int(Employees.size()))
+            return;
+        const payroll::MonthEmployee &e = Employees[size_t(target)];
+        LabelIEmplyID->setText(QString::number(e.EmplyId));
+        Lbl_EmNo->setText(e.EmplyNo);
+        Lbl_EmName->setText(e.Name);
+        LoadEmployeeValues();
+        return;
+    }
+}
+
+void TFrmSalaryInput::BitBtnNextEmClick()
+{
+    stepTo(1);
+}
+
+void TFrmSalaryInput::BitBtnEMPrivClick()
+{
+    stepTo(-1);
+}

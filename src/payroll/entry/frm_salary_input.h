@@ -1,0 +1,72 @@
+#pragma once
+
+#include "payroll/entry/salary_entry_store.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QRect>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The card entry "录入工资": one box per item of the month for one employee,
+// saved through the formula engine, stepping through the month's employees.
+class TFrmSalaryInput : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmSalaryInput(QWidget *parent = nullptr);
+
+    // Where item i (from 0) has its box.
+    static QRect EntryBoxRect(int index);
+    // Whether a typed character may go into a box holding `text`.
+    static bool AcceptsKey(const QString &text, QChar ch);
+
+    // --- steps of opening, public for the opener and tests
+    void FormShow();
+    bool LoadItemNames();
+    void BuildEntryBoxes();
+    bool LoadEmployeeValues();
+    bool LoadMonthEmployees();
+
+    // --- handlers
+    void BitBtnSaveClick();
+    void BitBtnNextEmClick();
+    void BitBtnEMPrivClick();
+
+    payroll::SalaryMonth Month() const;
+
+    // --- state
+    int ItemCount = 0;
+    QList<payroll::SalaryMonthItem> MonthItems;
+    std::vector<payroll::MonthEmployee> Employees;
+    std::array<QLineEdit *, payroll::MaxSalaryItems> ValueBoxes{};
+    std::array<QLabel *, payroll::MaxSalaryItems> NameLabels{};
+
+    // --- preset by the opener
+    QLabel *LabelSuitNo = nullptr;
+    QLabel *LabelbatchNo = nullptr;
+    QLabel *LabelsDate = nullptr;
+    QLabel *LblDeptNo = nullptr;
+    QLabel *LabelIEmplyID = nullptr;
+    QLabel *Lbl_EmNo = nullptr;
+    QLabel *Lbl_EmName = nullptr;
+
+    QWidget *Pnl_Boxes = nullptr;
+    QPushButton *BitBtnEMPriv = nullptr;
+    QPushButton *BitBtnNextEm = nullptr;
+    QPushButton *BitBtnSave = nullptr;
+    QPushButton *BitBtnClose = nullptr;
+    QLabel *SB_ItemCount = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void stepTo(int offset);
+    bool m_shown = false;
+};
+
+inline QPointer<TFrmSalaryInput> FrmSalaryInput;

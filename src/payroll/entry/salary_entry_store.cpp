@@ -1,0 +1,95 @@
+#include "payroll/entry/salary_entry_store.h"
+
+#include "payroll/formula_engine.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/text/number_format.h"
+
+#include <stdexcept>
+
+namespace payroll {
+
+std::vector<MonthEmployee> loadMonthEmployees(platform::Database &db, const SalaryMonth &month,
+                                              const QString &deptCode)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT e.iEmplyID, e.sEmplyNo, e.sName FROM stsySalaryDetail d "
+                            "INNER JOIN sthrEmployee e ON d.iEmplyID=e.iEmplyID "
+                            "WHERE d.sDate=:SalaryDate AND d.iBatchNo=:BatchNo AND d.iSuitNo=:SuitNo "
+                            "AND e.sDeptNo LIKE :DeptNo ORDER BY e.sEmplyNo"));
+    q.bind(QStringLiteral("SalaryDate"), month.Date)
+        .bind(QStringLiteral("BatchNo"), month.BatchNo)
+        .bind(QStringLiteral("SuitNo"), month.SuitNo)
+        .bind(QStringLiteral("DeptNo"), deptCode + QLatin1Char('%'));
+    q.open();
+    std::vector<MonthEmployee> employees;
+    for (q.first(); !q.eof(); q.next())
+        employees.push_back(MonthEmployee{q.asInt(QStringLiteral("iEmplyID")), q.asString(QStringLiteral("sEmplyNo")),
+                                          q.asString(QStringLiteral("sName"))});
+    return employees;
+}
+
+std::vector<long double> loadEmployeeValues(platform::Database &db, int emplyId, const QString &date, int itemCount)
+{
+    QString columns = QStringLiteral("iEmplyID");
+    for (int k = 1; k <= itemCount && k <= MaxSalaryItems; ++k)
+        columns += QStringLiteral(", ") + itemColumnName(k);
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT ") + columns
+             + QStringLiteral(" FROM stsySalaryDetail WHERE iEmplyID=:EmplyID AND sDate=:SalaryDate"));
+    q.bind(QStringLiteral("EmplyID"), emplyId).bind(QStringLiteral("SalaryDate"), date);
+    q.open();
+    std::vector<long double> values;
+    q.first();
+    if (q.eof())
+        return values;
+    for (int k = 1; k <= itemCount && k <= MaxSalaryItems; ++k)
+        values.push_back(q.asFloat(itemColumnName(k)));
+    return values;
+}
+
+void fillMonthItems(const QList<SalaryMonthItem> &monthItems, TSuitArray &items)
+{
+    items.clear();
+    items.setItemCount(int(monthItems.size()));
+    for (int k = 1; k <= int(monthItems.size()); ++k) {
+        items[k].ItemNo = QString::number(monthItems[k - 1].SalaryItemNo);
+        items[k].Formula = monthItems[k - 1].Formula;
+        items[k].Value = 0.0L;
+        items[k].SavedValue = 0.0L;
+    }
+}
+
+long double readAmount(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return 0.0L;
+    const std::optional<long double> value = platform::strToFloat(text);
+    if (!value)
+        throw std::invalid_argument(
+            (QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value")).toLocal8Bit().toStdString());
+    return *value;
+}
+
+void computeItems(TSuitArray &items)
+{
+    for (int k = 1; k <= items.itemCount(); ++k)
+        if (!items[k].Formula.trimmed().isEmpty())
+            items[k].Value = EvaluateFormula(items[k].Formula, items);
+}
+
+void saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
+                 const QList<SalaryMonthItem> &monthItems, const QStringList &texts, TSuitArray &items)
+{
+    std::vector<long double> values;
+    values.reserve(size_t(monthItems.size()));
+    for (int k = 0; k < int(monthItems.size()); ++k)
+        values.push_back(readAmount(texts.value(k)));
+    fillMonthItems(monthItems, items);
+    for (int k = 1; k <= items.itemCount(); ++k)
+        items[k].Value = values[size_t(k - 1)];
+    computeItems(items);
+    SaveSalaryDetail(db, month.BatchNo, QString::number(emplyId), QString::number(month.SuitNo), month.Date, items);
+}
+
+} // namespace payroll

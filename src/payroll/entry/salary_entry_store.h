@@ -1,0 +1,55 @@
+#pragma once
+
+#include "payroll/salary_month.h"
+#include "payroll/suit_items.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace platform {
+class Database;
+}
+
+namespace payroll {
+
+// The reads and writes of the salary entry windows. Each throws
+// platform::DbError when the engine refuses.
+
+// One employee of a month, for stepping through it.
+struct MonthEmployee {
+    int EmplyId = 0;
+    QString EmplyNo;
+    QString Name;
+    bool operator==(const MonthEmployee &) const = default;
+};
+
+// The employees of the department subtree with a row of the month (batch,
+// set and month text), by employee number.
+std::vector<MonthEmployee> loadMonthEmployees(platform::Database &db, const SalaryMonth &month,
+                                              const QString &deptCode);
+
+// fItem1..fItem<itemCount> of the employee's row of the month text; empty
+// when the employee has no row.
+std::vector<long double> loadEmployeeValues(platform::Database &db, int emplyId, const QString &date,
+                                            int itemCount);
+
+// Fills `items` with the month's item numbers and stored formulas; values 0.
+void fillMonthItems(const QList<SalaryMonthItem> &monthItems, TSuitArray &items);
+
+// A typed amount; an empty text is 0. Throws std::invalid_argument with the
+// conversion error's text for anything that is not a number.
+long double readAmount(const QString &text);
+
+// Computes, in item order, every item with a stored formula; an item whose
+// formula is its own token keeps its value. Throws platform::DbError when the
+// engine refuses a formula.
+void computeItems(TSuitArray &items);
+
+// The card's save: every text is read first (nothing is written when one is
+// not a number), the items are filled into `items` and computed, and the
+// employee's row is written in one transaction.
+void saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
+                 const QList<SalaryMonthItem> &monthItems, const QStringList &texts, TSuitArray &items);
+
+} // namespace payroll

@@ -1,0 +1,222 @@
+#include "payroll/entry/frm_salary_input.h"
+
+#include "payroll/manage/salary_list_globals.h"
+#include "platform/db/db_error.h"
+#include "salary_manage_fixture.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+using payroll::SalaryMonth;
+
+namespace {
+
+class SalaryEntryCardTest : public SalaryManageFixture {
+protected:
+    void SetUp() override
+    {
+        SalaryManageFixture::SetUp();
+        SalaryNumberMask = QStringLiteral("0.00");
+        standardMonth();
+    }
+
+    // The card of the employee, opened as the payroll window opens it.
+    void open(int employee, const QString &number, const QString &dept = QStringLiteral("01"),
+              const SalaryMonth &m = {5, 1, QStringLiteral("2024-03")})
+    {
+        card = std::make_unique<TFrmSalaryInput>();
+        card->LabelSuitNo->setText(QString::number(m.SuitNo));
+        card->LabelbatchNo->setText(QString::number(m.BatchNo));
+        card->LabelsDate->setText(m.Date);
+        card->LblDeptNo->setText(dept);
+        card->LabelIEmplyID->setText(QString::number(employee));
+        card->Lbl_EmNo->setText(number);
+        card->FormShow();
+    }
+    QStringList boxes()
+    {
+        QStringList out;
+        for (int i = 0; i < card->ItemCount; ++i)
+            out.append(card->ValueBoxes[size_t(i)]->text());
+        return out;
+    }
+    void type(const QStringList &texts)
+    {
+        for (int i = 0; i < texts.size(); ++i)
+            card->ValueBoxes[size_t(i)]->setText(texts[i]);
+    }
+    std::vector<double> stored(int employee)
+    {
+        return {item(employee, month.Date, 1), item(employee, month.Date, 2), item(employee, month.Date, 3)};
+    }
+    QShortcut *shortcut(const QKeySequence &keys)
+    {
+        for (QShortcut *s : card->findChildren<QShortcut *>())
+            if (s->key() == keys)
+                return s;
+        return nullptr;
+    }
+
+    std::unique_ptr<TFrmSalaryInput> card;
+};
+
+TEST_F(SalaryEntryCardTest, BoxesAreLaidOutInLinesOfFour)
+{
+    struct Case {
+        int index;
+        QRect rect;
+    };
+    for (const Case &c : {Case{0, {92, 56, 62, 21}}, Case{1, {276, 56, 62, 21}}, Case{3, {644, 56, 62, 21}},
+                          Case{4, {92, 84, 62, 21}}, Case{8, {92, 112, 62, 21}}, Case{49, {276, 392, 62, 21}}})
+        EXPECT_EQ(TFrmSalaryInput::EntryBoxRect(c.index), c.rect) << c.index;
+}
+
+TEST_F(SalaryEntryCardTest, AFullMonthShowsFiftyBoxesInThirteenLinesWithNames)
+{
+    const SalaryMonth full{7, 1, QStringLiteral("2024-04")};
+    QList<QPair<QString, QString>> items;
+    for (int k = 1; k <= 50; ++k)
+        items.append({QStringLiteral("项目") + QString::number(k), QStringLiteral(":g") + QString::number(100 + k) + "@"});
+    addTitles(full, items, 101);
+    addRow(1, full, std::vector<double>(50, 1.5));
+    open(1, QStringLiteral("A002"), QStringLiteral("01"), full);
+
+    EXPECT_EQ(card->ItemCount, 50);
+    EXPECT_EQ(card->ValueBoxes[49]->geometry(), TFrmSalaryInput::EntryBoxRect(49));
+    EXPECT_EQ(card->ValueBoxes[49]->geometry().top(), 56 + 28 * 12);
+    EXPECT_EQ(card->NameLabels[49]->text(), QStringLiteral("项目50"));
+    EXPECT_EQ(card->NameLabels[49]->geometry().left(), 276 - 80);
+    EXPECT_EQ(card->ValueBoxes[49]->text(), QStringLiteral("1.50"));
+    EXPECT_EQ(card->SB_ItemCount->text(), QStringLiteral("  50 项"));
+}
+
+TEST_F(SalaryEntryCardTest, ShowsTheEmployeesValuesInTheMask)
+{
+    open(2, QStringLiteral("A001"));
+    EXPECT_EQ(card->ItemCount, 3);
+    EXPECT_EQ(card->NameLabels[0]->text(), QStringLiteral("基本工资"));
+    EXPECT_EQ(boxes(), QStringList({"2500.50", "100.00", "2600.50"}));
+    EXPECT_EQ(card->SB_ItemCount->text(), QStringLiteral("  3 项"));
+}
+
+TEST_F(SalaryEntryCardTest, SaveComputesFormulaItemsAndKeepsTypedValues)
+{
+    open(1, QStringLiteral("A002"));
+    type({"4000", "300.5", "9999"});
+    card->BitBtnSaveClick();
+
+    EXPECT_EQ(stored(1), (std::vector<double>{4000, 300.5, 4300.5}));
+    EXPECT_EQ(boxes(), QStringList({"4000.00", "300.50", "4300.50"}));
+    EXPECT_EQ(rowCount(), 3);
+    EXPECT_TRUE(dialogs.seen().empty()); // no notice
+}
+
+TEST_F(SalaryEntryCardTest, EmptyBoxesBecomeZero)
+{
+    open(1, QStringLiteral("A002"));
+    type({"4000", "", ""});
+    // Left empty, a box gets zero in the mask; at saving, empty boxes become "0.00".
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(card->ValueBoxes[1], &leave);
+    EXPECT_EQ(card->ValueBoxes[1]->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(card->ValueBoxes[2]->text(), QString());
+    card->BitBtnSaveClick();
+    EXPECT_EQ(stored(1), (std::vector<double>{4000, 0, 4000}));
+    EXPECT_EQ(boxes(), QStringList({"4000.00", "0.00", "4000.00"}));
+}
+
+TEST_F(SalaryEntryCardTest, ABoxThatIsNoNumberEndsTheSaveAndLeavesTheRow)
+{
+    open(1, QStringLiteral("A002"));
+    type({"4000", "-", ""});
+    EXPECT_THROW(card->BitBtnSaveClick(), std::invalid_argument);
+    EXPECT_EQ(stored(1), (std::vector<double>{3000, 200, 3200}));
+}
+
+TEST_F(SalaryEntryCardTest, AFormulaRefusedByTheEngineLeavesTheRow)
+{
+    db().execute(QStringLiteral("UPDATE stsyTitle SET sFormula=':g10@ /:g11@' WHERE iSalaryItemNo=12"));
+    open(1, QStringLiteral("A002"));
+    type({"4000", "0", ""});
+    EXPECT_THROW(card->BitBtnSaveClick(), platform::DbError);
+    EXPECT_EQ(stored(1), (std::vector<double>{3000, 200, 3200}));
+}
+
+TEST_F(SalaryEntryCardTest, ValuesAreSavedAsShown)
+{
+    db().execute(QStringLiteral("UPDATE stsySalaryDetail SET fItem1=1234.567 WHERE iEmplyID=1"));
+    open(1, QStringLiteral("A002"));
+    EXPECT_EQ(card->ValueBoxes[0]->text(), QStringLiteral("1234.57"));
+    card->BitBtnSaveClick();
+    EXPECT_DOUBLE_EQ(item(1, month.Date, 1), 1234.57);
+    EXPECT_DOUBLE_EQ(item(1, month.Date, 3), 1434.57);
+}
+
+TEST_F(SalaryEntryCardTest, KeyFilter)
+{
+    struct Case {
+        QString text;
+        QChar key;
+        bool passes;
+    };
+    for (const Case &c : {Case{"", QLatin1Char('7'), true}, Case{"12", QLatin1Char('.'), true},
+                          Case{"1.2", QLatin1Char('.'), false}, Case{"", QLatin1Char('-'), true},
+                          Case{"1", QLatin1Char('a'), false}, Case{"1", QLatin1Char(' '), false},
+                          Case{"1.5", QChar(8), true}, Case{"1", QLatin1Char('+'), false}})
+        EXPECT_EQ(TFrmSalaryInput::AcceptsKey(c.text, c.key), c.passes) << c.text.toStdString() << int(c.key.unicode());
+}
+
+TEST_F(SalaryEntryCardTest, SteppingSavesAndStopsAtBothEnds)
+{
+    // Department 01 with its subtree: A001 (2), then A002 (1); B001 is elsewhere.
+    open(2, QStringLiteral("A001"));
+    ASSERT_EQ(card->Employees.size(), 2u);
+
+    card->ValueBoxes[1]->setText(QStringLiteral("50"));
+    card->BitBtnEMPrivClick(); // first: saves and stays
+    EXPECT_EQ(card->LabelIEmplyID->text(), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(item(2, month.Date, 3), 2550.5);
+
+    card->ValueBoxes[1]->setText(QStringLiteral("60"));
+    card->BitBtnNextEmClick();
+    EXPECT_DOUBLE_EQ(item(2, month.Date, 3), 2560.5);
+    EXPECT_EQ(card->LabelIEmplyID->text(), QStringLiteral("1"));
+    EXPECT_EQ(card->Lbl_EmNo->text(), QStringLiteral("A002"));
+    EXPECT_EQ(card->Lbl_EmName->text(), QStringLiteral("张三"));
+    EXPECT_EQ(boxes(), QStringList({"3000.00", "200.00", "3200.00"}));
+
+    card->ValueBoxes[0]->setText(QStringLiteral("3100"));
+    card->BitBtnNextEmClick(); // last: saves and stays
+    EXPECT_EQ(card->LabelIEmplyID->text(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(item(1, month.Date, 3), 3300);
+
+    card->BitBtnEMPrivClick();
+    EXPECT_EQ(card->LabelIEmplyID->text(), QStringLiteral("2"));
+    EXPECT_EQ(boxes(), QStringList({"2500.50", "60.00", "2560.50"}));
+}
+
+TEST_F(SalaryEntryCardTest, Shortcuts)
+{
+    open(2, QStringLiteral("A001"));
+    struct Case {
+        QKeySequence keys;
+        QString employee;
+    };
+    card->ValueBoxes[1]->setText(QStringLiteral("70"));
+    for (const Case &c : {Case{QKeySequence(Qt::CTRL | Qt::Key_S), "2"}, Case{QKeySequence(Qt::CTRL | Qt::Key_N), "1"},
+                          Case{QKeySequence(Qt::CTRL | Qt::Key_P), "2"}, Case{QKeySequence(Qt::CTRL | Qt::Key_F4), "2"}}) {
+        QShortcut *s = shortcut(c.keys);
+        ASSERT_NE(s, nullptr) << c.keys.toString().toStdString();
+        Q_EMIT s->activated();
+        EXPECT_EQ(card->LabelIEmplyID->text(), c.employee) << c.keys.toString().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(item(2, month.Date, 3), 2570.5);
+}
+
+} // namespace

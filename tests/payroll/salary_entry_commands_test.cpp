@@ -1,0 +1,121 @@
+#include "payroll/entry/frm_salary_input.h"
+#include "payroll/manage/frm_salary_manage.h"
+
+#include "salary_manage_fixture.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class SalaryEntryCommandsTest : public SalaryManageFixture {
+protected:
+    void SetUp() override
+    {
+        SalaryManageFixture::SetUp();
+        standardMonth();
+        setListOptions({{QStringLiteral("部门"), QStringLiteral("sDept"), 0}});
+    }
+    void TearDown() override { window.reset(); }
+
+    void grantEdit(int canEdit)
+    {
+        CurrentGroup = QStringLiteral("财务");
+        db().execute(QStringLiteral("INSERT INTO tUserPower (uID, uRes, iNew, iEdit, iDelete) VALUES "
+                                    "(:g, '0201', 0, :e, 0)"),
+                     {{"g", CurrentGroup}, {"e", canEdit}});
+    }
+    void show()
+    {
+        window = std::make_unique<TFrmSalaryManage>();
+        window->FormShow();
+        window->SpinEditYear->setValue(2024);
+        const auto found = window->TViewMain->findItems(QStringLiteral("总部"), Qt::MatchExactly | Qt::MatchRecursive);
+        window->TViewMainClick(found.first());
+        window->SBtnViewSalary->click();
+    }
+    QTreeWidget &list() { return *window->LVSalaryTable; }
+    void select(const QString &number)
+    {
+        const auto found = list().findItems(number, Qt::MatchExactly);
+        list().setCurrentItem(found.isEmpty() ? nullptr : found.first());
+    }
+    QString shown(const QString &number, int column)
+    {
+        return list().findItems(number, Qt::MatchExactly).first()->text(column);
+    }
+
+    std::unique_ptr<TFrmSalaryManage> window;
+};
+
+TEST_F(SalaryEntryCommandsTest, CardEntryRefusals)
+{
+    struct Case {
+        int canEdit;
+        QString row;
+        QString caption;
+        QString text;
+    };
+    const QList<Case> cases{
+        {0, "A002", "提示", "您没有被授予编辑录入的权限！"},
+        {1, "", "提醒", "请您选择要编辑的工资数据！"},
+        {1, "合计", "提示", "合计不能编辑，请选择工资记录！"},
+    };
+    for (const Case &c : cases) {
+        db().execute(QStringLiteral("DELETE FROM tUserPower"));
+        grantEdit(c.canEdit);
+        show();
+        select(c.row);
+        if (c.row.isEmpty())
+            list().clearSelection();
+        dialogs.answer(platform::Ok);
+        window->MMN_ES_CARDClick();
+        EXPECT_EQ(dialogs.last().caption, c.caption) << c.text.toStdString();
+        EXPECT_EQ(dialogs.last().text, c.text);
+        EXPECT_EQ(dialogs.last().kind, testing_support::SeenDialog::Message);
+    }
+}
+
+TEST_F(SalaryEntryCommandsTest, CardEntryDoesNothingOnAListWithoutItemColumns)
+{
+    grantEdit(1);
+    show();
+    list().setColumnCount(2);
+    select(QStringLiteral("A002"));
+    window->MMN_ES_CARDClick();
+    EXPECT_TRUE(dialogs.seen().empty());
+}
+
+TEST_F(SalaryEntryCommandsTest, CardEntryPresetsTheCardAndReloadsTheRowsWhateverTheResult)
+{
+    grantEdit(1);
+    show();
+    for (const int result : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        select(QStringLiteral("A002"));
+        const double bonus = result == QDialog::Accepted ? 700 : 800;
+        dialogs.answerModal(result, [&](QDialog &d) {
+            auto &card = dynamic_cast<TFrmSalaryInput &>(d);
+            EXPECT_EQ(FrmSalaryInput.data(), &card);
+            EXPECT_EQ(card.windowTitle(), QStringLiteral("录入 2024-03 工资"));
+            EXPECT_EQ(card.LabelSuitNo->text(), QStringLiteral("1"));
+            EXPECT_EQ(card.LabelbatchNo->text(), QStringLiteral("5"));
+            EXPECT_EQ(card.LblDeptNo->text(), QStringLiteral("01"));
+            EXPECT_EQ(card.LabelsDate->text(), QStringLiteral("2024-03"));
+            EXPECT_EQ(card.LabelIEmplyID->text(), QStringLiteral("1"));
+            EXPECT_EQ(card.Lbl_EmNo->text(), QStringLiteral("A002"));
+            EXPECT_EQ(card.Lbl_EmName->text(), QStringLiteral("张三"));
+            db().execute(QStringLiteral("UPDATE stsySalaryDetail SET fItem2=:v WHERE iEmplyID=1"), {{"v", bonus}});
+        });
+        window->MMN_ES_CARDClick();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("TFrmSalaryInput"));
+        EXPECT_EQ(shown(QStringLiteral("A002"), 3), QString::number(bonus) + QStringLiteral(".00"));
+        EXPECT_TRUE(FrmSalaryInput.isNull());
+    }
+}
+
+} // namespace
