@@ -1,6 +1,7 @@
 #include "payroll/payroll_windows.h"
 
 #include "core/module_registry.h"
+#include "payroll/agent/frm_suit_agent.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/suits/frm_suit.h"
 
@@ -10,4 +11,7 @@ void RegisterPayrollWindows()
 
     // The payroll window.
     RegisterModuleWindow(QStringLiteral("TFrmSalaryManage"), SingleInstanceFactory<TFrmSalaryManage>(FrmSalaryManage));
+
+    // The set assignment window.
+    RegisterModuleWindow(QStringLiteral("TFmSuitAgent"), SingleInstanceFactory<TFmSuitAgent>(FmSuitAgent));
 }
