@@ -1,3 +1,4 @@
+#include "payroll/entry/fm_salary_grid.h"
 #include "payroll/entry/frm_salary_input.h"
 #include "payroll/manage/frm_salary_manage.h"
 
@@ -116,6 +117,37 @@ TEST_F(SalaryEntryCommandsTest, CardEntryPresetsTheCardAndReloadsTheRowsWhatever
         EXPECT_EQ(shown(QStringLiteral("A002"), 3), QString::number(bonus) + QStringLiteral(".00"));
         EXPECT_TRUE(FrmSalaryInput.isNull());
     }
+}
+
+TEST_F(SalaryEntryCommandsTest, GridEntryNeedsTheRight)
+{
+    grantEdit(0);
+    show();
+    dialogs.answer(platform::Ok);
+    window->MMN_ES_GridClick();
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("您没有被授予编辑录入的权限！"));
+}
+
+TEST_F(SalaryEntryCommandsTest, GridEntryPresetsTheGridAndReloadsTheRows)
+{
+    grantEdit(1);
+    show();
+    dialogs.answerModal(QDialog::Rejected, [&](QDialog &d) {
+        auto &grid = dynamic_cast<TFmSalaryGrid &>(d);
+        EXPECT_EQ(FmSalaryGrid.data(), &grid);
+        EXPECT_EQ(grid.windowTitle(), QStringLiteral("表格编辑模式"));
+        EXPECT_EQ(grid.SuitNo, QStringLiteral("1"));
+        EXPECT_EQ(grid.BatchNo, QStringLiteral("5"));
+        EXPECT_EQ(grid.DeptNo, QStringLiteral("01"));
+        EXPECT_EQ(grid.DeptName, window->LabelDept->text());
+        EXPECT_EQ(grid.SalaryDate, QStringLiteral("2024-03"));
+        db().execute(QStringLiteral("UPDATE stsySalaryDetail SET fItem2=900 WHERE iEmplyID=1"));
+    });
+    window->MMN_ES_GridClick();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("TFmSalaryGrid"));
+    EXPECT_EQ(shown(QStringLiteral("A002"), 3), QStringLiteral("900.00"));
+    EXPECT_TRUE(FmSalaryGrid.isNull());
 }
 
 } // namespace

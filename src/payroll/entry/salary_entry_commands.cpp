@@ -1,5 +1,6 @@
 // The payroll window's entry commands: they open the entry windows on the
 // window's month and reload its rows afterwards.
+#include "payroll/entry/fm_salary_grid.h"
 #include "payroll/entry/frm_salary_input.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "platform/dialogs.h"
@@ -50,5 +51,25 @@ void TFrmSalaryManage::MMN_ES_CARDClick()
     input.Lbl_EmNo->setText(row->text(0));
     input.Lbl_EmName->setText(row->text(1));
     platform::dialogs().runModal(input);
+    RefreshSalaryView(2);
+}
+
+void TFrmSalaryManage::MMN_ES_GridClick()
+{
+    if (!mayEdit(*this))
+        return;
+    int suitNo = 0;
+    int batchNo = 0;
+    QString month;
+    if (!SelectedMonth(suitNo, batchNo, month))
+        return;
+    TFmSalaryGrid grid;
+    FmSalaryGrid = &grid;
+    grid.SuitNo = QString::number(suitNo);
+    grid.DeptNo = LabelDeptNo->text();
+    grid.DeptName = LabelDept->text();
+    grid.SalaryDate = month;
+    grid.BatchNo = QString::number(batchNo);
+    platform::dialogs().runModal(grid);
     RefreshSalaryView(2);
 }

@@ -93,3 +93,13 @@ void saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
 }
 
 } // namespace payroll
+
+namespace payroll {
+
+QString loadSuitName(platform::Database &db, int suitNo)
+{
+    return db.scalar(QStringLiteral("SELECT sSuitName FROM stsysuit WHERE iSuitNo=:SuitNo"), {{"SuitNo", suitNo}})
+        .toString();
+}
+
+} // namespace payroll

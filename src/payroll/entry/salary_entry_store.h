@@ -53,3 +53,10 @@ void saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
                  const QList<SalaryMonthItem> &monthItems, const QStringList &texts, TSuitArray &items);
 
 } // namespace payroll
+
+namespace payroll {
+
+// The set's name; empty when there is no such set.
+QString loadSuitName(platform::Database &db, int suitNo);
+
+} // namespace payroll

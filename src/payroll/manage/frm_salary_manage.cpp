@@ -111,6 +111,10 @@ void TFrmSalaryManage::buildMenus()
     cardEntry->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_K),
                                                 QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)});
     connect(cardEntry, &QAction::triggered, this, &TFrmSalaryManage::MMN_ES_CARDClick);
+    QAction *gridEntry = MenuInput->addAction(QStringLiteral("表格式录入工资"));
+    gridEntry->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_B),
+                                                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_2)});
+    connect(gridEntry, &QAction::triggered, this, &TFrmSalaryManage::MMN_ES_GridClick);
     MenuImport = bar->addMenu(QStringLiteral(" 导入&L"));
     MenuStat = bar->addMenu(QStringLiteral("统计&A"));
     MenuTools = bar->addMenu(QStringLiteral("工具&T"));
@@ -236,6 +240,8 @@ QWidget *TFrmSalaryManage::buildRightPanel()
     PMenuSalary = new QMenu(this);
     connect(PMenuSalary->addAction(QStringLiteral("卡片式录入工资")), &QAction::triggered, this,
             &TFrmSalaryManage::MMN_ES_CARDClick);
+    connect(PMenuSalary->addAction(QStringLiteral("表格式录入工资")), &QAction::triggered, this,
+            &TFrmSalaryManage::MMN_ES_GridClick);
     connect(LVSalaryTable, &QTreeWidget::itemDoubleClicked, this, [this] { MMN_ES_CARDClick(); });
     N_showGrind = PMenuSalary->addAction(QStringLiteral("显示表格线"));
     connect(N_showGrind, &QAction::triggered, this, &TFrmSalaryManage::N_showGrindClick);
