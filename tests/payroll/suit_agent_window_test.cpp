@@ -8,6 +8,10 @@
 #include "support/data_module_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <algorithm>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
@@ -305,6 +309,51 @@ TEST_F(SuitAgentWindowTest, GridLineSwitchIsKeptInTheRegistry)
     EXPECT_EQ(second.PMN_Grid->text(), QStringLiteral("不显示表格线"));
     window->PMN_GridClick();
     EXPECT_EQ(platform::Registry::value(QStringLiteral("SalaryGrid")), QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SuitAgentWindowTest, PrintIsTitledWithTheNodeAndLeavesTheSetNumberOut)
+{
+    window->TV_Dep->setCurrentItem(node(QStringLiteral("全部员工")));
+    showNode(QStringLiteral("全部员工"));
+    window->TBtn_PrintClick();
+    ASSERT_TRUE(FmLVDatePrint);
+    const QString text = FmLVDatePrint->REM_Date->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("全部员工")));
+    EXPECT_TRUE(text.contains(QStringLiteral("已设定账套名称")));
+    EXPECT_TRUE(text.contains(QStringLiteral("奖金")));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto header = std::find_if(lines.begin(), lines.end(),
+                                     [](const QString &l) { return l.contains(QStringLiteral("员工姓名")); });
+    ASSERT_NE(header, lines.end());
+    EXPECT_TRUE(header->trimmed().endsWith(QStringLiteral("已设定账套名称")));
+}
+
+TEST_F(SuitAgentWindowTest, ColumnClickSortsBothWays)
+{
+    showNode(QStringLiteral("全部员工"));
+    window->LV_Employee->header()->sectionClicked(1);
+    EXPECT_EQ(listed(), (QList<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(window->SortAscending);
+    window->LV_Employee->header()->sectionClicked(1);
+    EXPECT_EQ(listed(), (QList<int>{4, 3, 2, 1}));
+    EXPECT_FALSE(window->SortAscending);
+}
+
+TEST_F(SuitAgentWindowTest, OneOpenerKeepsOneWindowAndClosingEmptiesTheGlobal)
+{
+    RegisterPayrollWindows();
+    TFmSuitAgent *first = OpenFmSuitAgent();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(FmSuitAgent.data(), first);
+    EXPECT_EQ(OpenFmSuitAgent(), first);
+    EXPECT_TRUE(first->isMaximized() || first->windowState().testFlag(Qt::WindowMaximized));
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FmSuitAgent.isNull());
 }
 
 } // namespace

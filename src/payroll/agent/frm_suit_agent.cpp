@@ -530,8 +530,20 @@ void TFmSuitAgent::SetIconView(bool icons)
 
 void TFmSuitAgent::TBtn_PrintClick()
 {
+    // The print shows the visible columns only: the set number stays out.
+    QTreeWidget shown;
+    QStringList headers;
+    for (int c = 0; c < SuitNoColumn; ++c)
+        headers << LV_Employee->headerItem()->text(c);
+    shown.setHeaderLabels(headers);
+    for (int i = 0; i < LV_Employee->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = LV_Employee->topLevelItem(i);
+        auto *copy = new QTreeWidgetItem(&shown);
+        for (int c = 0; c < SuitNoColumn; ++c)
+            copy->setText(c, row->text(c));
+    }
     const auto nodes = TV_Dep->selectedItems();
-    DMhrms->PreviewListView(LV_Employee, nodes.isEmpty() ? QString() : nodes.first()->text(0),
+    DMhrms->PreviewListView(&shown, nodes.isEmpty() ? QString() : nodes.first()->text(0),
                             platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")), CurrentUser);
 }
 
