@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -72,6 +73,15 @@ TEST_F(SalaryEntryGridTest, LoadsTheSubtreesRowsByEmployeeNumberWithHiddenColumn
     EXPECT_EQ(cell(1, 1), QStringLiteral("A002 "));
     EXPECT_FALSE(t.item(0, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(t.item(0, kBasic)->flags() & Qt::ItemIsEditable);
+
+    // Line number, employee number and name stay in place in a view of the same cells.
+    auto *frozen = grid->findChild<QTableView *>(QStringLiteral("SGd_DetailFrozen"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(frozen->model(), t.model());
+    for (int c = 0; c < t.columnCount(); ++c)
+        EXPECT_EQ(frozen->isColumnHidden(c), c > 2) << c;
+    EXPECT_EQ(frozen->columnWidth(0), 40);
+    EXPECT_EQ(frozen->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     EXPECT_EQ(grid->SB_Dept->text(), QStringLiteral("总部"));
     EXPECT_EQ(grid->SB_Count->text(), QStringLiteral("2"));

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -46,10 +48,54 @@ private:
     QObject *m_filter;
 };
 
-// The grid, with its protected editor hand-over reachable by the window.
+// The grid, with its protected editor hand-over reachable by the window, and
+// a second view over the same model that keeps the line number, employee
+// number and name in place while the other columns scroll.
 class EntryGrid : public QTableWidget {
 public:
-    using QTableWidget::QTableWidget;
+    explicit EntryGrid(QWidget *parent) : QTableWidget(parent), m_frozen(new QTableView(this))
+    {
+        m_frozen->setObjectName(QStringLiteral("SGd_DetailFrozen"));
+        m_frozen->setModel(model());
+        m_frozen->setSelectionModel(selectionModel());
+        m_frozen->setFocusPolicy(Qt::NoFocus);
+        m_frozen->verticalHeader()->hide();
+        m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        viewport()->stackUnder(m_frozen);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+            if (column < kFrozenColumns) {
+                m_frozen->setColumnWidth(column, width);
+                placeFrozen();
+            }
+        });
+        connect(verticalHeader(), &QHeaderView::sectionResized, this,
+                [this](int row, int, int height) { m_frozen->setRowHeight(row, height); });
+    }
+
+    QTableView *frozen() const { return m_frozen; }
+
+    void syncFrozen()
+    {
+        m_frozen->setFont(font());
+        m_frozen->setShowGrid(showGrid());
+        m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+        m_frozen->horizontalHeader()->setStyleSheet(horizontalHeader()->styleSheet());
+        m_frozen->horizontalHeader()->setDefaultAlignment(horizontalHeader()->defaultAlignment());
+        for (int c = 0; c < columnCount(); ++c) {
+            m_frozen->setColumnHidden(c, c >= kFrozenColumns);
+            if (c < kFrozenColumns)
+                m_frozen->setColumnWidth(c, columnWidth(c));
+        }
+        for (int r = 0; r < rowCount(); ++r)
+            m_frozen->setRowHeight(r, rowHeight(r));
+        placeFrozen();
+    }
+
     void commitOpenEditor()
     {
         if (state() != QAbstractItemView::EditingState)
@@ -60,6 +106,33 @@ public:
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTableWidget::resizeEvent(event);
+        placeFrozen();
+    }
+    // Keeps the current cell out from under the frozen columns.
+    void scrollTo(const QModelIndex &index, ScrollHint hint) override
+    {
+        if (index.column() >= kFrozenColumns)
+            QTableWidget::scrollTo(index, hint);
+    }
+
+private:
+    static constexpr int kFrozenColumns = 3;
+
+    void placeFrozen()
+    {
+        int width = 0;
+        for (int c = 0; c < kFrozenColumns && c < columnCount(); ++c)
+            width += columnWidth(c);
+        m_frozen->setGeometry(frameWidth(), frameWidth(), width + 1,
+                              viewport()->height() + horizontalHeader()->height());
+    }
+
+    QTableView *m_frozen;
 };
 
 QString sizeSetting(const QString &name, const QString &fallback)
@@ -210,6 +283,7 @@ void TFmSalaryGrid::ApplyGridSizes()
     SGd_Detail->horizontalHeader()->setDefaultSectionSize(width);
     for (int c = 1; c < SGd_Detail->columnCount(); ++c)
         SGd_Detail->setColumnWidth(c, width);
+    static_cast<EntryGrid *>(SGd_Detail)->syncFrozen();
 }
 
 void TFmSalaryGrid::showEvent(QShowEvent *event)
@@ -283,6 +357,7 @@ void TFmSalaryGrid::LoadGrid()
     }
     ApplyGridSizes();
     SGd_Detail->setColumnWidth(0, 40);
+    static_cast<EntryGrid *>(SGd_Detail)->syncFrozen();
     SB_Dept->setText(DeptName);
     SB_Count->setText(QString::number(rows.size()));
     SB_Date->setText(SalaryDate);
@@ -493,6 +568,7 @@ void TFmSalaryGrid::BBT_OKClick()
 void TFmSalaryGrid::ChB_ShowGrindLineClick()
 {
     SGd_Detail->setShowGrid(ChB_ShowGrindLine->isChecked());
+    static_cast<EntryGrid *>(SGd_Detail)->syncFrozen();
     platform::Registry::setValue(QStringLiteral("smingrdline"),
                                  ChB_ShowGrindLine->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
