@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -248,6 +249,43 @@ TEST_F(SalaryEntryGridTest, SizesAndGridLinesAreAppliedAndStored)
     EXPECT_EQ(grid->SGd_Detail->font().pointSize(), 12);
     EXPECT_FALSE(grid->ChB_ShowGrindLine->isChecked());
     EXPECT_FALSE(grid->SGd_Detail->showGrid());
+}
+
+TEST_F(SalaryEntryGridTest, MarkingLines)
+{
+    addEmployee(4, QStringLiteral("A003"), QStringLiteral("赵六"), QStringLiteral("01"));
+    addRow(4, month, {1, 2, 3});
+    open();
+    ASSERT_EQ(grid->SGd_Detail->rowCount(), 3);
+    struct Click {
+        int column;
+        int row;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> marked;
+        bool rowMode;
+    };
+    const QList<Click> clicks{
+        {1, 0, Qt::NoModifier, {0}, true},
+        {2, 2, Qt::ControlModifier, {0, 2}, true},
+        {0, 0, Qt::ControlModifier, {2}, true},
+        {1, 1, Qt::NoModifier, {1}, true},
+        {1, 2, Qt::ShiftModifier, {1, 2}, true},
+        {kBasic, 1, Qt::NoModifier, {}, false},
+        {0, -1, Qt::NoModifier, {0, 1, 2}, true},
+        {0, -1, Qt::NoModifier, {}, false},
+    };
+    for (const Click &c : clicks) {
+        grid->GridMouseDown(c.column, c.row, c.modifiers);
+        QList<int> marked = grid->SelectedRows.values();
+        std::sort(marked.begin(), marked.end());
+        EXPECT_EQ(marked, c.marked) << c.column << "," << c.row;
+        EXPECT_EQ(grid->RowSelectMode, c.rowMode) << c.column << "," << c.row;
+    }
+    grid->GridMouseDown(0, -1, Qt::NoModifier);
+    EXPECT_TRUE(grid->AllSelected);
+    EXPECT_EQ(grid->SelectedCols.size(), 1 + 1 + 1 + 3); // 1, 2, 职务 and the items; 3 to 6 are hidden
+    EXPECT_TRUE(grid->IsMarked(kNet, 2));
+    EXPECT_FALSE(grid->IsMarked(1, 2)); // only item cells are drawn marked
 }
 
 } // namespace

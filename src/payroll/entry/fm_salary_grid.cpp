@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -28,24 +30,38 @@
 namespace {
 
 constexpr int kFixedColumns = 7;
+constexpr int kFrozenColumns = 3;
 const QColor kEvenLine(0xF7, 0xC8, 0x9D); // hex 9DC8F7 in blue-green-red order
+const QColor kMarked(0x00, 0x00, 0x80);
 
-// Cell editors go through the window's key filter.
+// Cell editors go through the window's key filter; marked cells are drawn
+// white on navy.
 class GridDelegate : public QStyledItemDelegate {
 public:
-    GridDelegate(QObject *filter, QObject *parent) : QStyledItemDelegate(parent), m_filter(filter) {}
+    GridDelegate(TFmSalaryGrid *window, QObject *parent) : QStyledItemDelegate(parent), m_window(window) {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (editor) {
             editor->setProperty("gridColumn", index.column());
-            editor->installEventFilter(m_filter);
+            editor->installEventFilter(m_window);
         }
         return editor;
     }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!m_window->IsMarked(index.column(), index.row())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->fillRect(option.rect, kMarked);
+        painter->setPen(Qt::white);
+        painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.data().toString());
+    }
 
 private:
-    QObject *m_filter;
+    TFmSalaryGrid *m_window;
 };
 
 // The grid, with its protected editor hand-over reachable by the window, and
@@ -121,8 +137,6 @@ protected:
     }
 
 private:
-    static constexpr int kFrozenColumns = 3;
-
     void placeFrozen()
     {
         int width = 0;
@@ -196,6 +210,21 @@ TFmSalaryGrid::TFmSalaryGrid(QWidget *parent) : QDialog(parent)
     SGd_Detail->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SGd_Detail->setSelectionMode(QAbstractItemView::SingleSelection);
     SGd_Detail->installEventFilter(this);
+    SGd_Detail->viewport()->installEventFilter(this);
+    grid->frozen()->setItemDelegate(SGd_Detail->itemDelegate());
+    grid->frozen()->viewport()->installEventFilter(this);
+    QPalette palette = SGd_Detail->palette();
+    palette.setColor(QPalette::Highlight, kMarked);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    SGd_Detail->setPalette(palette);
+    connect(SGd_Detail->horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int column) {
+        if (column == 0)
+            GridMouseDown(0, -1, Qt::NoModifier);
+    });
+    connect(grid->frozen()->horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int column) {
+        if (column == 0)
+            GridMouseDown(0, -1, Qt::NoModifier);
+    });
     layout->addWidget(SGd_Detail, 1);
 
     auto *status = new QHBoxLayout;
@@ -522,6 +551,16 @@ bool TFmSalaryGrid::AcceptsKey(int column, const QString &text, QChar ch) const
 
 bool TFmSalaryGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
+        if (view && watched == view->viewport()) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QModelIndex index = view->indexAt(mouse->position().toPoint());
+            if (index.isValid())
+                GridMouseDown(index.column(), index.row(), mouse->modifiers());
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
@@ -576,4 +615,53 @@ void TFmSalaryGrid::ChB_ShowGrindLineClick()
 void TFmSalaryGrid::SBtn_RefreshClick()
 {
     LoadGrid();
+}
+
+void TFmSalaryGrid::GridMouseDown(int column, int row, Qt::KeyboardModifiers modifiers)
+{
+    if (row < 0) {
+        if (column != 0)
+            return;
+        AllSelected = !AllSelected;
+        SelectedRows.clear();
+        SelectedCols.clear();
+        if (AllSelected) {
+            for (int r = 0; r < SGd_Detail->rowCount(); ++r)
+                SelectedRows.insert(r);
+            for (int c = 1; c < SGd_Detail->columnCount(); ++c)
+                if (!SGd_Detail->isColumnHidden(c))
+                    SelectedCols.insert(c);
+        }
+        RowSelectMode = AllSelected;
+    } else if (column < kFrozenColumns) {
+        if (modifiers & Qt::ShiftModifier) {
+            const int from = AnchorRow < 0 ? row : AnchorRow;
+            SelectedRows.clear();
+            for (int r = std::min(from, row); r <= std::max(from, row); ++r)
+                SelectedRows.insert(r);
+        } else if (modifiers & Qt::ControlModifier) {
+            if (SelectedRows.contains(row))
+                SelectedRows.remove(row);
+            else
+                SelectedRows.insert(row);
+            AnchorRow = row;
+        } else {
+            SelectedRows = {row};
+            AnchorRow = row;
+        }
+        SelectedCols.clear();
+        AllSelected = false;
+        RowSelectMode = true;
+    } else {
+        SelectedRows.clear();
+        SelectedCols.clear();
+        AllSelected = false;
+        RowSelectMode = false;
+    }
+    SGd_Detail->viewport()->update();
+}
+
+bool TFmSalaryGrid::IsMarked(int column, int row) const
+{
+    return IsItemColumn(column) && SelectedRows.contains(row);
 }

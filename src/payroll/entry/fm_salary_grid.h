@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 
 class QCheckBox;
 class QLabel;
@@ -36,6 +37,12 @@ public:
     payroll::TSuitArray GridItems;
     bool Loading = false;
     int FirstCol = 1;
+    // Marked lines and columns: visual only.
+    QSet<int> SelectedRows;
+    QSet<int> SelectedCols;
+    bool RowSelectMode = false;
+    int AnchorRow = -1;
+    bool AllSelected = false;
 
     int FirstItemColumn() const;
     bool IsItemColumn(int column) const;
@@ -56,6 +63,11 @@ public:
     QPoint NextCell(int key, int column, int row) const;
     // Whether a typed character may go into the cell (column) holding `text`.
     bool AcceptsKey(int column, const QString &text, QChar ch) const;
+
+    // A click on the cell (column, row); row -1 is the header line.
+    void GridMouseDown(int column, int row, Qt::KeyboardModifiers modifiers);
+    // Whether the cell is drawn marked.
+    bool IsMarked(int column, int row) const;
 
     // --- handlers
     void BBT_OKClick();
