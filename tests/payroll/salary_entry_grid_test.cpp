@@ -63,6 +63,7 @@ TEST_F(SalaryEntryGridTest, LoadsTheSubtreesRowsByEmployeeNumberWithHiddenColumn
                                     "基本工资", "奖金", "实发工资"}));
     for (int c = 0; c < t.columnCount(); ++c)
         EXPECT_EQ(t.isColumnHidden(c), c >= 3 && c <= 6) << c;
+    EXPECT_FALSE(t.horizontalHeaderItem(1)->icon().isNull());
     EXPECT_EQ(grid->ItemCount, 3);
     EXPECT_EQ(grid->FirstItemColumn(), kBasic);
 

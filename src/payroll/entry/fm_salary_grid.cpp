@@ -363,6 +363,7 @@ void TFmSalaryGrid::LoadGrid()
     ItemCount = int(items.size());
     SGd_Detail->setColumnCount(int(headers.size()));
     SGd_Detail->setHorizontalHeaderLabels(headers);
+    SGd_Detail->horizontalHeaderItem(1)->setIcon(DMhrms->ilCommon.icon(1));
     for (int c = 3; c < kFixedColumns; ++c)
         SGd_Detail->setColumnHidden(c, true);
 
