@@ -289,4 +289,31 @@ TEST_F(SalaryEntryGridTest, MarkingLines)
     EXPECT_FALSE(grid->IsMarked(1, 2)); // only item cells are drawn marked
 }
 
+TEST_F(SalaryEntryGridTest, TheOpenEditorsTextCountsWhenTheCellIsLeftOrTheWindowCloses)
+{
+    open();
+    grid->show();
+    QTableWidget &t = *grid->SGd_Detail;
+    t.setFocus();
+    t.setCurrentCell(0, kBonus);
+    t.editItem(t.item(0, kBonus));
+    auto *editor = t.viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("300"));
+    t.setCurrentCell(0, kNet);
+    EXPECT_EQ(items(0), QStringList({"2500.50", "300.00", "2800.50"}));
+
+    t.setCurrentCell(0, kBasic);
+    t.editItem(t.item(0, kBasic));
+    editor = nullptr;
+    for (QLineEdit *e : t.viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("2000"));
+    dialogs.answer(platform::Yes);
+    grid->reject();
+    EXPECT_EQ(stored(2), (std::vector<double>{2000, 300, 2300}));
+}
+
 } // namespace

@@ -116,11 +116,13 @@ public:
     {
         if (state() != QAbstractItemView::EditingState)
             return;
-        QWidget *editor = QApplication::focusWidget();
-        if (editor && viewport()->isAncestorOf(editor)) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
+        // The open editor is the viewport's visible child widget.
+        for (QWidget *editor : viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (editor->isVisible()) {
+                commitData(editor);
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return;
+            }
     }
 
 protected:
