@@ -219,4 +219,18 @@ TEST_F(SalaryEntryCardTest, Shortcuts)
     EXPECT_DOUBLE_EQ(item(2, month.Date, 3), 2570.5);
 }
 
+TEST_F(SalaryEntryCardTest, AFailedReadOnShowIsReportedAndLeavesThatPartEmpty)
+{
+    db().execute(QStringLiteral("DROP TABLE stsySalaryDetail"));
+    dialogs.answer(platform::Ok).answer(platform::Ok);
+    open(1, QStringLiteral("A002"));
+    EXPECT_EQ(card->ItemCount, 3);
+    EXPECT_EQ(boxes(), QStringList({"", "", ""}));
+    EXPECT_TRUE(card->Employees.empty());
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("访问数据库出现错误！"));
+    EXPECT_EQ(dialogs.beeps, 2);
+}
+
 } // namespace

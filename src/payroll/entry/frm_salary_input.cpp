@@ -42,7 +42,6 @@ TFrmSalaryInput::TFrmSalaryInput(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmSalaryInput"));
     setWindowTitle(QStringLiteral("录入工资"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     resize(760, 500);
 
     auto *layout = new QVBoxLayout(this);
