@@ -5,6 +5,8 @@
 #include "salary_manage_fixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,6 +316,43 @@ TEST_F(SalaryEntryGridTest, TheOpenEditorsTextCountsWhenTheCellIsLeftOrTheWindow
     dialogs.answer(platform::Yes);
     grid->reject();
     EXPECT_EQ(stored(2), (std::vector<double>{2000, 300, 2300}));
+}
+
+TEST_F(SalaryEntryGridTest, KeysReachingTheGrid)
+{
+    open();
+    grid->show();
+    QTableWidget &t = *grid->SGd_Detail;
+    const auto press = [](QObject *target, int key, const QString &text = QString()) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    // Outside the item columns no key and no Delete reaches a cell.
+    t.setCurrentCell(0, 1);
+    press(&t, Qt::Key_5, QStringLiteral("5"));
+    press(&t, Qt::Key_Delete);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("A001 "));
+    press(&t, Qt::Key_Right);
+    EXPECT_EQ(t.currentColumn(), 2);
+
+    // Enter in an open editor keeps the text and moves on, past the last item to the next line.
+    t.setCurrentCell(0, kNet);
+    t.editItem(t.item(0, kNet));
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *e : t.viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    press(editor, Qt::Key_Period, QStringLiteral("."));
+    editor->setText(QStringLiteral("7.5"));
+    press(editor, Qt::Key_Period, QStringLiteral("."));
+    EXPECT_EQ(editor->text(), QStringLiteral("7.5"));
+    press(editor, Qt::Key_Return);
+    EXPECT_EQ(t.currentRow(), 1);
+    EXPECT_EQ(t.currentColumn(), kBasic);
+    // The typed net pay was replaced by the computed one, and the line saved.
+    EXPECT_EQ(items(0), QStringList({"2500.50", "100.00", "2600.50"}));
+    EXPECT_EQ(stored(2), (std::vector<double>{2500.5, 100, 2600.5}));
 }
 
 } // namespace

@@ -589,6 +589,12 @@ bool TFmSalaryGrid::eventFilter(QObject *watched, QEvent *event)
     }
     // A cell editor.
     const int column = watched->property("gridColumn").toInt();
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        commitEditor();
+        const QPoint to = NextCell(key->key(), column, SGd_Detail->currentRow());
+        SGd_Detail->setCurrentCell(to.y(), to.x());
+        return true;
+    }
     const QString text = key->text();
     if (key->key() != Qt::Key_Backspace && text.size() == 1 && text[0].isPrint()) {
         const auto *editor = qobject_cast<QLineEdit *>(watched);
