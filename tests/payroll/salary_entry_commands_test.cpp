@@ -5,7 +5,9 @@
 #include "salary_manage_fixture.h"
 
 #include <QDialog>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -148,6 +150,36 @@ TEST_F(SalaryEntryCommandsTest, GridEntryPresetsTheGridAndReloadsTheRows)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("TFmSalaryGrid"));
     EXPECT_EQ(shown(QStringLiteral("A002"), 3), QStringLiteral("900.00"));
     EXPECT_TRUE(FmSalaryGrid.isNull());
+}
+
+TEST_F(SalaryEntryCommandsTest, MenuCommandsAndShortcutsOpenTheEntryWindows)
+{
+    grantEdit(1);
+    show();
+    select(QStringLiteral("A002"));
+    struct Case {
+        QMenu *menu;
+        QString text;
+        QKeySequence keys;
+        QString window;
+    };
+    for (const Case &c : {Case{window->MenuInput, "卡片式录入工资", QKeySequence(Qt::CTRL | Qt::Key_K), "TFrmSalaryInput"},
+                          Case{window->MenuInput, "表格式录入工资", QKeySequence(Qt::CTRL | Qt::Key_B), "TFmSalaryGrid"},
+                          Case{window->PMenuSalary, "卡片式录入工资", QKeySequence(), "TFrmSalaryInput"},
+                          Case{window->PMenuSalary, "表格式录入工资", QKeySequence(), "TFmSalaryGrid"}}) {
+        QAction *action = nullptr;
+        for (QAction *a : c.menu->actions())
+            if (a->text() == c.text)
+                action = a;
+        ASSERT_NE(action, nullptr) << c.text.toStdString();
+        if (!c.keys.isEmpty()) {
+            EXPECT_TRUE(action->shortcuts().contains(c.keys)) << c.text.toStdString();
+        }
+        dialogs.answerModal(QDialog::Rejected);
+        action->trigger();
+        EXPECT_EQ(dialogs.last().text, c.window);
+        select(QStringLiteral("A002"));
+    }
 }
 
 } // namespace
