@@ -1,5 +1,7 @@
 #include "payroll/agent/frm_suit_agent.h"
 
+#include "platform/widgets/list_grid_lines.h"
+
 #include "core/dm_hrms.h"
 #include "core/module_registry.h"
 #include "platform/clock.h"
@@ -507,9 +509,7 @@ void TFmSuitAgent::SBtn_SearchClick()
 void TFmSuitAgent::setGridLines(bool on)
 {
     m_gridLines = on;
-    LV_Employee->setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid #c0c0c0; "
-                                                   "border-bottom: 1px solid #c0c0c0; }")
-                                  : QString());
+    platform::setListGridLines(LV_Employee, on);
     PMN_Grid->setText(on ? QStringLiteral("不显示表格线") : QStringLiteral("显示表格线"));
 }
 

@@ -1,5 +1,7 @@
 #include "payroll/manage/frm_salary_manage.h"
 
+#include "platform/widgets/list_grid_lines.h"
+
 #include "core/dm_hrms.h"
 #include "core/rights/operation_rights.h"
 #include "payroll/manage/salary_list_globals.h"
@@ -778,9 +780,7 @@ void TFrmSalaryManage::N_RecountClick()
 void TFrmSalaryManage::setGridLines(bool on)
 {
     m_gridLines = on;
-    LVSalaryTable->setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid #c0c0c0; "
-                                                     "border-bottom: 1px solid #c0c0c0; }")
-                                    : QString());
+    platform::setListGridLines(LVSalaryTable, on);
     N_showGrind->setText(on ? QStringLiteral("不显示表格线") : QStringLiteral("显示表格线"));
 }
 
