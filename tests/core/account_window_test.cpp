@@ -7,6 +7,7 @@
 #include "core/widgets/node_drag_tree.h"
 #include "platform/db/query.h"
 #include "support/data_module_fixture.h"
+#include "support/scoped_core_windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -462,25 +463,7 @@ TEST_F(AccountWindowTest, ActivationReloadsOnlyAfterAnotherWindow)
 
 TEST_F(AccountWindowTest, TheDispatcherOpensOneMaximisedWindowThatEmptiesItsGlobalOnClose)
 {
-    // Registers the library's windows for this test only.
-    struct Registered {
-        QStringList added;
-        Registered()
-        {
-            QStringList classes = {"TfrmPower"};
-            for (const DispatchRow &row : DispatchTable())
-                classes << row.className;
-            for (const QString &c : classes)
-                if (!IsModuleWindowRegistered(c))
-                    added << c;
-            RegisterCoreWindows();
-        }
-        ~Registered()
-        {
-            for (const QString &c : added)
-                UnregisterModuleWindow(c);
-        }
-    } registered;
+    const testing_support::ScopedCoreWindows registered;
     dm().OpenModule("FmAccount", "1001");
     ASSERT_FALSE(FmAccount.isNull());
     QPointer<TFmAccount> first = FmAccount;

@@ -7,6 +7,7 @@
 #include "core/widgets/node_drag_tree.h"
 #include "platform/db/query.h"
 #include "support/data_module_fixture.h"
+#include "support/scoped_core_windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -275,24 +276,7 @@ TEST_F(RightsWindowTest, WithoutAccountsThereIsNoGroupAndNoGroupTree)
 
 TEST_F(RightsWindowTest, NodeRightsOpensOneWindowWhateverItsFormName)
 {
-    struct Registered {
-        QStringList added;
-        Registered()
-        {
-            QStringList classes = {"TfrmPower"};
-            for (const DispatchRow &row : DispatchTable())
-                classes << row.className;
-            for (const QString &c : classes)
-                if (!IsModuleWindowRegistered(c))
-                    added << c;
-            RegisterCoreWindows();
-        }
-        ~Registered()
-        {
-            for (const QString &c : added)
-                UnregisterModuleWindow(c);
-        }
-    } registered;
+    const testing_support::ScopedCoreWindows registered;
     dm().OpenModule("frmPower", "1002");
     ASSERT_FALSE(frmPower.isNull());
     QPointer<TfrmPower> first = frmPower;
