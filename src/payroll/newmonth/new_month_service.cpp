@@ -1,0 +1,225 @@
+#include "payroll/newmonth/new_month_service.h"
+
+#include "payroll/formula_engine.h"
+#include "payroll/salary_month.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+namespace payroll {
+namespace {
+
+QString subtree(const QString &deptCode) { return deptCode + QLatin1Char('%'); }
+
+QList<int> intColumn(platform::Query &q)
+{
+    QList<int> ids;
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        ids.append(q.value(0).toInt());
+    q.close();
+    return ids;
+}
+
+QList<int> listSuitEmployees(platform::Database &db, int suitNo, const QString &deptCode, bool skipLeft)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT e.iEmplyID FROM sthrEmployee e INNER JOIN stsyEmandSuit a ON a.iEmplyID=e.iEmplyID "
+                            "WHERE a.iSuitNo=:SuitNo AND e.iflag<>1 AND e.sDeptNo LIKE :DeptNo")
+             + (skipLeft ? QStringLiteral(" AND e.iflag<>3") : QString())
+             + QStringLiteral(" ORDER BY e.sEmplyNo"));
+    q.bind(QStringLiteral("SuitNo"), suitNo).bind(QStringLiteral("DeptNo"), subtree(deptCode));
+    return intColumn(q);
+}
+
+QList<int> listDeptEmployees(platform::Database &db, const QString &deptCode, bool skipDeleted, bool skipLeft)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT iEmplyID FROM sthrEmployee WHERE sDeptNo LIKE :DeptNo")
+             + (skipDeleted ? QStringLiteral(" AND iflag<>1") : QString())
+             + (skipLeft ? QStringLiteral(" AND iflag<>3") : QString()) + QStringLiteral(" ORDER BY sEmplyNo"));
+    q.bind(QStringLiteral("DeptNo"), subtree(deptCode));
+    return intColumn(q);
+}
+
+QList<int> listMonthSuits(platform::Database &db, const QString &month, const QString &deptCode, bool skipDeleted)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT DISTINCT d.iSuitNo FROM stsySalaryDetail d INNER JOIN sthrEmployee e "
+                            "ON e.iEmplyID=d.iEmplyID WHERE d.sDate=:SalaryDate AND e.sDeptNo LIKE :DeptNo")
+             + (skipDeleted ? QStringLiteral(" AND e.iflag<>1") : QString())
+             + QStringLiteral(" ORDER BY d.iSuitNo"));
+    q.bind(QStringLiteral("SalaryDate"), month).bind(QStringLiteral("DeptNo"), subtree(deptCode));
+    return intColumn(q);
+}
+
+// The highest batch of the set in the month; none when the set has no item list there.
+std::optional<int> findMonthBatch(platform::Database &db, const QString &month, int suitNo)
+{
+    const QVariant batch = db.scalar(
+        QStringLiteral("SELECT MAX(iBatchNo) FROM stsyTitle WHERE sSalaryDate=:SalaryDate AND iSuitNo=:SuitNo"),
+        {{QStringLiteral("SalaryDate"), month}, {QStringLiteral("SuitNo"), suitNo}});
+    if (!batch.isValid() || batch.isNull())
+        return std::nullopt;
+    return batch.toInt();
+}
+
+void writeMonthTitles(platform::Database &db, int batchNo, int suitNo, const QString &month)
+{
+    db.execute(QStringLiteral("INSERT INTO stsyTitle (iBatchNo, iSuitNo, sSalaryDate, sItemsName, sFormula, iSalaryItemNo) "
+                              "SELECT :BatchNo, iSuitNo, :SalaryDate, sSalaryItemName, sFormula, iSalaryItemNo "
+                              "FROM stsySalaryItem WHERE iSuitNo=:SuitNo ORDER BY iSalaryItemNo"),
+               {{QStringLiteral("BatchNo"), batchNo}, {QStringLiteral("SalaryDate"), month},
+                {QStringLiteral("SuitNo"), suitNo}});
+}
+
+void copyMonthTitles(platform::Database &db, int batchNo, int suitNo, const QString &source, const QString &target)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT DISTINCT iSalaryItemNo, sItemsName, sFormula FROM stsyTitle "
+                            "WHERE sSalaryDate=:SalaryDate AND iSuitNo=:SuitNo ORDER BY iSalaryItemNo"));
+    q.bind(QStringLiteral("SalaryDate"), source).bind(QStringLiteral("SuitNo"), suitNo);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const QVariantMap row{{QStringLiteral("BatchNo"), batchNo},
+                              {QStringLiteral("SuitNo"), suitNo},
+                              {QStringLiteral("ItemNo"), q.value(0)},
+                              {QStringLiteral("Name"), q.value(1)}};
+        db.execute(QStringLiteral("DELETE FROM stsyTitle WHERE iBatchNo=:BatchNo AND iSuitNo=:SuitNo "
+                                  "AND (sItemsName=:Name OR iSalaryItemNo=:ItemNo)"),
+                   row);
+        QVariantMap insert = row;
+        insert.insert(QStringLiteral("SalaryDate"), target);
+        insert.insert(QStringLiteral("Formula"), q.value(2));
+        db.execute(QStringLiteral("INSERT INTO stsyTitle (iBatchNo, iSuitNo, sSalaryDate, sItemsName, sFormula, "
+                                  "iSalaryItemNo) VALUES (:BatchNo, :SuitNo, :SalaryDate, :Name, :Formula, :ItemNo)"),
+                   insert);
+    }
+    q.close();
+}
+
+void copyMonthDetails(platform::Database &db, int batchNo, int emplyId, const QString &source, const QString &target)
+{
+    db.execute(QStringLiteral("DELETE FROM stsySalaryDetail WHERE iEmplyID=:EmplyID AND sDate=:Target"),
+               {{QStringLiteral("EmplyID"), emplyId}, {QStringLiteral("Target"), target}});
+    QString items;
+    for (int k = 1; k <= MaxSalaryItems; ++k)
+        items += QStringLiteral(", ") + itemColumnName(k);
+    db.execute(QStringLiteral("INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal") + items
+                   + QStringLiteral(") SELECT iEmplyID, :Target, :BatchNo, iSuitNo, fTotal") + items
+                   + QStringLiteral(" FROM stsySalaryDetail WHERE iEmplyID=:EmplyID AND sDate=:Source"),
+               {{QStringLiteral("EmplyID"), emplyId}, {QStringLiteral("Target"), target},
+                {QStringLiteral("BatchNo"), batchNo}, {QStringLiteral("Source"), source}});
+}
+
+void purgeOrphanTitles(platform::Database &db)
+{
+    db.execute(QStringLiteral("DELETE FROM stsyTitle WHERE NOT EXISTS "
+                              "(SELECT 1 FROM stsySalaryDetail d WHERE d.iBatchNo = stsyTitle.iBatchNo)"));
+}
+
+// The employees to write: all listed, or the picked ones among them in pick order.
+QList<int> chosen(const QList<int> &listed, const std::optional<QList<int>> &picked)
+{
+    if (!picked)
+        return listed;
+    QList<int> out;
+    for (int id : *picked)
+        if (listed.contains(id))
+            out.append(id);
+    return out;
+}
+
+void report(const NewMonthHooks &hooks, int done, int total)
+{
+    if (hooks.Progress)
+        hooks.Progress(done, total);
+}
+
+void fromSuits(platform::Database &db, const NewMonthRequest &r, int runBatch, const NewMonthHooks &hooks)
+{
+    QList<QList<int>> employees;
+    int total = 0;
+    for (int suit : r.SuitNos) {
+        employees.append(chosen(listSuitEmployees(db, suit, r.DeptCode, r.SkipLeft), r.Picked));
+        total += int(employees.last().size());
+    }
+    int done = 0;
+    report(hooks, done, total);
+    for (qsizetype i = 0; i < r.SuitNos.size(); ++i) {
+        const int suit = r.SuitNos[i];
+        TSuitArray &items = SuitItems;
+        LoadSuitItems(db, QString::number(suit), items);
+        // A make-up run puts a set that already has a batch in the month back
+        // under it; a set without one goes under the run's batch.
+        std::optional<int> found = r.MakeUp ? findMonthBatch(db, r.TargetMonth, suit) : std::nullopt;
+        const int batch = found.value_or(runBatch);
+        if (!found)
+            writeMonthTitles(db, batch, suit, r.TargetMonth);
+        for (int id : employees[i]) {
+            SaveSalaryDetail(db, batch, QString::number(id), QString::number(suit), r.TargetMonth, items);
+            report(hooks, ++done, total);
+        }
+    }
+}
+
+void fromEarlierMonth(platform::Database &db, const NewMonthRequest &r, int batch, const NewMonthHooks &hooks)
+{
+    for (int suit : listMonthSuits(db, r.SourceMonth, r.DeptCode, r.SkipDeleted))
+        copyMonthTitles(db, batch, suit, r.SourceMonth, r.TargetMonth);
+    const QList<int> ids = r.Picked ? *r.Picked : listDeptEmployees(db, r.DeptCode, r.SkipDeleted, r.SkipLeft);
+    const int total = int(ids.size());
+    report(hooks, 0, total);
+    int done = 0;
+    for (int id : ids) {
+        copyMonthDetails(db, batch, id, r.SourceMonth, r.TargetMonth);
+        report(hooks, ++done, total);
+    }
+}
+
+} // namespace
+
+QList<QPair<int, QString>> listDeptSuits(platform::Database &db, const QString &deptCode)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT DISTINCT s.iSuitNo, s.sSuitName FROM stsyEmandSuit a "
+                            "INNER JOIN sthrEmployee e ON e.iEmplyID=a.iEmplyID "
+                            "INNER JOIN stsysuit s ON s.iSuitNo=a.iSuitNo "
+                            "WHERE e.sDeptNo LIKE :DeptNo ORDER BY s.sSuitName"));
+    q.bind(QStringLiteral("DeptNo"), subtree(deptCode));
+    q.open();
+    QList<QPair<int, QString>> suits;
+    for (q.first(); !q.eof(); q.next())
+        suits.append({q.value(0).toInt(), q.value(1).toString()});
+    q.close();
+    return suits;
+}
+
+QStringList listEarlierMonths(platform::Database &db, const QString &deptCode, const QString &year)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT DISTINCT d.sDate FROM stsySalaryDetail d INNER JOIN sthrEmployee e "
+                            "ON e.iEmplyID=d.iEmplyID WHERE e.sDeptNo LIKE :DeptNo AND d.sDate LIKE :Year "
+                            "ORDER BY d.sDate"));
+    q.bind(QStringLiteral("DeptNo"), subtree(deptCode)).bind(QStringLiteral("Year"), year + QLatin1Char('%'));
+    q.open();
+    QStringList months;
+    for (q.first(); !q.eof(); q.next())
+        months.append(q.value(0).toString());
+    q.close();
+    return months;
+}
+
+int createSalaryMonth(platform::Database &db, const NewMonthRequest &request, const NewMonthHooks &hooks)
+{
+    platform::Transaction transaction(db);
+    const int batch = hooks.DrawBatch();
+    if (request.Copy)
+        fromEarlierMonth(db, request, batch, hooks);
+    else
+        fromSuits(db, request, batch, hooks);
+    purgeOrphanTitles(db);
+    transaction.commit();
+    return batch;
+}
+
+} // namespace payroll
