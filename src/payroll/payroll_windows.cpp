@@ -3,6 +3,7 @@
 #include "core/module_registry.h"
 #include "payroll/agent/frm_suit_agent.h"
 #include "payroll/manage/frm_salary_manage.h"
+#include "payroll/newmonth/frm_new_salary.h"
 #include "payroll/suits/frm_suit.h"
 
 void RegisterPayrollWindows()
@@ -14,4 +15,7 @@ void RegisterPayrollWindows()
 
     // The set assignment window.
     RegisterModuleWindow(QStringLiteral("TFmSuitAgent"), SingleInstanceFactory<TFmSuitAgent>(FmSuitAgent));
+
+    // The new-salary-month dialog, opened from the payroll window.
+    RegisterNewSalaryDialog();
 }
