@@ -2,7 +2,9 @@
 
 #include "core/dm_hrms.h"
 #include "core/pickers/frm_dept_select.h"
+#include "payroll/agent/frm_suit_agent.h"
 #include "payroll/manage/frm_salary_manage.h"
+#include "payroll/newmonth/frm_salary_em.h"
 #include "payroll/newmonth/new_month_service.h"
 #include "payroll/salary_month.h"
 #include "platform/busy_cursor.h"
@@ -22,7 +24,24 @@
 #include <QSpinBox>
 #include <QStatusBar>
 
-TFrmNewSalary::PickList TFrmNewSalary::PickEmployees;
+namespace {
+
+std::optional<QList<int>> pickFromList(const QString &deptName, const QString &deptCode)
+{
+    TFrmSalaryEm list(deptName, deptCode);
+    const int result = platform::dialogs().runModal(list);
+    if (result == TFrmSalaryEm::SetSuitsResult) {
+        OpenFmSuitAgent();
+        return std::nullopt;
+    }
+    if (result != QDialog::Accepted)
+        return std::nullopt;
+    return list.TickedIds();
+}
+
+} // namespace
+
+TFrmNewSalary::PickList TFrmNewSalary::PickEmployees = pickFromList;
 
 namespace {
 const QString kReDateCaption = QStringLiteral("  以前月份工资");
