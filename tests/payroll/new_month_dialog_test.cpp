@@ -153,4 +153,21 @@ TEST_F(NewMonthDialogTest, NoAtTheQuestionWritesNothing)
     EXPECT_EQ(rowCount(QStringLiteral("sDate='2024-04'")), 0);
 }
 
+TEST_F(NewMonthDialogTest, TheCopyBoxCopiesThePresetEarlierMonth)
+{
+    TFrmNewSalary dialog(nullptr, false, QStringLiteral("总部"), QStringLiteral("01"));
+    dialog.FormShow();
+    dialog.ChBoxReDate->click();
+    EXPECT_FALSE(dialog.PanelReDate->isHidden());
+    EXPECT_TRUE(dialog.ChBoxReDate->text().isEmpty());
+    dialogs.answer(platform::Yes);
+    dialog.BitBtnOKClick();
+    EXPECT_EQ(rowCount(QStringLiteral("sDate='2024-04'")), 2);
+    EXPECT_EQ(item(2, QStringLiteral("2024-04"), 1), 2500.5);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    dialog.ChBoxReDate->click();
+    EXPECT_TRUE(dialog.PanelReDate->isHidden());
+    EXPECT_EQ(dialog.ChBoxReDate->text(), QStringLiteral("  以前月份的工资"));
+}
+
 } // namespace

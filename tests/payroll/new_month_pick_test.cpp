@@ -8,6 +8,7 @@
 #include "salary_manage_fixture.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -119,6 +120,27 @@ TEST_F(NewMonthPickTest, DoNotShowAgainStoresTheOppositeOfItsTick)
         EXPECT_EQ(list.ChBox_Ifshow->isChecked(), option);
         EXPECT_EQ(dm().GetIniFlag(CurrentUser, QStringLiteral("sNewSEmS")), !option);
     }
+}
+
+TEST_F(NewMonthPickTest, SortsByColumnDescendingFirstAndFindsByPinyin)
+{
+    TFrmSalaryEm list(QStringLiteral("总部"), QStringLiteral("01"));
+    const auto numbers = [&] {
+        QStringList out;
+        for (int i = 0; i < list.LV_Show->topLevelItemCount(); ++i)
+            out << list.LV_Show->topLevelItem(i)->text(1);
+        return out;
+    };
+    EXPECT_EQ(numbers(), (QStringList{"A001", "A002", "A009"}));
+    list.ColumnClick(1);
+    EXPECT_EQ(numbers(), (QStringList{"A009", "A002", "A001"}));
+    list.ColumnClick(1);
+    EXPECT_EQ(numbers(), (QStringList{"A001", "A002", "A009"}));
+    list.EditPy->setText(QStringLiteral("zs"));
+    list.FindClick();
+    ASSERT_NE(list.LV_Show->currentItem(), nullptr);
+    EXPECT_EQ(list.LV_Show->currentItem()->text(0), QStringLiteral("张三"));
+    EXPECT_EQ(list.TickedIds(), (QList<int>{2, 1}));
 }
 
 } // namespace
