@@ -164,4 +164,5 @@ void TFrmSalaryEm::ColumnClick(int column)
 {
     const QSignalBlocker block(LV_Show);
     DMhrms->ListColumnClick(m_sortColumn, m_ascending, LV_Show, column);
+    LV_Show->headerItem()->setIcon(column, DMhrms->ilCommon.icon(m_ascending ? 0 : 1));
 }
