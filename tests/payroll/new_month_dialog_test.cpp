@@ -1,4 +1,5 @@
 #include "payroll/newmonth/frm_new_salary.h"
+#include "payroll/newmonth/frm_salary_em.h"
 
 #include "core/module_registry.h"
 #include "payroll/manage/frm_salary_manage.h"
@@ -168,6 +169,39 @@ TEST_F(NewMonthDialogTest, TheCopyBoxCopiesThePresetEarlierMonth)
     dialog.ChBoxReDate->click();
     EXPECT_TRUE(dialog.PanelReDate->isHidden());
     EXPECT_EQ(dialog.ChBoxReDate->text(), QStringLiteral("  以前月份的工资"));
+}
+
+TEST_F(NewMonthDialogTest, MakeUpAddsANewlyAssignedEmployeeUnderTheMonthsBatch)
+{
+    openWindow(QStringLiteral("总部"));
+    const auto runFromWindow = [&](bool makeUp, std::function<void(TFrmSalaryEm &)> pick) {
+        dialogs.answerModal(QDialog::Accepted, [&](QDialog &d) {
+            auto &dialog = static_cast<TFrmNewSalary &>(d);
+            dialog.FormShow();
+            dialog.BitBtnOKClick();
+        });
+        dialogs.answer(platform::Yes);
+        if (pick)
+            dialogs.answerModal(QDialog::Accepted, [&](QDialog &d) { pick(static_cast<TFrmSalaryEm &>(d)); });
+        makeUp ? window->N_MakeUpSalaryClick() : window->N_NewSalaryClick();
+    };
+    runFromWindow(false, {});
+    const int batch = db().scalar(QStringLiteral("SELECT iBatchNo FROM stsySalaryDetail WHERE iEmplyID=1 AND "
+                                                 "sDate='2024-04'")).toInt();
+    addEmployee(6, QStringLiteral("A009"), QStringLiteral("孙八"), QStringLiteral("01"));
+    db().execute(QStringLiteral("INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (6, 1, 0)"));
+    db().execute(QStringLiteral("UPDATE stsySalaryDetail SET fItem1=1 WHERE iEmplyID=1 AND sDate='2024-04'"));
+    runFromWindow(true, [](TFrmSalaryEm &list) {
+        list.InvertTicks();
+        list.LV_Show->findItems(QStringLiteral("孙八"), Qt::MatchExactly).first()->setCheckState(0, Qt::Checked);
+        list.BtnOkClick();
+    });
+    EXPECT_EQ(rowCount(QStringLiteral("sDate='2024-04'")), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT iBatchNo FROM stsySalaryDetail WHERE iEmplyID=6")).toInt(), batch);
+    EXPECT_EQ(item(6, QStringLiteral("2024-04"), 3), 3100);
+    EXPECT_EQ(item(1, QStringLiteral("2024-04"), 1), 1); // not picked: kept
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM stsyTitle WHERE sSalaryDate='2024-04'")).toInt(), 3);
+    EXPECT_EQ(window->SelectedMonthText(), QStringLiteral("2024-04"));
 }
 
 } // namespace
