@@ -39,24 +39,12 @@ protected:
     // "name|group|disabled" of every account but the delivered one.
     QStringList accounts()
     {
-        platform::Query q(db());
-        q.setSql("SELECT * FROM tLogin WHERE uID<>'admin' ORDER BY uID");
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.asString("uID") + "|" + q.asString("uGroup") + "|" + q.asString("uDisable");
-        return out;
+        return rowTexts(db(), "SELECT uID, uGroup, uDisable FROM tLogin WHERE uID<>'admin' ORDER BY uID");
     }
     // "group|code|iNew" of every rights row but the delivered group's.
     QStringList rights()
     {
-        platform::Query q(db());
-        q.setSql("SELECT * FROM tUserPower WHERE uID<>'系统管理员' ORDER BY uID,uRes");
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.asString("uID") + "|" + q.asString("uRes") + "|" + q.asString("iNew");
-        return out;
+        return rowTexts(db(), "SELECT uID, uRes, iNew FROM tUserPower WHERE uID<>'系统管理员' ORDER BY uID,uRes");
     }
     int adminRights() { return db().scalar("SELECT count(*) FROM tUserPower WHERE uID='系统管理员'").toInt(); }
 };

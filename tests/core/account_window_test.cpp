@@ -40,26 +40,8 @@ protected:
         db().execute("INSERT INTO tLogin (uID,uGroup,uPassword,uDisable) VALUES (:n,:g,'',:d)",
                      {{"n", name}, {"g", group}, {"d", disabled}});
     }
-    QStringList accounts()
-    {
-        platform::Query q(db());
-        q.setSql("SELECT * FROM tLogin ORDER BY uID");
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.asString("uID") + "|" + q.asString("uGroup") + "|" + q.asString("uDisable");
-        return out;
-    }
-    QStringList rightsGroups()
-    {
-        platform::Query q(db());
-        q.setSql("SELECT DISTINCT uID FROM tUserPower ORDER BY uID");
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.asString("uID");
-        return out;
-    }
+    QStringList accounts() { return rowTexts(db(), "SELECT uID, uGroup, uDisable FROM tLogin ORDER BY uID"); }
+    QStringList rightsGroups() { return rowTexts(db(), "SELECT DISTINCT uID FROM tUserPower ORDER BY uID"); }
     // "group/account" paths under the root, as the tree shows them.
     QStringList shape() const
     {

@@ -24,6 +24,21 @@ QVariant scalarOn(const QString &databasePath, const QString &sql, const QVarian
     return v;
 }
 
+QStringList rowTexts(platform::Database &db, const QString &sql)
+{
+    platform::Query q(db);
+    q.setSql(sql);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            values << q.asString(q.fieldName(i));
+        out << values.join(u'|');
+    }
+    return out;
+}
+
 bool hasColumn(const QString &databasePath, const QString &table, const QString &column)
 {
     return scalarOn(databasePath, QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) WHERE name=:c"),
