@@ -2,20 +2,119 @@
 
 set(CALVENTO_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
-# The platform library builds the precompiled Qt headers; every other target reuses them.
-function(calvento_use_pch name)
-  if(name STREQUAL "calvento_platform")
-    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qt_pch.h)
+# Qt's hygiene switches for our own code: no silent conversion of a char
+# array of unknown encoding into a QString (literals still work), no Q_FOREACH,
+# no deprecated API, QStringBuilder for text concatenation.
+# QT_DISABLE_DEPRECATED_UP_TO is the name from Qt 6.5 on; earlier releases
+# read QT_DISABLE_DEPRECATED_BEFORE.
+set(CALVENTO_QT_DEFINES
+  QT_RESTRICTED_CAST_FROM_ASCII
+  QT_NO_FOREACH
+  QT_DISABLE_DEPRECATED_UP_TO=0x060400
+  QT_DISABLE_DEPRECATED_BEFORE=0x060400
+  QT_USE_QSTRINGBUILDER)
+
+# Tests keep plain char literals in their case tables, so they take the
+# switches that do not concern text.
+set(CALVENTO_QT_TEST_DEFINES
+  QT_NO_FOREACH
+  QT_DISABLE_DEPRECATED_UP_TO=0x060400
+  QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+
+# Warnings and hygiene defines of every target of our own.
+function(calvento_target_hygiene name)
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  target_compile_options(${name} PRIVATE ${CALVENTO_WARNINGS})
+  if(ARG_TEST)
+    target_compile_definitions(${name} PRIVATE ${CALVENTO_QT_TEST_DEFINES})
   else()
-    target_precompile_headers(${name} REUSE_FROM calvento_platform)
+    target_compile_definitions(${name} PRIVATE ${CALVENTO_QT_DEFINES})
   endif()
 endfunction()
 
-# A subsystem library: every .cpp/.h in the calling folder (recursively).
+# Three precompiled headers: the database layer builds the one without
+# widgets (a library that must build without Qt Widgets cannot use the
+# other), the UI layer the one with them, the test support the one with the
+# tests' defines. Every other target reuses one of them.
+function(calvento_use_pch name kind)
+  if(name STREQUAL "calvento_platform_db")
+    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qt_pch_core.h)
+  elseif(name STREQUAL "calvento_platform_ui")
+    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qt_pch.h)
+  elseif(name STREQUAL "calvento_test_support")
+    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qt_pch.h)
+  elseif(kind STREQUAL "TEST")
+    target_precompile_headers(${name} REUSE_FROM calvento_test_support)
+  elseif(kind STREQUAL "CORE")
+    target_precompile_headers(${name} REUSE_FROM calvento_platform_db)
+  else()
+    target_precompile_headers(${name} REUSE_FROM calvento_platform_ui)
+  endif()
+endfunction()
+
+# A window's file: named after its form (frm_*, fm_*), the module's window
+# registration (*_windows.*), or anything under a widgets/ folder.
+set(CALVENTO_WINDOW_FILE_REGEX "(^|/)(frm_[^/]*|fm_[^/]*|[^/]*_windows\\.(cpp|h))$|/widgets/")
+
+# The sources of the calling folder (recursively, or of DIRS below it):
+# ALL of them, only the SERVICES (every file that is no window file) or only
+# the WINDOWS.
+function(calvento_collect_sources out_var)
+  cmake_parse_arguments(ARG "SERVICES;WINDOWS" "" "DIRS" ${ARGN})
+  set(patterns)
+  if(ARG_DIRS)
+    foreach(dir IN LISTS ARG_DIRS)
+      list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    endforeach()
+  else()
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  if(ARG_SERVICES)
+    list(FILTER sources EXCLUDE REGEX "${CALVENTO_WINDOW_FILE_REGEX}")
+  elseif(ARG_WINDOWS)
+    list(FILTER sources INCLUDE REGEX "${CALVENTO_WINDOW_FILE_REGEX}")
+  endif()
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# A service file must stay free of the user interface: it may not include the
+# dialog service or anything else of the platform's UI layer, nor a header of
+# Qt Widgets. Checked when the build is configured, so such an include fails
+# the build with the file named.
+function(calvento_forbid_ui_includes)
+  foreach(source IN LISTS ARGN)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "\"platform/ui/|\"platform/widgets/|/widgets/|<QtWidgets|<Q(Widget|Dialog|MessageBox|Application|AbstractButton|PushButton|Label|LineEdit|ComboBox|TreeWidget|TableWidget|TableView|TreeView|ListWidget|MainWindow|Menu|Action|ToolBar|Splitter|Frame|CheckBox|RadioButton|SpinBox|TextEdit|PlainTextEdit|FileDialog|InputDialog|Layout|BoxLayout|GridLayout|FormLayout|StatusBar|TabWidget|GroupBox|HeaderView|Style)>")
+        file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${source})
+        message(FATAL_ERROR "${where}: a service may not include the user interface (${line})")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# A library of our own. DEPS are linked PUBLIC (what its headers expose),
+# PRIVATE_DEPS only for its own sources. SERVICES/WINDOWS/DIRS choose the
+# sources as calvento_collect_sources does; SERVICES libraries are checked for
+# UI includes and use the precompiled header without widgets, as do libraries
+# marked CORE.
 function(calvento_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "SERVICES;WINDOWS;CORE" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(select)
+  if(ARG_SERVICES)
+    set(select SERVICES)
+  elseif(ARG_WINDOWS)
+    set(select WINDOWS)
+  endif()
+  if(ARG_DIRS)
+    calvento_collect_sources(sources ${select} DIRS ${ARG_DIRS})
+  else()
+    calvento_collect_sources(sources ${select})
+  endif()
+  if(ARG_SERVICES)
+    calvento_forbid_ui_includes(${sources})
+  endif()
   if(NOT sources)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     file(WRITE ${stub} "// no sources yet\n")
@@ -23,9 +122,13 @@ function(calvento_add_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE ${CALVENTO_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  calvento_use_pch(${name})
+  calvento_target_hygiene(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(ARG_SERVICES OR ARG_CORE)
+    calvento_use_pch(${name} CORE)
+  else()
+    calvento_use_pch(${name} WIDGETS)
+  endif()
 endfunction()
 
 # A GoogleTest executable made of every *_test.cpp in the calling folder,
@@ -37,10 +140,14 @@ function(calvento_add_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_compile_options(${name} PRIVATE ${CALVENTO_WARNINGS})
+  calvento_target_hygiene(${name} TEST)
   target_link_libraries(${name} PRIVATE calvento_test_support ${ARG_LIBS})
-  calvento_use_pch(${name})
+  calvento_use_pch(${name} TEST)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CALVENTO_DB_SQL_DIR=${CMAKE_SOURCE_DIR}/db")
 endfunction()
+
+# What every library of windows may use: the whole platform and Qt's widgets,
+# printing and charts.
+set(CALVENTO_WINDOW_DEPS calvento_platform Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Charts)

@@ -1,19 +1,6 @@
 #pragma once
-// The Qt headers nearly every file includes; one precompiled copy serves all targets.
-#include <QByteArray>
-#include <QDate>
-#include <QDateTime>
-#include <QDebug>
-#include <QHash>
-#include <QList>
-#include <QMap>
-#include <QObject>
-#include <QPointer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
+// The Qt headers nearly every window file includes; one precompiled copy serves all window targets.
+#include "qt_pch_core.h"
 #include <QWidget>
 #include <QDialog>
 #include <QLabel>
@@ -22,8 +9,3 @@
 #include <QComboBox>
 #include <QTreeWidget>
 #include <QTableWidget>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <stdexcept>
-#include <vector>
