@@ -1,9 +1,9 @@
 #include "core/core_windows.h"
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/shell/frm_shell_main.h"
-#include "core/startup.h"
+#include "core/startup/startup.h"
 #include "payroll/payroll_windows.h"
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 int main(int argc, char *argv[])
 {

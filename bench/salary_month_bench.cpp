@@ -10,11 +10,11 @@
 // stops with an error when a sample of recomputed rows differs from the
 // formulas computed the long way, by text.
 
-#include "payroll/formula_reference.h"
-#include "payroll/salary_detail_writer.h"
-#include "payroll/salary_month.h"
-#include "payroll/salary_recount.h"
-#include "payroll/suit_items.h"
+#include "oracle/formula_reference.h"
+#include "payroll/month/salary_detail_writer.h"
+#include "payroll/month/salary_month.h"
+#include "payroll/month/salary_recount.h"
+#include "payroll/formula/suit_items.h"
 #include "platform/db/database.h"
 #include "platform/db/database_builder.h"
 #include "platform/db/prepared_statement.h"

@@ -1,6 +1,6 @@
 #include "core/core_windows.h"
 
-#include "core/module_registry.h"
+#include "core/modules/module_registry.h"
 
 // --- accounts and group rights
 #include "core/rights/frm_power.h"

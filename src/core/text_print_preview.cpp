@@ -1,9 +1,10 @@
 #include "core/text_print_preview.h"
 
-#include "core/dm_hrms.h"
-#include "platform/dialogs.h"
+#include "core/datamodule/dm_hrms.h"
+#include "platform/ui/dialogs.h"
 #include "platform/registry.h"
 #include "platform/text/gbk.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,7 +59,7 @@ TFmLVDatePrint::TFmLVDatePrint(QWidget *parent) : QWidget(parent, Qt::Window)
 
     connect(TBtn_Copy, &QAction::triggered, REM_Date, &QPlainTextEdit::copy);
     connect(TBtn_SelectAll, &QAction::triggered, REM_Date, &QPlainTextEdit::selectAll);
-    connect(SE_FontSize, &QSpinBox::valueChanged, this, &TFmLVDatePrint::SE_FontSizeChange);
+    connect(SE_FontSize, &QSpinBox::valueChanged, this, GuardedSlot(this, &TFmLVDatePrint::SE_FontSizeChange));
 
     if (platform::Registry::contains(QStringLiteral("prtxtfs"))) {
         bool isNumber = false;

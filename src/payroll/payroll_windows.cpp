@@ -1,6 +1,6 @@
 #include "payroll/payroll_windows.h"
 
-#include "core/module_registry.h"
+#include "core/modules/module_registry.h"
 #include "payroll/agent/frm_suit_agent.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/newmonth/frm_new_salary.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/manage/salary_month_view.h"
+#include "payroll/month/salary_month_view.h"
 
 #include <QString>
 

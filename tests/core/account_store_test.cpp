@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/passwords.h"
 #include "core/users/account_store.h"
 #include "platform/db/query.h"

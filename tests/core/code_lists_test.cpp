@@ -1,9 +1,9 @@
 #include "core/codelists/code_list_kinds.h"
 #include "core/codelists/frm_oa_info_set.h"
 #include "core/core_windows.h"
-#include "core/dm_hrms.h"
-#include "core/module_dispatcher.h"
-#include "core/module_registry.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/modules/module_dispatcher.h"
+#include "core/modules/module_registry.h"
 #include "support/data_module_fixture.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // writes, typed by name prefix with case-insensitive text, the seed rows the
 // program relies on, and the older variant (8.0) without the columns of the
 // two upgrade steps.
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "support/data_module_fixture.h"

@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/rights/group_rights.h"
 #include "core/rights/operation_rights.h"
 #include "platform/db/query.h"
@@ -148,16 +148,16 @@ TEST_F(GroupRightsTest, OperationRightsReadTheRowOrNothing)
     // The logged-in group, in whatever letter case the login gave it.
     row("Cashier", "0201", 1);
     CurrentGroup = "CASHIER";
-    const std::optional<OperationRights> mine = ReadCurrentGroupRights("0201");
-    ASSERT_TRUE(mine.has_value());
+    const auto mine = ReadCurrentGroupRights("0201");
+    ASSERT_TRUE(bool(mine));
     EXPECT_EQ(*mine, (OperationRights{true, 1, 1, 1, 0, 0, 0, 0}));
 
     db().execute("ALTER TABLE tUserPower RENAME TO tUserPowerGone");
-    dialogs.answer(platform::Ok);
-    EXPECT_FALSE(ReadCurrentGroupRights("0201").has_value());
-    EXPECT_EQ(dialogs.last().caption, "错误！");
-    EXPECT_EQ(dialogs.last().text, "访问数据库出错");
-    EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Error);
+    const auto failed = ReadCurrentGroupRights("0201");
+    ASSERT_FALSE(bool(failed));
+    EXPECT_EQ(failed.notice().caption, "错误！");
+    EXPECT_EQ(failed.notice().text, "访问数据库出错");
+    EXPECT_EQ(failed.notice().kind, platform::NoticeKind::Error);
 }
 
 TEST_F(GroupRightsTest, SavedFlagsAreOneOrZero)

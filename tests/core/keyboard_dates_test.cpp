@@ -1,5 +1,5 @@
-#include "core/dm_hrms.h"
-#include "core/my_panel.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/datamodule/my_panel.h"
 #include "core/record_set_rules.h"
 #include "platform/text/date_text.h"
 #include "platform/widgets/date_mask_edit.h"

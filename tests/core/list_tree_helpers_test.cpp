@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "platform/widgets/query_grid_model.h"
 #include "support/data_module_fixture.h"
 

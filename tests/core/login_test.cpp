@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/login/frm_login.h"
 #include "core/login/frm_mod_pwd.h"
 #include "core/login/login_service.h"

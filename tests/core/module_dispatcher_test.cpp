@@ -1,6 +1,6 @@
-#include "core/dm_hrms.h"
-#include "core/module_dispatcher.h"
-#include "core/module_placeholder.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/modules/module_dispatcher.h"
+#include "core/modules/module_placeholder.h"
 #include "core/resource_tree.h"
 #include "support/data_module_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/pickers/fm_emp_select.h"
 #include "core/pickers/frm_dept_select.h"
 #include "support/data_module_fixture.h"

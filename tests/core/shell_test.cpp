@@ -1,10 +1,10 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/login/frm_login.h"
 #include "core/passwords.h"
 #include "core/shell/frm_shell_main.h"
 #include "core/shell/granted_tree.h"
 #include "core/shell/web_pane.h"
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 #include "platform/registry.h"
 #include "support/data_module_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "core/dm_hrms.h"
-#include "core/startup.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/startup/startup.h"
 #include "support/data_module_fixture.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/text_print_preview.h"
 #include "core/text_table.h"
 #include "platform/registry.h"

@@ -1,7 +1,7 @@
 #include "employees/employee_table.h"
 #include "support/data_module_fixture.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
 #include <gtest/gtest.h>
 

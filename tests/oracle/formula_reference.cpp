@@ -1,17 +1,17 @@
-#include "payroll/formula_reference.h"
+#include "oracle/formula_reference.h"
 
-#include "core/dm_hrms.h"
-#include "payroll/blank_trim.h"
-#include "payroll/formula_engine.h"
-#include "payroll/formula_text.h"
-#include "payroll/math_parser.h"
+#include "core/datamodule/dm_hrms.h"
+#include "platform/text/blank_trim.h"
+#include "payroll/formula/formula_engine.h"
+#include "payroll/formula/formula_text.h"
+#include "payroll/formula/math_parser.h"
 #include "platform/text/number_format.h"
 
 namespace payroll {
 
 long double EvaluateFormulaAsText(const QString &storedFormula, const TSuitArray &items)
 {
-    if (trimBlanks(storedFormula).isEmpty())
+    if (platform::trimBlanks(storedFormula).isEmpty())
         return 0.0L;
     if (!storedFormula.contains(QLatin1Char('+')) && !storedFormula.contains(QLatin1Char('-'))
         && !storedFormula.contains(QLatin1Char('*')) && !storedFormula.contains(QLatin1Char('/')))

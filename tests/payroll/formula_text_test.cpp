@@ -1,5 +1,5 @@
-#include "payroll/formula_text.h"
-#include "payroll/suit_items.h"
+#include "payroll/formula/formula_text.h"
+#include "payroll/formula/suit_items.h"
 
 #include <gtest/gtest.h>
 

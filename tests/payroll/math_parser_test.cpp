@@ -1,4 +1,4 @@
-#include "payroll/math_parser.h"
+#include "payroll/formula/math_parser.h"
 #include "parser_cases.h"
 
 #include <QProcess>

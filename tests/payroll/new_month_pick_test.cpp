@@ -1,7 +1,7 @@
 #include "payroll/newmonth/frm_new_salary.h"
 #include "payroll/newmonth/frm_salary_em.h"
 
-#include "core/module_registry.h"
+#include "core/modules/module_registry.h"
 #include "payroll/agent/frm_suit_agent.h"
 #include "payroll/payroll_windows.h"
 #include "platform/clock.h"

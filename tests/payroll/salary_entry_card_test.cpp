@@ -1,6 +1,6 @@
 #include "payroll/entry/frm_salary_input.h"
 
-#include "payroll/manage/salary_list_globals.h"
+#include "payroll/salary_list_globals.h"
 #include "platform/db/db_error.h"
 #include "salary_manage_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "payroll/entry/fm_salary_grid.h"
 
-#include "payroll/manage/salary_list_globals.h"
+#include "payroll/salary_list_globals.h"
 #include "platform/registry.h"
 #include "salary_manage_fixture.h"
 

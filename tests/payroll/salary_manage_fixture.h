@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/dm_hrms.h"
-#include "payroll/salary_month.h"
+#include "core/datamodule/dm_hrms.h"
+#include "payroll/month/salary_month.h"
 #include "support/data_module_fixture.h"
 
 #include <gtest/gtest.h>

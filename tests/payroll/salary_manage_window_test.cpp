@@ -1,7 +1,7 @@
 #include "payroll/manage/frm_salary_manage.h"
 
-#include "core/module_registry.h"
-#include "payroll/manage/salary_list_globals.h"
+#include "core/modules/module_registry.h"
+#include "payroll/salary_list_globals.h"
 #include "payroll/payroll_windows.h"
 #include "platform/registry.h"
 #include "salary_manage_fixture.h"

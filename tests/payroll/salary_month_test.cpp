@@ -1,4 +1,4 @@
-#include "payroll/salary_month.h"
+#include "payroll/month/salary_month.h"
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"

@@ -1,4 +1,4 @@
-#include "payroll/manage/salary_month_view.h"
+#include "payroll/month/salary_month_view.h"
 
 #include "platform/db/db_error.h"
 #include "salary_manage_fixture.h"

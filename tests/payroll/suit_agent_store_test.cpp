@@ -1,6 +1,6 @@
 #include "payroll/agent/suit_agent_store.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "platform/db/db_error.h"
 #include "support/data_module_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "payroll/agent/frm_suit_agent.h"
 
-#include "core/dm_hrms.h"
-#include "core/module_registry.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/modules/module_registry.h"
 #include "core/text_print_preview.h"
 #include "payroll/payroll_windows.h"
 #include "platform/registry.h"

@@ -1,7 +1,7 @@
-#include "payroll/formula_text.h"
+#include "payroll/formula/formula_text.h"
 #include "payroll/suits/suit_store.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "support/data_module_fixture.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +24,31 @@ protected:
         EXPECT_TRUE(store().LoadItems(suitNo, rows));
         return rows;
     }
+    // True when the outcome went through; otherwise keeps its notice.
+    template <typename T>
+    bool ok(const platform::Outcome<T> &outcome)
+    {
+        if (!outcome)
+            notices.append(outcome.notice());
+        return bool(outcome);
+    }
+    const platform::Notice &notice() const { return notices.last(); }
+    int createSuit(const QString &name)
+    {
+        const auto created = createSuit(name);
+        return ok(created) ? *created : 0;
+    }
+    int addItemNo(int suitNo, const QString &name, double value, int kind)
+    {
+        const auto added = addItemNo(suitNo, name, value, kind);
+        return ok(added) ? *added : 0;
+    }
     int addItem(int suitNo, const QString &name, double value = 0)
     {
         EXPECT_TRUE(store().AcceptNewItem(suitNo, name));
-        return store().AddItem(suitNo, name, value, 1);
+        return addItemNo(suitNo, name, value, 1);
     }
+    QList<platform::Notice> notices;
     void setFormula(int itemNo, const QString &formula, const QString &text)
     {
         db().execute("UPDATE stsySalaryItem SET sFormula=:f, sFormulaText=:t WHERE iSalaryItemNo=:i",
@@ -42,7 +62,7 @@ protected:
 
 TEST_F(SuitStoreTest, NewSetGetsItsNetPayItemFromTheCounters)
 {
-    const int suit = store().CreateSuit(QStringLiteral("  管理人员 "));
+    const int suit = createSuit(QStringLiteral("  管理人员 "));
     EXPECT_EQ(suit, counter(6));
     EXPECT_EQ(db().scalar("SELECT sSuitName FROM stsysuit WHERE iSuitNo=:s", {{"s", suit}}).toString(),
               QStringLiteral("管理人员"));
@@ -55,28 +75,30 @@ TEST_F(SuitStoreTest, NewSetGetsItsNetPayItemFromTheCounters)
     EXPECT_EQ(rows[0].formulaText, NetPayItemName);
     EXPECT_EQ(rows[0].value, 0.0);
     EXPECT_EQ(rows[0].kind, 1);
-    EXPECT_TRUE(dialogs.seen().empty());
+    EXPECT_TRUE(notices.isEmpty());
 }
 
 TEST_F(SuitStoreTest, SetNamesAreRefusedWhenEmptyOrTakenAndFreeAfterDeletion)
 {
-    const int suit = store().CreateSuit(QStringLiteral("工人"));
+    const int suit = createSuit(QStringLiteral("工人"));
     ASSERT_GT(suit, 0);
-    dialogs.answer(platform::Ok).answer(platform::Ok).answer(platform::Ok);
-    EXPECT_EQ(store().CreateSuit(QStringLiteral("   ")), 0);
-    EXPECT_EQ(store().CreateSuit(QStringLiteral(" 工人 ")), 0);
-    EXPECT_FALSE(store().RenameSuit(suit, QStringLiteral("工人")));
-    EXPECT_EQ(dialogs.texts(), (QStringList{SuitMessages::SuitNameEmpty, SuitMessages::SuitNameTaken,
-                                            SuitMessages::SuitNameTaken}));
-    for (const auto &seen : dialogs.seen())
-        EXPECT_EQ(seen.caption, QStringLiteral("新增工资账套"));
-    EXPECT_EQ(dialogs.beeps, 3);
+    EXPECT_EQ(createSuit(QStringLiteral("   ")), 0);
+    EXPECT_EQ(createSuit(QStringLiteral(" 工人 ")), 0);
+    EXPECT_FALSE(ok(store().RenameSuit(suit, QStringLiteral("工人"))));
+    QStringList texts;
+    for (const platform::Notice &told : notices) {
+        texts << told.text;
+        EXPECT_EQ(told.caption, QStringLiteral("新增工资账套"));
+        EXPECT_TRUE(told.beep);
+    }
+    EXPECT_EQ(texts, (QStringList{SuitMessages::SuitNameEmpty, SuitMessages::SuitNameTaken,
+                                  SuitMessages::SuitNameTaken}));
     // Names differing in letter case are different names.
     EXPECT_TRUE(store().RenameSuit(suit, QStringLiteral("Worker")));
-    EXPECT_GT(store().CreateSuit(QStringLiteral("worker")), 0);
+    EXPECT_GT(createSuit(QStringLiteral("worker")), 0);
 
     ASSERT_TRUE(store().DeleteSuit(suit));
-    EXPECT_GT(store().CreateSuit(QStringLiteral("Worker")), 0);
+    EXPECT_GT(createSuit(QStringLiteral("Worker")), 0);
     QList<SuitEntry> suits;
     ASSERT_TRUE(store().LoadSuits(suits));
     EXPECT_EQ(suits.size(), 2);
@@ -85,7 +107,7 @@ TEST_F(SuitStoreTest, SetNamesAreRefusedWhenEmptyOrTakenAndFreeAfterDeletion)
 TEST_F(SuitStoreTest, SetsAreListedInGbkNameOrder)
 {
     for (const char *name : {"张三组", "阿里组", "Beta", "工人"})
-        ASSERT_GT(store().CreateSuit(QString::fromUtf8(name)), 0);
+        ASSERT_GT(createSuit(QString::fromUtf8(name)), 0);
     QList<SuitEntry> suits;
     ASSERT_TRUE(store().LoadSuits(suits));
     QStringList names;
@@ -96,8 +118,8 @@ TEST_F(SuitStoreTest, SetsAreListedInGbkNameOrder)
 
 TEST_F(SuitStoreTest, DeletingASetTakesItsAssignmentsAndItemsButNoMonth)
 {
-    const int suit = store().CreateSuit(QStringLiteral("甲"));
-    const int other = store().CreateSuit(QStringLiteral("乙"));
+    const int suit = createSuit(QStringLiteral("甲"));
+    const int other = createSuit(QStringLiteral("乙"));
     addItem(suit, QStringLiteral("基本工资"));
     db().execute("INSERT INTO stsyEmandSuit (iEmplyID,iSuitNo,fSalaryDegree) VALUES (1,:s,0),(2,:o,0)",
                  {{"s", suit}, {"o", other}});
@@ -107,10 +129,9 @@ TEST_F(SuitStoreTest, DeletingASetTakesItsAssignmentsAndItemsButNoMonth)
 
     // A failing statement in the middle leaves everything as it was.
     db().execute("CREATE TRIGGER keep BEFORE DELETE ON stsyEmandSuit BEGIN SELECT RAISE(ABORT, 'locked'); END");
-    dialogs.answer(platform::Ok);
-    EXPECT_FALSE(store().DeleteSuit(suit));
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("删除数据库出现错误！"));
-    EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误"));
+    EXPECT_FALSE(ok(store().DeleteSuit(suit)));
+    EXPECT_EQ(notice().text, QStringLiteral("删除数据库出现错误！"));
+    EXPECT_EQ(notice().caption, QStringLiteral("错误"));
     EXPECT_EQ(db().scalar("SELECT iflag FROM stsysuit WHERE iSuitNo=:s", {{"s", suit}}).toInt(), 1);
     EXPECT_EQ(items(suit).size(), 2);
 
@@ -125,7 +146,7 @@ TEST_F(SuitStoreTest, DeletingASetTakesItsAssignmentsAndItemsButNoMonth)
 
 TEST_F(SuitStoreTest, NewItemPushesTheNetPayItemToANewHighestNumberAndClearsItsFormula)
 {
-    const int suit = store().CreateSuit(QStringLiteral("甲"));
+    const int suit = createSuit(QStringLiteral("甲"));
     const int basic = addItem(suit, QStringLiteral("基本工资"), 1234.567);
     auto rows = items(suit);
     setFormula(rows.last().itemNo, itemToken(basic) + " *2", " 基本工资 *2");
@@ -149,12 +170,11 @@ TEST_F(SuitStoreTest, NewItemPushesTheNetPayItemToANewHighestNumberAndClearsItsF
 
 TEST_F(SuitStoreTest, AFailedRenumberingLeavesTheSetAsItWas)
 {
-    const int suit = store().CreateSuit(QStringLiteral("甲"));
+    const int suit = createSuit(QStringLiteral("甲"));
     const auto before = items(suit);
     db().execute("CREATE TRIGGER keep BEFORE DELETE ON stsySalaryItem BEGIN SELECT RAISE(ABORT, 'locked'); END");
-    dialogs.answer(platform::Ok);
-    EXPECT_EQ(store().AddItem(suit, QStringLiteral("基本工资"), 0, 1), 0);
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("更新数据库出现错误！"));
+    EXPECT_EQ(addItemNo(suit, QStringLiteral("基本工资"), 0, 1), 0);
+    EXPECT_EQ(notice().text, QStringLiteral("更新数据库出现错误！"));
     const auto after = items(suit);
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0].itemNo, before[0].itemNo);
@@ -162,28 +182,26 @@ TEST_F(SuitStoreTest, AFailedRenumberingLeavesTheSetAsItWas)
 
 TEST_F(SuitStoreTest, NewItemNamesAreComparedTrimmedAndTheFiftiethItemIsTheLast)
 {
-    const int suit = store().CreateSuit(QStringLiteral("甲"));
+    const int suit = createSuit(QStringLiteral("甲"));
     db().execute("INSERT INTO stsySalaryItem (iSalaryItemNo,iSuitNo,sSalaryItemName,fItemValue,iflag,sFormula,"
                  "sFormulaText) VALUES (900,:s,' 奖金 ',0,1,':g900@','奖金')",
                  {{"s", suit}});
-    dialogs.answer(platform::Ok);
-    EXPECT_FALSE(store().AcceptNewItem(suit, QStringLiteral("奖金")));
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("已有此工资项目，请改名新建"));
-    EXPECT_EQ(dialogs.last().caption, QStringLiteral("提醒"));
+    EXPECT_FALSE(ok(store().AcceptNewItem(suit, QStringLiteral("奖金"))));
+    EXPECT_EQ(notice().text, QStringLiteral("已有此工资项目，请改名新建"));
+    EXPECT_EQ(notice().caption, QStringLiteral("提醒"));
     EXPECT_TRUE(store().AcceptNewItem(suit, QStringLiteral("奖金2")));
 
     for (int i = 3; i <= 50; ++i)
         ASSERT_GT(addItem(suit, QStringLiteral("项目%1").arg(i)), 0);
     EXPECT_EQ(items(suit).size(), 50);
-    dialogs.answer(platform::Ok);
-    EXPECT_FALSE(store().AcceptNewItem(suit, QStringLiteral("第五十一")));
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("每个工资账套最多只能有50个工资项目！"));
-    EXPECT_EQ(dialogs.last().caption, QStringLiteral("提醒"));
+    EXPECT_FALSE(ok(store().AcceptNewItem(suit, QStringLiteral("第五十一"))));
+    EXPECT_EQ(notice().text, QStringLiteral("每个工资账套最多只能有50个工资项目！"));
+    EXPECT_EQ(notice().caption, QStringLiteral("提醒"));
 }
 
 TEST_F(SuitStoreTest, ARenameReachesTheDisplayTextsOfTheFormulasUsingTheItem)
 {
-    const int suit = store().CreateSuit(QStringLiteral("甲"));
+    const int suit = createSuit(QStringLiteral("甲"));
     const int wage = addItem(suit, QStringLiteral("工资"));
     const int basic = addItem(suit, QStringLiteral("基本工资"));
     const int bonus = addItem(suit, QStringLiteral("奖金"));
@@ -192,9 +210,8 @@ TEST_F(SuitStoreTest, ARenameReachesTheDisplayTextsOfTheFormulasUsingTheItem)
     setFormula(bonus, itemToken(basic) + " *2", "基本工资 *2");
 
     // Another item with exactly the name is refused; one differing in case is not.
-    dialogs.answer(platform::Ok);
-    EXPECT_FALSE(store().UpdateItem(suit, wage, QStringLiteral("奖金"), 0, 1));
-    EXPECT_EQ(dialogs.last().text, SuitMessages::ItemNameTaken);
+    EXPECT_FALSE(ok(store().UpdateItem(suit, wage, QStringLiteral("奖金"), 0, 1)));
+    EXPECT_EQ(notice().text, SuitMessages::ItemNameTaken);
 
     ASSERT_TRUE(store().UpdateItem(suit, wage, QStringLiteral("薪资"), 10, 0));
     EXPECT_EQ(text(netPay), QStringLiteral("薪资 + 基本薪资"));
@@ -208,7 +225,7 @@ TEST_F(SuitStoreTest, ARenameReachesTheDisplayTextsOfTheFormulasUsingTheItem)
 
 TEST_F(SuitStoreTest, DeletionIsRefusedForTheNetPayItemAndWhileAFormulaHoldsTheCompleteToken)
 {
-    const int suit = store().CreateSuit(QStringLiteral("甲"));
+    const int suit = createSuit(QStringLiteral("甲"));
     db().execute("DELETE FROM stsySalaryItem");
     const auto put = [&](int no, const char *name, const QString &formula) {
         db().execute("INSERT INTO stsySalaryItem (iSalaryItemNo,iSuitNo,sSalaryItemName,fItemValue,iflag,"
@@ -240,16 +257,15 @@ TEST_F(SuitStoreTest, DeletionIsRefusedForTheNetPayItemAndWhileAFormulaHoldsTheC
         EXPECT_EQ(names, c.dependents) << c.itemNo;
     }
 
-    dialogs.answer(platform::Ok).answer(platform::Ok);
-    EXPECT_FALSE(store().CanDeleteItem(suit, 300, NetPayItemName));
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("实发工资 是系统保留的工资项目\r不能编辑改名或删除，但可以自定义其计算工资"));
-    EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误"));
+    EXPECT_FALSE(ok(store().CanDeleteItem(suit, 300, NetPayItemName)));
+    EXPECT_EQ(notice().text, QStringLiteral("实发工资 是系统保留的工资项目\r不能编辑改名或删除，但可以自定义其计算工资"));
+    EXPECT_EQ(notice().caption, QStringLiteral("错误"));
     db().execute("UPDATE stsySalaryItem SET sFormula=':g12@ +:g201@' WHERE iSalaryItemNo=200");
-    EXPECT_FALSE(store().CanDeleteItem(suit, 12, QStringLiteral("基本工资")));
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("您要删除的工资项目与以下工资项目关联:\r【奖金】\r【补贴】\r"
+    EXPECT_FALSE(ok(store().CanDeleteItem(suit, 12, QStringLiteral("基本工资"))));
+    EXPECT_EQ(notice().text, QStringLiteral("您要删除的工资项目与以下工资项目关联:\r【奖金】\r【补贴】\r"
                                                   "请先修改或删除关联的工资项目的计算公式"));
-    EXPECT_EQ(dialogs.last().caption, QStringLiteral("不能删除"));
-    EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Error);
+    EXPECT_EQ(notice().caption, QStringLiteral("不能删除"));
+    EXPECT_EQ(notice().kind, platform::NoticeKind::Error);
     EXPECT_TRUE(store().CanDeleteItem(suit, 200, QStringLiteral("奖金")));
     EXPECT_TRUE(store().DeleteItem(200));
     EXPECT_EQ(items(suit).size(), 5);
@@ -257,7 +273,7 @@ TEST_F(SuitStoreTest, DeletionIsRefusedForTheNetPayItemAndWhileAFormulaHoldsTheC
 
 TEST_F(SuitStoreTest, AnExchangeSwapsNamesValuesAndTextsAndDropsBothFormulas)
 {
-    const int suit = store().CreateSuit(QStringLiteral("甲"));
+    const int suit = createSuit(QStringLiteral("甲"));
     const int a = addItem(suit, QStringLiteral("基本工资"), 100);
     const int b = addItem(suit, QStringLiteral("扣款"), 7);
     db().execute("UPDATE stsySalaryItem SET iflag=0 WHERE iSalaryItemNo=:b", {{"b", b}});
@@ -280,9 +296,8 @@ TEST_F(SuitStoreTest, AnExchangeSwapsNamesValuesAndTextsAndDropsBothFormulas)
     db().execute(QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE ON stsySalaryItem WHEN NEW.iSalaryItemNo=%1 "
                                 "BEGIN SELECT RAISE(ABORT, 'locked'); END")
                      .arg(b));
-    dialogs.answer(platform::Ok);
-    EXPECT_FALSE(store().ExchangeItems(rows[0], rows[1]));
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("保存数据出现错误！"));
+    EXPECT_FALSE(ok(store().ExchangeItems(rows[0], rows[1])));
+    EXPECT_EQ(notice().text, QStringLiteral("保存数据出现错误！"));
     EXPECT_EQ(items(suit)[0].name, QStringLiteral("扣款"));
 }
 

@@ -2,10 +2,10 @@
 #include "payroll/suits/frm_edit_item.h"
 #include "payroll/suits/frm_suit.h"
 
-#include "core/dm_hrms.h"
-#include "core/module_registry.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/modules/module_registry.h"
 #include "core/text_print_preview.h"
-#include "payroll/formula_text.h"
+#include "payroll/formula/formula_text.h"
 #include "payroll/payroll_windows.h"
 #include "support/data_module_fixture.h"
 

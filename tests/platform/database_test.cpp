@@ -127,6 +127,58 @@ TEST_F(DatabaseTest, AFailedTransactionLeavesNothingAndNestedLevelsRollBackAlone
     EXPECT_EQ(db.scalar("SELECT group_concat(iID) FROM tProbe").toString(), "1");
 }
 
+TEST_F(DatabaseTest, AFailedCommitIsRolledBackAndLeavesTheConnectionUsable)
+{
+    // A deferred constraint makes COMMIT itself fail while the transaction stays open.
+    db.execute("PRAGMA foreign_keys=ON");
+    db.execute("CREATE TABLE tParent (iID INTEGER PRIMARY KEY)");
+    db.execute("CREATE TABLE tChild (iID INTEGER PRIMARY KEY, iParent INTEGER "
+               "REFERENCES tParent(iID) DEFERRABLE INITIALLY DEFERRED)");
+    QString engineText;
+    try {
+        Transaction t(db);
+        db.execute("INSERT INTO tProbe (iID) VALUES (7)");
+        db.execute("INSERT INTO tChild (iID, iParent) VALUES (1, 99)");
+        t.commit();
+    } catch (const DbError &e) {
+        engineText = e.engineText();
+    }
+    EXPECT_TRUE(engineText.contains("FOREIGN KEY", Qt::CaseInsensitive)) << engineText.toStdString();
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM tProbe").toInt(), 0);
+
+    {
+        Transaction t(db);
+        db.execute("INSERT INTO tProbe (iID) VALUES (8)");
+        t.commit();
+    }
+    EXPECT_EQ(db.scalar("SELECT group_concat(iID) FROM tProbe").toString(), "8");
+}
+
+TEST_F(DatabaseTest, AFailingStatementInNestedLevelsLeavesTheOuterCommitWhole)
+{
+    {
+        Transaction outer(db);
+        db.execute("INSERT INTO tProbe (iID) VALUES (1)");
+        {
+            Transaction middle(db);
+            db.execute("INSERT INTO tProbe (iID) VALUES (2)");
+            try {
+                Transaction inner(db);
+                db.execute("INSERT INTO tProbe (iID) VALUES (3)");
+                db.execute("INSERT INTO tProbe (iID) VALUES (1)"); // duplicate key
+                inner.commit();
+            } catch (const DbError &) {
+            }
+            EXPECT_EQ(db.transactionDepth(), 2);
+            middle.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_EQ(db.scalar("SELECT group_concat(iID) FROM (SELECT iID FROM tProbe ORDER BY iID)").toString(), "1,2");
+}
+
 TEST_F(DatabaseTest, OldEngineFunctionsAreAvailableToStatementText)
 {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace platform;
@@ -171,6 +172,49 @@ TEST(StrToFloat, ReadsBackWhatTheFormattersWrite)
         EXPECT_EQ(floatToStr(*strToFloat(floatToStr(v))), floatToStr(v));
     // a box shows the mask's digits, and what is read back is what was shown
     EXPECT_EQ(*strToFloat(formatFloat("0.00", 1234.567L)), 1234.57L);
+}
+
+} // namespace
+
+namespace {
+
+// A value kept "with two decimals" is the value the "0.00" mask shows.
+struct RoundingCase {
+    double value;
+    double kept;
+    const char *shown;
+};
+
+class RoundToTest : public ::testing::TestWithParam<RoundingCase> {};
+
+TEST_P(RoundToTest, KeepsWhatTheMaskShows)
+{
+    const RoundingCase &c = GetParam();
+    const double kept = roundTo(c.value, 2);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(formatFloat(QStringLiteral("0.00"), c.value), QString::fromUtf8(c.shown));
+    EXPECT_EQ(formatFloat(QStringLiteral("0.00"), kept), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Halves, RoundToTest,
+    ::testing::Values(RoundingCase{2.675, 2.68, "2.68"}, RoundingCase{1.005, 1.01, "1.01"},
+                      RoundingCase{0.125, 0.13, "0.13"}, RoundingCase{0.005, 0.01, "0.01"},
+                      RoundingCase{-2.675, -2.68, "-2.68"}, RoundingCase{-1.005, -1.01, "-1.01"},
+                      RoundingCase{-0.004, 0.0, "0.00"}, RoundingCase{2.674999, 2.67, "2.67"},
+                      RoundingCase{9.995, 10.0, "10.00"}, RoundingCase{0.0, 0.0, "0.00"},
+                      RoundingCase{1234567890123.45, 1234567890123.45, "1234567890123.45"},
+                      RoundingCase{123456789012.345, 123456789012.35, "123456789012.35"},
+                      RoundingCase{-123456789012.345, -123456789012.35, "-123456789012.35"},
+                      RoundingCase{99999999999999.9, 99999999999999.9, "99999999999999.90"}));
+
+TEST(RoundTo, OtherPlacesFollowTheSameRule)
+{
+    EXPECT_EQ(roundTo(2.5, 0), 3.0);
+    EXPECT_EQ(roundTo(-2.5, 0), -3.0);
+    EXPECT_EQ(roundTo(1.00005, 4), 1.0001);
+    EXPECT_EQ(formatFloat(QStringLiteral("0.0000"), 1.00005), QStringLiteral("1.0001"));
+    EXPECT_FALSE(std::signbit(roundTo(-0.001, 2)));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "support/data_module_fixture.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "platform/db/query.h"
 
 #include <gtest/gtest.h>

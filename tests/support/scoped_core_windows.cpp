@@ -1,7 +1,7 @@
 #include "support/scoped_core_windows.h"
 
 #include "core/core_windows.h"
-#include "core/module_dispatcher.h"
+#include "core/modules/module_dispatcher.h"
 
 namespace testing_support {
 

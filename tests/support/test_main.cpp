@@ -1,4 +1,4 @@
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 #include "platform/spreadsheet/spreadsheet_viewer.h"
 
 #include <QApplication>

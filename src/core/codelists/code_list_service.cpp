@@ -1,21 +1,20 @@
 #include "core/codelists/code_list_service.h"
 
-#include "core/dm_hrms.h"
-#include "platform/dialogs.h"
+#include "core/datamodule/dm_hrms.h"
 
 namespace {
 
 constexpr int kCodeListCounter = 9;
 
-void reportWriteFailure(const QString &text)
+// A write that failed: a beep, then the database error box with the text.
+platform::Notice writeFailure(const QString &text)
 {
-    platform::dialogs().beep();
-    platform::databaseErrorBox(text);
+    return {QStringLiteral("错误"), text, platform::NoticeKind::DatabaseError, true};
 }
 
 } // namespace
 
-bool CodeListService::Load(int listType, QList<CodeListEntry> &entries)
+platform::Done CodeListService::Load(int listType, QList<CodeListEntry> &entries)
 {
     platform::Query &q = m_dm.ADOQueryOA1;
     q.setSql(QStringLiteral("SELECT iBaseInfoID,sName FROM sthrmsBaseInfo WHERE iType=:Type ORDER BY iBaseInfoID"));
@@ -27,63 +26,58 @@ bool CodeListService::Load(int listType, QList<CodeListEntry> &entries)
             read.append({q.asInt(QStringLiteral("iBaseInfoID")), q.asString(QStringLiteral("sName"))});
     } catch (const platform::DbError &) {
         q.close();
-        platform::databaseErrorBox(CodeListMessages::LoadFailed);
-        return false;
+        return platform::Notice{QStringLiteral("错误"), CodeListMessages::LoadFailed,
+                                platform::NoticeKind::DatabaseError, false};
     }
     q.close();
     entries = read;
-    return true;
+    return platform::Done::done();
 }
 
-bool CodeListService::Insert(int listType, const QString &text)
+platform::Done CodeListService::Insert(int listType, const QString &text)
 {
     // A quote used to break the statement the text was pasted into; users
     // know that answer, so it stays even though the text is bound now.
     if (text.contains(u'\'')) {
-        reportWriteFailure(CodeListMessages::SaveFailed);
-        return false;
+        return writeFailure(CodeListMessages::SaveFailed);
     }
     platform::Query &q = m_dm.ADOQueryOA1;
     try {
         const int id = m_dm.NextSerialNo(kCodeListCounter);
         if (id == -1) {
-            reportWriteFailure(CodeListMessages::SaveFailed);
-            return false;
+            return writeFailure(CodeListMessages::SaveFailed);
         }
         q.setSql(QStringLiteral("INSERT INTO sthrmsBaseInfo (iBaseInfoID,iType,sName) VALUES (:Id,:Type,:Name)"));
         q.bind(QStringLiteral("Id"), id).bind(QStringLiteral("Type"), listType).bind(QStringLiteral("Name"), text);
         q.execute();
     } catch (const platform::DbError &) {
         q.close();
-        reportWriteFailure(CodeListMessages::SaveFailed);
-        return false;
+        return writeFailure(CodeListMessages::SaveFailed);
     }
     q.close();
-    return true;
+    return platform::Done::done();
 }
 
-bool CodeListService::Rename(int id, const QString &text)
+platform::Done CodeListService::Rename(int id, const QString &text)
 {
     platform::Query &q = m_dm.ADOQueryOA1;
     q.setSql(QStringLiteral("UpDate sthrmsBaseInfo SET sName =:Name WHERE iBaseInfoID =:I"));
     q.bind(QStringLiteral("Name"), text).bind(QStringLiteral("I"), id);
     if (!q.tryExecute()) {
-        reportWriteFailure(CodeListMessages::UpdateFailed);
-        return false;
+        return writeFailure(CodeListMessages::UpdateFailed);
     }
     q.close();
-    return true;
+    return platform::Done::done();
 }
 
-bool CodeListService::Delete(int id)
+platform::Done CodeListService::Delete(int id)
 {
     platform::Query &q = m_dm.ADOQueryOA1;
     q.setSql(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID=:Id"));
     q.bind(QStringLiteral("Id"), id);
     if (!q.tryExecute()) {
-        reportWriteFailure(CodeListMessages::DeleteFailed);
-        return false;
+        return writeFailure(CodeListMessages::DeleteFailed);
     }
     q.close();
-    return true;
+    return platform::Done::done();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/outcome.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,18 +15,18 @@ struct CodeListEntry {
 };
 
 // Reads and writes the entries of the simple code lists in sthrmsBaseInfo on
-// the data module's shared query ADOQueryOA1. Each operation reports its own
-// failure to the user (the writers also beep) and answers whether it worked.
+// the data module's shared query ADOQueryOA1. A failed operation answers with
+// the notice its window shows (the writers' with a beep).
 class CodeListService {
 public:
     explicit CodeListService(TDMhrms &dm) : m_dm(dm) {}
 
     // The entries of a list in the order they were added.
-    bool Load(int listType, QList<CodeListEntry> &entries);
+    platform::Done Load(int listType, QList<CodeListEntry> &entries);
     // A new entry with an id from counter 9; the text is stored as given.
-    bool Insert(int listType, const QString &text);
-    bool Rename(int id, const QString &text);
-    bool Delete(int id);
+    platform::Done Insert(int listType, const QString &text);
+    platform::Done Rename(int id, const QString &text);
+    platform::Done Delete(int id);
 
 private:
     TDMhrms &m_dm;

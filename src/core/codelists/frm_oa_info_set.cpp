@@ -1,8 +1,10 @@
 #include "core/codelists/frm_oa_info_set.h"
+#include "core/datamodule/list_images.h"
 
 #include "core/codelists/code_list_kinds.h"
-#include "core/dm_hrms.h"
-#include "platform/dialogs.h"
+#include "core/datamodule/dm_hrms.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -24,13 +26,6 @@ constexpr int kImageSelected = 25;
 const QColor kEvenRowColour(238, 238, 238);
 
 const QString kAddCaption = QStringLiteral("增加数据");
-
-void setItemImage(QTreeWidgetItem *item, int image)
-{
-    item->setData(0, TDMhrms::ImageIndexRole, image);
-    if (DMhrms)
-        item->setIcon(0, DMhrms->ilCommon.icon(image));
-}
 
 } // namespace
 
@@ -78,10 +73,10 @@ TFrmOAInfoSet::TFrmOAInfoSet(QWidget *parent) : QWidget(parent, Qt::Dialog), m_s
 
     PMenuSetInfo = new QMenu(this);
     PMenuSetInfo->setObjectName(QStringLiteral("PMenuSetInfo"));
-    connect(PMenuSetInfo->addAction(QStringLiteral("增加")), &QAction::triggered, this, [this] { N_AddClick(); });
-    connect(PMenuSetInfo->addAction(QStringLiteral("编辑")), &QAction::triggered, this, [this] { BitBtnEditClick(); });
-    connect(PMenuSetInfo->addAction(QStringLiteral("删除")), &QAction::triggered, this, [this] { BitBtnDeletClick(); });
-    connect(PMenuSetInfo->addAction(QStringLiteral("刷新")), &QAction::triggered, this, [this] { BitBtnRushClick(); });
+    connect(PMenuSetInfo->addAction(QStringLiteral("增加")), &QAction::triggered, this, GuardedSlot([this] { N_AddClick(); }));
+    connect(PMenuSetInfo->addAction(QStringLiteral("编辑")), &QAction::triggered, this, GuardedSlot([this] { BitBtnEditClick(); }));
+    connect(PMenuSetInfo->addAction(QStringLiteral("删除")), &QAction::triggered, this, GuardedSlot([this] { BitBtnDeletClick(); }));
+    connect(PMenuSetInfo->addAction(QStringLiteral("刷新")), &QAction::triggered, this, GuardedSlot([this] { BitBtnRushClick(); }));
 
     SB_Infoset = new QStatusBar(this);
     SB_Infoset->setObjectName(QStringLiteral("SB_Infoset"));
@@ -101,16 +96,16 @@ TFrmOAInfoSet::TFrmOAInfoSet(QWidget *parent) : QWidget(parent, Qt::Dialog), m_s
     layout->addWidget(LV_InfoSet, 1);
     layout->addWidget(SB_Infoset);
 
-    connect(CbB_SetInfo, &QComboBox::currentIndexChanged, this, [this] { CbB_SetInfoChange(); });
-    connect(EdtInput, &QLineEdit::returnPressed, this, [this] { BitBtnAddClick(); });
-    connect(BitBtnAdd, &QPushButton::clicked, this, [this] { BitBtnAddClick(); });
-    connect(BitBtnEdit, &QPushButton::clicked, this, [this] { BitBtnEditClick(); });
-    connect(BitBtnDelet, &QPushButton::clicked, this, [this] { BitBtnDeletClick(); });
-    connect(BitBtnRush, &QPushButton::clicked, this, [this] { BitBtnRushClick(); });
-    connect(BitBtn_Close, &QPushButton::clicked, this, [this] { BitBtn_CloseClick(); });
-    connect(LV_InfoSet, &QTreeWidget::itemSelectionChanged, this, [this] { showSelectionImages(); });
+    connect(CbB_SetInfo, &QComboBox::currentIndexChanged, this, GuardedSlot([this] { CbB_SetInfoChange(); }));
+    connect(EdtInput, &QLineEdit::returnPressed, this, GuardedSlot([this] { BitBtnAddClick(); }));
+    connect(BitBtnAdd, &QPushButton::clicked, this, GuardedSlot([this] { BitBtnAddClick(); }));
+    connect(BitBtnEdit, &QPushButton::clicked, this, GuardedSlot([this] { BitBtnEditClick(); }));
+    connect(BitBtnDelet, &QPushButton::clicked, this, GuardedSlot([this] { BitBtnDeletClick(); }));
+    connect(BitBtnRush, &QPushButton::clicked, this, GuardedSlot([this] { BitBtnRushClick(); }));
+    connect(BitBtn_Close, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn_CloseClick(); }));
+    connect(LV_InfoSet, &QTreeWidget::itemSelectionChanged, this, GuardedSlot([this] { showSelectionImages(); }));
     connect(LV_InfoSet, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PMenuSetInfo->popup(LV_InfoSet->viewport()->mapToGlobal(pos)); });
+            GuardedSlot([this](const QPoint &pos) { PMenuSetInfo->popup(LV_InfoSet->viewport()->mapToGlobal(pos)); }));
 }
 
 void TFrmOAInfoSet::showEvent(QShowEvent *event)
@@ -144,25 +139,25 @@ void TFrmOAInfoSet::FormShow()
 void TFrmOAInfoSet::LoadInfoList(int kind)
 {
     QList<CodeListEntry> entries;
-    if (!m_service.Load(kind, entries))
+    if (!platform::succeeded(m_service.Load(kind, entries)))
         return;
     LV_InfoSet->clear();
     for (int row = 0; row < entries.size(); ++row) {
         auto *item = new QTreeWidgetItem(LV_InfoSet);
         item->setText(0, entries.at(row).name);
         item->setData(0, Qt::UserRole, entries.at(row).id);
-        setItemImage(item, kImageEntry);
+        setListImage(item, 0, kImageEntry);
         // Painted explicitly: Qt's alternating colours would tint the odd rows.
         if (row % 2 == 0)
             item->setBackground(0, kEvenRowColour);
     }
 }
 
-bool TFrmOAInfoSet::InsertInfo(const QString &text) { return m_service.Insert(InfoType, text); }
+bool TFrmOAInfoSet::InsertInfo(const QString &text) { return platform::succeeded(m_service.Insert(InfoType, text)); }
 
-bool TFrmOAInfoSet::RenameInfo(int id, const QString &text) { return m_service.Rename(id, text); }
+bool TFrmOAInfoSet::RenameInfo(int id, const QString &text) { return platform::succeeded(m_service.Rename(id, text)); }
 
-bool TFrmOAInfoSet::DeleteInfo(int id) { return m_service.Delete(id); }
+bool TFrmOAInfoSet::DeleteInfo(int id) { return platform::succeeded(m_service.Delete(id)); }
 
 void TFrmOAInfoSet::CbB_SetInfoChange()
 {
@@ -270,6 +265,6 @@ void TFrmOAInfoSet::showSelectionImages()
 {
     for (int i = 0; i < LV_InfoSet->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = LV_InfoSet->topLevelItem(i);
-        setItemImage(item, item->isSelected() ? kImageSelected : kImageEntry);
+        setListImage(item, 0, item->isSelected() ? kImageSelected : kImageEntry);
     }
 }

@@ -1,7 +1,8 @@
 // Employee lookups, headcounts, photos and the sub-record lists of one employee.
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
-#include "platform/dialogs.h"
+#include "core/dept_subtree.h"
+#include "platform/ui/dialogs.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -146,8 +147,9 @@ int TDMhrms::FindEmployee(QLineEdit *nameEdit, QLineEdit *numberEdit, QLineEdit 
 int TDMhrms::CountDeptEmployees(const QString &deptNo)
 {
     ADOQueryOA1.setSql(
-        QStringLiteral("SELECT Count(iEmplyID) as iemc FROM sthrEmployee WHERE iflag=2 AND sDeptNo LIKE :No"));
-    ADOQueryOA1.bind(QStringLiteral("No"), deptNo + u'%');
+        QStringLiteral("SELECT Count(iEmplyID) as iemc FROM sthrEmployee WHERE iflag=2 AND ")
+        + deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("No")));
+    bindDeptSubtree(ADOQueryOA1, QStringLiteral("No"), deptNo);
     int count = 0;
     try {
         ADOQueryOA1.open();

@@ -1,5 +1,5 @@
 // Click-to-sort of database grids.
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
 #include "platform/widgets/query_grid_model.h"
 
@@ -20,7 +20,7 @@ void TDMhrms::SortQueryByColumn(bool &ascending, const QStringList &savedTitles,
         proxy->setHeaderData(i, Qt::Horizontal, savedTitles.at(i));
     const QString title = savedTitles.value(column, source->fieldName(column));
     proxy->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    proxy->setHeaderData(column, Qt::Horizontal, title + (ascending ? QStringLiteral("△") : QStringLiteral("▽")));
+    proxy->setHeaderData(column, Qt::Horizontal, QString(title + (ascending ? QStringLiteral("△") : QStringLiteral("▽"))));
     ascending = !ascending;
     QApplication::restoreOverrideCursor();
 }

@@ -1,7 +1,7 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
-#include "core/database_settings.h"
-#include "platform/dialogs.h"
+#include "core/startup/database_settings.h"
+#include "platform/ui/dialogs.h"
 #include "platform/program_folder.h"
 
 #include <QFile>

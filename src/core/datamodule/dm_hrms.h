@@ -2,7 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/image_list.h"
+#include "platform/ui/image_list.h"
 
 #include <QDate>
 #include <QObject>

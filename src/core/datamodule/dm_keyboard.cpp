@@ -1,5 +1,5 @@
 // Enter as Tab in record windows, date texts and the repeated text replacement.
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
 #include "platform/text/date_text.h"
 #include "platform/widgets/date_mask_edit.h"

@@ -1,7 +1,9 @@
 // Employee lists, click-to-sort, check marks and info tips of list views.
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/datamodule/list_images.h"
 
-#include "platform/dialogs.h"
+#include "core/dept_subtree.h"
+#include "platform/ui/dialogs.h"
 #include "platform/text/gbk.h"
 
 #include <QEvent>
@@ -16,22 +18,6 @@ namespace {
 constexpr int kImageMan = 2;
 constexpr int kImageWoman = 3;
 constexpr int kImageNoDepartment = 46;
-
-int statusImage(int flag)
-{
-    switch (flag) {
-    case 0: return 46;
-    case 3: return 47;
-    case 4: return 43;
-    default: return -1;
-    }
-}
-
-void setImage(QTreeWidgetItem *item, int column, int image)
-{
-    item->setData(column, TDMhrms::ImageIndexRole, image);
-    item->setIcon(column, image >= 0 && DMhrms ? DMhrms->ilCommon.icon(image) : QIcon());
-}
 
 QString statusCondition(int status)
 {
@@ -81,10 +67,9 @@ void TDMhrms::ListEmployeesByStatus(QTreeWidget *list, const QString &deptOrSql,
     if (status == 1) {
         statement = deptOrSql;
     } else {
-        QString dept = deptOrSql;
-        dept.replace(u'\'', QStringLiteral("''"));
         statement = QStringLiteral("SELECT * FROM sthrEmployee  WHERE (") + statusCondition(status)
-                    + QStringLiteral(" AND sDeptNo LIKE '") + dept + QStringLiteral("%') ORDER BY iEmplyId");
+                    + QStringLiteral(" AND ") + deptSubtreeLiteralCondition(QStringLiteral("sDeptNo"), deptOrSql)
+                    + QStringLiteral(") ORDER BY iEmplyId");
     }
     sql = statement.trimmed();
     ADOQueryHrm1.setSql(statement);
@@ -106,8 +91,8 @@ void TDMhrms::ListEmployeesByStatus(QTreeWidget *list, const QString &deptOrSql,
             image = kImageWoman;
         if (ADOQueryHrm1.asString(QStringLiteral("sDept")).trimmed() == QStringLiteral("未分部门"))
             image = kImageNoDepartment;
-        setImage(item, 0, image);
-        setImage(item, 1, statusImage(ADOQueryHrm1.asInt(QStringLiteral("iflag"))));
+        setListImage(item, 0, image);
+        setListImage(item, 1, employeeStatusImage(ADOQueryHrm1.asInt(QStringLiteral("iflag"))));
     }
     list->setUpdatesEnabled(true);
     ADOQueryHrm1.close();

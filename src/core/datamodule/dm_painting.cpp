@@ -1,8 +1,8 @@
 // Paint routines of panels and splitters, and the picture save check.
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
-#include "core/my_panel.h"
-#include "platform/dialogs.h"
+#include "core/datamodule/my_panel.h"
+#include "platform/ui/dialogs.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // Jumping to an employee by the pinyin initials of the name.
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
 #include "platform/text/gbk.h"
 

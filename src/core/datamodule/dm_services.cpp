@@ -1,7 +1,7 @@
 // Counters, settings, per-user options and pick-list fills of the data module.
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 #include "platform/registry.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // Lists and string grids printed as fixed-width text tables.
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
 #include "core/text_print_preview.h"
 #include "core/text_table.h"

@@ -1,7 +1,8 @@
 // Department tree and code-prefix trees of the data module.
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/datamodule/list_images.h"
 
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <QTreeWidget>
 #include <array>
@@ -32,9 +33,7 @@ QTreeWidgetItem *addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QStri
 {
     auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     node->setText(0, text);
-    node->setData(0, TDMhrms::ImageIndexRole, image);
-    if (DMhrms)
-        node->setIcon(0, DMhrms->ilCommon.icon(image));
+    setListImage(node, 0, image);
     return node;
 }
 

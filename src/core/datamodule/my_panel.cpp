@@ -1,6 +1,6 @@
-#include "core/my_panel.h"
+#include "core/datamodule/my_panel.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
 #include <QPainter>
 

@@ -1,9 +1,10 @@
 #include "core/login/frm_login.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/login/login_service.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 #include "platform/registry.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,10 +80,10 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(400, 300)));
 
-    connect(btnOK, &QPushButton::clicked, this, &TfrmLogin::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ChB_NonSkyin, &QCheckBox::clicked, this, &TfrmLogin::ChB_NonSkyinClick);
-    connect(ChB_remindName, &QCheckBox::clicked, this, &TfrmLogin::ChB_remindNameClick);
+    connect(btnOK, &QPushButton::clicked, this, GuardedSlot(this, &TfrmLogin::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, GuardedSlot(this, &QDialog::reject));
+    connect(ChB_NonSkyin, &QCheckBox::clicked, this, GuardedSlot(this, &TfrmLogin::ChB_NonSkyinClick));
+    connect(ChB_remindName, &QCheckBox::clicked, this, GuardedSlot(this, &TfrmLogin::ChB_remindNameClick));
 
     if (platform::Registry::value(QStringLiteral("sremdloginf")) == QLatin1String("1")) {
         ChB_remindName->setChecked(true);

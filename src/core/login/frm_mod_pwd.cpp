@@ -1,8 +1,9 @@
 #include "core/login/frm_mod_pwd.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/login/login_service.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -45,8 +46,8 @@ TfrmModPWD::TfrmModPWD(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(360, 200)));
 
-    connect(btnOK, &QPushButton::clicked, this, &TfrmModPWD::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOK, &QPushButton::clicked, this, GuardedSlot(this, &TfrmModPWD::btnOKClick));
+    connect(btnCancel, &QPushButton::clicked, this, GuardedSlot(this, &QDialog::reject));
 }
 
 void TfrmModPWD::btnOKClick()

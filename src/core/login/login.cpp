@@ -1,7 +1,7 @@
 // The data module's login entry.
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/login/frm_login.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 // The module dispatcher and the openers of windows that other windows open.
 
-#include "platform/busy_cursor.h"
-#include "core/module_dispatcher.h"
+#include "platform/ui/busy_cursor.h"
+#include "core/modules/module_dispatcher.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/module_registry.h"
+#include "core/modules/module_registry.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/module_placeholder.h"
+#include "core/modules/module_placeholder.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
-#include "core/module_registry.h"
+#include "core/modules/module_registry.h"
 
-#include "core/module_placeholder.h"
-#include "platform/dialogs.h"
+#include "core/modules/module_placeholder.h"
+#include "platform/ui/dialogs.h"
 
 #include <QHash>
 #include <QPointer>
@@ -39,7 +39,7 @@ QDialog &asDialog(QWidget *w, const QString &className)
 {
     auto *dialog = qobject_cast<QDialog *>(w);
     if (!dialog)
-        throw std::logic_error(("modal window is not a dialog: " + className).toStdString());
+        throw std::logic_error(QString(u"modal window is not a dialog: " + className).toStdString());
     return *dialog;
 }
 

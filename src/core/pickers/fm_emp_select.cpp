@@ -1,7 +1,9 @@
 #include "core/pickers/fm_emp_select.h"
 
-#include "core/dm_hrms.h"
-#include "platform/dialogs.h"
+#include "core/dept_subtree.h"
+#include "core/datamodule/dm_hrms.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
 #include "platform/widgets/query_grid_model.h"
 
 #include <QComboBox>
@@ -110,13 +112,13 @@ TFmEmpSelect::TFmEmpSelect(QWidget *parent) : QDialog(parent), AQ_EmlistT(DMhrms
     layout->addLayout(left, 2);
     layout->addLayout(right, 3);
 
-    connect(TV_left, &QTreeWidget::itemClicked, this, [this] { TV_leftClick(); });
-    connect(Edt_SearchEm, &QLineEdit::returnPressed, this, [this] { SBtn_SearchEmClick(); });
-    connect(SBtn_SearchEm, &QToolButton::clicked, this, [this] { SBtn_SearchEmClick(); });
-    connect(DBG_Main, &QTableView::clicked, this, [this] { DBG_MainCellClick(); });
-    connect(DBG_Main, &QTableView::doubleClicked, this, [this] { DBG_MainDblClick(); });
-    connect(BBT_Ok, &QPushButton::clicked, this, [this] { BBT_OkClick(); });
-    connect(BBT_Exit, &QPushButton::clicked, this, [this] { BBT_ExitClick(); });
+    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_leftClick(); }));
+    connect(Edt_SearchEm, &QLineEdit::returnPressed, this, GuardedSlot([this] { SBtn_SearchEmClick(); }));
+    connect(SBtn_SearchEm, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_SearchEmClick(); }));
+    connect(DBG_Main, &QTableView::clicked, this, GuardedSlot([this] { DBG_MainCellClick(); }));
+    connect(DBG_Main, &QTableView::doubleClicked, this, GuardedSlot([this] { DBG_MainDblClick(); }));
+    connect(BBT_Ok, &QPushButton::clicked, this, GuardedSlot([this] { BBT_OkClick(); }));
+    connect(BBT_Exit, &QPushButton::clicked, this, GuardedSlot([this] { BBT_ExitClick(); }));
 }
 
 TFmEmpSelect::~TFmEmpSelect() = default;
@@ -151,8 +153,9 @@ void TFmEmpSelect::SearchEmployees(const QString &text, int kind)
     AQ_EmlistT.close();
     if (kind >= 0 && kind <= 4) {
         AQ_EmlistT.setSql(QStringLiteral("SELECT * FROM sthrEmployee  WHERE (") + statusFilter(kind)
-                          + QStringLiteral(" AND sDeptNo LIKE :Dept2 || '%') ORDER BY iEmplyID"));
-        AQ_EmlistT.bind(QStringLiteral("Dept2"), text);
+                          + QStringLiteral(" AND ") + deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("Dept2"))
+                          + QStringLiteral(") ORDER BY iEmplyID"));
+        bindDeptSubtree(AQ_EmlistT, QStringLiteral("Dept2"), text);
     } else if (kind == 10) {
         AQ_EmlistT.setSql(QStringLiteral("SELECT * FROM sthrEmployee  WHERE (iflag<>1) AND ((sEmplyNo LIKE :asEmplyNo) "
                                          "OR (sName LIKE :asName)) ORDER BY iEmplyID"));

@@ -1,7 +1,8 @@
 #include "core/pickers/frm_dept_select.h"
 
-#include "core/dm_hrms.h"
-#include "platform/dialogs.h"
+#include "core/datamodule/dm_hrms.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,17 +52,17 @@ TFrmDeptSelect::TFrmDeptSelect(QWidget *parent) : QDialog(parent)
     layout->addWidget(tvDept, 1);
     layout->addLayout(buttons);
 
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
-    connect(tvDept, &QTreeWidget::itemDoubleClicked, this, [this] { BtnOkClick(); });
-    connect(tvDept, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem *now, QTreeWidgetItem *before) {
+    connect(BtnOk, &QPushButton::clicked, this, GuardedSlot([this] { BtnOkClick(); }));
+    connect(BtnCancel, &QPushButton::clicked, this, GuardedSlot([this] { BtnCancelClick(); }));
+    connect(tvDept, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { BtnOkClick(); }));
+    connect(tvDept, &QTreeWidget::currentItemChanged, this, GuardedSlot([](QTreeWidgetItem *now, QTreeWidgetItem *before) {
         if (!DMhrms)
             return;
         if (before)
             before->setIcon(0, DMhrms->ilCommon.icon(before->data(0, TDMhrms::ImageIndexRole).toInt()));
         if (now)
             now->setIcon(0, DMhrms->ilCommon.icon(now->data(0, SelectedImageRole).toInt()));
-    });
+    }));
 
     LoadDeptTree();
 }

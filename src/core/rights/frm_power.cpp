@@ -1,15 +1,15 @@
 #include "core/rights/frm_power.h"
 
-#include "platform/busy_cursor.h"
+#include "platform/ui/busy_cursor.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/resource_tree.h"
 #include "core/rights/group_rights.h"
 #include "core/rights/operation_rights.h"
 #include "core/rights/resource_code_tree.h"
-#include "core/widgets/guarded_slot.h"
+#include "platform/ui/guarded_slot.h"
 #include "core/widgets/node_drag_tree.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -118,20 +118,20 @@ void TfrmPower::buildControls()
     layout->addWidget(StatusBar1);
     resize(760, 560);
 
-    connect(cbGroup, &QComboBox::currentIndexChanged, this, [this]() {
+    connect(cbGroup, &QComboBox::currentIndexChanged, this, GuardedSlot([this]() {
         if (!m_loadingGroups)
             RunGuarded([this]() { cbGroupChange(); });
-    });
+    }));
     connect(SB_Add, &QPushButton::clicked, this, GuardedSlot([this]() { SB_AddClick(); }));
     connect(SB_Del, &QPushButton::clicked, this, GuardedSlot([this]() { SB_DelClick(); }));
     connect(SB_Close, &QPushButton::clicked, this, GuardedSlot([this]() { SB_CloseClick(); }));
     connect(SBtn_ModalContrlOK, &QPushButton::clicked, this, GuardedSlot([this]() { SBtn_ModalContrlOKClick(); }));
     connect(TV_Group, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { RunGuarded([&]() { TV_GroupChange(current); }); });
+            GuardedSlot([this](QTreeWidgetItem *current) { RunGuarded([&]() { TV_GroupChange(current); }); }));
     for (NodeDragTree *tree : {TV_All, TV_Group})
-        connect(tree, &NodeDragTree::nodeDropped, this, [this](NodeDragTree *source, QTreeWidgetItem *dragged) {
+        connect(tree, &NodeDragTree::nodeDropped, this, GuardedSlot([this](NodeDragTree *source, QTreeWidgetItem *dragged) {
             RunGuarded([&]() { TreeDragDrop(source, dragged); });
-        });
+        }));
 }
 
 void TfrmPower::FormCreate()
@@ -244,7 +244,7 @@ void TfrmPower::TV_GroupChange(QTreeWidgetItem *node)
     try {
         rights = ReadOperationRights(db(), code, CurrentGroupName());
     } catch (const platform::DbError &) {
-        ShowRightsAccessError();
+        platform::tell(RightsAccessError());
         return;
     }
     // Without a row the boxes keep what they show.
@@ -271,7 +271,7 @@ void TfrmPower::SBtn_ModalContrlOKClick()
         }
     }
     if (!saved) {
-        ShowRightsAccessError();
+        platform::tell(RightsAccessError());
         return;
     }
     platform::notice(QStringLiteral("提示"), QStringLiteral("保存成功！"));

@@ -1,8 +1,7 @@
 #include "core/rights/operation_rights.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "platform/db/query.h"
-#include "platform/dialogs.h"
 
 OperationRights ReadOperationRights(platform::Database &db, const QString &resource, const QString &group)
 {
@@ -25,17 +24,16 @@ OperationRights ReadOperationRights(platform::Database &db, const QString &resou
     return rights;
 }
 
-std::optional<OperationRights> ReadCurrentGroupRights(const QString &resource)
+platform::Outcome<OperationRights> ReadCurrentGroupRights(const QString &resource)
 {
     try {
         return ReadOperationRights(DMhrms->ADOConnectionHrms, resource, CurrentGroup);
     } catch (const platform::DbError &) {
-        ShowRightsAccessError();
-        return std::nullopt;
+        return RightsAccessError();
     }
 }
 
-void ShowRightsAccessError()
+platform::Notice RightsAccessError()
 {
-    platform::notice(QStringLiteral("错误！"), QStringLiteral("访问数据库出错"), platform::DialogIcon::Error);
+    return {QStringLiteral("错误！"), QStringLiteral("访问数据库出错"), platform::NoticeKind::Error, false};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/outcome.h"
 
 #include <QString>
 #include <optional>
@@ -24,8 +25,8 @@ struct OperationRights {
 OperationRights ReadOperationRights(platform::Database &db, const QString &resource, const QString &group);
 
 // The logged-in group's rights on the resource, for a module window that is
-// opening; on a database failure it says "访问数据库出错" and gives nothing.
-std::optional<OperationRights> ReadCurrentGroupRights(const QString &resource);
+// opening; a database failure gives the notice RightsAccessError().
+platform::Outcome<OperationRights> ReadCurrentGroupRights(const QString &resource);
 
-// The message of a failed rights read or write.
-void ShowRightsAccessError();
+// The message of a failed rights read or write: "访问数据库出错".
+platform::Notice RightsAccessError();

@@ -1,6 +1,6 @@
 #include "core/rights/resource_code_tree.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
 #include <QTreeWidget>
 

@@ -1,8 +1,8 @@
 #include "core/shell/frm_shell_main.h"
 
-#include "platform/busy_cursor.h"
+#include "platform/ui/busy_cursor.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/login/frm_login.h"
 #include "core/login/frm_mod_pwd.h"
 #include "core/resource_tree.h"
@@ -10,10 +10,11 @@
 #include "core/shell/granted_tree.h"
 #include "core/shell/skins.h"
 #include "core/shell/web_pane.h"
-#include "platform/desktop.h"
-#include "platform/dialogs.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -159,7 +160,7 @@ void TfrmShellMain::buildMenus()
     help->addAction(QStringLiteral("关于(&A)..."), this, &TfrmShellMain::MN_AboutClick);
 
     QAction *skin = menuBar()->addAction(QStringLiteral("样式(&S)"));
-    connect(skin, &QAction::triggered, this, &TfrmShellMain::MN_SkinClick);
+    connect(skin, &QAction::triggered, this, GuardedSlot(this, &TfrmShellMain::MN_SkinClick));
 }
 
 QWidget *TfrmShellMain::buildNavPanel()
@@ -171,16 +172,16 @@ QWidget *TfrmShellMain::buildNavPanel()
     auto *header = new QHBoxLayout;
     header->addWidget(new QLabel(QStringLiteral("可用资源"), pnlNav), 1);
     QToolButton *close = closeButton(pnlNav, QStringLiteral("关闭可用资源栏"));
-    connect(close, &QToolButton::clicked, this, &TfrmShellMain::ToggleNavPanel);
+    connect(close, &QToolButton::clicked, this, GuardedSlot(this, &TfrmShellMain::ToggleNavPanel));
     header->addWidget(close);
     layout->addLayout(header);
     TreeView1 = new QTreeWidget(pnlNav);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setExpandsOnDoubleClick(true);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *item) { TreeView1Click(item); }));
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *item) { TreeView1DblClick(item); });
+            GuardedSlot([this](QTreeWidgetItem *item) { TreeView1DblClick(item); }));
     layout->addWidget(TreeView1, 1);
     return pnlNav;
 }
@@ -200,7 +201,7 @@ QWidget *TfrmShellMain::buildTaskPanel()
     btnAddItem->setEnabled(false);
     header->addWidget(btnAddItem);
     QToolButton *close = closeButton(Panel2, QStringLiteral("关闭常用软件与留言栏"));
-    connect(close, &QToolButton::clicked, this, &TfrmShellMain::ToggleTaskPanel);
+    connect(close, &QToolButton::clicked, this, GuardedSlot(this, &TfrmShellMain::ToggleTaskPanel));
     header->addWidget(close);
     layout->addLayout(header);
     auto *sub = new QHBoxLayout;
@@ -228,19 +229,19 @@ QWidget *TfrmShellMain::buildAddressBar()
     cbCommand->setInsertPolicy(QComboBox::NoInsert);
     // A choice from the list runs at once; Enter in the box is caught before
     // the box itself handles it, so a typed entry runs exactly once.
-    connect(cbCommand, &QComboBox::activated, this, [this](int) { RunCommandBox(); });
+    connect(cbCommand, &QComboBox::activated, this, GuardedSlot([this](int) { RunCommandBox(); }));
     // The box keeps the focus and hands keys to its line edit directly, so
     // both are watched.
     cbCommand->installEventFilter(this);
     cbCommand->lineEdit()->installEventFilter(this);
     layout->addWidget(cbCommand, 1);
     auto *go = new QPushButton(QStringLiteral("浏览网站"), bar);
-    connect(go, &QPushButton::clicked, this, &TfrmShellMain::RunCommandBox);
+    connect(go, &QPushButton::clicked, this, GuardedSlot(this, &TfrmShellMain::RunCommandBox));
     auto *stop = new QPushButton(QStringLiteral("停止浏览网页"), bar);
     auto *refresh = new QPushButton(QStringLiteral("刷新网页"), bar);
-    connect(refresh, &QPushButton::clicked, this, [this] { WebBrowser1->reload(); });
+    connect(refresh, &QPushButton::clicked, this, GuardedSlot([this] { WebBrowser1->reload(); }));
     auto *home = new QPushButton(QStringLiteral("返回主界面"), bar);
-    connect(home, &QPushButton::clicked, this, &TfrmShellMain::ShowStartPage);
+    connect(home, &QPushButton::clicked, this, GuardedSlot(this, &TfrmShellMain::ShowStartPage));
     for (QPushButton *b : {go, stop, refresh, home})
         layout->addWidget(b);
     return bar;
@@ -253,7 +254,7 @@ QWidget *TfrmShellMain::buildTopBar()
     auto *layout = new QHBoxLayout(Pnl_Top);
     layout->setContentsMargins(4, 2, 4, 2);
     auto *tree = new QPushButton(QStringLiteral("资源树"), Pnl_Top);
-    connect(tree, &QPushButton::clicked, this, &TfrmShellMain::ToggleNavPanel);
+    connect(tree, &QPushButton::clicked, this, GuardedSlot(this, &TfrmShellMain::ToggleNavPanel));
     btnViewMsg = new QPushButton(QStringLiteral("看留言"), Pnl_Top);
     btnWriteMsg = new QPushButton(QStringLiteral("写留言"), Pnl_Top);
     // Internal messages come with their own windows; until then the buttons rest.
@@ -293,12 +294,12 @@ void TfrmShellMain::buildTrayIcon()
     auto *menu = new QMenu(this);
     menu->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
     TrayIcon->setContextMenu(menu);
-    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this, menu](QSystemTrayIcon::ActivationReason reason) {
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, GuardedSlot([this, menu](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
             showNormal(), raise(), activateWindow();
         else if (reason == QSystemTrayIcon::Trigger)
             menu->popup(QCursor::pos());
-    });
+    }));
     TrayIcon->show();
 }
 

@@ -1,6 +1,7 @@
 #include "core/shell/web_pane.h"
 
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,18 +16,18 @@ TShellWebPane::TShellWebPane(QWidget *parent) : QTextBrowser(parent)
     setObjectName(QStringLiteral("WebBrowser1"));
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+    connect(this, &QTextBrowser::anchorClicked, this, GuardedSlot([this](const QUrl &url) {
         // The raw text of the link keeps the "VAREX:" code exactly as written.
         const QString address = m_pressedHref.isEmpty() ? url.toString() : m_pressedHref;
         m_pressedHref.clear();
         navigate(address);
-    });
-    connect(this, &QTextBrowser::highlighted, this, [this](const QUrl &url) {
+    }));
+    connect(this, &QTextBrowser::highlighted, this, GuardedSlot([this](const QUrl &url) {
         if (!onStatusText)
             return;
         const QString text = url.toString();
         onStatusText(text.startsWith(kResourceScheme, Qt::CaseInsensitive) ? QStringLiteral("转到相应管理模块") : text);
-    });
+    }));
 }
 
 void TShellWebPane::mouseReleaseEvent(QMouseEvent *event)

@@ -1,4 +1,4 @@
-#include "core/database_settings.h"
+#include "core/startup/database_settings.h"
 
 #include "platform/registry.h"
 

@@ -1,6 +1,6 @@
-#include "core/startup.h"
+#include "core/startup/startup.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
 #include <cmath>
 

@@ -1,8 +1,9 @@
+#include "core/datamodule/list_images.h"
 #include "core/users/fm_account.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/users/account_store.h"
-#include "core/widgets/guarded_slot.h"
+#include "platform/ui/guarded_slot.h"
 #include "core/widgets/node_drag_tree.h"
 
 #include <QCheckBox>
@@ -141,15 +142,15 @@ void TFmAccount::buildControls()
                 CHB_DisableClick();
             }));
     connect(UserTree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+            GuardedSlot([this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
                 RunGuarded([&]() { currentChanged(current, previous); });
-            });
+            }));
     connect(UserTree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { RunGuarded([&]() { showContextMenu(pos); }); });
+            GuardedSlot([this](const QPoint &pos) { RunGuarded([&]() { showContextMenu(pos); }); }));
     connect(UserTree, &NodeDragTree::nodeDropped, this,
-            [this](NodeDragTree *, QTreeWidgetItem *dragged, QTreeWidgetItem *target) {
+            GuardedSlot([this](NodeDragTree *, QTreeWidgetItem *dragged, QTreeWidgetItem *target) {
                 RunGuarded([&]() { UserTreeDragDrop(dragged, target); });
-            });
+            }));
 }
 
 // --- records and kinds
@@ -176,9 +177,7 @@ QTreeWidgetItem *TFmAccount::addNode(QTreeWidgetItem *parent, NodeKind kind, con
     const int image = kind == NodeKind::Root ? kImageRoot : kind == NodeKind::Group ? kImageGroup : kImageAccount;
     node->setText(0, text);
     node->setData(0, kKindRole, int(kind));
-    node->setData(0, TDMhrms::ImageIndexRole, image);
-    if (DMhrms)
-        node->setIcon(0, DMhrms->ilCommon.icon(image));
+    setListImage(node, 0, image);
     setRecord(node, record);
     return node;
 }

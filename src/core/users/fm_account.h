@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/users/user_record.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <QPointer>
 #include <QStringList>

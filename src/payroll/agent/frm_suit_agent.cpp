@@ -1,12 +1,14 @@
 #include "payroll/agent/frm_suit_agent.h"
 
-#include "platform/widgets/list_grid_lines.h"
-
-#include "core/dm_hrms.h"
-#include "core/module_registry.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/datamodule/list_images.h"
+#include "core/modules/module_registry.h"
+#include "payroll/suits/suit_store.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
+#include "platform/widgets/list_grid_lines.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -42,22 +44,6 @@ const QColor kItemAlternate(0xEE, 0xEE, 0xEE);
 
 const QString kConfirmCaption = QStringLiteral("请您确认！");
 
-void setImage(QTreeWidgetItem *item, int column, int image)
-{
-    item->setData(column, TDMhrms::ImageIndexRole, image);
-    item->setIcon(column, image >= 0 && DMhrms ? DMhrms->ilCommon.icon(image) : QIcon());
-}
-
-int statusImage(int flag)
-{
-    switch (flag) {
-    case 0: return 46;
-    case 3: return 47;
-    case 4: return 43;
-    default: return -1;
-    }
-}
-
 void setRowBackground(QTreeWidgetItem *item, const QBrush &brush)
 {
     for (int c = 0; c < item->columnCount(); ++c)
@@ -76,7 +62,7 @@ QTreeWidget *makeList(QWidget *parent, const char *name, const QStringList &head
 
 void setTreeImages(QTreeWidgetItem *node)
 {
-    setImage(node, 0, node->isExpanded() ? kImageExpanded : kImageCollapsed);
+    setListImage(node, 0, node->isExpanded() ? kImageExpanded : kImageCollapsed);
     for (int i = 0; i < node->childCount(); ++i)
         setTreeImages(node->child(i));
 }
@@ -168,36 +154,36 @@ TFmSuitAgent::TFmSuitAgent(QWidget *parent) : QWidget(parent, Qt::Window), m_sto
         addAction(a);
     }
 
-    connect(ToolButton1, &QToolButton::clicked, this, &QWidget::close);
-    connect(TBtnRush, &QToolButton::clicked, this, [this] {
+    connect(ToolButton1, &QToolButton::clicked, this, GuardedSlot(this, &QWidget::close));
+    connect(TBtnRush, &QToolButton::clicked, this, GuardedSlot([this] {
         ShowDep();
         ShowSuits();
-    });
-    connect(TBtn_SearchOper, &QToolButton::clicked, this, [this] { TBtn_SearchOperClick(); });
-    connect(SBtn_Search, &QPushButton::clicked, this, [this] { SBtn_SearchClick(); });
-    connect(TB_Save, &QToolButton::clicked, this, [this] { TB_SaveClick(); });
-    connect(TB_RevokeSuit, &QToolButton::clicked, this, [this] { TB_RevokeSuitClick(); });
-    connect(PMN_RevokeSuit, &QAction::triggered, this, [this] { TB_RevokeSuitClick(); });
-    connect(TBtn_SelectAll, &QToolButton::clicked, this, [this] { SelectAllClick(); });
-    connect(PMN_SelectAll, &QAction::triggered, this, [this] { SelectAllClick(); });
-    connect(TBtn_ReSelectAll, &QToolButton::clicked, this, [this] { ReverseClick(); });
-    connect(PMN_Reverse, &QAction::triggered, this, [this] { ReverseClick(); });
-    connect(PMN_Grid, &QAction::triggered, this, [this] { PMN_GridClick(); });
-    connect(TBtn_V_list, &QToolButton::clicked, this, [this] { SetIconView(false); });
-    connect(TBtn_V_SmaIcon, &QToolButton::clicked, this, [this] { SetIconView(true); });
-    connect(TBtn_Print, &QToolButton::clicked, this, [this] { TBtn_PrintClick(); });
-    connect(TV_Dep, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { ShowEmployee(node); });
-    connect(TV_Dep, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *n) { setImage(n, 0, kImageExpanded); });
-    connect(TV_Dep, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *n) { setImage(n, 0, kImageCollapsed); });
-    connect(LV_Employee, &QTreeWidget::itemSelectionChanged, this, [this] { EmployeeSelectionChanged(); });
-    connect(LV_Suit, &QTreeWidget::itemSelectionChanged, this, [this] { SuitSelectionChanged(); });
-    connect(LV_Employee->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    }));
+    connect(TBtn_SearchOper, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_SearchOperClick(); }));
+    connect(SBtn_Search, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_SearchClick(); }));
+    connect(TB_Save, &QToolButton::clicked, this, GuardedSlot([this] { TB_SaveClick(); }));
+    connect(TB_RevokeSuit, &QToolButton::clicked, this, GuardedSlot([this] { TB_RevokeSuitClick(); }));
+    connect(PMN_RevokeSuit, &QAction::triggered, this, GuardedSlot([this] { TB_RevokeSuitClick(); }));
+    connect(TBtn_SelectAll, &QToolButton::clicked, this, GuardedSlot([this] { SelectAllClick(); }));
+    connect(PMN_SelectAll, &QAction::triggered, this, GuardedSlot([this] { SelectAllClick(); }));
+    connect(TBtn_ReSelectAll, &QToolButton::clicked, this, GuardedSlot([this] { ReverseClick(); }));
+    connect(PMN_Reverse, &QAction::triggered, this, GuardedSlot([this] { ReverseClick(); }));
+    connect(PMN_Grid, &QAction::triggered, this, GuardedSlot([this] { PMN_GridClick(); }));
+    connect(TBtn_V_list, &QToolButton::clicked, this, GuardedSlot([this] { SetIconView(false); }));
+    connect(TBtn_V_SmaIcon, &QToolButton::clicked, this, GuardedSlot([this] { SetIconView(true); }));
+    connect(TBtn_Print, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_PrintClick(); }));
+    connect(TV_Dep, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *node) { ShowEmployee(node); }));
+    connect(TV_Dep, &QTreeWidget::itemExpanded, this, GuardedSlot([](QTreeWidgetItem *n) { setListImage(n, 0, kImageExpanded); }));
+    connect(TV_Dep, &QTreeWidget::itemCollapsed, this, GuardedSlot([](QTreeWidgetItem *n) { setListImage(n, 0, kImageCollapsed); }));
+    connect(LV_Employee, &QTreeWidget::itemSelectionChanged, this, GuardedSlot([this] { EmployeeSelectionChanged(); }));
+    connect(LV_Suit, &QTreeWidget::itemSelectionChanged, this, GuardedSlot([this] { SuitSelectionChanged(); }));
+    connect(LV_Employee->header(), &QHeaderView::sectionClicked, this, GuardedSlot([this](int column) {
         DMhrms->ListColumnClick(SortColumn, SortAscending, LV_Employee, column);
         LV_Employee->headerItem()->setIcon(
             column, DMhrms->ilCommon.icon(SortAscending ? kImageAscending : kImageDescending));
-    });
+    }));
     connect(LV_Employee, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PMenuEmployee->popup(LV_Employee->viewport()->mapToGlobal(at)); });
+            GuardedSlot([this](const QPoint &at) { PMenuEmployee->popup(LV_Employee->viewport()->mapToGlobal(at)); }));
     DMhrms->InstallListInfoTip(LV_Employee);
 
     auto *tools = new QHBoxLayout;
@@ -279,10 +265,10 @@ void TFmSuitAgent::CreateTree()
     for (int i = 0; i < TV_Dep->topLevelItemCount(); ++i)
         setTreeImages(TV_Dep->topLevelItem(i));
     auto *all = new QTreeWidgetItem(TV_Dep, {QStringLiteral("全部员工")});
-    setImage(all, 0, kImageAllEmployees);
+    setListImage(all, 0, kImageAllEmployees);
     DeptCodes.append(payroll::AllEmployeesCode);
     auto *without = new QTreeWidgetItem(TV_Dep, {QStringLiteral("未指定套帐员工")});
-    setImage(without, 0, kImageWithoutSuit);
+    setListImage(without, 0, kImageWithoutSuit);
     DeptCodes.append(payroll::WithoutSuitCode);
     TV_Dep->topLevelItem(0)->setExpanded(true);
 }
@@ -323,8 +309,8 @@ void TFmSuitAgent::fillEmployees(const QList<payroll::AgentEmployee> &employees)
             int image = e.sex == QStringLiteral("男") ? kImageMan : kImageWoman;
             if (e.dept == QStringLiteral("未分部门"))
                 image = kImageNoDepartment;
-            setImage(row, 0, image);
-            setImage(row, 1, statusImage(e.flag));
+            setListImage(row, 0, image);
+            setListImage(row, 1, employeeStatusImage(e.flag));
             if (LV_Employee->topLevelItemCount() % 2 == 0)
                 setRowBackground(row, kEmployeeAlternate);
         }
@@ -334,7 +320,7 @@ void TFmSuitAgent::fillEmployees(const QList<payroll::AgentEmployee> &employees)
         const QSignalBlocker block(LV_Suit);
         LV_Suit->clearSelection();
         for (int i = 0; i < LV_Suit->topLevelItemCount(); ++i)
-            setImage(LV_Suit->topLevelItem(i), 0, -1);
+            setListImage(LV_Suit->topLevelItem(i), 0, -1);
         LV_SuitDetail->clear();
     } else {
         LV_Employee->setCurrentItem(LV_Employee->topLevelItem(0));
@@ -389,7 +375,7 @@ void TFmSuitAgent::SuitSelectionChanged()
 {
     QTreeWidgetItem *suit = selectedSuitRow();
     for (int i = 0; i < LV_Suit->topLevelItemCount(); ++i)
-        setImage(LV_Suit->topLevelItem(i), 0, LV_Suit->topLevelItem(i) == suit ? kImageChosenSuit : -1);
+        setListImage(LV_Suit->topLevelItem(i), 0, LV_Suit->topLevelItem(i) == suit ? kImageChosenSuit : -1);
     if (suit) {
         ChosenSuitNo = suit->data(0, Qt::UserRole).toInt();
         ShowSuitDetail();

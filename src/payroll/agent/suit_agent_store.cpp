@@ -1,5 +1,6 @@
 #include "payroll/agent/suit_agent_store.h"
 
+#include "core/dept_subtree.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/gbk.h"
@@ -91,9 +92,8 @@ QList<AgentEmployee> SuitAgentStore::EmployeesOfNode(const QString &code, int st
         // The company root lists nobody.
         if (code.size() == 2)
             return {};
-        where += QStringLiteral(" AND substr(e.sDeptNo, 1, :CodeLength) = :Code");
-        params.insert(QStringLiteral("CodeLength"), int(code.size()));
-        params.insert(QStringLiteral("Code"), code);
+        where += QStringLiteral(" AND ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("Code"));
+        params.insert(QStringLiteral("Code"), deptSubtreePattern(code));
     }
     return readEmployees(where, params);
 }
@@ -106,7 +106,7 @@ QList<AgentEmployee> SuitAgentStore::Search(const QString &columnCaption, const 
     if (found == columns.end())
         return {};
     const QString where = QStringLiteral("e.") + found->second + QStringLiteral(" LIKE :Text AND e.iflag<>1");
-    return readEmployees(where, {{QStringLiteral("Text"), QStringLiteral("%") + text + QStringLiteral("%")}});
+    return readEmployees(where, {{QStringLiteral("Text"), QString(QStringLiteral("%") + text + QStringLiteral("%"))}});
 }
 
 QList<AgentEmployee> SuitAgentStore::readEmployees(const QString &where, const QVariantMap &params)
@@ -140,41 +140,9 @@ QList<AgentEmployee> SuitAgentStore::readEmployees(const QString &where, const Q
     return list;
 }
 
-QList<SuitEntry> SuitAgentStore::LiveSuits()
-{
-    platform::Query q(m_db);
-    q.setSql(QStringLiteral("SELECT iSuitNo, sSuitName FROM stsysuit WHERE iflag = 1"));
-    q.open();
-    QList<SuitEntry> suits;
-    for (q.first(); !q.eof(); q.next())
-        suits.append({q.asInt(QStringLiteral("iSuitNo")), q.asString(QStringLiteral("sSuitName"))});
-    q.close();
-    std::stable_sort(suits.begin(), suits.end(),
-                     [](const SuitEntry &a, const SuitEntry &b) { return platform::gbkLessThan(a.name, b.name); });
-    return suits;
-}
+QList<SuitEntry> SuitAgentStore::LiveSuits() { return readLiveSuits(m_db); }
 
-QList<SalaryItemRow> SuitAgentStore::SuitItems(int suitNo)
-{
-    platform::Query q(m_db);
-    q.setSql(QStringLiteral("SELECT iSalaryItemNo, sSalaryItemName, fItemValue, iflag, sFormula, sFormulaText "
-                            "FROM stsySalaryItem WHERE iSuitNo=:SuitNo ORDER BY iSalaryItemNo"));
-    q.bind(QStringLiteral("SuitNo"), suitNo);
-    q.open();
-    QList<SalaryItemRow> items;
-    for (q.first(); !q.eof(); q.next()) {
-        SalaryItemRow item;
-        item.itemNo = q.asInt(QStringLiteral("iSalaryItemNo"));
-        item.name = q.asString(QStringLiteral("sSalaryItemName"));
-        item.value = q.asFloat(QStringLiteral("fItemValue"));
-        item.kind = q.asInt(QStringLiteral("iflag"));
-        item.formula = q.asString(QStringLiteral("sFormula"));
-        item.formulaText = q.asString(QStringLiteral("sFormulaText"));
-        items.append(item);
-    }
-    q.close();
-    return items;
-}
+QList<SalaryItemRow> SuitAgentStore::SuitItems(int suitNo) { return readSuitItems(m_db, suitNo); }
 
 void SuitAgentStore::Assign(const QList<int> &employeeIds, int suitNo)
 {

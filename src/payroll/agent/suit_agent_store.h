@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/suits/suit_store.h"
+#include "payroll/suits/suit_reader.h"
 
 #include <QList>
 #include <QPair>

@@ -1,14 +1,15 @@
 #include "payroll/entry/fm_salary_grid.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "payroll/entry/salary_entry_store.h"
-#include "payroll/formula_engine.h"
-#include "payroll/manage/salary_list_globals.h"
-#include "platform/application.h"
+#include "payroll/formula/formula_engine.h"
+#include "payroll/salary_list_globals.h"
+#include "platform/ui/application.h"
 #include "platform/db/db_error.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 #include "platform/registry.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,14 +84,14 @@ public:
         viewport()->stackUnder(m_frozen);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
                 &QAbstractSlider::setValue);
-        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, GuardedSlot([this](int column, int, int width) {
             if (column < kFrozenColumns) {
                 m_frozen->setColumnWidth(column, width);
                 placeFrozen();
             }
-        });
+        }));
         connect(verticalHeader(), &QHeaderView::sectionResized, this,
-                [this](int row, int, int height) { m_frozen->setRowHeight(row, height); });
+                GuardedSlot([this](int row, int, int height) { m_frozen->setRowHeight(row, height); }));
     }
 
     QTableView *frozen() const { return m_frozen; }
@@ -219,14 +220,14 @@ TFmSalaryGrid::TFmSalaryGrid(QWidget *parent) : QDialog(parent)
     palette.setColor(QPalette::Highlight, kMarked);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     SGd_Detail->setPalette(palette);
-    connect(SGd_Detail->horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int column) {
+    connect(SGd_Detail->horizontalHeader(), &QHeaderView::sectionPressed, this, GuardedSlot([this](int column) {
         if (column == 0)
             GridMouseDown(0, -1, Qt::NoModifier);
-    });
-    connect(grid->frozen()->horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int column) {
+    }));
+    connect(grid->frozen()->horizontalHeader(), &QHeaderView::sectionPressed, this, GuardedSlot([this](int column) {
         if (column == 0)
             GridMouseDown(0, -1, Qt::NoModifier);
-    });
+    }));
     layout->addWidget(SGd_Detail, 1);
 
     auto *status = new QHBoxLayout;
@@ -244,12 +245,12 @@ TFmSalaryGrid::TFmSalaryGrid(QWidget *parent) : QDialog(parent)
     status->addWidget(SB_Suit, 1);
     layout->addLayout(status);
 
-    connect(BBT_OK, &QPushButton::clicked, this, &TFmSalaryGrid::BBT_OKClick);
-    connect(SBtn_Refresh, &QPushButton::clicked, this, &TFmSalaryGrid::SBtn_RefreshClick);
-    connect(SBtn_Close, &QPushButton::clicked, this, &TFmSalaryGrid::reject);
-    connect(ChB_ShowGrindLine, &QCheckBox::clicked, this, &TFmSalaryGrid::ChB_ShowGrindLineClick);
+    connect(BBT_OK, &QPushButton::clicked, this, GuardedSlot(this, &TFmSalaryGrid::BBT_OKClick));
+    connect(SBtn_Refresh, &QPushButton::clicked, this, GuardedSlot(this, &TFmSalaryGrid::SBtn_RefreshClick));
+    connect(SBtn_Close, &QPushButton::clicked, this, GuardedSlot(this, &TFmSalaryGrid::reject));
+    connect(ChB_ShowGrindLine, &QCheckBox::clicked, this, GuardedSlot(this, &TFmSalaryGrid::ChB_ShowGrindLineClick));
     connect(SGd_Detail, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int previousRow, int previousColumn) {
+            GuardedSlot([this](int row, int column, int previousRow, int previousColumn) {
                 if (previousRow < 0 || previousColumn < 0)
                     return;
                 try {
@@ -257,7 +258,7 @@ TFmSalaryGrid::TFmSalaryGrid(QWidget *parent) : QDialog(parent)
                 } catch (const platform::DbError &e) {
                     platform::showUnhandledError(e.engineText());
                 }
-            });
+            }));
 
     if (platform::Registry::value(QStringLiteral("smingrdline")) == QStringLiteral("0"))
         ChB_ShowGrindLine->setChecked(false);

@@ -1,10 +1,11 @@
 #include "payroll/entry/frm_salary_input.h"
 
-#include "core/dm_hrms.h"
-#include "payroll/manage/salary_list_globals.h"
+#include "core/datamodule/dm_hrms.h"
+#include "payroll/salary_list_globals.h"
 #include "platform/db/db_error.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -84,10 +85,10 @@ TFrmSalaryInput::TFrmSalaryInput(QWidget *parent) : QDialog(parent)
     status->addWidget(new QLabel(QStringLiteral("快捷操作：Ctrl+S：保存；Ctrl+n：下一个；Ctrl+p：上一个"), this), 1);
     layout->addLayout(status);
 
-    connect(BitBtnSave, &QPushButton::clicked, this, &TFrmSalaryInput::BitBtnSaveClick);
-    connect(BitBtnNextEm, &QPushButton::clicked, this, &TFrmSalaryInput::BitBtnNextEmClick);
-    connect(BitBtnEMPriv, &QPushButton::clicked, this, &TFrmSalaryInput::BitBtnEMPrivClick);
-    connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtnSave, &QPushButton::clicked, this, GuardedSlot(this, &TFrmSalaryInput::BitBtnSaveClick));
+    connect(BitBtnNextEm, &QPushButton::clicked, this, GuardedSlot(this, &TFrmSalaryInput::BitBtnNextEmClick));
+    connect(BitBtnEMPriv, &QPushButton::clicked, this, GuardedSlot(this, &TFrmSalaryInput::BitBtnEMPrivClick));
+    connect(BitBtnClose, &QPushButton::clicked, this, GuardedSlot(this, &QDialog::reject));
     const auto shortcut = [this](const QKeySequence &keys, void (TFrmSalaryInput::*handler)()) {
         auto *s = new QShortcut(keys, this);
         connect(s, &QShortcut::activated, this, handler);

@@ -1,6 +1,7 @@
 #include "payroll/entry/salary_entry_store.h"
 
-#include "payroll/formula_engine.h"
+#include "core/dept_subtree.h"
+#include "payroll/formula/formula_engine.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
@@ -16,11 +17,11 @@ std::vector<MonthEmployee> loadMonthEmployees(platform::Database &db, const Sala
     q.setSql(QStringLiteral("SELECT e.iEmplyID, e.sEmplyNo, e.sName FROM stsySalaryDetail d "
                             "INNER JOIN sthrEmployee e ON d.iEmplyID=e.iEmplyID "
                             "WHERE d.sDate=:SalaryDate AND d.iBatchNo=:BatchNo AND d.iSuitNo=:SuitNo "
-                            "AND e.sDeptNo LIKE :DeptNo ORDER BY e.sEmplyNo"));
+                            "AND ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo")) + QStringLiteral(" ORDER BY e.sEmplyNo"));
     q.bind(QStringLiteral("SalaryDate"), month.Date)
         .bind(QStringLiteral("BatchNo"), month.BatchNo)
         .bind(QStringLiteral("SuitNo"), month.SuitNo)
-        .bind(QStringLiteral("DeptNo"), deptCode + QLatin1Char('%'));
+        .bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     q.open();
     std::vector<MonthEmployee> employees;
     for (q.first(); !q.eof(); q.next())

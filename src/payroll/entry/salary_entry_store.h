@@ -1,7 +1,7 @@
 #pragma once
 
-#include "payroll/salary_month.h"
-#include "payroll/suit_items.h"
+#include "payroll/month/salary_month.h"
+#include "payroll/formula/suit_items.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "payroll/compiled_expression.h"
+#include "payroll/formula/compiled_expression.h"
 
-#include "payroll/math_parser.h"
+#include "payroll/formula/math_parser.h"
 
 namespace payroll {
 

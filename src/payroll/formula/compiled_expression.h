@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/math_rules.h"
+#include "payroll/formula/math_rules.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "payroll/compiled_formula.h"
+#include "payroll/formula/compiled_formula.h"
 
-#include "payroll/blank_trim.h"
-#include "payroll/formula_text.h"
-#include "payroll/item_operand.h"
+#include "platform/text/blank_trim.h"
+#include "payroll/formula/formula_text.h"
+#include "payroll/formula/item_operand.h"
 
 #include <QHash>
 
@@ -24,25 +24,17 @@ QStringList tokenItemNos(const QString &formula, const FormulaParts &parts)
     return numbers;
 }
 
-int findElement(const TSuitArray &items, const QString &itemNo)
-{
-    const QString wanted = trimBlanks(itemNo);
-    for (int k = 1; k <= items.itemCount(); ++k) {
-        if (trimBlanks(items[k].ItemNo) == wanted)
-            return k;
-    }
-    return 0;
-}
+int findElement(const TSuitArray &items, const QString &itemNo) { return items.indexOfItem(itemNo); }
 
 CompiledFormula compile(const QString &storedFormula)
 {
     CompiledFormula compiled;
-    const QString trimmed = trimBlanks(storedFormula);
+    const QString trimmed = platform::trimBlanks(storedFormula);
     if (trimmed.isEmpty())
         return compiled;
     const FormulaParts parts = splitFormula(storedFormula);
     const QStringList numbers = tokenItemNos(storedFormula, parts);
-    if (numbers.size() == 1 && trimBlanks(parts.fragments[0]).isEmpty() && trimBlanks(parts.fragments[1]).isEmpty()) {
+    if (numbers.size() == 1 && platform::trimBlanks(parts.fragments[0]).isEmpty() && platform::trimBlanks(parts.fragments[1]).isEmpty()) {
         compiled.kind = CompiledFormula::Kind::SingleToken;
         compiled.singleItemNo = numbers[0];
         return compiled;

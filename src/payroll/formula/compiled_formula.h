@@ -1,8 +1,8 @@
 #pragma once
 
-#include "payroll/compiled_expression.h"
-#include "payroll/formula_check.h"
-#include "payroll/suit_items.h"
+#include "payroll/formula/compiled_expression.h"
+#include "payroll/formula/formula_check.h"
+#include "payroll/formula/suit_items.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "payroll/formula_engine.h"
+#include "payroll/formula/formula_engine.h"
 
-#include "payroll/blank_trim.h"
-#include "payroll/compiled_formula.h"
-#include "payroll/salary_detail_writer.h"
+#include "platform/text/blank_trim.h"
+#include "payroll/formula/compiled_formula.h"
+#include "payroll/month/salary_detail_writer.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -23,12 +23,12 @@ int LoadSuitItems(platform::Database &db, const QString &suitNo, TSuitArray &ite
         item.ItemNo = QString::number(q.asInt64(QStringLiteral("iSalaryItemNo")));
         item.Value = q.asFloat(QStringLiteral("fItemValue"));
         item.SavedValue = item.Value;
-        const bool ownName = trimBlanks(q.asString(QStringLiteral("sFormulaText")))
-                             == trimBlanks(q.asString(QStringLiteral("sSalaryItemName")));
+        const bool ownName = platform::trimBlanks(q.asString(QStringLiteral("sFormulaText")))
+                             == platform::trimBlanks(q.asString(QStringLiteral("sSalaryItemName")));
         item.Formula = ownName ? QString() : q.asString(QStringLiteral("sFormula"));
     }
     for (int i = 1; i <= k; ++i) {
-        if (!trimBlanks(items[i].Formula).isEmpty())
+        if (!platform::trimBlanks(items[i].Formula).isEmpty())
             items[i].Value = EvaluateFormula(items[i].Formula, items);
     }
     return k;
@@ -41,12 +41,8 @@ long double EvaluateFormula(const QString &storedFormula, const TSuitArray &item
 
 long double FindItemValue(const QString &itemNo, const TSuitArray &items)
 {
-    const QString wanted = trimBlanks(itemNo);
-    for (int k = 1; k <= items.itemCount(); ++k) {
-        if (trimBlanks(items[k].ItemNo) == wanted)
-            return items[k].Value;
-    }
-    return 0.0L;
+    const int k = items.indexOfItem(itemNo);
+    return k > 0 ? items[k].Value : 0.0L;
 }
 
 void SaveSalaryDetail(platform::Database &db, int batchNo, const QString &emplyId, const QString &suitNo,

@@ -1,6 +1,6 @@
-#include "payroll/formula_text.h"
+#include "payroll/formula/formula_text.h"
 
-#include "payroll/blank_trim.h"
+#include "platform/text/blank_trim.h"
 
 namespace payroll {
 
@@ -59,8 +59,8 @@ void FormulaTextBuilder::clear()
     m_display.clear();
 }
 
-QString FormulaTextBuilder::storedFormula() const { return trimBlanks(m_stored); }
+QString FormulaTextBuilder::storedFormula() const { return platform::trimBlanks(m_stored); }
 
-QString FormulaTextBuilder::displayText() const { return trimBlanks(m_display).left(MaxDisplayLength); }
+QString FormulaTextBuilder::displayText() const { return platform::trimBlanks(m_display).left(MaxDisplayLength); }
 
 } // namespace payroll

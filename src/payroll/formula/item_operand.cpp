@@ -1,6 +1,6 @@
-#include "payroll/item_operand.h"
+#include "payroll/formula/item_operand.h"
 
-#include "payroll/numeral.h"
+#include "payroll/formula/numeral.h"
 #include "platform/text/number_format.h"
 
 #include <array>

@@ -1,6 +1,6 @@
-#include "payroll/math_parser.h"
+#include "payroll/formula/math_parser.h"
 
-#include "payroll/numeral.h"
+#include "payroll/formula/numeral.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "payroll/numeral.h"
+#include "payroll/formula/numeral.h"
 
 #include <cerrno>
 #include <clocale>

@@ -25,7 +25,8 @@ public:
     TMySuit &operator[](int k) { return m_items[size_t(k)]; }
     const TMySuit &operator[](int k) const { return m_items[size_t(k)]; }
 
-    // The element whose ItemNo is the given text; 0 when there is none.
+    // The element whose item number is the given one, both compared without
+    // surrounding blanks (a token's number may carry them); 0 when there is none.
     int indexOfItem(const QString &itemNo) const;
 
 private:

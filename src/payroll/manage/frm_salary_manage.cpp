@@ -1,15 +1,17 @@
 #include "payroll/manage/frm_salary_manage.h"
 
+#include "platform/ui/guarded_slot.h"
 #include "platform/widgets/list_grid_lines.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/datamodule/list_images.h"
 #include "core/rights/operation_rights.h"
-#include "payroll/manage/salary_list_globals.h"
-#include "payroll/manage/salary_month_view.h"
-#include "payroll/salary_recount.h"
-#include "platform/busy_cursor.h"
+#include "payroll/salary_list_globals.h"
+#include "payroll/month/salary_month_view.h"
+#include "payroll/month/salary_recount.h"
+#include "platform/ui/busy_cursor.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 #include "platform/registry.h"
 #include "platform/text/number_format.h"
 
@@ -51,18 +53,12 @@ constexpr int kProgressIntervalMs = 100;
 
 QString twoDigits(const QString &monthText)
 {
-    return (QStringLiteral("00") + monthText).right(2);
+    return QString(QStringLiteral("00") + monthText).right(2);
 }
 
 QIcon commonIcon(int image)
 {
     return DMhrms ? DMhrms->ilCommon.icon(image) : QIcon();
-}
-
-void setImage(QTreeWidgetItem *item, int image)
-{
-    item->setData(0, TDMhrms::ImageIndexRole, image);
-    item->setIcon(0, commonIcon(image));
 }
 
 } // namespace
@@ -103,32 +99,32 @@ void TFrmSalaryManage::buildMenus()
 {
     QMenuBar *bar = menuBar();
     QAction *exitAction = bar->addAction(QStringLiteral("退出&E"));
-    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(exitAction, &QAction::triggered, this, GuardedSlot(this, &QWidget::close));
     QAction *refreshAction = bar->addAction(QStringLiteral("刷新&R"));
-    connect(refreshAction, &QAction::triggered, this, &TFrmSalaryManage::TBtn_RefreshClick);
+    connect(refreshAction, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::TBtn_RefreshClick));
     bar->addAction(QStringLiteral("新建&N"));
     bar->addAction(QStringLiteral("查看&V"));
     MenuInput = bar->addMenu(QStringLiteral("录入&I"));
     QAction *cardEntry = MenuInput->addAction(QStringLiteral("卡片式录入工资"));
     cardEntry->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_K),
                                                 QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)});
-    connect(cardEntry, &QAction::triggered, this, &TFrmSalaryManage::MMN_ES_CARDClick);
+    connect(cardEntry, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::MMN_ES_CARDClick));
     QAction *gridEntry = MenuInput->addAction(QStringLiteral("表格式录入工资"));
     gridEntry->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_B),
                                                 QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_2)});
-    connect(gridEntry, &QAction::triggered, this, &TFrmSalaryManage::MMN_ES_GridClick);
+    connect(gridEntry, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::MMN_ES_GridClick));
     MenuImport = bar->addMenu(QStringLiteral(" 导入&L"));
     MenuStat = bar->addMenu(QStringLiteral("统计&A"));
     MenuTools = bar->addMenu(QStringLiteral("工具&T"));
     N_Recount = MenuTools->addAction(QStringLiteral("重新计算当前工资"));
-    connect(N_Recount, &QAction::triggered, this, &TFrmSalaryManage::N_RecountClick);
+    connect(N_Recount, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::N_RecountClick));
     MenuPrint = bar->addMenu(QStringLiteral("打印&P"));
     MenuExport = bar->addMenu(QStringLiteral("导出&E"));
     MenuNewSalary = bar->addMenu(QStringLiteral("建工资"));
     connect(MenuNewSalary->addAction(QStringLiteral("新建工资")), &QAction::triggered, this,
-            &TFrmSalaryManage::N_NewSalaryClick);
+            GuardedSlot(this, &TFrmSalaryManage::N_NewSalaryClick));
     connect(MenuNewSalary->addAction(QStringLiteral("补建某些人工资")), &QAction::triggered, this,
-            &TFrmSalaryManage::N_MakeUpSalaryClick);
+            GuardedSlot(this, &TFrmSalaryManage::N_MakeUpSalaryClick));
 
     QToolBar *tools = addToolBar(QStringLiteral("tools"));
     tools->setMovable(false);
@@ -144,12 +140,12 @@ void TFrmSalaryManage::buildMenus()
         tools->addWidget(target);
     };
     button(TBtn_Exit, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"), nullptr);
-    connect(TBtn_Exit, &QToolButton::clicked, this, &QWidget::close);
+    connect(TBtn_Exit, &QToolButton::clicked, this, GuardedSlot(this, &QWidget::close));
     button(TBtn_Refresh, QStringLiteral("TBtn_Refresh"), QStringLiteral("刷新"), nullptr);
-    connect(TBtn_Refresh, &QToolButton::clicked, this, &TFrmSalaryManage::TBtn_RefreshClick);
+    connect(TBtn_Refresh, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::TBtn_RefreshClick));
     button(TBtn_NewSalary, QStringLiteral("TBtn_NewSalary"), QStringLiteral("建工资"), MenuNewSalary);
     button(TBtn_Delete, QStringLiteral("TBtn_Delete"), QStringLiteral("删除"), nullptr);
-    connect(TBtn_Delete, &QToolButton::clicked, this, &TFrmSalaryManage::N_DeleteClick);
+    connect(TBtn_Delete, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::N_DeleteClick));
     button(TBtn_EditSalary, QStringLiteral("TBtn_EditSalary"), QStringLiteral("录入&I"), MenuInput);
     button(TBtn_Inport, QStringLiteral("TBtn_Inport"), QStringLiteral(" 导入&L"), MenuImport);
     button(TBtn_Tools, QStringLiteral("TBtn_Tools"), QStringLiteral("工具&T"), MenuTools);
@@ -178,9 +174,9 @@ QWidget *TFrmSalaryManage::buildLeftPanel()
     TViewMain = new QTreeWidget(panel);
     TViewMain->setObjectName(QStringLiteral("TViewMain"));
     TViewMain->setHeaderHidden(true);
-    connect(TViewMain, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TViewMainClick(node); });
-    connect(TViewMain, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *node) { setImage(node, kImageFolderOpen); });
-    connect(TViewMain, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *node) { setImage(node, kImageFolder); });
+    connect(TViewMain, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *node) { TViewMainClick(node); }));
+    connect(TViewMain, &QTreeWidget::itemExpanded, this, GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderOpen); }));
+    connect(TViewMain, &QTreeWidget::itemCollapsed, this, GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolder); }));
     layout->addWidget(TViewMain, 1);
 
     LabelDept = new QLabel(QStringLiteral("全体员工"), panel);
@@ -241,22 +237,22 @@ QWidget *TFrmSalaryManage::buildRightPanel()
 
     PMenuSalary = new QMenu(this);
     connect(PMenuSalary->addAction(QStringLiteral("卡片式录入工资")), &QAction::triggered, this,
-            &TFrmSalaryManage::MMN_ES_CARDClick);
+            GuardedSlot(this, &TFrmSalaryManage::MMN_ES_CARDClick));
     connect(PMenuSalary->addAction(QStringLiteral("表格式录入工资")), &QAction::triggered, this,
-            &TFrmSalaryManage::MMN_ES_GridClick);
-    connect(LVSalaryTable, &QTreeWidget::itemDoubleClicked, this, [this] { MMN_ES_CARDClick(); });
+            GuardedSlot(this, &TFrmSalaryManage::MMN_ES_GridClick));
+    connect(LVSalaryTable, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { MMN_ES_CARDClick(); }));
     N_showGrind = PMenuSalary->addAction(QStringLiteral("显示表格线"));
-    connect(N_showGrind, &QAction::triggered, this, &TFrmSalaryManage::N_showGrindClick);
+    connect(N_showGrind, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::N_showGrindClick));
     connect(LVSalaryTable, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PMenuSalary->popup(LVSalaryTable->viewport()->mapToGlobal(at)); });
+            GuardedSlot([this](const QPoint &at) { PMenuSalary->popup(LVSalaryTable->viewport()->mapToGlobal(at)); }));
     connect(LVSalaryTable->header(), &QHeaderView::sectionClicked, this,
-            &TFrmSalaryManage::LVSalaryTableColumnClick);
+            GuardedSlot(this, &TFrmSalaryManage::LVSalaryTableColumnClick));
 
-    connect(SpinEditYear, &QSpinBox::valueChanged, this, [this] { SpinEditYearChange(); });
-    connect(CoBoxMonth, &QComboBox::activated, this, [this] { CoBoxMonthChange(); });
-    connect(SBtnViewSalary, &QToolButton::clicked, this, &TFrmSalaryManage::SBtnViewSalaryClick);
-    connect(SBtn_SearchEmSalary, &QToolButton::clicked, this, &TFrmSalaryManage::SBtn_SearchEmSalaryClick);
-    connect(Edt_Py, &QLineEdit::returnPressed, this, &TFrmSalaryManage::SBtn_SearchEmSalaryClick);
+    connect(SpinEditYear, &QSpinBox::valueChanged, this, GuardedSlot([this] { SpinEditYearChange(); }));
+    connect(CoBoxMonth, &QComboBox::activated, this, GuardedSlot([this] { CoBoxMonthChange(); }));
+    connect(SBtnViewSalary, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::SBtnViewSalaryClick));
+    connect(SBtn_SearchEmSalary, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::SBtn_SearchEmSalaryClick));
+    connect(Edt_Py, &QLineEdit::returnPressed, this, GuardedSlot(this, &TFrmSalaryManage::SBtn_SearchEmSalaryClick));
     return panel;
 }
 
@@ -297,8 +293,8 @@ void TFrmSalaryManage::FormShow()
 
 void TFrmSalaryManage::LoadUserRights()
 {
-    const std::optional<OperationRights> rights = ReadCurrentGroupRights(QStringLiteral("0201"));
-    if (!rights || !rights->found)
+    const auto rights = ReadCurrentGroupRights(QStringLiteral("0201"));
+    if (!platform::succeeded(rights) || !rights->found)
         return;
     CanNew = rights->iNew;
     CanEdit = rights->iEdit;
@@ -318,7 +314,7 @@ bool TFrmSalaryManage::FillDeptTree(QTreeWidget *tree, QStringList &codes)
     // The open folder follows the node's state.
     QTreeWidgetItemIterator it(tree);
     for (; *it; ++it)
-        setImage(*it, (*it)->isExpanded() ? kImageFolderOpen : kImageFolder);
+        setListImage(*it, 0, (*it)->isExpanded() ? kImageFolderOpen : kImageFolder);
     return true;
 }
 
@@ -514,9 +510,9 @@ bool TFrmSalaryManage::LoadSalaryRows(const QString &month, int batchNo, int sui
             item->setTextAlignment(FirstItemColumn + k, Qt::AlignRight | Qt::AlignVCenter);
         }
         if (row.Sex == QStringLiteral("男"))
-            setImage(item, kImageMale);
+            setListImage(item, 0, kImageMale);
         else if (row.Sex == QStringLiteral("女"))
-            setImage(item, kImageFemale);
+            setListImage(item, 0, kImageFemale);
         items.append(item);
     }
     LVSalaryTable->addTopLevelItems(items);
@@ -529,7 +525,7 @@ void TFrmSalaryManage::AddTotalRow(int firstColumn, QTreeWidget *list)
     auto *total = new QTreeWidgetItem;
     total->setText(0, kTotalCaption);
     total->setData(0, Qt::UserRole, -1);
-    setImage(total, kImageTotal);
+    setListImage(total, 0, kImageTotal);
     for (int c = firstColumn; c < list->columnCount(); ++c) {
         QStringList texts;
         texts.reserve(rows);

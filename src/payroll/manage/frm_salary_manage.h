@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/suit_items.h"
+#include "payroll/formula/suit_items.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "payroll/entry/fm_salary_grid.h"
 #include "payroll/entry/frm_salary_input.h"
 #include "payroll/manage/frm_salary_manage.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <QLabel>
 #include <QTreeWidget>

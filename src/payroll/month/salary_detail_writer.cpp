@@ -1,6 +1,6 @@
-#include "payroll/salary_detail_writer.h"
+#include "payroll/month/salary_detail_writer.h"
 
-#include "payroll/blank_trim.h"
+#include "platform/text/blank_trim.h"
 
 namespace payroll {
 
@@ -47,7 +47,7 @@ void SalaryDetailWriter::write(int batchNo, int emplyId, int suitNo, const QStri
 int integerKey(const QString &text, const QString &what)
 {
     bool ok = false;
-    const int key = trimBlanks(text).toInt(&ok);
+    const int key = platform::trimBlanks(text).toInt(&ok);
     if (!ok)
         throw platform::DbError(what + QStringLiteral("编号不是整数：") + text);
     return key;

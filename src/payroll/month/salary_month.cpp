@@ -1,4 +1,4 @@
-#include "payroll/salary_month.h"
+#include "payroll/month/salary_month.h"
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -9,7 +9,7 @@ namespace payroll {
 
 QString salaryMonthText(int year, int month)
 {
-    return QString::number(year) + QLatin1Char('-') + (QStringLiteral("00") + QString::number(month)).right(2);
+    return QString::number(year) + QLatin1Char('-') + QString(QStringLiteral("00") + QString::number(month)).right(2);
 }
 
 QString itemColumnName(int k)

@@ -1,5 +1,6 @@
-#include "payroll/manage/salary_month_view.h"
+#include "payroll/month/salary_month_view.h"
 
+#include "core/dept_subtree.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
@@ -33,9 +34,9 @@ QStringList loadSalaryMonths(platform::Database &db, const QString &deptCode, co
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT DISTINCT d.sDate FROM stsySalaryDetail d INNER JOIN sthrEmployee e "
-                            "ON d.iEmplyID=e.iEmplyID WHERE e.sDeptNo LIKE :DeptNo AND d.sDate LIKE :Year "
+                            "ON d.iEmplyID=e.iEmplyID WHERE ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo")) + QStringLiteral(" AND d.sDate LIKE :Year "
                             "ORDER BY d.sDate"));
-    q.bind(QStringLiteral("DeptNo"), prefixPattern(deptCode)).bind(QStringLiteral("Year"), prefixPattern(year));
+    q.bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode)).bind(QStringLiteral("Year"), prefixPattern(year));
     q.open();
     QStringList months;
     for (q.first(); !q.eof(); q.next()) {
@@ -52,9 +53,9 @@ QList<MonthSuitEntry> loadMonthSuits(platform::Database &db, const QString &mont
     q.setSql(QStringLiteral("SELECT DISTINCT d.iBatchNo, d.iSuitNo, s.sSuitName FROM stsySalaryDetail d "
                             "INNER JOIN sthrEmployee e ON d.iEmplyID=e.iEmplyID "
                             "INNER JOIN stsysuit s ON d.iSuitNo=s.iSuitNo "
-                            "WHERE d.sDate=:SalaryDate AND e.sDeptNo LIKE :DeptNo "
+                            "WHERE d.sDate=:SalaryDate AND ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo")) + QStringLiteral(" "
                             "ORDER BY s.sSuitName, d.iBatchNo"));
-    q.bind(QStringLiteral("SalaryDate"), month).bind(QStringLiteral("DeptNo"), prefixPattern(deptCode));
+    q.bind(QStringLiteral("SalaryDate"), month).bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     q.open();
     QList<MonthSuitEntry> entries;
     for (q.first(); !q.eof(); q.next())
@@ -125,7 +126,7 @@ std::vector<SalaryListRow> loadSalaryRows(platform::Database &db, const SalaryMo
     if (bySearch)
         sql += QStringLiteral(" AND (e.sEmplyNo LIKE :DeptNo1 OR e.sName LIKE :DeptNo2)");
     else
-        sql += QStringLiteral(" AND e.sDeptNo LIKE :DeptNo");
+        sql += QStringLiteral(" AND ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo"));
     sql += QStringLiteral(" ORDER BY e.sEmplyNo");
 
     platform::Query q(db);
@@ -137,7 +138,7 @@ std::vector<SalaryListRow> loadSalaryRows(platform::Database &db, const SalaryMo
         const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
         q.bind(QStringLiteral("DeptNo1"), pattern).bind(QStringLiteral("DeptNo2"), pattern);
     } else {
-        q.bind(QStringLiteral("DeptNo"), prefixPattern(deptCode));
+        q.bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     }
     q.open();
 
@@ -187,11 +188,11 @@ double sumItemByName(platform::Database &db, const QString &itemName, const QLis
                 QStringLiteral("SELECT SUM(d.") + itemColumnName(position)
                     + QStringLiteral(") FROM stsySalaryDetail d INNER JOIN sthrEmployee e ON d.iEmplyID=e.iEmplyID "
                                      "WHERE d.iSuitNo=:SuitNo AND d.iBatchNo=:BatchNo AND d.sDate=:SalaryDate "
-                                     "AND e.sDeptNo LIKE :DeptNo"),
+                                     "AND ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo")),
                 {{QStringLiteral("SuitNo"), entry.SuitNo},
                  {QStringLiteral("BatchNo"), entry.BatchNo},
                  {QStringLiteral("SalaryDate"), month},
-                 {QStringLiteral("DeptNo"), prefixPattern(deptCode)}});
+                 {QStringLiteral("DeptNo"), deptSubtreePattern(deptCode)}});
             sum += part.toDouble(); // an empty sum reads 0
         }
     } catch (const platform::DbError &) {
@@ -205,8 +206,8 @@ double sumDeptNetPay(platform::Database &db, const QString &deptCode, const QStr
     try {
         return db
             .scalar(QStringLiteral("SELECT SUM(a.fTotal) AS cI1 FROM stsySalaryDetail AS a, sthrEmployee AS b "
-                                   "WHERE a.iEmplyID=b.iEmplyID AND b.sDeptNo LIKE :DeptNo AND a.sDate LIKE :SalaryDate"),
-                    {{QStringLiteral("DeptNo"), prefixPattern(deptCode)}, {QStringLiteral("SalaryDate"), month}})
+                                   "WHERE a.iEmplyID=b.iEmplyID AND ") + deptSubtreeCondition(QStringLiteral("b.sDeptNo"), QStringLiteral("DeptNo")) + QStringLiteral(" AND a.sDate LIKE :SalaryDate"),
+                    {{QStringLiteral("DeptNo"), deptSubtreePattern(deptCode)}, {QStringLiteral("SalaryDate"), month}})
             .toDouble();
     } catch (const platform::DbError &) {
         return 0;

@@ -1,9 +1,10 @@
-#include "payroll/salary_recount.h"
+#include "payroll/month/salary_recount.h"
 
-#include "payroll/blank_trim.h"
-#include "payroll/compiled_formula.h"
-#include "payroll/salary_detail_writer.h"
-#include "payroll/suit_items.h"
+#include "core/dept_subtree.h"
+#include "platform/text/blank_trim.h"
+#include "payroll/formula/compiled_formula.h"
+#include "payroll/month/salary_detail_writer.h"
+#include "payroll/formula/suit_items.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
 
@@ -24,7 +25,7 @@ QString monthRowsStatement(int itemCount)
     // found by its key: no sort of whole rows.
     sql += QStringLiteral(" FROM sthrEmployee e CROSS JOIN stsySalaryDetail d "
                           "WHERE d.iEmplyID=e.iEmplyID AND d.iBatchNo=:Batch AND d.iSuitNo=:Suit AND d.sDate=:Date "
-                          "AND substr(e.sDeptNo, 1, length(:Dept))=:Dept "
+                          "AND ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("Dept")) + QStringLiteral(" "
                           "ORDER BY e.sEmplyNo, e.iEmplyID");
     return sql;
 }
@@ -48,7 +49,7 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
     std::vector<int> computed;
     std::vector<BoundFormula> formulas(size_t(n) + 1);
     for (int k = 1; k <= n; ++k) {
-        if (trimBlanks(items[k].Formula).isEmpty())
+        if (platform::trimBlanks(items[k].Formula).isEmpty())
             continue;
         formulas[size_t(k)] = BoundFormula(items[k].Formula, items);
         computed.push_back(k);
@@ -65,7 +66,7 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
         rows.bind(QStringLiteral("Batch"), month.BatchNo)
             .bind(QStringLiteral("Suit"), month.SuitNo)
             .bind(QStringLiteral("Date"), month.Date)
-            .bind(QStringLiteral("Dept"), deptCode.isNull() ? QStringLiteral("") : deptCode);
+            .bind(QStringLiteral("Dept"), deptSubtreePattern(deptCode));
         rows.open();
         while (rows.next()) {
             if (employees.size() % RowsPerBlock == 0) {

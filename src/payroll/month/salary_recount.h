@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/salary_month.h"
+#include "payroll/month/salary_month.h"
 
 #include <QString>
 #include <functional>

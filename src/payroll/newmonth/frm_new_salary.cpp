@@ -1,16 +1,17 @@
 #include "payroll/newmonth/frm_new_salary.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/pickers/frm_dept_select.h"
 #include "payroll/agent/frm_suit_agent.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/newmonth/frm_salary_em.h"
 #include "payroll/newmonth/new_month_service.h"
-#include "payroll/salary_month.h"
-#include "platform/busy_cursor.h"
+#include "payroll/month/salary_month.h"
+#include "platform/ui/busy_cursor.h"
 #include "platform/clock.h"
 #include "platform/db/db_error.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,11 +116,11 @@ TFrmNewSalary::TFrmNewSalary(TFrmSalaryManage *owner, bool makeUp, const QString
         ChBoxReDate->setProperty("tag", 1);
     }
 
-    connect(BitBtnSelectDept, &QPushButton::clicked, this, &TFrmNewSalary::BitBtnSelectDeptClick);
-    connect(ChBoxReDate, &QCheckBox::clicked, this, &TFrmNewSalary::ChBoxReDateClick);
-    connect(SpinEditReYear, &QSpinBox::valueChanged, this, &TFrmNewSalary::ListEarlierMonths);
-    connect(BitBtnOK, &QPushButton::clicked, this, &TFrmNewSalary::BitBtnOKClick);
-    connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtnSelectDept, &QPushButton::clicked, this, GuardedSlot(this, &TFrmNewSalary::BitBtnSelectDeptClick));
+    connect(ChBoxReDate, &QCheckBox::clicked, this, GuardedSlot(this, &TFrmNewSalary::ChBoxReDateClick));
+    connect(SpinEditReYear, &QSpinBox::valueChanged, this, GuardedSlot(this, &TFrmNewSalary::ListEarlierMonths));
+    connect(BitBtnOK, &QPushButton::clicked, this, GuardedSlot(this, &TFrmNewSalary::BitBtnOKClick));
+    connect(BitBtnClose, &QPushButton::clicked, this, GuardedSlot(this, &QDialog::reject));
 }
 
 bool TFrmNewSalary::makeUpMode() const { return ChBoxReDate->property("tag").toInt() == 1; }
@@ -231,7 +232,7 @@ void TFrmNewSalary::BitBtnOKClick()
     request.MakeUp = makeUpMode();
     request.Copy = ChBoxReDate->isChecked();
     request.SourceMonth = QString::number(SpinEditReYear->value()) + QLatin1Char('-')
-                          + (QStringLiteral("00") + CboBoxReMonth->currentText()).right(2);
+                          + QString(QStringLiteral("00") + CboBoxReMonth->currentText()).right(2);
     request.SkipDeleted = ChB_NoDelEm->isChecked();
     request.SkipLeft = ChB_dimission->isChecked();
     for (int i = 0; i < CboBoxReSuit->count(); ++i)

@@ -1,9 +1,10 @@
 #include "payroll/newmonth/frm_salary_em.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "payroll/newmonth/salary_em_list.h"
 #include "platform/db/db_error.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -37,25 +38,25 @@ TFrmSalaryEm::TFrmSalaryEm(const QString &deptName, const QString &deptCode, QWi
     LV_Show->setRootIsDecorated(false);
     LV_Show->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *popup = new QMenu(this);
-    connect(popup->addAction(QStringLiteral("全选")), &QAction::triggered, this, &TFrmSalaryEm::SelectAll);
-    connect(popup->addAction(QStringLiteral("反向")), &QAction::triggered, this, &TFrmSalaryEm::InvertTicks);
+    connect(popup->addAction(QStringLiteral("全选")), &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryEm::SelectAll));
+    connect(popup->addAction(QStringLiteral("反向")), &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryEm::InvertTicks));
     connect(LV_Show, &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint &at) { popup->popup(LV_Show->viewport()->mapToGlobal(at)); });
-    connect(LV_Show->header(), &QHeaderView::sectionClicked, this, &TFrmSalaryEm::ColumnClick);
-    connect(LV_Show, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *row) { untickUnassigned(row); });
+            GuardedSlot([this, popup](const QPoint &at) { popup->popup(LV_Show->viewport()->mapToGlobal(at)); }));
+    connect(LV_Show->header(), &QHeaderView::sectionClicked, this, GuardedSlot(this, &TFrmSalaryEm::ColumnClick));
+    connect(LV_Show, &QTreeWidget::itemChanged, this, GuardedSlot([this](QTreeWidgetItem *row) { untickUnassigned(row); }));
     layout->addWidget(LV_Show, 1);
 
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("拼音缩写检索"), this));
     EditPy = new QLineEdit(this);
-    connect(EditPy, &QLineEdit::returnPressed, this, &TFrmSalaryEm::FindClick);
+    connect(EditPy, &QLineEdit::returnPressed, this, GuardedSlot(this, &TFrmSalaryEm::FindClick));
     search->addWidget(EditPy);
     auto *find = new QPushButton(QStringLiteral("查找"), this);
-    connect(find, &QPushButton::clicked, this, &TFrmSalaryEm::FindClick);
+    connect(find, &QPushButton::clicked, this, GuardedSlot(this, &TFrmSalaryEm::FindClick));
     search->addWidget(find);
     ChBox_Ifshow = new QCheckBox(QStringLiteral("下次不再显示此窗口"), this);
     ChBox_Ifshow->setChecked(!DMhrms->GetIniFlag(CurrentUser, QStringLiteral("sNewSEmS")));
-    connect(ChBox_Ifshow, &QCheckBox::clicked, this, &TFrmSalaryEm::ChBoxIfshowClick);
+    connect(ChBox_Ifshow, &QCheckBox::clicked, this, GuardedSlot(this, &TFrmSalaryEm::ChBoxIfshowClick));
     search->addWidget(ChBox_Ifshow);
     layout->addLayout(search);
 

@@ -1,14 +1,14 @@
 #include "payroll/newmonth/new_month_service.h"
 
-#include "payroll/formula_engine.h"
-#include "payroll/salary_month.h"
+#include "core/dept_subtree.h"
+#include "payroll/formula/formula_engine.h"
+#include "payroll/month/salary_month.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
 namespace payroll {
 namespace {
 
-QString subtree(const QString &deptCode) { return deptCode + QLatin1Char('%'); }
 
 QList<int> intColumn(platform::Query &q)
 {
@@ -24,20 +24,20 @@ QList<int> listSuitEmployees(platform::Database &db, int suitNo, const QString &
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT e.iEmplyID FROM sthrEmployee e INNER JOIN stsyEmandSuit a ON a.iEmplyID=e.iEmplyID "
-                            "WHERE a.iSuitNo=:SuitNo AND e.iflag<>1 AND e.sDeptNo LIKE :DeptNo")
+                            "WHERE a.iSuitNo=:SuitNo AND e.iflag<>1 AND ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo"))
              + (skipLeft ? QStringLiteral(" AND e.iflag<>3") : QString())
              + QStringLiteral(" ORDER BY e.sEmplyNo"));
-    q.bind(QStringLiteral("SuitNo"), suitNo).bind(QStringLiteral("DeptNo"), subtree(deptCode));
+    q.bind(QStringLiteral("SuitNo"), suitNo).bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     return intColumn(q);
 }
 
 QList<int> listDeptEmployees(platform::Database &db, const QString &deptCode, bool skipDeleted, bool skipLeft)
 {
     platform::Query q(db);
-    q.setSql(QStringLiteral("SELECT iEmplyID FROM sthrEmployee WHERE sDeptNo LIKE :DeptNo")
+    q.setSql(QStringLiteral("SELECT iEmplyID FROM sthrEmployee WHERE ") + deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("DeptNo"))
              + (skipDeleted ? QStringLiteral(" AND iflag<>1") : QString())
              + (skipLeft ? QStringLiteral(" AND iflag<>3") : QString()) + QStringLiteral(" ORDER BY sEmplyNo"));
-    q.bind(QStringLiteral("DeptNo"), subtree(deptCode));
+    q.bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     return intColumn(q);
 }
 
@@ -45,10 +45,10 @@ QList<int> listMonthSuits(platform::Database &db, const QString &month, const QS
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT DISTINCT d.iSuitNo FROM stsySalaryDetail d INNER JOIN sthrEmployee e "
-                            "ON e.iEmplyID=d.iEmplyID WHERE d.sDate=:SalaryDate AND e.sDeptNo LIKE :DeptNo")
+                            "ON e.iEmplyID=d.iEmplyID WHERE d.sDate=:SalaryDate AND ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo"))
              + (skipDeleted ? QStringLiteral(" AND e.iflag<>1") : QString())
              + QStringLiteral(" ORDER BY d.iSuitNo"));
-    q.bind(QStringLiteral("SalaryDate"), month).bind(QStringLiteral("DeptNo"), subtree(deptCode));
+    q.bind(QStringLiteral("SalaryDate"), month).bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     return intColumn(q);
 }
 
@@ -184,8 +184,8 @@ QList<QPair<int, QString>> listDeptSuits(platform::Database &db, const QString &
     q.setSql(QStringLiteral("SELECT DISTINCT s.iSuitNo, s.sSuitName FROM stsyEmandSuit a "
                             "INNER JOIN sthrEmployee e ON e.iEmplyID=a.iEmplyID "
                             "INNER JOIN stsysuit s ON s.iSuitNo=a.iSuitNo "
-                            "WHERE e.sDeptNo LIKE :DeptNo ORDER BY s.sSuitName"));
-    q.bind(QStringLiteral("DeptNo"), subtree(deptCode));
+                            "WHERE ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo")) + QStringLiteral(" ORDER BY s.sSuitName"));
+    q.bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     q.open();
     QList<QPair<int, QString>> suits;
     for (q.first(); !q.eof(); q.next())
@@ -198,9 +198,9 @@ QStringList listEarlierMonths(platform::Database &db, const QString &deptCode, c
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT DISTINCT d.sDate FROM stsySalaryDetail d INNER JOIN sthrEmployee e "
-                            "ON e.iEmplyID=d.iEmplyID WHERE e.sDeptNo LIKE :DeptNo AND d.sDate LIKE :Year "
+                            "ON e.iEmplyID=d.iEmplyID WHERE ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo")) + QStringLiteral(" AND d.sDate LIKE :Year "
                             "ORDER BY d.sDate"));
-    q.bind(QStringLiteral("DeptNo"), subtree(deptCode)).bind(QStringLiteral("Year"), year + QLatin1Char('%'));
+    q.bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode)).bind(QStringLiteral("Year"), QString(year + QLatin1Char('%')));
     q.open();
     QStringList months;
     for (q.first(); !q.eof(); q.next())

@@ -1,5 +1,6 @@
 #include "payroll/newmonth/salary_em_list.h"
 
+#include "core/dept_subtree.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -11,8 +12,8 @@ QList<PickEmployee> listPickEmployees(platform::Database &db, const QString &dep
     q.setSql(QStringLiteral("SELECT e.iEmplyID, e.sName, e.sEmplyNo, e.sSex, e.sDept, e.sTitle, e.sSalaryRank, "
                             "s.sSuitName FROM (sthrEmployee e LEFT JOIN stsyEmandSuit a ON a.iEmplyID=e.iEmplyID) "
                             "LEFT JOIN stsysuit s ON s.iSuitNo=a.iSuitNo "
-                            "WHERE e.iFlag<>1 AND e.sDeptNo LIKE :DeptNo ORDER BY e.sEmplyNo"));
-    q.bind(QStringLiteral("DeptNo"), deptCode + QLatin1Char('%'));
+                            "WHERE e.iFlag<>1 AND ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo")) + QStringLiteral(" ORDER BY e.sEmplyNo"));
+    q.bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     q.open();
     QList<PickEmployee> rows;
     for (q.first(); !q.eof(); q.next())

@@ -1,7 +1,7 @@
 #include "payroll/suits/formula_editing.h"
 
-#include "payroll/formula_check.h"
-#include "payroll/formula_text.h"
+#include "payroll/formula/formula_check.h"
+#include "payroll/formula/formula_text.h"
 #include "platform/db/db_error.h"
 
 namespace payroll {

@@ -1,8 +1,9 @@
 #include "payroll/suits/frm_edit_formula.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "platform/db/db_error.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ TFrmEditFormula::TFrmEditFormula(QWidget *parent)
     LV_Item->setObjectName(QStringLiteral("LV_Item"));
     LV_Item->setHeaderLabels({QStringLiteral("可用于编辑的工资项目")});
     LV_Item->setRootIsDecorated(false);
-    connect(LV_Item, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { LV_ItemDblClick(item); });
+    connect(LV_Item, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this](QTreeWidgetItem *item) { LV_ItemDblClick(item); }));
 
     PanelSymbl = new QWidget(this);
     PanelSymbl->setObjectName(QStringLiteral("PanelSymbl"));
@@ -48,7 +49,7 @@ TFrmEditFormula::TFrmEditFormula(QWidget *parent)
             key->setAutoDefault(false);
             key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             const QString symbol = rows[r][c];
-            connect(key, &QPushButton::clicked, this, [this, symbol] { SymbolClick(symbol); });
+            connect(key, &QPushButton::clicked, this, GuardedSlot([this, symbol] { SymbolClick(symbol); }));
             keys->addWidget(key, r, c);
         }
     }
@@ -59,10 +60,10 @@ TFrmEditFormula::TFrmEditFormula(QWidget *parent)
     BBT_Undo->setEnabled(false);
     BBT_Clear = new QPushButton(QStringLiteral("清空"), this);
     BBT_Exit = new QPushButton(QStringLiteral("退出"), this);
-    connect(BBT_Save, &QPushButton::clicked, this, [this] { BBT_SaveClick(); });
-    connect(BBT_Undo, &QPushButton::clicked, this, [this] { BBT_UndoClick(); });
-    connect(BBT_Clear, &QPushButton::clicked, this, [this] { BBT_ClearClick(); });
-    connect(BBT_Exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BBT_Save, &QPushButton::clicked, this, GuardedSlot([this] { BBT_SaveClick(); }));
+    connect(BBT_Undo, &QPushButton::clicked, this, GuardedSlot([this] { BBT_UndoClick(); }));
+    connect(BBT_Clear, &QPushButton::clicked, this, GuardedSlot([this] { BBT_ClearClick(); }));
+    connect(BBT_Exit, &QPushButton::clicked, this, GuardedSlot(this, &QDialog::reject));
 
     auto *status = new QStatusBar(this);
     status->addWidget(new QLabel(QStringLiteral("备注："), status));
@@ -90,7 +91,7 @@ bool TFrmEditFormula::LoadFormula()
     MemoFormula->clear();
     LV_Item->clear();
     QList<payroll::SalaryItemRow> items;
-    if (!m_store.LoadItems(SuitNo.toInt(), items))
+    if (!platform::succeeded(m_store.LoadItems(SuitNo.toInt(), items)))
         return false;
     for (int i = 0; i < items.size(); ++i) {
         auto *row = new QTreeWidgetItem(LV_Item, {items[i].name, QString::number(items[i].itemNo),
@@ -101,7 +102,7 @@ bool TFrmEditFormula::LoadFormula()
     }
     payroll::SalaryItemRow item;
     bool found = false;
-    if (!m_store.LoadItem(ItemNo.toInt(), item, found))
+    if (!platform::succeeded(m_store.LoadItem(ItemNo.toInt(), item, found)))
         return false;
     if (!found) {
         platform::notice(payroll::FormulaMessages::ErrorCaption, payroll::FormulaMessages::Missing,

@@ -1,9 +1,10 @@
 #include "payroll/suits/frm_edit_item.h"
 
 #include "core/codelists/code_list_service.h"
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "payroll/suits/frm_edit_formula.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -49,9 +50,9 @@ TFrmEditItem::TFrmEditItem(QWidget *parent)
     BBT_OK->setDefault(true);
     BBT_Cancel = new QPushButton(QStringLiteral("取消"), this);
     BtnFormula = new QPushButton(QStringLiteral("编辑公式"), this);
-    connect(BBT_OK, &QPushButton::clicked, this, [this] { BBT_OKClick(); });
-    connect(BBT_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnFormula, &QPushButton::clicked, this, [this] { BtnFormulaClick(); });
+    connect(BBT_OK, &QPushButton::clicked, this, GuardedSlot([this] { BBT_OKClick(); }));
+    connect(BBT_Cancel, &QPushButton::clicked, this, GuardedSlot(this, &QDialog::reject));
+    connect(BtnFormula, &QPushButton::clicked, this, GuardedSlot([this] { BtnFormulaClick(); }));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("工资项目"), ComboBoxFormula);
@@ -79,7 +80,7 @@ void TFrmEditItem::FormShow()
     QList<CodeListEntry> entries;
     CodeListService names(*DMhrms);
     ComboBoxFormula->clear();
-    if (names.Load(kSalaryItemNames, entries))
+    if (platform::succeeded(names.Load(kSalaryItemNames, entries)))
         for (const CodeListEntry &entry : entries)
             ComboBoxFormula->addItem(entry.name);
     ComboBoxFormula->setEditText(typed);
@@ -111,10 +112,11 @@ QString TFrmEditItem::checkedName()
 
 int TFrmEditItem::insertNewItem(const QString &name)
 {
-    if (!m_store.AcceptNewItem(suitNo(), name))
+    if (!platform::succeeded(m_store.AcceptNewItem(suitNo(), name)))
         return 0;
     const int kind = RBtnAdd->isChecked() && !RBtnDec->isChecked() ? 1 : 0;
-    return m_store.AddItem(suitNo(), name, payroll::ItemValueFromText(EdtItemValue->text()), kind);
+    const auto added = m_store.AddItem(suitNo(), name, payroll::ItemValueFromText(EdtItemValue->text()), kind);
+    return platform::succeeded(added) ? *added : 0;
 }
 
 void TFrmEditItem::BBT_OKClick()
@@ -128,7 +130,8 @@ void TFrmEditItem::BBT_OKClick()
             accept();
         return;
     }
-    if (m_store.UpdateItem(suitNo(), itemNo(), name, payroll::ItemValueFromText(EdtItemValue->text()), kind))
+    if (platform::succeeded(
+            m_store.UpdateItem(suitNo(), itemNo(), name, payroll::ItemValueFromText(EdtItemValue->text()), kind)))
         accept();
 }
 

@@ -1,10 +1,12 @@
 #include "payroll/suits/frm_suit.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/datamodule/list_images.h"
 #include "core/text_print_preview.h"
 #include "payroll/suits/frm_edit_item.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,13 +35,6 @@ const QColor kSuitAlternate(0xEC, 0xF5, 0xFF);
 
 const QString kMoveUpCaption = QStringLiteral("上移动工资项目");
 const QString kMoveDownCaption = QStringLiteral("下移动工资项目");
-
-void setImage(QTreeWidgetItem *item, int image)
-{
-    item->setData(0, TDMhrms::ImageIndexRole, image);
-    if (DMhrms)
-        item->setIcon(0, DMhrms->ilCommon.icon(image));
-}
 
 QTreeWidget *makeList(QWidget *parent, const char *name, const QStringList &headers)
 {
@@ -104,27 +99,27 @@ TFrmSuit::TFrmSuit(QWidget *parent)
     QAction *niEdit = PMenuItem->addAction(QStringLiteral("编辑"));
     QAction *niDelet = PMenuItem->addAction(QStringLiteral("删除"));
 
-    connect(TBtn_Close, &QPushButton::clicked, this, &QWidget::close);
-    connect(TBtnRush, &QPushButton::clicked, this, [this] { LoadSuits(); });
-    connect(TBtnNewSuit, &QPushButton::clicked, this, [this] { TBtnNewSuitClick(); });
-    connect(nsNew, &QAction::triggered, this, [this] { TBtnNewSuitClick(); });
-    connect(nsEdit, &QAction::triggered, this, [this] { NsEditClick(); });
-    connect(nsDelet, &QAction::triggered, this, [this] { NsDeletClick(); });
-    connect(TBtnNewItem, &QPushButton::clicked, this, [this] { TBtnNewItemClick(); });
-    connect(niNew, &QAction::triggered, this, [this] { NiEditItemClick(); });
-    connect(niEdit, &QAction::triggered, this, [this] { NiEditItemClick(); });
-    connect(niDelet, &QAction::triggered, this, [this] { NiDeletClick(); });
-    connect(ChB_AllowMoveItem, &QCheckBox::clicked, this, [this] { ChB_AllowMoveItemClick(); });
-    connect(TBtn_MoveUP, &QPushButton::clicked, this, [this] { TBtn_MoveUPClick(); });
-    connect(TBtn_MoveDown, &QPushButton::clicked, this, [this] { TBtn_MoveDownClick(); });
-    connect(SBtn_PrintItem, &QToolButton::clicked, this, [this] { SBtn_PrintItemClick(); });
-    connect(LV_Suit, &QTreeWidget::itemSelectionChanged, this, [this] { LoadItems(); });
-    connect(LV_Suit, &QTreeWidget::itemDoubleClicked, this, [this] { NsEditClick(); });
-    connect(LViewSalaryItem, &QTreeWidget::itemDoubleClicked, this, [this] { NiEditItemClick(); });
+    connect(TBtn_Close, &QPushButton::clicked, this, GuardedSlot(this, &QWidget::close));
+    connect(TBtnRush, &QPushButton::clicked, this, GuardedSlot([this] { LoadSuits(); }));
+    connect(TBtnNewSuit, &QPushButton::clicked, this, GuardedSlot([this] { TBtnNewSuitClick(); }));
+    connect(nsNew, &QAction::triggered, this, GuardedSlot([this] { TBtnNewSuitClick(); }));
+    connect(nsEdit, &QAction::triggered, this, GuardedSlot([this] { NsEditClick(); }));
+    connect(nsDelet, &QAction::triggered, this, GuardedSlot([this] { NsDeletClick(); }));
+    connect(TBtnNewItem, &QPushButton::clicked, this, GuardedSlot([this] { TBtnNewItemClick(); }));
+    connect(niNew, &QAction::triggered, this, GuardedSlot([this] { NiEditItemClick(); }));
+    connect(niEdit, &QAction::triggered, this, GuardedSlot([this] { NiEditItemClick(); }));
+    connect(niDelet, &QAction::triggered, this, GuardedSlot([this] { NiDeletClick(); }));
+    connect(ChB_AllowMoveItem, &QCheckBox::clicked, this, GuardedSlot([this] { ChB_AllowMoveItemClick(); }));
+    connect(TBtn_MoveUP, &QPushButton::clicked, this, GuardedSlot([this] { TBtn_MoveUPClick(); }));
+    connect(TBtn_MoveDown, &QPushButton::clicked, this, GuardedSlot([this] { TBtn_MoveDownClick(); }));
+    connect(SBtn_PrintItem, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_PrintItemClick(); }));
+    connect(LV_Suit, &QTreeWidget::itemSelectionChanged, this, GuardedSlot([this] { LoadItems(); }));
+    connect(LV_Suit, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { NsEditClick(); }));
+    connect(LViewSalaryItem, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { NiEditItemClick(); }));
     connect(LV_Suit, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PMenuSuit->popup(LV_Suit->viewport()->mapToGlobal(at)); });
+            GuardedSlot([this](const QPoint &at) { PMenuSuit->popup(LV_Suit->viewport()->mapToGlobal(at)); }));
     connect(LViewSalaryItem, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PMenuItem->popup(LViewSalaryItem->viewport()->mapToGlobal(at)); });
+            GuardedSlot([this](const QPoint &at) { PMenuItem->popup(LViewSalaryItem->viewport()->mapToGlobal(at)); }));
 
     auto *tools = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{TBtn_Close, TBtnRush, TBtnNewSuit, TBtnNewItem,
@@ -165,12 +160,12 @@ void TFrmSuit::LoadSuits()
     LV_Suit->clear();
     LViewSalaryItem->clear();
     StatusCount->clear();
-    if (!m_store.LoadSuits(suits))
+    if (!platform::succeeded(m_store.LoadSuits(suits)))
         return;
     for (int i = 0; i < suits.size(); ++i) {
         auto *row = new QTreeWidgetItem(LV_Suit, {QString::number(i + 1), suits[i].name});
         row->setData(0, Qt::UserRole, suits[i].suitNo);
-        setImage(row, kImageSuit);
+        setListImage(row, 0, kImageSuit);
         if (i % 2 == 1)
             for (int c = 0; c < 2; ++c)
                 row->setBackground(c, kSuitAlternate);
@@ -212,7 +207,7 @@ void TFrmSuit::showSuitImages()
 {
     for (int i = 0; i < LV_Suit->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = LV_Suit->topLevelItem(i);
-        setImage(row, row->isSelected() ? kImageSelectedSuit : kImageSuit);
+        setListImage(row, 0, row->isSelected() ? kImageSelectedSuit : kImageSuit);
     }
 }
 
@@ -226,7 +221,7 @@ void TFrmSuit::LoadItems()
         return;
     }
     QList<payroll::SalaryItemRow> items;
-    if (!m_store.LoadItems(suitNo, items))
+    if (!platform::succeeded(m_store.LoadItems(suitNo, items)))
         return;
     for (int i = 0; i < items.size(); ++i) {
         const payroll::SalaryItemRow &item = items[i];
@@ -248,7 +243,7 @@ void TFrmSuit::TBtnNewSuitClick()
                                                  QStringLiteral("请输工资账套")});
     if (!name)
         return;
-    if (m_store.CreateSuit(*name) > 0)
+    if (platform::succeeded(m_store.CreateSuit(*name)))
         LoadSuits();
 }
 
@@ -263,7 +258,7 @@ void TFrmSuit::NsEditClick()
         platform::dialogs().input({QStringLiteral("编辑工资账套"), QStringLiteral(" "), SelectedSuitName()});
     if (!name)
         return;
-    if (m_store.RenameSuit(suitNo, *name))
+    if (platform::succeeded(m_store.RenameSuit(suitNo, *name)))
         LoadSuits();
 }
 
@@ -278,7 +273,7 @@ void TFrmSuit::NsDeletClick()
                       platform::Yes | platform::No)
         != platform::Yes)
         return;
-    if (m_store.DeleteSuit(suitNo)) {
+    if (platform::succeeded(m_store.DeleteSuit(suitNo))) {
         LViewSalaryItem->clear();
         LoadSuits();
     }
@@ -331,13 +326,13 @@ void TFrmSuit::NiDeletClick()
         return;
     }
     const int itemNo = row->data(0, Qt::UserRole).toInt();
-    if (!m_store.CanDeleteItem(suitNo, itemNo, row->text(1)))
+    if (!platform::succeeded(m_store.CanDeleteItem(suitNo, itemNo, row->text(1))))
         return;
     if (platform::ask(QStringLiteral("确认"), QStringLiteral("请确信要删除此工资项目?"), platform::DialogIcon::Question,
                       platform::Yes | platform::No)
         != platform::Yes)
         return;
-    if (m_store.DeleteItem(itemNo))
+    if (platform::succeeded(m_store.DeleteItem(itemNo)))
         LoadItems();
 }
 
@@ -389,7 +384,7 @@ void TFrmSuit::moveItem(int step, const QString &caption)
     if ((step < 0 && row == 0) || (step > 0 && row >= count - 2))
         return;
     const int other = row + step;
-    if (!m_store.ExchangeItems(rowContent(row), rowContent(other)))
+    if (!platform::succeeded(m_store.ExchangeItems(rowContent(row), rowContent(other))))
         return;
     LoadItems();
     SelectItemRow(other);

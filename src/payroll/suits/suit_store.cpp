@@ -1,11 +1,10 @@
 #include "payroll/suits/suit_store.h"
 
-#include "core/dm_hrms.h"
-#include "payroll/formula_text.h"
+#include "core/datamodule/dm_hrms.h"
+#include "payroll/formula/formula_text.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/dialogs.h"
-#include "platform/text/gbk.h"
+#include "platform/text/number_format.h"
 
 #include <algorithm>
 
@@ -16,19 +15,25 @@ namespace {
 constexpr int kSuitCounter = 6;
 constexpr int kItemCounter = 7;
 
-void failure(const QString &text)
+// A database failure with the operation's message, after a beep.
+platform::Notice failure(const QString &text)
 {
-    platform::dialogs().beep();
-    platform::databaseErrorBox(text);
+    return {SuitMessages::ErrorCaption, text, platform::NoticeKind::DatabaseError, true};
 }
 
-void refusal(const QString &caption, const QString &text, platform::DialogIcon icon = platform::DialogIcon::None)
+// A read that failed: the message without a beep.
+platform::Notice readFailure()
 {
-    platform::dialogs().beep();
-    platform::notice(caption, text, icon);
+    return {SuitMessages::ErrorCaption, SuitMessages::ReadFailed, platform::NoticeKind::DatabaseError, false};
 }
 
-double twoDecimals(double value) { return QString::number(value, 'f', 2).toDouble(); }
+platform::Notice refusal(const QString &caption, const QString &text,
+                         platform::NoticeKind kind = platform::NoticeKind::Plain)
+{
+    return {caption, text, kind, true};
+}
+
+double twoDecimals(double value) { return platform::roundTo(value, 2); }
 
 } // namespace
 
@@ -42,46 +47,27 @@ int SuitStore::drawNumber(int counter)
     return number;
 }
 
-bool SuitStore::LoadSuits(QList<SuitEntry> &suits)
+platform::Done SuitStore::LoadSuits(QList<SuitEntry> &suits)
 {
-    platform::Query q(m_db);
-    q.setSql(QStringLiteral("SELECT Ssuitname,iSuitNo FROM stsysuit WHERE iflag = 1 ORDER BY sSuitName"));
-    QList<SuitEntry> read;
     try {
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            read.append({q.asInt(QStringLiteral("iSuitNo")), q.asString(QStringLiteral("sSuitName"))});
+        suits = readLiveSuits(m_db);
     } catch (const platform::DbError &) {
-        platform::databaseErrorBox(SuitMessages::ReadFailed);
-        return false;
+        return readFailure();
     }
-    std::stable_sort(read.begin(), read.end(),
-                     [](const SuitEntry &a, const SuitEntry &b) { return platform::gbkLessThan(a.name, b.name); });
-    suits = read;
-    return true;
+    return platform::Done::done();
 }
 
-bool SuitStore::LoadItems(int suitNo, QList<SalaryItemRow> &items)
+platform::Done SuitStore::LoadItems(int suitNo, QList<SalaryItemRow> &items)
 {
-    platform::Query q(m_db);
-    q.setSql(QStringLiteral("SELECT * FROM stsySalaryItem WHERE iSuitNo=:SuitNo ORDER BY iSalaryItemNo"));
-    q.bind(QStringLiteral("SuitNo"), suitNo);
-    QList<SalaryItemRow> read;
     try {
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            read.append({q.asInt(QStringLiteral("iSalaryItemNo")), q.asString(QStringLiteral("sSalaryItemName")),
-                         q.asFloat(QStringLiteral("fItemValue")), q.asInt(QStringLiteral("iflag")),
-                         q.asString(QStringLiteral("sFormula")), q.asString(QStringLiteral("sFormulaText"))});
+        items = readSuitItems(m_db, suitNo);
     } catch (const platform::DbError &) {
-        platform::databaseErrorBox(SuitMessages::ReadFailed);
-        return false;
+        return readFailure();
     }
-    items = read;
-    return true;
+    return platform::Done::done();
 }
 
-bool SuitStore::LoadItem(int itemNo, SalaryItemRow &item, bool &found)
+platform::Done SuitStore::LoadItem(int itemNo, SalaryItemRow &item, bool &found)
 {
     platform::Query q(m_db);
     q.setSql(QStringLiteral("SELECT * FROM stsySalaryItem WHERE iSalaryItemNo=:ItemNo"));
@@ -94,35 +80,32 @@ bool SuitStore::LoadItem(int itemNo, SalaryItemRow &item, bool &found)
                     q.asInt(QStringLiteral("iflag")), q.asString(QStringLiteral("sFormula")),
                     q.asString(QStringLiteral("sFormulaText"))};
     } catch (const platform::DbError &) {
-        platform::databaseErrorBox(SuitMessages::ReadFailed);
-        return false;
+        return readFailure();
     }
-    return true;
+    return platform::Done::done();
 }
 
-bool SuitStore::suitNameTaken(const QString &name, bool &taken)
+platform::Done SuitStore::suitNameTaken(const QString &name, bool &taken)
 {
     QList<SuitEntry> suits;
-    if (!LoadSuits(suits))
-        return false;
+    if (const auto read = LoadSuits(suits); !read)
+        return read;
     // A set being renamed counts its own name as taken, so an unchanged name is refused.
     taken = std::any_of(suits.begin(), suits.end(), [&](const SuitEntry &s) { return s.name == name; });
-    return true;
+    return platform::Done::done();
 }
 
-int SuitStore::CreateSuit(const QString &typedName)
+platform::Outcome<int> SuitStore::CreateSuit(const QString &typedName)
 {
     const QString name = typedName.trimmed();
     if (name.isEmpty()) {
-        refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameEmpty);
-        return 0;
+        return refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameEmpty);
     }
     bool taken = false;
-    if (!suitNameTaken(name, taken))
-        return 0;
+    if (const auto read = suitNameTaken(name, taken); !read)
+        return read.notice();
     if (taken) {
-        refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameTaken);
-        return 0;
+        return refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameTaken);
     }
     try {
         platform::Transaction transaction(m_db);
@@ -134,36 +117,32 @@ int SuitStore::CreateSuit(const QString &typedName)
         transaction.commit();
         return suitNo;
     } catch (const platform::DbError &) {
-        failure(SuitMessages::SaveFailed);
-        return 0;
+        return failure(SuitMessages::SaveFailed);
     }
 }
 
-bool SuitStore::RenameSuit(int suitNo, const QString &typedName)
+platform::Done SuitStore::RenameSuit(int suitNo, const QString &typedName)
 {
     const QString name = typedName.trimmed();
     if (name.isEmpty()) {
-        refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameEmpty);
-        return false;
+        return refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameEmpty);
     }
     bool taken = false;
-    if (!suitNameTaken(name, taken))
-        return false;
+    if (const auto read = suitNameTaken(name, taken); !read)
+        return read;
     if (taken) {
-        refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameTaken);
-        return false;
+        return refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameTaken);
     }
     try {
         m_db.execute(QStringLiteral("UPDATE stsysuit SET sSuitName=:Name WHERE iSuitNo=:SuitNo"),
                      {{QStringLiteral("Name"), name}, {QStringLiteral("SuitNo"), suitNo}});
     } catch (const platform::DbError &) {
-        failure(SuitMessages::SaveFailed);
-        return false;
+        return failure(SuitMessages::SaveFailed);
     }
-    return true;
+    return platform::Done::done();
 }
 
-bool SuitStore::DeleteSuit(int suitNo)
+platform::Done SuitStore::DeleteSuit(int suitNo)
 {
     const QVariantMap params{{QStringLiteral("SuitNo"), suitNo}};
     try {
@@ -173,28 +152,25 @@ bool SuitStore::DeleteSuit(int suitNo)
         m_db.execute(QStringLiteral("DELETE FROM stsySalaryItem WHERE iSuitNo=:SuitNo"), params);
         transaction.commit();
     } catch (const platform::DbError &) {
-        failure(SuitMessages::DeleteFailed);
-        return false;
+        return failure(SuitMessages::DeleteFailed);
     }
-    return true;
+    return platform::Done::done();
 }
 
-bool SuitStore::AcceptNewItem(int suitNo, const QString &trimmedName)
+platform::Done SuitStore::AcceptNewItem(int suitNo, const QString &trimmedName)
 {
     QList<SalaryItemRow> items;
-    if (!LoadItems(suitNo, items))
-        return false;
+    if (const auto read = LoadItems(suitNo, items); !read)
+        return read;
     for (const SalaryItemRow &item : items) {
         if (item.name.trimmed() == trimmedName) {
-            refusal(SuitMessages::RemindCaption, SuitMessages::ItemNameTaken);
-            return false;
+            return refusal(SuitMessages::RemindCaption, SuitMessages::ItemNameTaken);
         }
     }
     if (items.size() >= MaxItemsPerSuit) {
-        refusal(SuitMessages::RemindCaption, SuitMessages::ItemLimit);
-        return false;
+        return refusal(SuitMessages::RemindCaption, SuitMessages::ItemLimit);
     }
-    return true;
+    return platform::Done::done();
 }
 
 void SuitStore::insertItem(int itemNo, int suitNo, const QString &name, double value, int kind,
@@ -231,7 +207,7 @@ void SuitStore::moveNetPayLast(int suitNo)
                  {{QStringLiteral("ItemNo"), oldNo}});
 }
 
-int SuitStore::AddItem(int suitNo, const QString &trimmedName, double value, int kind)
+platform::Outcome<int> SuitStore::AddItem(int suitNo, const QString &trimmedName, double value, int kind)
 {
     platform::Transaction transaction(m_db);
     int itemNo = 0;
@@ -239,20 +215,18 @@ int SuitStore::AddItem(int suitNo, const QString &trimmedName, double value, int
         itemNo = drawNumber(kItemCounter);
         insertItem(itemNo, suitNo, trimmedName, value, kind, itemToken(itemNo), trimmedName);
     } catch (const platform::DbError &) {
-        failure(SuitMessages::SaveFailed);
-        return 0;
+        return failure(SuitMessages::SaveFailed);
     }
     try {
         moveNetPayLast(suitNo);
         transaction.commit();
     } catch (const platform::DbError &) {
-        failure(SuitMessages::RenumberFailed);
-        return 0;
+        return failure(SuitMessages::RenumberFailed);
     }
     return itemNo;
 }
 
-bool SuitStore::UpdateItem(int suitNo, int itemNo, const QString &trimmedName, double value, int kind)
+platform::Done SuitStore::UpdateItem(int suitNo, int itemNo, const QString &trimmedName, double value, int kind)
 {
     QString oldName;
     bool taken = false;
@@ -270,12 +244,10 @@ bool SuitStore::UpdateItem(int suitNo, int itemNo, const QString &trimmedName, d
                               {{QStringLiteral("ItemNo"), itemNo}})
                       .toString();
     } catch (const platform::DbError &) {
-        platform::databaseErrorBox(SuitMessages::ReadFailed);
-        return false;
+        return readFailure();
     }
     if (taken) {
-        refusal(SuitMessages::RemindCaption, SuitMessages::ItemNameTaken);
-        return false;
+        return refusal(SuitMessages::RemindCaption, SuitMessages::ItemNameTaken);
     }
     try {
         platform::Transaction transaction(m_db);
@@ -304,13 +276,12 @@ bool SuitStore::UpdateItem(int suitNo, int itemNo, const QString &trimmedName, d
         }
         transaction.commit();
     } catch (const platform::DbError &) {
-        failure(SuitMessages::SaveFailed);
-        return false;
+        return failure(SuitMessages::SaveFailed);
     }
-    return true;
+    return platform::Done::done();
 }
 
-bool SuitStore::DependentItems(int suitNo, int itemNo, QStringList &names)
+platform::Done SuitStore::DependentItems(int suitNo, int itemNo, QStringList &names)
 {
     platform::Query q(m_db);
     q.setSql(QStringLiteral("SELECT sSalaryItemName FROM stsySalaryItem WHERE iSuitNo=:SuitNo AND "
@@ -324,11 +295,10 @@ bool SuitStore::DependentItems(int suitNo, int itemNo, QStringList &names)
         for (q.first(); !q.eof(); q.next())
             read.append(q.asString(QStringLiteral("sSalaryItemName")));
     } catch (const platform::DbError &) {
-        failure(SuitMessages::SaveFailed);
-        return false;
+        return failure(SuitMessages::SaveFailed);
     }
     names = read;
-    return true;
+    return platform::Done::done();
 }
 
 QString SuitStore::DependentItemsText(const QStringList &names)
@@ -339,35 +309,32 @@ QString SuitStore::DependentItemsText(const QStringList &names)
     return text + QStringLiteral("请先修改或删除关联的工资项目的计算公式");
 }
 
-bool SuitStore::CanDeleteItem(int suitNo, int itemNo, const QString &name)
+platform::Done SuitStore::CanDeleteItem(int suitNo, int itemNo, const QString &name)
 {
     if (name == NetPayItemName) {
-        refusal(SuitMessages::ErrorCaption, SuitMessages::NetPayLocked);
-        return false;
+        return refusal(SuitMessages::ErrorCaption, SuitMessages::NetPayLocked);
     }
     QStringList dependents;
-    if (!DependentItems(suitNo, itemNo, dependents))
-        return false;
+    if (const auto read = DependentItems(suitNo, itemNo, dependents); !read)
+        return read;
     if (!dependents.isEmpty()) {
-        refusal(SuitMessages::CannotDeleteCaption, DependentItemsText(dependents), platform::DialogIcon::Error);
-        return false;
+        return refusal(SuitMessages::CannotDeleteCaption, DependentItemsText(dependents), platform::NoticeKind::Error);
     }
-    return true;
+    return platform::Done::done();
 }
 
-bool SuitStore::DeleteItem(int itemNo)
+platform::Done SuitStore::DeleteItem(int itemNo)
 {
     try {
         m_db.execute(QStringLiteral("DELETE FROM stsySalaryItem WHERE iSalaryItemNo=:ItemNo"),
                      {{QStringLiteral("ItemNo"), itemNo}});
     } catch (const platform::DbError &) {
-        failure(SuitMessages::DeleteFailed);
-        return false;
+        return failure(SuitMessages::DeleteFailed);
     }
-    return true;
+    return platform::Done::done();
 }
 
-bool SuitStore::ExchangeItems(const SalaryItemRow &first, const SalaryItemRow &second)
+platform::Done SuitStore::ExchangeItems(const SalaryItemRow &first, const SalaryItemRow &second)
 {
     const auto write = [this](int itemNo, const SalaryItemRow &content) {
         // UpdateItemRow: the number keeps its kind and gets its own token back.
@@ -385,21 +352,18 @@ bool SuitStore::ExchangeItems(const SalaryItemRow &first, const SalaryItemRow &s
         write(second.itemNo, first);
         transaction.commit();
     } catch (const platform::DbError &) {
-        platform::dialogs().beep();
-        platform::databaseErrorBox(SuitMessages::MoveFailed);
-        return false;
+        return failure(SuitMessages::MoveFailed);
     }
-    return true;
+    return platform::Done::done();
 }
 
-bool SuitStore::SaveFormula(int itemNo, const QString &formulaText, const QString &formula)
+void SuitStore::SaveFormula(int itemNo, const QString &formulaText, const QString &formula)
 {
     m_db.execute(QStringLiteral("Update stsySalaryItem set sFormulaText=:Text,sFormula=:Value where "
                                 "iSalaryItemNo=:ItemId"),
                  {{QStringLiteral("Text"), formulaText},
                   {QStringLiteral("Value"), formula},
                   {QStringLiteral("ItemId"), itemNo}});
-    return true;
 }
 
 double ItemValueFromText(const QString &text)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "payroll/suits/suit_reader.h"
+#include "platform/outcome.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,65 +18,53 @@ inline const QString NetPayItemName = QStringLiteral("实发工资");
 // A salary row has fifty item columns.
 constexpr int MaxItemsPerSuit = 50;
 
-struct SuitEntry {
-    int suitNo = 0;
-    QString name;
-};
-
-struct SalaryItemRow {
-    int itemNo = 0;
-    QString name;
-    double value = 0.0;
-    int kind = 1; // 1 earning, 0 deduction
-    QString formula;
-    QString formulaText;
-};
-
-// The account sets and their items. Every operation tells the user about its
-// own refusal or failure (with a beep where the user typed something wrong)
-// and answers whether it went through; a failed write changes nothing.
+// The account sets and their items. An operation the user's input refuses
+// (empty or taken name, item limit, a protected or used item) or that fails
+// in the database answers with the notice its window shows (with a beep where
+// the user typed something wrong); a failed write changes nothing.
 class SuitStore {
 public:
     using Counter = std::function<int(int typeId)>;
     // `nextSerialNo` draws the next number of a counter (-1 when it has none).
     SuitStore(platform::Database &db, Counter nextSerialNo);
 
-    bool LoadSuits(QList<SuitEntry> &suits);                 // live sets in GBK name order
-    bool LoadItems(int suitNo, QList<SalaryItemRow> &items); // in ascending item number
-    // The item, or false with the editor's "missing item" message when there is none.
-    bool LoadItem(int itemNo, SalaryItemRow &item, bool &found);
+    platform::Done LoadSuits(QList<SuitEntry> &suits);                 // live sets in GBK name order
+    platform::Done LoadItems(int suitNo, QList<SalaryItemRow> &items); // in ascending item number
+    // The item; `found` false when there is none.
+    platform::Done LoadItem(int itemNo, SalaryItemRow &item, bool &found);
 
-    // The typed name is trimmed; a new set gets its net-pay item. Returns the
-    // new set's number, 0 when refused or failed.
-    int CreateSuit(const QString &typedName);
-    bool RenameSuit(int suitNo, const QString &typedName);
+    // The typed name is trimmed; a new set gets its net-pay item. Gives the
+    // new set's number.
+    platform::Outcome<int> CreateSuit(const QString &typedName);
+    platform::Done RenameSuit(int suitNo, const QString &typedName);
     // The flag, the set's assignments and its items in one transaction.
-    bool DeleteSuit(int suitNo);
+    platform::Done DeleteSuit(int suitNo);
 
-    // The name test and the limit of a new item, with the messages.
-    bool AcceptNewItem(int suitNo, const QString &trimmedName);
+    // The name test and the limit of a new item.
+    platform::Done AcceptNewItem(int suitNo, const QString &trimmedName);
     // Inserts the item and gives the net-pay item a new highest number, in
-    // one transaction. Returns the new item's number, 0 on failure.
-    int AddItem(int suitNo, const QString &trimmedName, double value, int kind);
+    // one transaction. Gives the new item's number.
+    platform::Outcome<int> AddItem(int suitNo, const QString &trimmedName, double value, int kind);
     // Name, value and kind of an existing item; a changed name reaches the
     // display texts of the formulas that use the item.
-    bool UpdateItem(int suitNo, int itemNo, const QString &trimmedName, double value, int kind);
+    platform::Done UpdateItem(int suitNo, int itemNo, const QString &trimmedName, double value, int kind);
     // The dependency test (without the confirmation) and the deletion.
-    bool CanDeleteItem(int suitNo, int itemNo, const QString &name);
-    bool DeleteItem(int itemNo);
+    platform::Done CanDeleteItem(int suitNo, int itemNo, const QString &name);
+    platform::Done DeleteItem(int itemNo);
     // Names of the other items of the set whose formula holds the item's token.
-    bool DependentItems(int suitNo, int itemNo, QStringList &names);
+    platform::Done DependentItems(int suitNo, int itemNo, QStringList &names);
     // Writes each of the two numbers with the other's name and value and its
     // own token as formula, in one transaction.
-    bool ExchangeItems(const SalaryItemRow &first, const SalaryItemRow &second);
-    bool SaveFormula(int itemNo, const QString &formulaText, const QString &formula);
+    platform::Done ExchangeItems(const SalaryItemRow &first, const SalaryItemRow &second);
+    // Throws platform::DbError on failure.
+    void SaveFormula(int itemNo, const QString &formulaText, const QString &formula);
 
     // Text of the refusal of a deletion because of the listed items.
     static QString DependentItemsText(const QStringList &names);
 
 private:
     int drawNumber(int counter);
-    bool suitNameTaken(const QString &name, bool &taken);
+    platform::Done suitNameTaken(const QString &name, bool &taken);
     void insertItem(int itemNo, int suitNo, const QString &name, double value, int kind, const QString &formula,
                     const QString &formulaText);
     void moveNetPayLast(int suitNo);

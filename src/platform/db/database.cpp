@@ -5,8 +5,10 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace platform {
 
@@ -20,6 +22,16 @@ void run(QSqlDatabase &db, const QString &sql)
         throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
                                                              : q.lastError().databaseText(),
                       sql);
+}
+
+// False once the engine is back in autocommit mode.
+bool engineHoldsTransaction(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return true;
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(v.data());
+    return handle && sqlite3_get_autocommit(handle) == 0;
 }
 } // namespace
 
@@ -108,28 +120,40 @@ void Database::beginTransaction()
     ++m_depth;
 }
 
+// The nesting depth changes only once the statement went through: a COMMIT
+// that fails (a busy lock, a deferred constraint, a full disk) leaves the
+// transaction open and the depth as it was, so the caller's Transaction can
+// still roll it back and the connection stays usable.
 void Database::commit()
 {
     if (m_depth <= 0)
         throw DbError(QStringLiteral("No transaction is active."));
-    --m_depth;
-    if (m_depth == 0)
+    const int level = m_depth - 1;
+    if (level == 0)
         run(m_db, QStringLiteral("COMMIT"));
     else
-        run(m_db, QStringLiteral("RELEASE SAVEPOINT level%1").arg(m_depth));
+        run(m_db, QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
+    m_depth = level;
 }
 
 void Database::rollback()
 {
     if (m_depth <= 0)
         throw DbError(QStringLiteral("No transaction is active."));
-    --m_depth;
-    if (m_depth == 0) {
-        run(m_db, QStringLiteral("ROLLBACK"));
+    const int level = m_depth - 1;
+    if (level == 0) {
+        try {
+            run(m_db, QStringLiteral("ROLLBACK"));
+        } catch (const DbError &) {
+            // After some failures the engine has already ended the transaction itself.
+            if (engineHoldsTransaction(m_db))
+                throw;
+        }
     } else {
-        run(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT level%1").arg(m_depth));
-        run(m_db, QStringLiteral("RELEASE SAVEPOINT level%1").arg(m_depth));
+        run(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT level%1").arg(level));
+        run(m_db, QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
     }
+    m_depth = level;
 }
 
 void Database::checkpoint()

@@ -270,7 +270,7 @@ private:
             const bool numeric = (isNumericType(a) || toReportNumber(a, &x))
                 && (isNumericType(b) || toReportNumber(b, &y));
             if (!numeric) // texts are joined, as the report engines do
-                return displayText(a, {}) + displayText(b, {});
+                return QString(displayText(a, {}) + displayText(b, {}));
         }
         const double x = numberOf(a);
         const double y = numberOf(b);

@@ -1,7 +1,8 @@
 #include "platform/report/report_preview.h"
 
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 #include "platform/report/report_renderer.h"
+#include "platform/ui/guarded_slot.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -24,8 +25,8 @@ ReportPreviewWindow::ReportPreviewWindow(LaidOutReport report, PreviewOptions op
     m_printer->setFullPage(true);
     m_printer->setDocName(m_report.title);
     m_view = new QPrintPreviewWidget(m_printer, this);
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPreviewWindow::paintPages);
-    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreviewWindow::updatePageLabel);
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this, GuardedSlot(this, &ReportPreviewWindow::paintPages));
+    connect(m_view, &QPrintPreviewWidget::previewChanged, this, GuardedSlot(this, &ReportPreviewWindow::updatePageLabel));
 
     auto *bar = new QToolBar(this);
     bar->addAction(QStringLiteral("放大"), m_view, [this] { m_view->zoomIn(); });
@@ -58,7 +59,7 @@ ReportPreviewWindow::ReportPreviewWindow(LaidOutReport report, PreviewOptions op
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_view, 1);
-    connect(m_view, &QPrintPreviewWidget::previewChanged, this, [this] { updatePageLabel(); });
+    connect(m_view, &QPrintPreviewWidget::previewChanged, this, GuardedSlot([this] { updatePageLabel(); }));
 }
 
 ReportPreviewWindow::~ReportPreviewWindow()

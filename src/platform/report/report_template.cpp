@@ -1,6 +1,6 @@
 #include "platform/report/report_template.h"
 
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 #include "platform/report/report_preview.h"
 
 #include <QFile>

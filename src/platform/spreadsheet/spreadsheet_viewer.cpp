@@ -1,6 +1,6 @@
 #include "platform/spreadsheet/spreadsheet_viewer.h"
 
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 
 #include <utility>
 

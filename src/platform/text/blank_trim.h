@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace payroll {
+namespace platform {
 
 // The text without leading and trailing blanks and control characters (the
 // trim the stored numbers and formulas were compared with).
@@ -17,4 +17,4 @@ inline QString trimBlanks(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-} // namespace payroll
+} // namespace platform

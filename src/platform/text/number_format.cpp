@@ -1,5 +1,7 @@
 #include "platform/text/number_format.h"
 
+#include <QStringList>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -384,6 +386,16 @@ std::optional<long double> strToFloat(const QString &text)
     if (result.ec != std::errc() || result.ptr != s.data() + s.size())
         return std::nullopt;
     return value;
+}
+
+double roundTo(double value, int decimals)
+{
+    Decimal d = toDecimal(value);
+    keepDigits(d, d.exponent + decimals);
+    if (d.isZero())
+        return 0.0;
+    const std::string text = std::string(d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent);
+    return std::strtod(text.c_str(), nullptr);
 }
 
 } // namespace platform

@@ -27,6 +27,11 @@ QString formatFloat(const QString &mask, long double value);
 // magnitude is 1E15 or more, or below 0.00001.
 QString floatToStr(long double value);
 
+// The value rounded to `decimals` places with the masks' rule: taken to 15
+// significant digits, then half away from zero. What formatFloat("0.00", v)
+// shows is what roundTo(v, 2) keeps (2.675 -> 2.68, -1.005 -> -1.01).
+double roundTo(double value, int decimals);
+
 // Reads a number typed by the user or held in a text cell: blanks around it,
 // an optional sign, digits with at most one ".", an optional exponent.
 // Thousands separators are not accepted. Nothing for anything else.

@@ -1,7 +1,7 @@
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 #include "platform/db/db_error.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 namespace platform {
 

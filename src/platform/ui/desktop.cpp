@@ -1,4 +1,4 @@
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 
 #include <QDesktopServices>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -152,5 +152,22 @@ DialogButton ask(const QString &caption, const QString &text, DialogIcon icon, D
 }
 
 void databaseErrorBox(const QString &text) { notice(QStringLiteral("错误"), text); }
+
+void tell(const Notice &told)
+{
+    if (told.beep)
+        dialogs().beep();
+    switch (told.kind) {
+    case NoticeKind::Plain:
+        notice(told.caption, told.text);
+        break;
+    case NoticeKind::Error:
+        notice(told.caption, told.text, DialogIcon::Error);
+        break;
+    case NoticeKind::DatabaseError:
+        databaseErrorBox(told.text);
+        break;
+    }
+}
 
 } // namespace platform

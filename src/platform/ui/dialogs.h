@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/outcome.h"
+
 #include <QString>
 #include <optional>
 
@@ -69,5 +71,18 @@ DialogButton ask(const QString &caption, const QString &text, DialogIcon icon, D
 
 // The usual database error box: the text with caption "错误" and an OK button.
 void databaseErrorBox(const QString &text);
+
+// Tells what a service refused or failed to do: the beep it asks for, then
+// its box.
+void tell(const Notice &notice);
+
+// True when the outcome went through; otherwise tells its notice first.
+template <typename T>
+bool succeeded(const Outcome<T> &outcome)
+{
+    if (!outcome)
+        tell(outcome.notice());
+    return bool(outcome);
+}
 
 } // namespace platform

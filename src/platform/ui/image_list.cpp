@@ -1,4 +1,4 @@
-#include "platform/image_list.h"
+#include "platform/ui/image_list.h"
 
 #include <QPainter>
 #include <QPixmap>

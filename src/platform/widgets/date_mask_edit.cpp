@@ -1,6 +1,6 @@
 #include "platform/widgets/date_mask_edit.h"
 
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 #include "platform/text/date_text.h"
 
 #include <QFocusEvent>
