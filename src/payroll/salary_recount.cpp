@@ -2,6 +2,7 @@
 
 #include "payroll/blank_trim.h"
 #include "payroll/compiled_formula.h"
+#include "payroll/formula_engine.h"
 #include "payroll/salary_detail_writer.h"
 #include "payroll/suit_items.h"
 #include "platform/db/database.h"
@@ -24,7 +25,7 @@ QString monthRowsStatement(int itemCount)
     // found by its key: no sort of whole rows.
     sql += QStringLiteral(" FROM sthrEmployee e CROSS JOIN stsySalaryDetail d "
                           "WHERE d.iEmplyID=e.iEmplyID AND d.iBatchNo=:Batch AND d.iSuitNo=:Suit AND d.sDate=:Date "
-                          "AND substr(e.sDeptNo, 1, length(:Dept))=:Dept "
+                          "AND e.sDeptNo LIKE :Dept "
                           "ORDER BY e.sEmplyNo, e.iEmplyID");
     return sql;
 }
@@ -43,6 +44,7 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
     for (int k = 1; k <= n; ++k) {
         items[k].ItemNo = QString::number(title[k - 1].SalaryItemNo);
         items[k].Formula = title[k - 1].Formula;
+        items[k].Name = title[k - 1].ItemsName;
     }
     // Parsed once for the month, tokens resolved once.
     std::vector<int> computed;
@@ -65,7 +67,7 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
         rows.bind(QStringLiteral("Batch"), month.BatchNo)
             .bind(QStringLiteral("Suit"), month.SuitNo)
             .bind(QStringLiteral("Date"), month.Date)
-            .bind(QStringLiteral("Dept"), deptCode.isNull() ? QStringLiteral("") : deptCode);
+            .bind(QStringLiteral("Dept"), deptCode + QLatin1Char('%')); // the lists' rule: any letter case
         rows.open();
         while (rows.next()) {
             if (employees.size() % RowsPerBlock == 0) {
@@ -86,7 +88,7 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
         for (int k = 1; k <= n; ++k)
             items[k].Value = row[k - 1];
         for (const int k : computed)
-            items[k].Value = formulas[size_t(k)].evaluate(items);
+            items[k].Value = ComputeItem(formulas[size_t(k)], items, k);
         writer.write(month.BatchNo, employees[r], month.SuitNo, month.Date, items);
         ++done;
         if (progress)
