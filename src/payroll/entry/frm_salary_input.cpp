@@ -1,6 +1,8 @@
 #include "payroll/entry/frm_salary_input.h"
 
 #include "core/dm_hrms.h"
+#include "core/widgets/guarded_slot.h"
+#include "payroll/entry/amount_validator.h"
 #include "payroll/manage/salary_list_globals.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs.h"
@@ -84,13 +86,16 @@ TFrmSalaryInput::TFrmSalaryInput(QWidget *parent) : QDialog(parent)
     status->addWidget(new QLabel(QStringLiteral("快捷操作：Ctrl+S：保存；Ctrl+n：下一个；Ctrl+p：上一个"), this), 1);
     layout->addLayout(status);
 
-    connect(BitBtnSave, &QPushButton::clicked, this, &TFrmSalaryInput::BitBtnSaveClick);
-    connect(BitBtnNextEm, &QPushButton::clicked, this, &TFrmSalaryInput::BitBtnNextEmClick);
-    connect(BitBtnEMPriv, &QPushButton::clicked, this, &TFrmSalaryInput::BitBtnEMPrivClick);
+    const auto guarded = [this](void (TFrmSalaryInput::*handler)()) {
+        return GuardedSlot([this, handler]() { (this->*handler)(); });
+    };
+    connect(BitBtnSave, &QPushButton::clicked, this, guarded(&TFrmSalaryInput::BitBtnSaveClick));
+    connect(BitBtnNextEm, &QPushButton::clicked, this, guarded(&TFrmSalaryInput::BitBtnNextEmClick));
+    connect(BitBtnEMPriv, &QPushButton::clicked, this, guarded(&TFrmSalaryInput::BitBtnEMPrivClick));
     connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
-    const auto shortcut = [this](const QKeySequence &keys, void (TFrmSalaryInput::*handler)()) {
+    const auto shortcut = [this, guarded](const QKeySequence &keys, void (TFrmSalaryInput::*handler)()) {
         auto *s = new QShortcut(keys, this);
-        connect(s, &QShortcut::activated, this, handler);
+        connect(s, &QShortcut::activated, this, guarded(handler));
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &TFrmSalaryInput::BitBtnSaveClick);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), &TFrmSalaryInput::BitBtnSaveClick);
@@ -161,11 +166,16 @@ void TFrmSalaryInput::BuildEntryBoxes()
         box->setGeometry(EntryBoxRect(i));
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->installEventFilter(this);
+        box->setValidator(new payroll::AmountValidator(box));
         ValueBoxes[size_t(i)] = box;
         auto *label = new QLabel(MonthItems[i].ItemsName, Pnl_Boxes);
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->setGeometry(EntryBoxRect(i).left() - kLabelOffset, EntryBoxRect(i).top(), kLabelOffset - 4, kBoxHeight);
         NameLabels[size_t(i)] = label;
+        // Made after the panel is on screen: children added then stay hidden
+        // until shown.
+        label->show();
+        box->show();
     }
 }
 
