@@ -1,6 +1,7 @@
 #include "payroll/compiled_formula.h"
 
 #include "payroll/blank_trim.h"
+#include "payroll/formula_failure.h"
 #include "payroll/formula_text.h"
 #include "payroll/item_operand.h"
 
@@ -37,6 +38,7 @@ int findElement(const TSuitArray &items, const QString &itemNo)
 CompiledFormula compile(const QString &storedFormula)
 {
     CompiledFormula compiled;
+    compiled.storedFormula = storedFormula;
     const QString trimmed = trimBlanks(storedFormula);
     if (trimmed.isEmpty())
         return compiled;
@@ -102,7 +104,10 @@ long double BoundFormula::evaluate(const TSuitArray &items) const
 
     m_compiled->check.verify(operands);
     const CompiledExpression::Result result = m_compiled->expression.evaluate(operands);
-    return result.errorFound ? 0.0L : result.value;
+    if (result.errorFound) // the check passed: a numeric fault of the evaluator
+        throw FormulaFailure(FormulaFailure::Kind::ValueRefused, QStringLiteral("公式计算出错："),
+                             m_compiled->storedFormula);
+    return result.value;
 }
 
 } // namespace payroll
