@@ -201,6 +201,22 @@ TEST_F(KeyboardDatesTest, EmployeeRecordRulesCoverItsColumnsAndBlankUntouchedDat
     EXPECT_EQ(row.value("sName").toString(), "    -  -  "); // not a date field
 }
 
+TEST_F(KeyboardDatesTest, AnUntouchedDateIsStoredAsAnEmptyTextNotNull)
+{
+    platform::DateMaskEdit box;
+    QVariantMap row{{"sBirthDay", "    -  -  "}};
+    record_set_rules::blankUntouchedDates(row, record_set_rules::employeeDateFields());
+    dm().ADOConnectionHrms.execute("INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sBirthDay, sInTime) "
+                                   "VALUES (1, 'A1', :Birth, :InTime)",
+                                   {{"Birth", row.value("sBirthDay")}, {"InTime", box.value()}});
+    EXPECT_EQ(dm().ADOConnectionHrms.scalar("SELECT '[' || sBirthDay || '][' || sInTime || ']' FROM sthrEmployee")
+                  .toString(),
+              "[][]");
+    EXPECT_EQ(dm().ADOConnectionHrms.scalar("SELECT count(*) FROM sthrEmployee WHERE sBirthDay='' AND sInTime=''")
+                  .toInt(),
+              1);
+}
+
 TEST_F(KeyboardDatesTest, PictureNamesNeedExactlyBmpOrEmf)
 {
     const struct {

@@ -13,6 +13,7 @@
 #include "salary_manage_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QLabel>
@@ -250,12 +251,14 @@ TEST_F(FormulaRefusalsTest, TheGridRefusesAValueOutOfRangeAndAFormulaItCannotCom
     reloaded.SalaryDate = grid.SalaryDate;
     reloaded.BatchNo = grid.BatchNo;
     reloaded.LoadGrid();
-    try {
-        reloaded.RecountGridRow(0);
-        ADD_FAILURE() << "no refusal";
-    } catch (const platform::DbError &e) {
-        EXPECT_EQ(e.engineText(), kSigns + QStringLiteral("--基本工资") + kNetPay);
-    }
+    reloaded.CheckBox1->setChecked(true);   // recompute a changed line
+    reloaded.ChB_AutoSave->setChecked(true); // and save it on leaving
+    reloaded.SGd_Detail->setCurrentCell(0, first);
+    reloaded.SGd_Detail->item(0, first)->setText(QStringLiteral("999"));
+    dialogs.answer(platform::Ok);
+    reloaded.SGd_Detail->setCurrentCell(1, first); // leaves the line
+    EXPECT_EQ(dialogs.last().text, kSigns + QStringLiteral("--基本工资") + kNetPay);
+    EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Error);
     EXPECT_EQ(allRows(), before);
 }
 
