@@ -262,29 +262,61 @@ TEST_F(FormulaRefusalsTest, TheGridRefusesAValueOutOfRangeAndAFormulaItCannotCom
     EXPECT_EQ(allRows(), before);
 }
 
-TEST_F(FormulaRefusalsTest, ANewMonthStopsOnAValueBeyondRangeAndWritesNothing)
+TEST_F(FormulaRefusalsTest, ANewMonthStopsOnAValueBeyondRangeOrAFormulaItCannotComputeAndWritesNothing)
 {
     platform::Clock::setFixed(QDateTime(QDate(2024, 4, 10), QTime(9, 0)));
-    for (auto [no, name, value, formula, text] :
-         {std::tuple{10, "基本工资", 1e300, ":g10@", "基本工资"}, std::tuple{11, "奖金", 100.0, ":g11@", "奖金"},
-          std::tuple{12, "实发工资", 0.0, ":g10@ *:g10@", "基本工资*基本工资"}})
-        db().execute(QStringLiteral("INSERT INTO stsySalaryItem (iSalaryItemNo, iSuitNo, sSalaryItemName, fItemValue, "
-                                    "iflag, sFormula, sFormulaText) VALUES (:i, 1, :n, :v, 1, :f, :t)"),
-                     {{"i", no}, {"n", QString::fromUtf8(name)}, {"v", value}, {"f", QString::fromUtf8(formula)},
-                      {"t", QString::fromUtf8(text)}});
     db().execute(QStringLiteral("INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (1, 1, 0)"));
-    const QStringList before = allRows();
-    const int titles = db().scalar(QStringLiteral("SELECT count(*) FROM stsyTitle")).toInt();
-    {
-        TFrmNewSalary dialog(nullptr, false, QStringLiteral("总部"), QStringLiteral("01"));
-        dialog.FormShow();
-        dialogs.answer(platform::Yes).answer(platform::Ok);
-        dialog.BitBtnOKClick();
-        EXPECT_EQ(dialogs.last().text, QStringLiteral("数值超出范围：实发工资（员工：A002 张三，数值：1E+600）"));
+    const struct {
+        double basic;
+        const char *netPayFormula;
+        QString message;
+    } cases[] = {
+        {1e300, ":g10@ *:g10@", QStringLiteral("数值超出范围：实发工资（员工：A002 张三，数值：1E+600）")},
+        {3000, "--:g10@", kSigns + QStringLiteral("--基本工资") + kNetPay},
+        {3000, ":g10@ /(:g11@ -100)", QStringLiteral("除数为零：基本工资/(奖金-100)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.netPayFormula);
+        db().execute(QStringLiteral("DELETE FROM stsySalaryItem"));
+        for (auto [no, name, value, formula] :
+             {std::tuple{10, "基本工资", c.basic, ":g10@"}, std::tuple{11, "奖金", 100.0, ":g11@"},
+              std::tuple{12, "实发工资", 0.0, c.netPayFormula}})
+            db().execute(QStringLiteral("INSERT INTO stsySalaryItem (iSalaryItemNo, iSuitNo, sSalaryItemName, "
+                                        "fItemValue, iflag, sFormula, sFormulaText) VALUES (:i, 1, :n, :v, 1, :f, :t)"),
+                         {{"i", no}, {"n", QString::fromUtf8(name)}, {"v", value}, {"f", QString::fromUtf8(formula)},
+                          {"t", no == 12 ? QStringLiteral("公式") : QString::fromUtf8(name)}});
+        const QStringList before = allRows();
+        const int titles = db().scalar(QStringLiteral("SELECT count(*) FROM stsyTitle")).toInt();
+        {
+            TFrmNewSalary dialog(nullptr, false, QStringLiteral("总部"), QStringLiteral("01"));
+            dialog.FormShow();
+            dialogs.answer(platform::Yes).answer(platform::Ok);
+            dialog.BitBtnOKClick();
+            EXPECT_EQ(dialogs.last().text, c.message);
+        }
+        EXPECT_EQ(allRows(), before);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM stsyTitle")).toInt(), titles);
     }
-    EXPECT_EQ(allRows(), before);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM stsyTitle")).toInt(), titles);
     platform::Clock::useSystemTime();
+}
+
+TEST_F(FormulaRefusalsTest, TheCardStopsOnAStoredFormulaItCannotCompute)
+{
+    setNetPayFormula(QStringLiteral(":g10@ *(-+:g11@ )"));
+    TFrmSalaryInput card;
+    card.LabelSuitNo->setText(QStringLiteral("1"));
+    card.LabelbatchNo->setText(QStringLiteral("5"));
+    card.LabelsDate->setText(month.Date);
+    card.LblDeptNo->setText(QStringLiteral("01"));
+    card.LabelIEmplyID->setText(QStringLiteral("1"));
+    card.show();
+    QCoreApplication::processEvents();
+    card.ValueBoxes[1]->setText(QStringLiteral("300"));
+    const QStringList before = allRows();
+    dialogs.answer(platform::Ok);
+    card.BitBtnSave->click();
+    EXPECT_EQ(dialogs.last().text, kSigns + QStringLiteral("基本工资*(-+奖金)") + kNetPay);
+    EXPECT_EQ(allRows(), before);
 }
 
 TEST_F(FormulaRefusalsTest, TheRecomputeTakesTheListedRowsOfADepartmentWhateverTheLetterCase)
