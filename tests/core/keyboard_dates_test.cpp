@@ -63,7 +63,7 @@ TEST(DateTextTest, TextToDatePadsShortTextsAndNamesTheTextItRefuses)
     EXPECT_EQ(platform::shortDateText(QDate(2026, 1, 5)), "2026-01-05");
 }
 
-TEST(ReplaceAllTest, ReplacesUntilNoOldPartIsLeft)
+TEST(ReplaceAllTest, ReplacesEachOccurrenceOfTheTextAsItWasOnce)
 {
     const QString c25(QChar(25));
     const struct {
@@ -71,7 +71,9 @@ TEST(ReplaceAllTest, ReplacesUntilNoOldPartIsLeft)
     } cases[] = {
         {"AAA", "A", "AB", "ABABAB"},
         {"ABB", "B", "C", "ACC"},
-        {"aab", "ab", "b", "b"}, // each replacement makes a new occurrence
+        {"aab", "ab", "b", "ab"}, // the occurrence a replacement makes stays
+        {"甲甲乙", "甲乙", "乙乙甲甲", "甲乙乙甲甲"}, // would grow without end if replaced again
+        {"abab", "ab", "ba", "baba"},
         {"x1y1", "1", "一二三四五", "x一二三四五y一二三四五"},
         {"A" + c25 + "A", "A", "AB", "ABABAB"}, // a code-25 character already there becomes the new part
         {"a" + c25 + "b" + c25, c25, c25 + "!", "a" + c25 + "!b" + c25 + "!"},
@@ -197,6 +199,22 @@ TEST_F(KeyboardDatesTest, EmployeeRecordRulesCoverItsColumnsAndBlankUntouchedDat
     EXPECT_EQ(row.value("sReserved").toString(), "");
     EXPECT_EQ(row.value("sInTime").toString(), "2005-03-07");
     EXPECT_EQ(row.value("sName").toString(), "    -  -  "); // not a date field
+}
+
+TEST_F(KeyboardDatesTest, AnUntouchedDateIsStoredAsAnEmptyTextNotNull)
+{
+    platform::DateMaskEdit box;
+    QVariantMap row{{"sBirthDay", "    -  -  "}};
+    record_set_rules::blankUntouchedDates(row, record_set_rules::employeeDateFields());
+    dm().ADOConnectionHrms.execute("INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sBirthDay, sInTime) "
+                                   "VALUES (1, 'A1', :Birth, :InTime)",
+                                   {{"Birth", row.value("sBirthDay")}, {"InTime", box.value()}});
+    EXPECT_EQ(dm().ADOConnectionHrms.scalar("SELECT '[' || sBirthDay || '][' || sInTime || ']' FROM sthrEmployee")
+                  .toString(),
+              "[][]");
+    EXPECT_EQ(dm().ADOConnectionHrms.scalar("SELECT count(*) FROM sthrEmployee WHERE sBirthDay='' AND sInTime=''")
+                  .toInt(),
+              1);
 }
 
 TEST_F(KeyboardDatesTest, PictureNamesNeedExactlyBmpOrEmf)

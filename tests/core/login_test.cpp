@@ -184,6 +184,9 @@ TEST_F(LoginTest, ASuccessfulLoginRecordsTheMachineAndRemembersTheName)
     QStringList remembered = platform::Registry::valueNames("LogedUser");
     remembered.sort();
     EXPECT_EQ(remembered, QStringList({"ZHANG", "zhang"})); // membership counts letter case
+    // The user's option rows exist before any window reads them.
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM stIni WHERE sUserId='zhang'").toInt(), 9);
+    EXPECT_TRUE(dm().GetIniFlag("zhang", "sNewSEmS"));
 }
 
 TEST_F(LoginTest, CancellingChangesNothing)

@@ -173,6 +173,51 @@ TEST_F(RightsWindowTest, GrantingAsksOnTheButtonButNotOnADrop)
     EXPECT_EQ(codesByNode(w->TV_Group, w->GroupCodes), w->GroupCodes);
 }
 
+TEST_F(RightsWindowTest, GrantingTheRootGrantsTheWholeTreeAndRevokingItTakesItAllAway)
+{
+    const QStringList everyNode = [this] {
+        platform::Query q(db());
+        q.setSql("SELECT fID FROM tModule WHERE fID<>'' ORDER BY fID");
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.asString("fID");
+        return out;
+    }();
+    ASSERT_GT(everyNode.size(), 10);
+    open();
+    chooseGroup("财务");
+    QTreeWidgetItem *root = w->TV_All->topLevelItem(0);
+    ASSERT_EQ(root->text(0), "首页");
+    w->TV_All->setCurrentItem(root);
+    dialogs.answer(platform::Yes);
+    w->SB_AddClick();
+    EXPECT_EQ(rows("财务"), everyNode);
+    // As any re-grant: the rows are written anew, so the flags start empty.
+    EXPECT_EQ(db().scalar("SELECT COALESCE(iNew,0)+COALESCE(iDelete,0) FROM tUserPower "
+                          "WHERE uID='财务' AND uRes='0201'").toInt(), 0);
+    EXPECT_EQ(shape(w->TV_Group).size(), everyNode.size() + 1);
+    EXPECT_EQ(codesByNode(w->TV_Group, w->GroupCodes), w->GroupCodes);
+
+    chooseGroup("O'Neil's");
+    w->TreeDragDrop(w->TV_All, root); // a drop asks nothing
+    EXPECT_EQ(rows("O'Neil's"), everyNode);
+    EXPECT_EQ(rows("财务"), everyNode);
+
+    w->TV_Group->setCurrentItem(w->TV_Group->topLevelItem(0));
+    dialogs.answer(platform::No);
+    w->SB_DelClick();
+    EXPECT_EQ(rows("O'Neil's"), everyNode);
+    dialogs.answer(platform::Yes);
+    w->SB_DelClick();
+    EXPECT_TRUE(rows("O'Neil's").isEmpty());
+    EXPECT_EQ(shape(w->TV_Group), QStringList({"首页"}));
+    EXPECT_EQ(rows("财务"), everyNode);
+    ASSERT_EQ(dialogs.seen().size(), 3u);
+    EXPECT_EQ(dialogs.seen()[0].text, kGrantQuestion);
+    EXPECT_EQ(dialogs.seen()[2].text, kRevokeQuestion);
+}
+
 TEST_F(RightsWindowTest, RevokingAsksOnTheButtonAndOnADrop)
 {
     open();

@@ -107,7 +107,8 @@ TEST_F(ShellTest, RunningAResourceChecksRightsRecordsItAndDispatches)
     dialogs.answer(platform::Ok);
     shell->RunResource("0999");
     EXPECT_EQ(dialogs.last().text, "您选择的功能并不存在");
-    EXPECT_EQ(db().scalar("SELECT uMID FROM tLogin WHERE uID='clerk'").toString(), "");
+    // An empty text, not NULL: the forgotten module still compares and joins as text.
+    EXPECT_EQ(db().scalar("SELECT '[' || uMID || ']' FROM tLogin WHERE uID='clerk'").toString(), "[]");
     EXPECT_EQ(dispatched.size(), 1);
 }
 

@@ -56,12 +56,17 @@ TEST(FormulaCheck, AcceptsWhatTheEngineSyntaxAcceptedAndNamesTheFault)
         {":g1@ +:g2@ *2", nullptr},
         {"(:g1@ +:g2@ )*0.1", nullptr},
         {"-:g1@", nullptr},
-        {"+:g1@ --2", nullptr},                // unary signs before an operand
+        {"-:g1@ --2", nullptr},                // a minus before an operand, also after a binary minus
+        {"+:g1@", "公式中有多余的正负号："},   // the evaluator takes no plus sign
+        {":g1@ --2", nullptr},
+        {":g1@ ---2", "公式中有多余的正负号："},
+        {"-(-:g1@ )", nullptr},
         {":g1@ *-(:g2@ )", nullptr},
         {"1.", nullptr},
         {".5*:g1@", nullptr},
         {"  3000  ", nullptr},
-        {"((((((((((((((1))))))))))))))", nullptr}, // deeper than the evaluator's stack: still syntax
+        {"(((((((((((1)))))))))))", nullptr},
+        {"((((((((((((((1))))))))))))))", "公式的括号层数太多："}, // deeper than the evaluator's stack
         {"", "公式缺少运算数："},
         {"   ", "公式缺少运算数："},
         {":g1@ +", "公式缺少运算数："},
@@ -252,7 +257,7 @@ TEST(CompiledFormula, AgreesWithTheTextPathBitForBit)
         "-(:g1@ -:g2@ )*:g5@",
         "12345678.9*:g3@ -:g2@ /7",
         "(((((((((((:g1@ )))))))))))+:g2@",
-        "((((((((((((:g1@ ))))))))))))+:g2@", // past the evaluator's stack: 0 both ways
+        "((((((((((((:g1@ ))))))))))))+:g2@", // past the evaluator's stack: refused, 0 by text
         ":g1@ *:g2@ *:g3@ *:g4@ *:g5@",
         ":g5@",
     };
@@ -308,18 +313,26 @@ TEST(CompiledFormula, SingleTokenKeepsTheExactValueOtherFormulasAreComputedInFul
     EXPECT_EQ(FindItemValue(QStringLiteral("1"), items), 0.0L);
 }
 
-TEST(CompiledFormula, ARefusedFormulaRaisesTheDatabaseError)
+TEST(CompiledFormula, ARefusedFormulaRaisesTheDatabaseErrorShowingTheItemNames)
 {
-    const TSuitArray items = itemsWith({{1, 10}, {2, 0}});
-    try {
-        EvaluateFormula(QStringLiteral(":g1@ /:g2@"), items);
-        ADD_FAILURE() << "no error";
-    } catch (const platform::DbError &e) {
-        EXPECT_EQ(e.engineText(), QStringLiteral("除数为零：:g1@ /:g2@"));
-    }
-    EXPECT_THROW(EvaluateFormula(QStringLiteral(":g1@ +"), items), platform::DbError);
-    // A fault of the evaluator alone stays silent: 0.
-    EXPECT_EQ(EvaluateFormula(QStringLiteral("--:g1@"), items), 0.0L);
+    TSuitArray items = itemsWith({{1, 10}, {2, 0}});
+    const auto refusal = [&](const QString &formula) {
+        try {
+            EvaluateFormula(formula, items);
+        } catch (const platform::DbError &e) {
+            return e.engineText();
+        }
+        return QStringLiteral("no error");
+    };
+    // Without names the tokens stand.
+    EXPECT_EQ(refusal(QStringLiteral(":g1@ /:g2@")), QStringLiteral("除数为零：:g1@ /:g2@"));
+    items[1].Name = QStringLiteral("基本工资");
+    items[2].Name = QStringLiteral("出勤天数");
+    EXPECT_EQ(refusal(QStringLiteral(":g1@ /:g2@")), QStringLiteral("除数为零：基本工资/出勤天数"));
+    EXPECT_EQ(refusal(QStringLiteral("(:g1@ +:g9@ )/:g2@")), QStringLiteral("除数为零：(基本工资+:g9@ )/出勤天数"));
+    EXPECT_EQ(refusal(QStringLiteral(":g1@ +")), QStringLiteral("公式缺少运算数：基本工资+"));
+    // What the evaluator alone cannot compute is refused too, never 0.
+    EXPECT_EQ(refusal(QStringLiteral("--:g1@")), QStringLiteral("公式中有多余的正负号：--基本工资"));
 }
 
 } // namespace

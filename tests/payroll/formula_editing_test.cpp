@@ -46,7 +46,7 @@ TEST(FormulaEditing, OwnItemOnlyWithoutOtherItems)
     EXPECT_EQ(f.Check(7), FormulaEditing::Verdict::Saved);
 }
 
-TEST(FormulaEditing, TheTestAcceptsWhatTheEngineAccepted)
+TEST(FormulaEditing, TheTestAcceptsWhatTheEngineAcceptedAndTheEvaluatorComputes)
 {
     struct Case {
         const char *stored;
@@ -61,7 +61,9 @@ TEST(FormulaEditing, TheTestAcceptsWhatTheEngineAccepted)
         {"1..2", false},
         {"1.2.3", false},
         {":g1@ /:g2@ ", true},
-        {"-:g1@ *(+2.5)", true},
+        {"-:g1@ *(-2.5)", true},
+        {"-:g1@ *(+2.5)", false}, // the evaluator takes no plus sign
+        {"--:g1@ ", false},
         {":g1@ /0", false},
         {":g1@ /(2-2)", false},
         {"12", true},

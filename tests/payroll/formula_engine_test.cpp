@@ -204,7 +204,7 @@ TEST_F(FormulaEngineTest, ADivisionByZeroStopsAndLeavesEverythingAsItWas)
         RecountSalaryMonth(db, m, QStringLiteral("01"));
         ADD_FAILURE() << "no error";
     } catch (const platform::DbError &e) {
-        EXPECT_EQ(e.engineText(), QStringLiteral("除数为零：:g1@ /:g2@"));
+        EXPECT_EQ(e.engineText(), QStringLiteral("除数为零：项目1/项目2"));
     }
     EXPECT_EQ(allRows(), before) << "the first employee's row is not left rewritten";
     EXPECT_EQ(db.transactionDepth(), 0);

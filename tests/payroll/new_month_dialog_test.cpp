@@ -1,6 +1,7 @@
 #include "payroll/newmonth/frm_new_salary.h"
 #include "payroll/newmonth/frm_salary_em.h"
 
+#include "core/login/frm_login.h"
 #include "core/modules/module_registry.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/payroll_windows.h"
@@ -124,6 +125,38 @@ TEST_F(NewMonthDialogTest, OkMakesTheMonthAndThePayrollWindowShowsIt)
     EXPECT_EQ(rowCount(QStringLiteral("sDate='2024-04'")), 2);
     EXPECT_EQ(item(1, QStringLiteral("2024-04"), 3), 3100);
     EXPECT_EQ(window->CurSalaryDate, QStringLiteral("2024-04"));
+}
+
+TEST_F(NewMonthDialogTest, AUsersFirstNewMonthAfterLoginOffersThePickList)
+{
+    db().execute(QStringLiteral("DELETE FROM stIni"));
+    dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+        auto &login = dynamic_cast<TfrmLogin &>(d);
+        login.cbUser->setCurrentText(QStringLiteral("admin"));
+        login.edtPWD->clear();
+        login.btnOKClick();
+    });
+    ASSERT_TRUE(dm().Login());
+    ASSERT_EQ(CurrentUser, QStringLiteral("admin"));
+
+    openWindow(QStringLiteral("总部"));
+    bool offered = false;
+    dialogs.answerModal(QDialog::Accepted, [&](QDialog &d) {
+        auto &dialog = static_cast<TFrmNewSalary &>(d);
+        dialog.FormShow();
+        dialog.BitBtnOKClick();
+    });
+    dialogs.answer(platform::Yes);
+    dialogs.answerModal(QDialog::Accepted, [&](QDialog &d) {
+        auto &list = dynamic_cast<TFrmSalaryEm &>(d);
+        offered = true;
+        list.LV_Show->findItems(QStringLiteral("李四"), Qt::MatchExactly).first()->setCheckState(0, Qt::Unchecked);
+        list.BtnOkClick();
+    });
+    window->N_NewSalaryClick();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(rowCount(QStringLiteral("sDate='2024-04'")), 1);
+    EXPECT_EQ(rowCount(QStringLiteral("sDate='2024-04' AND iEmplyID=1")), 1);
 }
 
 TEST_F(NewMonthDialogTest, AFailedRunShowsTheEnginesMessageAndWritesNothing)

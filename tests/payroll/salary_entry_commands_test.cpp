@@ -4,7 +4,9 @@
 
 #include "salary_manage_fixture.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -119,6 +121,40 @@ TEST_F(SalaryEntryCommandsTest, CardEntryPresetsTheCardAndReloadsTheRowsWhatever
         EXPECT_EQ(shown(QStringLiteral("A002"), 3), QString::number(bonus) + QStringLiteral(".00"));
         EXPECT_TRUE(FrmSalaryInput.isNull());
     }
+}
+
+TEST_F(SalaryEntryCommandsTest, CtrlKShowsTheCardWithOneVisibleBoxPerItemAndSavesWhatIsTyped)
+{
+    grantEdit(1);
+    show();
+    select(QStringLiteral("A002"));
+    QAction *cardEntry = nullptr;
+    for (QAction *a : window->MenuInput->actions())
+        if (a->text() == QStringLiteral("卡片式录入工资"))
+            cardEntry = a;
+    ASSERT_NE(cardEntry, nullptr);
+    ASSERT_TRUE(cardEntry->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_K)));
+    dialogs.answerModal(QDialog::Accepted, [&](QDialog &d) {
+        auto &card = dynamic_cast<TFrmSalaryInput &>(d);
+        card.show(); // as the modal run shows it
+        QCoreApplication::processEvents();
+        ASSERT_EQ(card.ItemCount, 3);
+        const QStringList names{QStringLiteral("基本工资"), QStringLiteral("奖金"), QStringLiteral("实发工资")};
+        const QStringList values{QStringLiteral("3000.00"), QStringLiteral("200.00"), QStringLiteral("3200.00")};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(card.ValueBoxes[size_t(i)]->isVisible()) << i;
+            EXPECT_TRUE(card.NameLabels[size_t(i)]->isVisible()) << i;
+            EXPECT_EQ(card.NameLabels[size_t(i)]->text(), names[i]);
+            EXPECT_EQ(card.ValueBoxes[size_t(i)]->text(), values[i]);
+        }
+        EXPECT_EQ(card.focusWidget(), card.ValueBoxes[0]);
+        card.ValueBoxes[1]->setText(QStringLiteral("250"));
+        card.BitBtnSave->click();
+        EXPECT_EQ(card.ValueBoxes[2]->text(), QStringLiteral("3250.00"));
+    });
+    cardEntry->trigger();
+    EXPECT_DOUBLE_EQ(item(1, month.Date, 3), 3250);
+    EXPECT_EQ(shown(QStringLiteral("A002"), 3), QStringLiteral("250.00"));
 }
 
 TEST_F(SalaryEntryCommandsTest, GridEntryNeedsTheRight)

@@ -1,4 +1,5 @@
 #include "platform/db/database.h"
+#include "platform/db/prepared_statement.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_parameters.h"
 #include "support/test_environment.h"
@@ -91,6 +92,45 @@ TEST_F(DatabaseTest, NullReadsAsZeroOrEmptyAndMaxOfAnEmptyTableAsZero)
     EXPECT_TRUE(q.isNull("MaxFieldName"));
     EXPECT_EQ(q.asInt("MaxFieldName"), 0);
     EXPECT_EQ(q.asString("s"), QString());
+}
+
+TEST_F(DatabaseTest, ANullTextIsStoredAsAnEmptyTextAndOnlyAnEmptyValueAsNull)
+{
+    db.execute("INSERT INTO tProbe (iID, sName) VALUES (99, NULL)");
+    const QVariant readFromNull = db.scalar("SELECT sName FROM tProbe WHERE iID=99");
+    const struct {
+        const char *how;
+        QVariant value;
+        const char *stored; // '[' || sName || ']', or "NULL"
+    } cases[] = {
+        {"a null text", QString(), "[]"},
+        {"an empty text", QStringLiteral(""), "[]"},
+        {"a text", QStringLiteral("a"), "[a]"},
+        {"an empty value", QVariant(), "NULL"},
+        {"a value read from a NULL column", readFromNull, "NULL"},
+    };
+    int id = 0;
+    auto stored = [&](int key) {
+        const QVariant v = db.scalar("SELECT COALESCE('[' || sName || ']', 'NULL') FROM tProbe WHERE iID=:id",
+                                     {{"id", key}});
+        return v.toString();
+    };
+    for (const auto &c : cases) {
+        Query q(db);
+        q.setSql("INSERT INTO tProbe (iID, sName) VALUES (:id, :name)");
+        q.bind("id", ++id).bind("name", c.value);
+        q.execute();
+        EXPECT_EQ(stored(id), c.stored) << "Query: " << c.how;
+
+        db.execute("INSERT INTO tProbe (iID, sName) VALUES (:id, :name)", {{"id", ++id}, {"name", c.value}});
+        EXPECT_EQ(stored(id), c.stored) << "Database::execute: " << c.how;
+
+        PreparedStatement p(db, "INSERT INTO tProbe (iID, sName) VALUES (:id, :name)");
+        p.bind("id", ++id).bindAt(p.position("name"), c.value).execute();
+        EXPECT_EQ(stored(id), c.stored) << "PreparedStatement: " << c.how;
+    }
+    // A later comparison with '' finds the rows written from a null text.
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM tProbe WHERE sName=''").toInt(), 6);
 }
 
 TEST_F(DatabaseTest, AnEngineErrorCarriesTheEngineText)

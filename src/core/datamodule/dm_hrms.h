@@ -170,7 +170,7 @@ public:
     static void CaretToEmptyDate(QLineEdit *box);
     static void NormalizeDateText(const QString &typed, QString &result);
     static QDate TextToDate(const QString &text); // throws platform::DateTextError
-    // Replaces again from the start until no old part is left.
+    // Replaces every occurrence the text holds, once, from left to right.
     static void ReplaceAllText(QString &text, const QString &oldPart, const QString &newPart);
 
     // Called from paint events: they paint on the widget.

@@ -135,16 +135,11 @@ void TDMhrms::ReplaceAllText(QString &text, const QString &oldPart, const QStrin
 {
     if (oldPart.isEmpty())
         return;
-    if (!newPart.contains(oldPart)) {
-        // Again from the start each time: a replacement may make a new
-        // occurrence, and that is replaced too.
-        for (qsizetype at = text.indexOf(oldPart); at >= 0; at = text.indexOf(oldPart))
-            text.replace(at, oldPart.size(), newPart);
-        return;
-    }
+    // One pass from left to right over the occurrences the text has now: an
+    // occurrence that a replacement makes together with its neighbours stays,
+    // since replacing again could go on without end.
     const QString marker(QChar(25));
-    if (oldPart == marker) {
-        // Repeating would never end here: one pass from left to right.
+    if (!newPart.contains(oldPart) || oldPart == marker) {
         text.replace(oldPart, newPart);
         return;
     }

@@ -13,6 +13,8 @@ bool TDMhrms::Login()
     if (ok) {
         CurrentUser = dialog->cbUser->currentText();
         CurrentGroup = dialog->LoginGroup;
+        // Every window reads the user's option rows: they exist from here on.
+        EnsureUserColumns(CurrentUser);
     }
     return ok;
 }

@@ -45,8 +45,9 @@ void Grant(platform::Database &db, const QString &group, const QString &code)
 {
     platform::Transaction transaction(db);
     deleteSubtree(db, group, code);
+    // The root's code is empty (or null): every node of the tree.
     db.execute(QStringLiteral("INSERT INTO tUserPower(uID,uRes) SELECT :G, fID FROM tModule WHERE fID LIKE :C || '%'"),
-               {{QStringLiteral("G"), group}, {QStringLiteral("C"), code}});
+               {{QStringLiteral("G"), group}, {QStringLiteral("C"), code.isEmpty() ? QStringLiteral("") : code}});
     // The main window shows whole branches only: a node needs its ancestors.
     // A row the group holds already (flag character or not) stays as it is.
     for (QString ancestor = ResourceTree::ParentCode(code); !ancestor.isEmpty();

@@ -1,6 +1,7 @@
 #include "payroll/entry/fm_salary_grid.h"
 
 #include "core/datamodule/dm_hrms.h"
+#include "payroll/entry/amount_validator.h"
 #include "payroll/entry/salary_entry_store.h"
 #include "payroll/formula/formula_engine.h"
 #include "payroll/salary_list_globals.h"
@@ -46,6 +47,8 @@ public:
         if (editor) {
             editor->setProperty("gridColumn", index.column());
             editor->installEventFilter(m_window);
+            if (auto *box = qobject_cast<QLineEdit *>(editor); box && m_window->IsItemColumn(index.column()))
+                box->setValidator(new payroll::AmountValidator(box));
         }
         return editor;
     }
@@ -424,7 +427,7 @@ void TFmSalaryGrid::RecountGridRow(int row)
     for (int k = 1; k <= GridItems.itemCount(); ++k) {
         if (GridItems[k].Formula.trimmed().isEmpty())
             continue;
-        GridItems[k].Value = payroll::EvaluateFormula(GridItems[k].Formula, GridItems);
+        GridItems[k].Value = payroll::ComputeItem(payroll::BoundFormula(GridItems[k].Formula, GridItems), GridItems, k);
         setCellText(row, FirstItemColumn() + k - 1, format(GridItems[k].Value));
     }
 }
@@ -455,7 +458,7 @@ void TFmSalaryGrid::LeaveCell(int column, int row, int toColumn, int toRow)
             setCellText(row, column, format(0.0L));
         if (k <= GridItems.itemCount()) {
             const std::optional<long double> value = platform::strToFloat(cellText(row, column));
-            if (value) {
+            if (value && payroll::AmountValidator::isAmountInRange(cellText(row, column))) {
                 GridItems[k].Value = *value;
             } else {
                 platform::notice(QStringLiteral("错误！"), QStringLiteral("输入非法的数据！"), platform::DialogIcon::Error);

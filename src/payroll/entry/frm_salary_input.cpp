@@ -1,6 +1,8 @@
 #include "payroll/entry/frm_salary_input.h"
 
 #include "core/datamodule/dm_hrms.h"
+#include "platform/ui/guarded_slot.h"
+#include "payroll/entry/amount_validator.h"
 #include "payroll/salary_list_globals.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialogs.h"
@@ -89,9 +91,12 @@ TFrmSalaryInput::TFrmSalaryInput(QWidget *parent) : QDialog(parent)
     connect(BitBtnNextEm, &QPushButton::clicked, this, GuardedSlot(this, &TFrmSalaryInput::BitBtnNextEmClick));
     connect(BitBtnEMPriv, &QPushButton::clicked, this, GuardedSlot(this, &TFrmSalaryInput::BitBtnEMPrivClick));
     connect(BitBtnClose, &QPushButton::clicked, this, GuardedSlot(this, &QDialog::reject));
-    const auto shortcut = [this](const QKeySequence &keys, void (TFrmSalaryInput::*handler)()) {
+    const auto guarded = [this](void (TFrmSalaryInput::*handler)()) {
+        return GuardedSlot(this, handler);
+    };
+    const auto shortcut = [this, guarded](const QKeySequence &keys, void (TFrmSalaryInput::*handler)()) {
         auto *s = new QShortcut(keys, this);
-        connect(s, &QShortcut::activated, this, handler);
+        connect(s, &QShortcut::activated, this, guarded(handler));
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &TFrmSalaryInput::BitBtnSaveClick);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), &TFrmSalaryInput::BitBtnSaveClick);
@@ -162,11 +167,16 @@ void TFrmSalaryInput::BuildEntryBoxes()
         box->setGeometry(EntryBoxRect(i));
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->installEventFilter(this);
+        box->setValidator(new payroll::AmountValidator(box));
         ValueBoxes[size_t(i)] = box;
         auto *label = new QLabel(MonthItems[i].ItemsName, Pnl_Boxes);
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->setGeometry(EntryBoxRect(i).left() - kLabelOffset, EntryBoxRect(i).top(), kLabelOffset - 4, kBoxHeight);
         NameLabels[size_t(i)] = label;
+        // Made after the panel is on screen: children added then stay hidden
+        // until shown.
+        label->show();
+        box->show();
     }
 }
 

@@ -56,6 +56,7 @@ void fillMonthItems(const QList<SalaryMonthItem> &monthItems, TSuitArray &items)
     for (int k = 1; k <= int(monthItems.size()); ++k) {
         items[k].ItemNo = QString::number(monthItems[k - 1].SalaryItemNo);
         items[k].Formula = monthItems[k - 1].Formula;
+        items[k].Name = monthItems[k - 1].ItemsName;
         items[k].Value = 0.0L;
         items[k].SavedValue = 0.0L;
     }
@@ -76,7 +77,7 @@ void computeItems(TSuitArray &items)
 {
     for (int k = 1; k <= items.itemCount(); ++k)
         if (!items[k].Formula.trimmed().isEmpty())
-            items[k].Value = EvaluateFormula(items[k].Formula, items);
+            items[k].Value = ComputeItem(BoundFormula(items[k].Formula, items), items, k);
 }
 
 void saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,

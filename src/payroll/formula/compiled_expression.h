@@ -34,6 +34,16 @@ public:
     // `operands` holds operandCount() values.
     Result evaluate(const long double *operands) const;
 
+    // Whether the text parses, which does not depend on the operands: failed,
+    // with the parse error code, when it does not (or was not translated).
+    Result probeSyntax() const
+    {
+        Result result;
+        result.errorFound = !m_translated || m_fixedFailure;
+        result.errorCode = m_fixedErrorCode;
+        return result;
+    }
+
 private:
     enum class Op : unsigned char { PushConstant, PushOperand, Neg, Add, Sub, Mul, Div, Pow, Mod, Func };
     struct Instruction {

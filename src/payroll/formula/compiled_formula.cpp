@@ -1,6 +1,7 @@
 #include "payroll/formula/compiled_formula.h"
 
 #include "platform/text/blank_trim.h"
+#include "payroll/formula/formula_failure.h"
 #include "payroll/formula/formula_text.h"
 #include "payroll/formula/item_operand.h"
 
@@ -29,6 +30,7 @@ int findElement(const TSuitArray &items, const QString &itemNo) { return items.i
 CompiledFormula compile(const QString &storedFormula)
 {
     CompiledFormula compiled;
+    compiled.storedFormula = storedFormula;
     const QString trimmed = platform::trimBlanks(storedFormula);
     if (trimmed.isEmpty())
         return compiled;
@@ -94,7 +96,10 @@ long double BoundFormula::evaluate(const TSuitArray &items) const
 
     m_compiled->check.verify(operands);
     const CompiledExpression::Result result = m_compiled->expression.evaluate(operands);
-    return result.errorFound ? 0.0L : result.value;
+    if (result.errorFound) // the check passed: a numeric fault of the evaluator
+        throw FormulaFailure(FormulaFailure::Kind::ValueRefused, QStringLiteral("公式计算出错："),
+                             m_compiled->storedFormula);
+    return result.value;
 }
 
 } // namespace payroll

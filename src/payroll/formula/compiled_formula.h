@@ -15,6 +15,7 @@ namespace payroll {
 struct CompiledFormula {
     enum class Kind { Empty, SingleToken, Expression };
     Kind kind = Kind::Empty;
+    QString storedFormula;
     // SingleToken: the item number as written between ":g" and "@".
     QString singleItemNo;
     // Expression: the item number of each token, in order.
@@ -37,8 +38,9 @@ public:
     bool isEmpty() const { return !m_compiled || m_compiled->kind == CompiledFormula::Kind::Empty; }
 
     // The formula's value against the current values of the array it was
-    // bound to (or one of the same layout). Throws platform::DbError when the
-    // formula is refused (syntax, or a divisor of 0 with these values).
+    // bound to (or one of the same layout). Throws FormulaFailure when the
+    // formula is refused (syntax, a divisor of 0 with these values, a result
+    // the evaluator cannot give): never a silent 0.
     long double evaluate(const TSuitArray &items) const;
 
 private:

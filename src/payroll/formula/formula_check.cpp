@@ -2,6 +2,9 @@
 
 #include "payroll/formula/formula_text.h"
 #include "platform/db/db_error.h"
+#include "payroll/formula/compiled_expression.h"
+#include "payroll/formula/formula_failure.h"
+#include "payroll/formula/math_parser.h"
 
 namespace payroll {
 
@@ -45,6 +48,7 @@ FormulaCheck FormulaCheck::check(const QString &storedFormula)
     FormulaCheck result;
     result.m_formula = storedFormula;
     auto refuse = [&](const QString &fault) {
+        result.m_fault = fault;
         result.m_refusal = fault + storedFormula;
         result.m_program.clear();
         return result;
@@ -125,8 +129,14 @@ FormulaCheck FormulaCheck::check(const QString &storedFormula)
                 result.m_program.push_back(Step{Op::Operand, item.operand});
                 expectOperand = false;
                 break;
-            case Lexeme::Plus: stack.push_back(Pending::Pos); break;
-            case Lexeme::Minus: stack.push_back(Pending::Neg); break;
+            // The evaluator takes one minus before an operand and no plus:
+            // "--a", "+a" and "-+a" would be computed as 0.
+            case Lexeme::Plus: return refuse(QStringLiteral("公式中有多余的正负号："));
+            case Lexeme::Minus:
+                if (!stack.empty() && stack.back() == Pending::Neg)
+                    return refuse(QStringLiteral("公式中有多余的正负号："));
+                stack.push_back(Pending::Neg);
+                break;
             case Lexeme::Open:
                 stack.push_back(Pending::Open);
                 ++depth;
@@ -177,13 +187,22 @@ FormulaCheck FormulaCheck::check(const QString &storedFormula)
         emitStep(stack.back());
         stack.pop_back();
     }
+
+    // What passes here must also be what the evaluator computes: its parse
+    // stack is small, so deep brackets overflow it.
+    const CompiledExpression evaluator = CompiledExpression::translate(parts.fragments);
+    const CompiledExpression::Result probe = evaluator.probeSyntax();
+    if (probe.errorCode == TMathParser::ErrParserStack)
+        return refuse(QStringLiteral("公式的括号层数太多："));
+    if (probe.errorFound)
+        return refuse(QStringLiteral("公式不能计算："));
     return result;
 }
 
 void FormulaCheck::verify(const long double *operands) const
 {
     if (!accepted())
-        throw platform::DbError(m_refusal);
+        throw FormulaFailure(FormulaFailure::Kind::TextRefused, m_fault, m_formula);
     if (!m_divides)
         return;
     // The program never holds more values than steps.
@@ -210,7 +229,7 @@ void FormulaCheck::verify(const long double *operands) const
             case Op::Mul: left *= right; break;
             case Op::Div:
                 if (right == 0.0)
-                    throw platform::DbError(QStringLiteral("除数为零：") + m_formula);
+                    throw FormulaFailure(FormulaFailure::Kind::ValueRefused, QStringLiteral("除数为零："), m_formula);
                 left /= right;
                 break;
             default: break;

@@ -9,11 +9,12 @@ namespace payroll {
 // the database engine's expression syntax gave the stored formulas: within
 // the formula alphabet (item tokens, digits, ".", "+", "-", "*", "/", "(",
 // ")", blanks) it refuses a missing operand or operator, unbalanced
-// parentheses, two numbers or tokens in a row and any other character;
-// unary signs before an operand are accepted. Then a division whose divisor,
-// computed in double precision with the tokens' values, is 0 is refused.
-// A refusal is a platform::DbError whose text names the fault and the
-// formula.
+// parentheses, two numbers or tokens in a row and any other character. It
+// also refuses what the evaluator cannot compute: a plus sign before an
+// operand, two signs before one, brackets deeper than its parse stack. Then a
+// division whose divisor, computed in double precision with the tokens'
+// values, is 0 is refused. A refusal is a FormulaFailure (a
+// platform::DbError) whose text names the fault and the formula.
 class FormulaCheck {
 public:
     // The syntax part; never throws.
@@ -21,6 +22,8 @@ public:
 
     bool accepted() const { return m_refusal.isEmpty(); }
     QString refusal() const { return m_refusal; }
+    // The refusal without the formula ("公式缺少运算数：").
+    QString fault() const { return m_fault; }
     // The item tokens, one operand each in order of appearance.
     int operandCount() const { return m_operandCount; }
 
@@ -37,6 +40,7 @@ private:
     };
 
     QString m_formula;
+    QString m_fault;
     QString m_refusal;
     int m_operandCount = 0;
     bool m_divides = false;

@@ -2,6 +2,7 @@
 
 #include "platform/text/blank_trim.h"
 #include "payroll/formula/compiled_formula.h"
+#include "payroll/formula/formula_failure.h"
 #include "payroll/month/salary_detail_writer.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -21,6 +22,7 @@ int LoadSuitItems(platform::Database &db, const QString &suitNo, TSuitArray &ite
     for (q.first(); !q.eof(); q.next()) {
         TMySuit &item = items[++k];
         item.ItemNo = QString::number(q.asInt64(QStringLiteral("iSalaryItemNo")));
+        item.Name = q.asString(QStringLiteral("sSalaryItemName"));
         item.Value = q.asFloat(QStringLiteral("fItemValue"));
         item.SavedValue = item.Value;
         const bool ownName = platform::trimBlanks(q.asString(QStringLiteral("sFormulaText")))
@@ -29,14 +31,27 @@ int LoadSuitItems(platform::Database &db, const QString &suitNo, TSuitArray &ite
     }
     for (int i = 1; i <= k; ++i) {
         if (!platform::trimBlanks(items[i].Formula).isEmpty())
-            items[i].Value = EvaluateFormula(items[i].Formula, items);
+            items[i].Value = ComputeItem(BoundFormula(items[i].Formula, items), items, i);
     }
     return k;
 }
 
 long double EvaluateFormula(const QString &storedFormula, const TSuitArray &items)
 {
-    return BoundFormula(storedFormula, items).evaluate(items);
+    try {
+        return BoundFormula(storedFormula, items).evaluate(items);
+    } catch (const FormulaFailure &failure) {
+        throw platform::DbError(formulaFailureMessage(failure, items, QString()));
+    }
+}
+
+long double ComputeItem(const BoundFormula &formula, const TSuitArray &items, int k)
+{
+    try {
+        return formula.evaluate(items);
+    } catch (const FormulaFailure &failure) {
+        throw platform::DbError(formulaFailureMessage(failure, items, items[k].Name));
+    }
 }
 
 long double FindItemValue(const QString &itemNo, const TSuitArray &items)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payroll/formula/compiled_formula.h"
 #include "payroll/formula/suit_items.h"
 
 #include <QString>
@@ -20,10 +21,16 @@ namespace payroll {
 int LoadSuitItems(platform::Database &db, const QString &suitNo, TSuitArray &items);
 
 // The formula's value against the current item values; 0 for an empty
-// formula or a failed evaluation. A formula that is one item token keeps the
-// item's exact value. Throws platform::DbError when the formula is refused:
-// a syntax fault, or a division by a divisor that is 0 with these values.
+// formula. A formula that is one item token keeps the item's exact value.
+// Throws platform::DbError when the formula is refused (a syntax fault, a
+// division by a divisor that is 0 with these values, a result the evaluator
+// cannot give); the text shows the formula with the items' names.
 long double EvaluateFormula(const QString &storedFormula, const TSuitArray &items);
+
+// The value of element k by its formula, bound to `items`; a refusal's text
+// shows the formula with the items' names and, when the formula cannot be
+// computed at all, the name of element k.
+long double ComputeItem(const BoundFormula &formula, const TSuitArray &items, int k);
 
 // The value of the first element whose ItemNo equals the number, both
 // compared without surrounding blanks; 0 when there is none.

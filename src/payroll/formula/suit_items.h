@@ -9,6 +9,7 @@ namespace payroll {
 struct TMySuit {
     QString ItemNo;           // the item number as text: the key by which tokens find the item
     QString Formula;          // the stored formula; empty when the item keeps its value
+    QString Name;             // the item's name, for messages about its formula or value
     long double Value = 0.0L; // the current value
     long double SavedValue = 0.0L; // the value as loaded (the grid entry compares against it)
 };

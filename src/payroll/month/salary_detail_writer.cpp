@@ -1,6 +1,10 @@
 #include "payroll/month/salary_detail_writer.h"
 
 #include "platform/text/blank_trim.h"
+#include "platform/db/database.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace payroll {
 
@@ -18,10 +22,24 @@ QString insertStatement(int itemCount)
            + QLatin1Char(')');
 }
 
+// The computed value as the user can read it: an extended-precision result
+// beyond the double range still has digits.
+QString valueText(long double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15LG", value);
+    return QString::fromLatin1(buffer);
+}
+
 } // namespace
 
 SalaryDetailWriter::SalaryDetailWriter(platform::Database &db, int itemCount)
-    : m_itemCount(itemCount),
+    : m_db(db),
+      m_itemCount(itemCount),
       m_delete(db, QStringLiteral("DELETE FROM stsySalaryDetail WHERE iEmplyID=:Emply AND sDate=:Date")),
       m_insert(db, insertStatement(itemCount))
 {
@@ -32,6 +50,7 @@ SalaryDetailWriter::SalaryDetailWriter(platform::Database &db, int itemCount)
 void SalaryDetailWriter::write(int batchNo, int emplyId, int suitNo, const QString &salaryDate,
                                const TSuitArray &items)
 {
+    refuseValuesOutOfRange(emplyId, items);
     m_delete.bind(QStringLiteral("Emply"), emplyId).bind(QStringLiteral("Date"), salaryDate).execute();
 
     m_insert.bind(QStringLiteral("Emply"), emplyId)
@@ -42,6 +61,23 @@ void SalaryDetailWriter::write(int batchNo, int emplyId, int suitNo, const QStri
     for (int k = 1; k <= m_itemCount; ++k)
         m_insert.bindAt(m_itemPositions[size_t(k - 1)], double(items[k].Value));
     m_insert.execute();
+}
+
+void SalaryDetailWriter::refuseValuesOutOfRange(int emplyId, const TSuitArray &items)
+{
+    for (int k = 1; k <= m_itemCount; ++k) {
+        if (std::isfinite(double(items[k].Value)))
+            continue;
+        const QString itemName = platform::trimBlanks(items[k].Name).isEmpty() ? QStringLiteral("第") + QString::number(k)
+                                                                             + QStringLiteral("项")
+                                                                       : platform::trimBlanks(items[k].Name);
+        const QVariant employee = m_db.scalar(
+            QStringLiteral("SELECT sEmplyNo || ' ' || sName FROM sthrEmployee WHERE iEmplyID=:Emply"),
+            {{QStringLiteral("Emply"), emplyId}});
+        const QString who = employee.isNull() ? QString::number(emplyId) : platform::trimBlanks(employee.toString());
+        throw platform::DbError(QStringLiteral("数值超出范围：") + itemName + QStringLiteral("（员工：") + who
+                                + QStringLiteral("，数值：") + valueText(items[k].Value) + QStringLiteral("）"));
+    }
 }
 
 int integerKey(const QString &text, const QString &what)

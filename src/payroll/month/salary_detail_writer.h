@@ -17,9 +17,15 @@ public:
     // table does not have, which the engine refuses.
     SalaryDetailWriter(platform::Database &db, int itemCount);
 
+    // A value beyond the range of the stored number (infinity as a double)
+    // is never written: throws platform::DbError naming the item, the
+    // employee and the value, before anything of the row is written.
     void write(int batchNo, int emplyId, int suitNo, const QString &salaryDate, const TSuitArray &items);
 
 private:
+    void refuseValuesOutOfRange(int emplyId, const TSuitArray &items);
+
+    platform::Database &m_db;
     int m_itemCount;
     std::vector<int> m_itemPositions;
     platform::PreparedStatement m_delete;

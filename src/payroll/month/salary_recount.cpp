@@ -5,6 +5,7 @@
 #include "payroll/formula/compiled_formula.h"
 #include "payroll/month/salary_detail_writer.h"
 #include "payroll/formula/suit_items.h"
+#include "payroll/formula/formula_engine.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
 
@@ -44,6 +45,7 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
     for (int k = 1; k <= n; ++k) {
         items[k].ItemNo = QString::number(title[k - 1].SalaryItemNo);
         items[k].Formula = title[k - 1].Formula;
+        items[k].Name = title[k - 1].ItemsName;
     }
     // Parsed once for the month, tokens resolved once.
     std::vector<int> computed;
@@ -87,7 +89,7 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
         for (int k = 1; k <= n; ++k)
             items[k].Value = row[k - 1];
         for (const int k : computed)
-            items[k].Value = formulas[size_t(k)].evaluate(items);
+            items[k].Value = ComputeItem(formulas[size_t(k)], items, k);
         writer.write(month.BatchNo, employees[r], month.SuitNo, month.Date, items);
         ++done;
         if (progress)

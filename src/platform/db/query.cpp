@@ -59,6 +59,13 @@ QVariant Query::toStorage(const QVariant &value)
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case QMetaType::QString:
+        // The driver binds a null text as NULL; the program means an empty
+        // text there (an untouched box). NULL is written only when asked for
+        // with an empty QVariant, or a value read back from a NULL column.
+        if (!value.isNull() && value.toString().isNull())
+            return QString(QLatin1StringView(""));
+        return value;
     default:
         return value;
     }

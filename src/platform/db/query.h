@@ -24,7 +24,8 @@ public:
     QString sql() const { return m_sql; }
 
     // Parameters are matched regardless of letter case. Booleans are bound as
-    // -1/0, dates as "yyyy-mm-dd", date-times as "yyyy-mm-dd hh:mm:ss".
+    // -1/0, dates as "yyyy-mm-dd", date-times as "yyyy-mm-dd hh:mm:ss", a null
+    // QString as an empty text; an empty QVariant binds NULL.
     Query &bind(const QString &name, const QVariant &value);
 
     void open();    // runs the statement and keeps its rows
