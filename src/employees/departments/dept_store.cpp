@@ -53,6 +53,11 @@ DeptChange changeOf(const platform::Query &q)
     return c;
 }
 
+// Empty text is stored as empty text, never as NULL.
+QString text(const QString &value) { return value.isNull() ? QStringLiteral("") : value; }
+
+NewDeptResult refused(NewDeptOutcome outcome) { return {outcome, QString(), 0}; }
+
 } // namespace
 
 QString NextChildCode(const QString &parent, const QStringList &codesUnderParent)
@@ -108,24 +113,24 @@ int DeptStore::UpdateDept(const DeptDetail &d)
         QStringLiteral("UPDATE sthrDept SET sDept=:Dept,sNo=:No,iDeptEmCount=:DeptEmCount,iConFirmEC=:ConFirmEC,"
                        "sMoneySource=:MoneySource,sMemo=:Memo,sMgr=:Mgr,sMgerTitle=:MgerTitle,sDateMgr=:DateMgr,"
                        "sDateBuid=:DateBuid,sDateabort=:Dateabort WHERE iDeptID=:DeptID"),
-        {{QStringLiteral("Dept"), d.name},
-         {QStringLiteral("No"), d.number},
+        {{QStringLiteral("Dept"), text(d.name)},
+         {QStringLiteral("No"), text(d.number)},
          {QStringLiteral("DeptEmCount"), d.headcountLimit},
          {QStringLiteral("ConFirmEC"), d.limitEnforced ? 1 : 0},
-         {QStringLiteral("MoneySource"), d.moneySource},
-         {QStringLiteral("Memo"), d.memo},
-         {QStringLiteral("Mgr"), d.manager},
-         {QStringLiteral("MgerTitle"), d.managerTitle},
-         {QStringLiteral("DateMgr"), d.managerSince},
-         {QStringLiteral("DateBuid"), d.founded},
-         {QStringLiteral("Dateabort"), d.dissolved},
+         {QStringLiteral("MoneySource"), text(d.moneySource)},
+         {QStringLiteral("Memo"), text(d.memo)},
+         {QStringLiteral("Mgr"), text(d.manager)},
+         {QStringLiteral("MgerTitle"), text(d.managerTitle)},
+         {QStringLiteral("DateMgr"), text(d.managerSince)},
+         {QStringLiteral("DateBuid"), text(d.founded)},
+         {QStringLiteral("Dateabort"), text(d.dissolved)},
          {QStringLiteral("DeptID"), d.deptId}});
 }
 
 NewDeptResult DeptStore::AddChildDept(const QString &name, const QString &parent)
 {
     if (parent.size() + 2 > MaxDeptCodeLength)
-        return {NewDeptOutcome::TooDeep};
+        return refused(NewDeptOutcome::TooDeep);
     int deptId = -1;
     try {
         deptId = m_next(DeptIdCounter);
@@ -133,7 +138,7 @@ NewDeptResult DeptStore::AddChildDept(const QString &name, const QString &parent
         deptId = -1;
     }
     if (deptId < 0)
-        return {NewDeptOutcome::CounterMissing};
+        return refused(NewDeptOutcome::CounterMissing);
     return insertChildSerialised(name, parent, deptId);
 }
 
@@ -153,18 +158,18 @@ NewDeptResult DeptStore::insertChildSerialised(const QString &name, const QStrin
             for (q.first(); !q.eof(); q.next())
                 codes.append(q.asString(QStringLiteral("sDeptNo")));
         } catch (const platform::DbError &) {
-            return {NewDeptOutcome::ReadFailed};
+            return refused(NewDeptOutcome::ReadFailed);
         }
         const QString code = NextChildCode(parent, codes);
         if (code.isEmpty())
-            return {NewDeptOutcome::TooManyChildren};
+            return refused(NewDeptOutcome::TooManyChildren);
         m_db.execute(QStringLiteral("INSERT INTO sthrDept (sDept,sDeptNo,iDeptID) VALUES (:Dept,:DeptNo,:DeptID)"),
-                     {{QStringLiteral("Dept"), name}, {QStringLiteral("DeptNo"), code},
+                     {{QStringLiteral("Dept"), text(name)}, {QStringLiteral("DeptNo"), code},
                       {QStringLiteral("DeptID"), deptId}});
         transaction.commit();
         return {NewDeptOutcome::Added, code, deptId};
     } catch (const platform::DbError &) {
-        return {NewDeptOutcome::WriteFailed};
+        return refused(NewDeptOutcome::WriteFailed);
     }
 }
 
@@ -231,15 +236,15 @@ void DeptStore::SaveChange(const DeptChange &c)
                                     "sConfirmEm,sMemo) VALUES (:ID,:No,:Change,:Date,:Dept,:Mger,:MgerTitle,"
                                     ":ConfirmDept,:ConfirmEm,:Memo)"),
                      {{QStringLiteral("ID"), c.id},
-                      {QStringLiteral("No"), c.number},
-                      {QStringLiteral("Change"), c.change},
-                      {QStringLiteral("Date"), c.date},
-                      {QStringLiteral("Dept"), c.dept},
-                      {QStringLiteral("Mger"), c.manager},
-                      {QStringLiteral("MgerTitle"), c.managerTitle},
-                      {QStringLiteral("ConfirmDept"), c.confirmDept},
-                      {QStringLiteral("ConfirmEm"), c.confirmEmployee},
-                      {QStringLiteral("Memo"), c.memo}});
+                      {QStringLiteral("No"), text(c.number)},
+                      {QStringLiteral("Change"), text(c.change)},
+                      {QStringLiteral("Date"), text(c.date)},
+                      {QStringLiteral("Dept"), text(c.dept)},
+                      {QStringLiteral("Mger"), text(c.manager)},
+                      {QStringLiteral("MgerTitle"), text(c.managerTitle)},
+                      {QStringLiteral("ConfirmDept"), text(c.confirmDept)},
+                      {QStringLiteral("ConfirmEm"), text(c.confirmEmployee)},
+                      {QStringLiteral("Memo"), text(c.memo)}});
         transaction.commit();
     } catch (const platform::DbError &e) {
         throw ChangeSaveError(step, e);

@@ -277,12 +277,15 @@ bool TFmDeptManage::eventFilter(QObject *watched, QEvent *event)
     if (watched == LV_Main->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // After the list has handled the click that ends the double click.
         QTimer::singleShot(0, this, GuardedSlot([this] { LV_MainDblClick(); }));
-    } else if (watched == Edt_iDeptEmCount && event->type() == QEvent::KeyPress) {
-        // The box is never left empty: the digit typed replaces the "0".
-        if (Edt_iDeptEmCount->text().isEmpty()) {
-            Edt_iDeptEmCount->setText(QStringLiteral("0"));
-            Edt_iDeptEmCount->selectAll();
-        }
+    } else if (watched == Edt_iDeptEmCount && event->type() == QEvent::KeyPress &&
+               Edt_iDeptEmCount->text().isEmpty()) {
+        // A key finds the box never empty: it holds "0", which a typed
+        // digit replaces and an erasing key leaves.
+        Edt_iDeptEmCount->setText(QStringLiteral("0"));
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+            return true;
+        Edt_iDeptEmCount->selectAll();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -69,6 +69,7 @@ TEST_F(DeptChangeEditorTest, SavingTwiceInOneShowingLeavesOneRecord)
     editor->DTP_Date->setChecked(false);
     editor->BBT_SaveClick();
     EXPECT_EQ(stored(), QStringList{"1|C01|领导变更||财务科|王五|部门经理|总部|李四| 任命 "});
+    EXPECT_EQ(count("SELECT Count(*) FROM hrDeptMg WHERE sDate=''"), 1); // empty text, not NULL
     EXPECT_EQ(counter(employees::DeptChangeIdCounter), 1);
     EXPECT_TRUE(dialogs.seen().empty()); // saved without a notice
 }
@@ -130,6 +131,7 @@ TEST_F(DeptChangeEditorTest, LoadsTheRecordAndClearsForANewOne)
 TEST_F(DeptChangeEditorTest, AFailedSaveKeepsTheOldRecordAndSaysWhichStep)
 {
     addChange(5, "C01", "2023-05-01", "部门成立", "原来");
+    run("UPDATE hrDeptMg SET sDept='财务科'");
     editor->RecordId = 5;
     editor->FormShow();
     editor->Memo_Main->setPlainText("改过");

@@ -39,6 +39,7 @@ protected:
         addDept(3, "00010101", "出纳组", "C02");
         addDept(4, "000102", "车间", "J01");
         addDept(5, "0002", "分厂", "F01");
+        run("UPDATE sthrmsSerial SET iValue=100 WHERE iTypeId=8");
         openWindow();
     }
     void TearDown() override { window.reset(); }
@@ -263,6 +264,7 @@ TEST_F(DeptWindowTest, AddingDepartments)
     window->TBtn_AddDeptClick();
     EXPECT_EQ(testing_support::rowTexts(db(), "SELECT sDept FROM sthrDept WHERE sDeptNo='00010102'"),
               QStringList{"会计'组"});
+    ASSERT_TRUE(node("会计'组"));
     EXPECT_EQ(node("会计'组")->parent(), node("财务科"));
     EXPECT_TRUE(window->TV_left->selectedItems().isEmpty()); // the tree was rebuilt
 
@@ -417,6 +419,7 @@ TEST_F(DeptWindowTest, NewChangeEditorIsPresetAndTheListReloaded)
 TEST_F(DeptWindowTest, EditingAChangeLeavesTheListUntilChosenAgain)
 {
     addChange(7, "C01", "2023-05-01", "部门成立", "旧");
+    run("UPDATE hrDeptMg SET sDept='财务科'");
     choose("财务科");
     selectChange("部门成立");
     dialogs.answerModal(QDialog::Rejected, [&](QDialog &d) {
