@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <atomic>
+#include <chrono>
 #include <barrier>
 #include <thread>
 
@@ -106,6 +107,29 @@ TEST_F(DeptTest, TwoConnectionsAddingUnderOneParentGetDifferentCodes)
         }
     EXPECT_EQ(all.size(), 2 * perCopy);
     EXPECT_EQ(count("SELECT Count(*) FROM sthrDept WHERE sDeptNo LIKE '0001__'"), 2 * perCopy);
+}
+
+// Another copy of the program is in the middle of adding the first child:
+// this add waits for it and then reads its child, instead of computing the
+// same code from what it saw before.
+TEST_F(DeptTest, AnAddWaitsForAnotherCopysUnfinishedAdd)
+{
+    addDept(1, "0001", "总部");
+    db().beginTransaction();
+    addDept(2, "000101", "别人的部门");
+    employees::NewDeptResult result;
+    std::thread other([&] {
+        platform::Database own;
+        own.open(env.databasePath());
+        employees::DeptStore store(own, [](int) { return 50; });
+        result = store.AddChildDept("我的部门", "0001");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    db().commit();
+    other.join();
+    EXPECT_EQ(result.outcome, NewDeptOutcome::Added);
+    EXPECT_EQ(result.code, QStringLiteral("000102"));
+    EXPECT_EQ(codes(), (QStringList{"0001", "000101", "000102"}));
 }
 
 TEST_F(DeptTest, CountsTakeTheWholeSubtreeAndLeaveTheDeletedOut)
