@@ -24,8 +24,9 @@ QTreeWidget *makeChangeList(QWidget *parent)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->header()->setSectionsClickable(true);
     list->header()->setStretchLastSection(true);
-    list->setColumnWidth(0, 110);
-    list->setColumnWidth(1, 90);
+    const int widths[] = {100, 85, 80, 65, 75, 75};
+    for (int c = 0; c < 6; ++c)
+        list->setColumnWidth(c, widths[c]);
     return list;
 }
 

@@ -115,6 +115,7 @@ TFmDeptManage::TFmDeptManage(QWidget *parent)
     right->addWidget(buildDetailPanel());
     right->addWidget(buildChangePage());
     right->setStretchFactor(1, 1);
+    right->setSizes({340, 320});
     auto *main = new QSplitter(Qt::Horizontal, this);
     main->addWidget(TV_left);
     main->addWidget(right);
@@ -257,6 +258,7 @@ QWidget *TFmDeptManage::buildChangePage()
     split->addWidget(Memo_Bottom);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    split->setSizes({560, 170});
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
