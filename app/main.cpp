@@ -2,6 +2,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/shell/frm_shell_main.h"
 #include "core/startup/startup.h"
+#include "employees/employee_windows.h"
 #include "payroll/payroll_windows.h"
 #include "platform/ui/application.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
         return 1;
 
     RegisterCoreWindows();
+    RegisterEmployeeWindows();
     RegisterPayrollWindows();
 
     // The main window logs the user in when it is first shown; closing it

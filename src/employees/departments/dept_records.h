@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace employees {
+
+// One row of sthrDept as the department window shows and saves it. Dates are
+// "yyyy-mm-dd" or empty.
+struct DeptDetail {
+    int deptId = 0;         // iDeptID
+    QString code;           // sDeptNo, the place in the tree
+    QString name;           // sDept
+    QString number;         // sNo, typed by the user
+    int headcountLimit = 0; // iDeptEmCount
+    bool limitEnforced = false; // iConFirmEC = 1
+    QString moneySource;    // sMoneySource
+    QString memo;           // sMemo
+    QString manager;        // sMgr
+    QString managerTitle;   // sMgerTitle
+    QString managerSince;   // sDateMgr
+    QString founded;        // sDateBuid
+    QString dissolved;      // sDateabort
+};
+
+// One department or leader change (hrDeptMg).
+struct DeptChange {
+    int id = 0;              // iID
+    QString number;          // sNo: the department number it belongs to
+    QString change;          // sChange
+    QString date;            // sDate, "yyyy-mm-dd" or empty
+    QString dept;            // sDept
+    QString manager;         // sMger
+    QString managerTitle;    // sMgerTitle
+    QString confirmDept;     // sConfirmDept
+    QString confirmEmployee; // sConfirmEm
+    QString memo;            // sMemo
+};
+
+} // namespace employees

@@ -1,0 +1,614 @@
+#include "employees/departments/fm_dept_manage.h"
+
+#include "core/dm_hrms.h"
+#include "core/widgets/guarded_slot.h"
+#include "employees/departments/change_list.h"
+#include "employees/departments/dept_messages.h"
+#include "employees/departments/fm_edit_dept_change.h"
+#include "platform/busy_cursor.h"
+#include "platform/dialogs.h"
+#include "platform/text/date_text.h"
+#include "platform/widgets/checked_date_edit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCodeListTitles = 101;
+constexpr int kImageAscending = 0;
+constexpr int kImageDescending = 1;
+constexpr int kHeadcountDigits = 9;
+
+using employees::EmployeeCount;
+
+void errorBox(const QString &text)
+{
+    platform::notice(DeptMessages::ErrorCaption, text, platform::DialogIcon::Error);
+}
+
+void beepAndErrorBox(const QString &text)
+{
+    platform::dialogs().beep();
+    errorBox(text);
+}
+
+// A date column shown in its picker: ticked with the date, unticked when the
+// column holds no date (empty, or text that names no date).
+void showDate(platform::CheckedDateEdit *picker, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        picker->setChecked(false);
+        return;
+    }
+    try {
+        picker->setDateOrNone(TDMhrms::TextToDate(trimmed));
+    } catch (const platform::DateTextError &) {
+        picker->setChecked(false);
+    }
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+TFmDeptManage::TFmDeptManage(QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      m_store(DMhrms->ADOConnectionHrms, [](int type) { return DMhrms->NextSerialNo(type); })
+{
+    setObjectName(QStringLiteral("FmDeptManage"));
+    setWindowTitle(QStringLiteral("部门组织机构管理"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1000, 680);
+
+    auto makeButton = [this](const char *name, const QString &text) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return b;
+    };
+    TBtn_Exit = makeButton("TBtn_Exit", QStringLiteral("退出"));
+    TBtn_Refresh = makeButton("TBtn_Refresh", QStringLiteral("刷新"));
+    TBtn_AddDept = makeButton("TBtn_AddDept", QStringLiteral("新增部门"));
+    TBtn_SaveDept = makeButton("TBtn_SaveDept", QStringLiteral("保存编辑部门"));
+    TBtn_DeleteDept = makeButton("TBtn_DeleteDept", QStringLiteral("删除部门"));
+    TBtn_AddChange = makeButton("TBtn_AddChange", QStringLiteral("新增变动"));
+    TBtn_EditChange = makeButton("TBtn_EditChange", QStringLiteral("编辑变动"));
+    TBtn_DeleteChange = makeButton("TBtn_DeleteChange", QStringLiteral("删除变动"));
+    auto *tools = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{TBtn_Exit, TBtn_Refresh, TBtn_AddDept, TBtn_SaveDept,
+                                                       TBtn_DeleteDept, TBtn_AddChange, TBtn_EditChange,
+                                                       TBtn_DeleteChange})
+        tools->addWidget(w);
+    tools->addStretch();
+
+    TV_left = new QTreeWidget(this);
+    TV_left->setObjectName(QStringLiteral("TV_left"));
+    TV_left->setHeaderLabel(QStringLiteral("部门机构等级结构树图"));
+    TV_left->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TV_left->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    auto *right = new QSplitter(Qt::Vertical, this);
+    right->addWidget(buildDetailPanel());
+    right->addWidget(buildChangePage());
+    right->setStretchFactor(1, 1);
+    right->setSizes({340, 320});
+    auto *main = new QSplitter(Qt::Horizontal, this);
+    main->addWidget(TV_left);
+    main->addWidget(right);
+    main->setStretchFactor(1, 3);
+    main->setSizes({260, 740});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(main, 1);
+
+    connect(TBtn_Exit, &QToolButton::clicked, this, &QWidget::close);
+    connect(TBtn_Refresh, &QToolButton::clicked, this, GuardedSlot([this] { RefreshTree(); }));
+    connect(TBtn_AddDept, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_AddDeptClick(); }));
+    connect(TBtn_SaveDept, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_SaveDeptClick(); }));
+    connect(BBtn_SaveDept, &QPushButton::clicked, this, GuardedSlot([this] { TBtn_SaveDeptClick(); }));
+    connect(TBtn_DeleteDept, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_DeleteDeptClick(); }));
+    connect(TBtn_AddChange, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_AddChangeClick(); }));
+    connect(TBtn_EditChange, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_EditChangeClick(); }));
+    connect(TBtn_DeleteChange, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_DeleteChangeClick(); }));
+    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_leftClick(); }));
+    connect(ChkB_iConFirmEC, &QCheckBox::clicked, this, GuardedSlot([this] { ChkB_iConFirmECClick(); }));
+    connect(LV_Main, &QTreeWidget::itemClicked, this, GuardedSlot([this] { LV_MainClick(); }));
+    connect(LV_Main->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { RunGuarded([this, column] { LV_MainColumnClick(column); }); });
+    LV_Main->viewport()->installEventFilter(this);
+    Edt_iDeptEmCount->installEventFilter(this);
+
+    RunGuarded([this] {
+        DMhrms->FillBaseInfoCombo(CbB_sMgerTitle, kCodeListTitles);
+        CbB_sMgerTitle->setCurrentIndex(-1);
+    });
+}
+
+QWidget *TFmDeptManage::buildDetailPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Pnl_Detail"));
+    auto *header = new QLabel(QStringLiteral("部门机构信息"), panel);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    BBtn_SaveDept = new QPushButton(QStringLiteral("保存部门机构"), panel);
+    BBtn_SaveDept->setObjectName(QStringLiteral("BBtn_SaveDept"));
+
+    auto makeEdit = [panel](const char *name) {
+        auto *e = new QLineEdit(panel);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    auto makeDate = [panel](const char *name) {
+        auto *d = new platform::CheckedDateEdit(panel);
+        d->setObjectName(QString::fromLatin1(name));
+        return d;
+    };
+    Edt_sNo = makeEdit("Edt_sNo");
+    Edt_sDept = makeEdit("Edt_sDept");
+    Edt_EmCount = makeEdit("Edt_EmCount");
+    Edt_EmCount->setReadOnly(true);
+    Edt_EmCount->setMaximumWidth(80);
+    Lbl_Emstat = new QLabel(panel);
+    Lbl_Emstat->setObjectName(QStringLiteral("Lbl_Emstat"));
+    CbB_sMoneySource = new QComboBox(panel);
+    CbB_sMoneySource->setObjectName(QStringLiteral("CbB_sMoneySource"));
+    CbB_sMoneySource->setEditable(true);
+    CbB_sMoneySource->addItems({QStringLiteral("统发"), QStringLiteral("自筹"), QStringLiteral("拨款"),
+                                QStringLiteral("其他")});
+    CbB_sMoneySource->setCurrentIndex(-1);
+    DTP_sDateBuid = makeDate("DTP_sDateBuid");
+    DTP_sDateabort = makeDate("DTP_sDateabort");
+    Edt_sMgr = makeEdit("Edt_sMgr");
+    CbB_sMgerTitle = new QComboBox(panel);
+    CbB_sMgerTitle->setObjectName(QStringLiteral("CbB_sMgerTitle"));
+    CbB_sMgerTitle->setEditable(true);
+    DPT_sDateMgr = makeDate("DPT_sDateMgr");
+    Edt_iDeptEmCount = makeEdit("Edt_iDeptEmCount");
+    Edt_iDeptEmCount->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(kHeadcountDigits)), Edt_iDeptEmCount));
+    Edt_iDeptEmCount->setEnabled(false);
+    ChkB_iConFirmEC = new QCheckBox(QStringLiteral("启用编制限制(限在职人员,将限制录入人数）"), panel);
+    ChkB_iConFirmEC->setObjectName(QStringLiteral("ChkB_iConFirmEC"));
+    MemoMain = new QPlainTextEdit(panel);
+    MemoMain->setObjectName(QStringLiteral("MemoMain"));
+
+    auto *count = new QHBoxLayout;
+    count->addWidget(Edt_EmCount);
+    count->addWidget(Lbl_Emstat, 1);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(caption(QStringLiteral("部门编号："), panel), 0, 0);
+    grid->addWidget(Edt_sNo, 0, 1);
+    grid->addWidget(caption(QStringLiteral("部门名称："), panel), 0, 2);
+    grid->addWidget(Edt_sDept, 0, 3);
+    grid->addWidget(caption(QStringLiteral("现有人数："), panel), 1, 0);
+    grid->addLayout(count, 1, 1);
+    grid->addWidget(caption(QStringLiteral("财政来源："), panel), 1, 2);
+    grid->addWidget(CbB_sMoneySource, 1, 3);
+    grid->addWidget(caption(QStringLiteral("建立日期："), panel), 2, 0);
+    grid->addWidget(DTP_sDateBuid, 2, 1);
+    grid->addWidget(caption(QStringLiteral("撤销日期："), panel), 2, 2);
+    grid->addWidget(DTP_sDateabort, 2, 3);
+    grid->addWidget(caption(QStringLiteral("当前领导："), panel), 3, 0);
+    grid->addWidget(Edt_sMgr, 3, 1);
+    grid->addWidget(caption(QStringLiteral("职务："), panel), 3, 2);
+    grid->addWidget(CbB_sMgerTitle, 3, 3);
+    grid->addWidget(caption(QStringLiteral("上任日期："), panel), 4, 0);
+    grid->addWidget(DPT_sDateMgr, 4, 1);
+    grid->addWidget(caption(QStringLiteral("编制人数："), panel), 4, 2);
+    grid->addWidget(Edt_iDeptEmCount, 4, 3);
+    grid->addWidget(ChkB_iConFirmEC, 5, 1, 1, 3);
+    auto *memoCaption = caption(QStringLiteral("有关部门\n机构说明："), panel);
+    memoCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(memoCaption, 6, 0);
+    grid->addWidget(MemoMain, 6, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(6, 1);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(header);
+    top->addStretch();
+    top->addWidget(BBtn_SaveDept);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->addLayout(top);
+    layout->addLayout(grid, 1);
+    return panel;
+}
+
+QWidget *TFmDeptManage::buildChangePage()
+{
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    auto *page = new QWidget(PageControl);
+    LV_Main = makeChangeList(page);
+    Memo_Bottom = new QPlainTextEdit(page);
+    Memo_Bottom->setObjectName(QStringLiteral("Memo_Bottom"));
+    Memo_Bottom->setReadOnly(true);
+    auto *split = new QSplitter(Qt::Horizontal, page);
+    split->addWidget(LV_Main);
+    split->addWidget(Memo_Bottom);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    split->setSizes({560, 170});
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split);
+    PageControl->addTab(page, QStringLiteral("部门机构及领导变动记录"));
+    DMhrms->InstallListInfoTip(LV_Main);
+    return PageControl;
+}
+
+void TFmDeptManage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown && !event->spontaneous())
+        RunGuarded([this] { FormShow(); });
+}
+
+bool TFmDeptManage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LV_Main->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // After the list has handled the click that ends the double click.
+        QTimer::singleShot(0, this, GuardedSlot([this] { LV_MainDblClick(); }));
+    } else if (watched == Edt_iDeptEmCount && event->type() == QEvent::KeyPress &&
+               Edt_iDeptEmCount->text().isEmpty()) {
+        // A key finds the box never empty: it holds "0", which a typed
+        // digit replaces and an erasing key leaves.
+        Edt_iDeptEmCount->setText(QStringLiteral("0"));
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+            return true;
+        Edt_iDeptEmCount->selectAll();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFmDeptManage::FormShow()
+{
+    m_shown = true;
+    RefreshTree();
+}
+
+void TFmDeptManage::RefreshTree()
+{
+    platform::BusyCursor busy;
+    TV_left->clear();
+    DeptCodes = QStringList();
+    DMhrms->BuildDeptTree(TV_left, DeptCodes);
+    if (TV_left->topLevelItemCount() > 0)
+        TV_left->topLevelItem(0)->setExpanded(true);
+}
+
+QTreeWidgetItem *TFmDeptManage::selectedNode() const
+{
+    const QList<QTreeWidgetItem *> selected = TV_left->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.constFirst();
+}
+
+QTreeWidgetItem *TFmDeptManage::selectedChange() const
+{
+    const QList<QTreeWidgetItem *> selected = LV_Main->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.constFirst();
+}
+
+void TFmDeptManage::TV_leftClick()
+{
+    QTreeWidgetItem *node = selectedNode();
+    if (!node)
+        return;
+    platform::BusyCursor busy;
+    ShowDeptDetail(TDMhrms::TreeNodeCode(DeptCodes, node));
+    LoadDeptChanges(LV_Main, Edt_sNo->text().trimmed());
+}
+
+void TFmDeptManage::ShowDeptDetail(const QString &code)
+{
+    std::optional<employees::DeptDetail> detail;
+    try {
+        Edt_EmCount->setText(QString::number(m_store.CountEmployees(code, EmployeeCount::NotDeleted)));
+        Lbl_Emstat->setText(QStringLiteral("."));
+        for (EmployeeCount which : {EmployeeCount::OnTheJob, EmployeeCount::OnProbation, EmployeeCount::HasLeft})
+            Lbl_Emstat->setText(Lbl_Emstat->text() +
+                                employees::EmployeeCountText(which, m_store.CountEmployees(code, which)));
+        detail = m_store.FindDept(code);
+    } catch (const platform::DbError &) {
+        errorBox(DeptMessages::ReadFailed);
+        return;
+    }
+    if (!detail)
+        return;
+    Edt_sNo->setText(detail->number);
+    Edt_sDept->setText(detail->name);
+    CbB_sMoneySource->setEditText(detail->moneySource);
+    Edt_sMgr->setText(detail->manager);
+    CbB_sMgerTitle->setEditText(detail->managerTitle);
+    MemoMain->setPlainText(detail->memo);
+    showDate(DTP_sDateBuid, detail->founded);
+    showDate(DTP_sDateabort, detail->dissolved);
+    showDate(DPT_sDateMgr, detail->managerSince);
+    ChkB_iConFirmEC->setChecked(detail->limitEnforced);
+    Edt_iDeptEmCount->setEnabled(detail->limitEnforced);
+    Edt_iDeptEmCount->setText(QString::number(detail->headcountLimit));
+    ShownDeptId = detail->deptId;
+}
+
+void TFmDeptManage::TBtn_SaveDeptClick()
+{
+    if (Edt_sNo->text().trimmed().isEmpty()) {
+        platform::notice(DeptMessages::SaveRefusedCaption, DeptMessages::NumberMissing);
+        return;
+    }
+    if (ShownDeptId <= 0) {
+        platform::notice(DeptMessages::NoticeCaption, DeptMessages::NoDeptShown);
+        return;
+    }
+    SaveDeptDetail(ShownDeptId);
+}
+
+void TFmDeptManage::SaveDeptDetail(int deptId)
+{
+    if (Edt_EmCount->text().isEmpty())
+        Edt_EmCount->setText(QStringLiteral("0"));
+    if (Edt_iDeptEmCount->text().isEmpty())
+        Edt_iDeptEmCount->setText(QStringLiteral("0"));
+    employees::DeptDetail d;
+    d.deptId = deptId;
+    d.name = Edt_sDept->text().trimmed();
+    d.number = Edt_sNo->text().trimmed();
+    d.headcountLimit = Edt_iDeptEmCount->text().trimmed().toInt();
+    d.limitEnforced = ChkB_iConFirmEC->isChecked();
+    d.moneySource = CbB_sMoneySource->currentText().trimmed();
+    d.memo = MemoMain->toPlainText();
+    d.manager = Edt_sMgr->text().trimmed();
+    d.managerTitle = CbB_sMgerTitle->currentText().trimmed();
+    d.managerSince = DPT_sDateMgr->text();
+    d.founded = DTP_sDateBuid->text();
+    d.dissolved = DTP_sDateabort->text();
+    int written = 0;
+    {
+        platform::BusyCursor busy;
+        try {
+            written = m_store.UpdateDept(d);
+        } catch (const platform::DbError &) {
+            written = -1;
+        }
+    }
+    // A department deleted meanwhile takes nothing: that is no success either.
+    if (written <= 0) {
+        errorBox(DeptMessages::SaveFailed);
+        return;
+    }
+    platform::notice(DeptMessages::NoticeCaption, DeptMessages::DetailSaved);
+}
+
+void TFmDeptManage::ChkB_iConFirmECClick()
+{
+    if (ChkB_iConFirmEC->isChecked())
+        platform::notice(DeptMessages::NoticeCaption, DeptMessages::LimitNotice);
+    Edt_iDeptEmCount->setEnabled(ChkB_iConFirmEC->isChecked());
+}
+
+void TFmDeptManage::TBtn_AddDeptClick()
+{
+    const std::optional<QString> answer = platform::dialogs().input(
+        {DeptMessages::NewDeptCaption, DeptMessages::NewDeptPrompt, DeptMessages::NewDeptPreset});
+    if (!answer)
+        return;
+    const QString name = answer->trimmed();
+    if (name.isEmpty()) {
+        platform::notice(DeptMessages::NewDeptCaption, DeptMessages::NewDeptEmpty);
+        return;
+    }
+    QString parent = employees::RootDeptCode;
+    if (TV_left->topLevelItemCount() > 0) {
+        QTreeWidgetItem *node = selectedNode();
+        if (!node) {
+            platform::notice(DeptMessages::NoParentCaption, DeptMessages::NoParent);
+            return;
+        }
+        parent = TDMhrms::TreeNodeCode(DeptCodes, node);
+    }
+    InsertChildDept(name, parent, TV_left, QStringLiteral("sDept"), QStringLiteral("sDeptNo"),
+                    QStringLiteral("sthrDept"));
+    RefreshTree();
+}
+
+bool TFmDeptManage::InsertChildDept(const QString &name, const QString &parentCode, QTreeWidget *tree,
+                                    const QString &nameField, const QString &codeField, const QString &table)
+{
+    Q_UNUSED(tree);
+    // The statements are fixed; other names are a mistake of the caller.
+    if (nameField != QStringLiteral("sDept") || codeField != QStringLiteral("sDeptNo") ||
+        table != QStringLiteral("sthrDept"))
+        return false;
+    const employees::NewDeptResult result = m_store.AddChildDept(name, parentCode);
+    switch (result.outcome) {
+    case employees::NewDeptOutcome::Added:
+        return true;
+    case employees::NewDeptOutcome::TooManyChildren:
+        beepAndErrorBox(DeptMessages::TooManyChildren);
+        break;
+    case employees::NewDeptOutcome::TooDeep:
+        beepAndErrorBox(DeptMessages::TooDeep);
+        break;
+    case employees::NewDeptOutcome::ReadFailed:
+        errorBox(DeptMessages::ReadFailed);
+        break;
+    case employees::NewDeptOutcome::CounterMissing:
+    case employees::NewDeptOutcome::WriteFailed:
+        beepAndErrorBox(DeptMessages::SaveFailed);
+        break;
+    }
+    return false;
+}
+
+void TFmDeptManage::TBtn_DeleteDeptClick()
+{
+    QTreeWidgetItem *node = selectedNode();
+    const QString code = TDMhrms::TreeNodeCode(DeptCodes, node);
+    if (!node || code.isEmpty()) {
+        platform::notice(DeptMessages::RemindCaption, DeptMessages::NoDeptSelected);
+        return;
+    }
+    int living = 0;
+    try {
+        living = m_store.CountEmployees(code, EmployeeCount::NotDeleted);
+    } catch (const platform::DbError &) {
+        errorBox(DeptMessages::ReadFailed);
+        return;
+    }
+    if (living > 0) {
+        platform::notice(DeptMessages::NoticeCaption, DeptMessages::DeptStillHasEmployees(living),
+                         platform::DialogIcon::Information);
+    } else if (platform::ask(DeptMessages::NoticeCaption, DeptMessages::ConfirmDeleteDept,
+                             platform::DialogIcon::Question, platform::Yes | platform::No) == platform::Yes) {
+        DeleteDeptSubtree(node);
+    }
+    RefreshTree();
+}
+
+void TFmDeptManage::DeleteDeptSubtree(QTreeWidgetItem *node)
+{
+    const QString code = TDMhrms::TreeNodeCode(DeptCodes, node);
+    if (code.isEmpty())
+        return;
+    try {
+        const employees::DeleteDeptResult result = m_store.DeleteSubtree(code);
+        if (result.outcome == employees::DeleteDeptOutcome::StillHasEmployees)
+            platform::notice(DeptMessages::NoticeCaption, DeptMessages::DeptStillHasEmployees(result.employees),
+                             platform::DialogIcon::Information);
+    } catch (const platform::DbError &) {
+        errorBox(DeptMessages::DeleteFailed);
+    }
+}
+
+void TFmDeptManage::LoadDeptChanges(QTreeWidget *list, const QString &deptNumber)
+{
+    list->clear();
+    QList<employees::DeptChange> changes;
+    try {
+        changes = m_store.ChangesOf(deptNumber);
+    } catch (const platform::DbError &) {
+        errorBox(DeptMessages::ReadFailed);
+        return;
+    }
+    fillChangeList(list, changes);
+}
+
+void TFmDeptManage::LV_MainClick()
+{
+    if (QTreeWidgetItem *row = selectedChange())
+        ShowChangeMemo(row->data(0, Qt::UserRole).toInt());
+}
+
+void TFmDeptManage::ShowChangeMemo(int recordId)
+{
+    Memo_Bottom->clear();
+    try {
+        if (const auto change = m_store.FindChange(recordId))
+            Memo_Bottom->setPlainText(change->memo);
+    } catch (const platform::DbError &) {
+        errorBox(DeptMessages::ReadFailed);
+    }
+}
+
+void TFmDeptManage::LV_MainColumnClick(int column)
+{
+    DMhrms->ListColumnClick(SortColumn, SortAscending, LV_Main, column);
+    LV_Main->headerItem()->setIcon(column,
+                                   DMhrms->ilCommon.icon(SortAscending ? kImageAscending : kImageDescending));
+    tintChangeRows(LV_Main);
+}
+
+void TFmDeptManage::runChangeEditor(int recordId)
+{
+    TFmEditDeptChange editor(this);
+    if (recordId != 0) {
+        editor.RecordId = recordId;
+    } else if (!Edt_sNo->text().trimmed().isEmpty()) {
+        editor.EDt_No->setText(Edt_sNo->text());
+        editor.Edt_Dept->setText(Edt_sDept->text());
+    }
+    platform::dialogs().runModal(editor);
+}
+
+void TFmDeptManage::TBtn_AddChangeClick()
+{
+    runChangeEditor(0);
+    LoadDeptChanges(LV_Main, Edt_sNo->text().trimmed());
+}
+
+void TFmDeptManage::TBtn_EditChangeClick()
+{
+    QTreeWidgetItem *row = selectedChange();
+    if (!row) {
+        platform::notice(DeptMessages::NoticeCaption, DeptMessages::NoChangeSelected);
+        return;
+    }
+    runChangeEditor(row->data(0, Qt::UserRole).toInt());
+}
+
+void TFmDeptManage::TBtn_DeleteChangeClick()
+{
+    QTreeWidgetItem *row = selectedChange();
+    if (!row) {
+        platform::notice(DeptMessages::NoticeCaption, DeptMessages::NoChangeSelected);
+        return;
+    }
+    if (platform::ask(DeptMessages::NoticeCaption, DeptMessages::ConfirmDeleteChange, platform::DialogIcon::Question,
+                      platform::Yes | platform::No) == platform::Yes)
+        DeleteDeptChange(row->data(0, Qt::UserRole).toInt());
+}
+
+void TFmDeptManage::DeleteDeptChange(int recordId)
+{
+    try {
+        m_store.DeleteChange(recordId);
+    } catch (const platform::DbError &) {
+        errorBox(DeptMessages::ReadFailed);
+        return;
+    }
+    for (int i = 0; i < LV_Main->topLevelItemCount(); ++i)
+        if (LV_Main->topLevelItem(i)->data(0, Qt::UserRole).toInt() == recordId) {
+            delete LV_Main->takeTopLevelItem(i);
+            break;
+        }
+    tintChangeRows(LV_Main);
+}
+
+void TFmDeptManage::LV_MainDblClick()
+{
+    if (selectedChange())
+        TBtn_EditChangeClick();
+    else
+        TBtn_AddChangeClick();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "employees/departments/dept_store.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace platform {
+class CheckedDateEdit;
+}
+
+// The window "部门组织机构管理": the department tree on the left, the chosen
+// department's details and head counts on the right, its change records
+// below. One instance in FmDeptManage, freed on close; the statements live
+// in employees::DeptStore.
+class TFmDeptManage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFmDeptManage(QWidget *parent = nullptr);
+
+    // Rebuilds the tree ("刷新" and the first show); the panel and the change
+    // list stay as they are.
+    void RefreshTree();
+    void ShowDeptDetail(const QString &code);
+    void SaveDeptDetail(int deptId);
+    // Allocates the next child code under parentCode and inserts the row.
+    // Only the department table and its columns are accepted as names.
+    bool InsertChildDept(const QString &name, const QString &parentCode, QTreeWidget *tree,
+                         const QString &nameField, const QString &codeField, const QString &table);
+    void DeleteDeptSubtree(QTreeWidgetItem *node);
+    void LoadDeptChanges(QTreeWidget *list, const QString &deptNumber);
+    void ShowChangeMemo(int recordId);
+    void DeleteDeptChange(int recordId);
+
+    // Handlers.
+    void FormShow();
+    void TV_leftClick();
+    void TBtn_AddDeptClick();
+    void TBtn_SaveDeptClick();
+    void TBtn_DeleteDeptClick();
+    void TBtn_AddChangeClick();
+    void TBtn_EditChangeClick();
+    void TBtn_DeleteChangeClick();
+    void LV_MainClick();
+    void LV_MainDblClick();
+    void LV_MainColumnClick(int column);
+    void ChkB_iConFirmECClick();
+
+    QStringList DeptCodes;
+    int ShownDeptId = 0;
+    int SortColumn = 0;
+    bool SortAscending = true;
+
+    QToolButton *TBtn_Exit = nullptr;
+    QToolButton *TBtn_Refresh = nullptr;
+    QToolButton *TBtn_AddDept = nullptr;
+    QToolButton *TBtn_SaveDept = nullptr;
+    QToolButton *TBtn_DeleteDept = nullptr;
+    QToolButton *TBtn_AddChange = nullptr;
+    QToolButton *TBtn_EditChange = nullptr;
+    QToolButton *TBtn_DeleteChange = nullptr;
+    QTreeWidget *TV_left = nullptr;
+    QPushButton *BBtn_SaveDept = nullptr;
+    QLineEdit *Edt_sNo = nullptr;
+    QLineEdit *Edt_sDept = nullptr;
+    QLineEdit *Edt_EmCount = nullptr;
+    QLabel *Lbl_Emstat = nullptr;
+    QComboBox *CbB_sMoneySource = nullptr;
+    platform::CheckedDateEdit *DTP_sDateBuid = nullptr;
+    platform::CheckedDateEdit *DTP_sDateabort = nullptr;
+    QLineEdit *Edt_sMgr = nullptr;
+    QComboBox *CbB_sMgerTitle = nullptr;
+    platform::CheckedDateEdit *DPT_sDateMgr = nullptr;
+    QLineEdit *Edt_iDeptEmCount = nullptr;
+    QCheckBox *ChkB_iConFirmEC = nullptr;
+    QPlainTextEdit *MemoMain = nullptr;
+    QTabWidget *PageControl = nullptr;
+    QTreeWidget *LV_Main = nullptr;
+    QPlainTextEdit *Memo_Bottom = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildDetailPanel();
+    QWidget *buildChangePage();
+    QTreeWidgetItem *selectedNode() const;
+    QTreeWidgetItem *selectedChange() const;
+    void runChangeEditor(int recordId);
+
+    employees::DeptStore m_store;
+    bool m_shown = false;
+};
+
+inline QPointer<TFmDeptManage> FmDeptManage;

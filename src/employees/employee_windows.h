@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the employee-record windows with the module dispatcher.
+void RegisterEmployeeWindows();

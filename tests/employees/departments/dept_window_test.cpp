@@ -1,0 +1,513 @@
+#include "dept_fixture.h"
+
+#include "core/module_registry.h"
+#include "employees/departments/fm_dept_manage.h"
+#include "employees/departments/fm_edit_dept_change.h"
+#include "employees/employee_windows.h"
+#include "platform/widgets/checked_date_edit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+using platform::DialogIcon;
+
+namespace {
+
+void press(QWidget *widget, Qt::Key key, QChar text)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text.isNull() ? QString() : QString(text));
+    QApplication::sendEvent(widget, &event);
+}
+
+class DeptWindowTest : public DeptTest {
+protected:
+    void SetUp() override
+    {
+        DeptTest::SetUp();
+        addDept(1, "0001", "总部", "Z01");
+        addDept(2, "000101", "财务科", "C01");
+        addDept(3, "00010101", "出纳组", "C02");
+        addDept(4, "000102", "车间", "J01");
+        addDept(5, "0002", "分厂", "F01");
+        run("UPDATE sthrmsSerial SET iValue=100 WHERE iTypeId=8");
+        openWindow();
+    }
+    void TearDown() override { window.reset(); }
+
+    void openWindow()
+    {
+        window = std::make_unique<TFmDeptManage>();
+        window->FormShow();
+    }
+    QTreeWidgetItem *node(const QString &text) const
+    {
+        const auto found = window->TV_left->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    void choose(const QString &text)
+    {
+        QTreeWidgetItem *n = node(text);
+        ASSERT_NE(n, nullptr) << text.toStdString();
+        window->TV_left->setCurrentItem(n);
+        window->TV_leftClick();
+    }
+    QStringList treeTexts() const
+    {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(window->TV_left); *it; ++it)
+            out << (*it)->text(0);
+        return out;
+    }
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int i = 0; i < window->LV_Main->topLevelItemCount(); ++i)
+            out << window->LV_Main->topLevelItem(i)->text(0);
+        return out;
+    }
+    void selectChange(const QString &type)
+    {
+        for (int i = 0; i < window->LV_Main->topLevelItemCount(); ++i)
+            if (window->LV_Main->topLevelItem(i)->text(0) == type)
+                window->LV_Main->setCurrentItem(window->LV_Main->topLevelItem(i));
+    }
+    void expectDialog(const QString &caption, const QString &text)
+    {
+        ASSERT_FALSE(dialogs.seen().empty());
+        EXPECT_EQ(dialogs.last().caption, caption);
+        EXPECT_EQ(dialogs.last().text, text);
+    }
+
+    std::unique_ptr<TFmDeptManage> window;
+};
+
+TEST_F(DeptWindowTest, OpensOnceThroughTheDispatcherAndIsFreedOnClose)
+{
+    RegisterEmployeeWindows();
+    dm().OpenModule("FmDeptManage", "0106");
+    QPointer<TFmDeptManage> first = FmDeptManage;
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isMaximized());
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("部门组织机构管理"));
+    EXPECT_EQ(first->DeptCodes, (QStringList{"0001", "000101", "00010101", "000102", "0002"}));
+    dm().OpenModule("FmDeptManage", "0106");
+    EXPECT_EQ(FmDeptManage.data(), first.data());
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FmDeptManage.isNull());
+    UnregisterModuleWindow("TFmDeptManage");
+}
+
+TEST_F(DeptWindowTest, TreeHangsByCodeAndRefreshKeepsThePanel)
+{
+    EXPECT_EQ(node("出纳组")->parent(), node("财务科"));
+    EXPECT_EQ(node("车间")->parent(), node("总部"));
+    EXPECT_TRUE(node("总部")->isExpanded());
+    EXPECT_FALSE(node("财务科")->isExpanded());
+    choose("财务科");
+    run("INSERT INTO sthrDept (iDeptID,sDeptNo,sDept) VALUES (9,'0003','仓库')");
+    window->RefreshTree();
+    EXPECT_TRUE(treeTexts().contains("仓库"));
+    EXPECT_EQ(window->Edt_sDept->text(), QStringLiteral("财务科"));
+    EXPECT_EQ(window->ShownDeptId, 2);
+}
+
+TEST_F(DeptWindowTest, ChoosingADepartmentShowsCountsAndDetails)
+{
+    int id = 0;
+    for (int i = 0; i < 12; ++i)
+        addEmployee(++id, "00010101", 2);
+    addEmployee(++id, "000101", 4);
+    for (int i = 0; i < 3; ++i)
+        addEmployee(++id, "000101", 3);
+    addEmployee(++id, "000101", 1);
+    addEmployee(++id, "000101", 0);
+    addEmployee(++id, "000102", 2);
+    run("UPDATE sthrDept SET sMoneySource='拨款', sMgr='张三', sMgerTitle='部门经理', sMemo='说明', "
+        "sDateBuid='2001-02-03', sDateMgr=' ', sDateabort=NULL, iConFirmEC=0, iDeptEmCount=20 WHERE iDeptID=2");
+    choose("财务科");
+    EXPECT_EQ(window->Edt_EmCount->text(), QStringLiteral("17"));
+    EXPECT_EQ(window->Lbl_Emstat->text(), QStringLiteral(".在职:12;试用:1;离职:3"));
+    EXPECT_EQ(window->Edt_sNo->text(), QStringLiteral("C01"));
+    EXPECT_EQ(window->Edt_sDept->text(), QStringLiteral("财务科"));
+    EXPECT_EQ(window->CbB_sMoneySource->currentText(), QStringLiteral("拨款"));
+    EXPECT_EQ(window->Edt_sMgr->text(), QStringLiteral("张三"));
+    EXPECT_EQ(window->CbB_sMgerTitle->currentText(), QStringLiteral("部门经理"));
+    EXPECT_EQ(window->MemoMain->toPlainText(), QStringLiteral("说明"));
+    EXPECT_TRUE(window->DTP_sDateBuid->isChecked());
+    EXPECT_EQ(window->DTP_sDateBuid->date(), QDate(2001, 2, 3));
+    EXPECT_FALSE(window->DPT_sDateMgr->isChecked());
+    EXPECT_FALSE(window->DTP_sDateabort->isChecked());
+    // The limit is off: the box is disabled but still shows the number.
+    EXPECT_FALSE(window->ChkB_iConFirmEC->isChecked());
+    EXPECT_FALSE(window->Edt_iDeptEmCount->isEnabled());
+    EXPECT_EQ(window->Edt_iDeptEmCount->text(), QStringLiteral("20"));
+    EXPECT_EQ(window->ShownDeptId, 2);
+
+    run("UPDATE sthrDept SET iConFirmEC=1, iDeptEmCount=5 WHERE iDeptID=1");
+    choose("总部");
+    EXPECT_EQ(window->Edt_EmCount->text(), QStringLiteral("18"));
+    EXPECT_TRUE(window->ChkB_iConFirmEC->isChecked());
+    EXPECT_TRUE(window->Edt_iDeptEmCount->isEnabled());
+    EXPECT_EQ(window->Edt_iDeptEmCount->text(), QStringLiteral("5"));
+    EXPECT_TRUE(dialogs.seen().empty()); // showing a limit raises no notice
+}
+
+TEST_F(DeptWindowTest, SavedDetailsReadBackTheSame)
+{
+    choose("车间");
+    window->Edt_sNo->setText(" J-02 ");
+    window->Edt_sDept->setText(" 一车间 ");
+    window->CbB_sMoneySource->setEditText("统发");
+    window->Edt_sMgr->setText("李四");
+    window->CbB_sMgerTitle->setEditText("副总经理");
+    window->MemoMain->setPlainText(" 两行\n说明 ");
+    window->DTP_sDateBuid->setDateOrNone(QDate(2010, 6, 1));
+    window->DPT_sDateMgr->setDateOrNone(QDate(2020, 1, 2));
+    window->DTP_sDateabort->setChecked(false);
+    dialogs.answer(platform::Ok);
+    window->ChkB_iConFirmEC->click();
+    EXPECT_EQ(dialogs.last().text.left(6), QStringLiteral("特别提示：对"));
+    EXPECT_TRUE(window->Edt_iDeptEmCount->isEnabled());
+    window->Edt_iDeptEmCount->setText("12");
+    dialogs.answer(platform::Ok);
+    window->TBtn_SaveDeptClick();
+    expectDialog("提示", "部门机构信息更新成功");
+    EXPECT_EQ(testing_support::rowTexts(db(), "SELECT sNo,sDept,iDeptEmCount,iConFirmEC,sMoneySource,sMemo,sMgr,"
+                                              "sMgerTitle,sDateMgr,sDateBuid,sDateabort,sDateabort IS NULL "
+                                              "FROM sthrDept WHERE iDeptID=4"),
+              QStringList{"J-02|一车间|12|1|统发| 两行\n说明 |李四|副总经理|2020-01-02|2010-06-01||0"});
+    // The tree keeps the old name until it is refreshed.
+    EXPECT_TRUE(node("车间"));
+
+    window->ChkB_iConFirmEC->click(); // unticking says nothing
+    EXPECT_FALSE(window->Edt_iDeptEmCount->isEnabled());
+    window->Edt_iDeptEmCount->clear();
+    dialogs.answer(platform::Ok);
+    window->SaveDeptDetail(4);
+    EXPECT_EQ(window->Edt_iDeptEmCount->text(), QStringLiteral("0"));
+    EXPECT_EQ(testing_support::rowTexts(db(), "SELECT iDeptEmCount,iConFirmEC FROM sthrDept WHERE iDeptID=4"),
+              QStringList{"0|0"});
+}
+
+TEST_F(DeptWindowTest, SaveRefusalsAndFailure)
+{
+    dialogs.answer(platform::Ok);
+    window->Edt_sNo->setText("   ");
+    window->TBtn_SaveDeptClick();
+    expectDialog("提示:保存失败", "请录入部门编号");
+    dialogs.answer(platform::Ok);
+    window->Edt_sNo->setText("X1");
+    window->TBtn_SaveDeptClick();
+    expectDialog("提示", "请先在右面部门机构树中建立或选择部门机构，然后再填写其详细信息");
+
+    choose("分厂");
+    refuse("UPDATE", "sthrDept");
+    dialogs.answer(platform::Ok);
+    window->TBtn_SaveDeptClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"请录入部门编号", "请先在右面部门机构树中建立或选择部门机构，然后再填写其详细信息",
+                                            "保存数据库出现错误！"}));
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误"));
+
+    // A department deleted since it was shown takes nothing: no success either.
+    run("DROP TRIGGER refuse_UPDATE_sthrDept");
+    run("DELETE FROM sthrDept WHERE iDeptID=5");
+    dialogs.answer(platform::Ok);
+    window->TBtn_SaveDeptClick();
+    expectDialog("错误", "保存数据库出现错误！");
+}
+
+TEST_F(DeptWindowTest, HeadcountBoxTakesDigitsOnly)
+{
+    window->Edt_iDeptEmCount->setEnabled(true);
+    window->Edt_iDeptEmCount->setFocus();
+    window->Edt_iDeptEmCount->clear();
+    for (const QChar c : QStringLiteral("a1-2"))
+        press(window->Edt_iDeptEmCount, Qt::Key(c.toUpper().unicode()), c);
+    EXPECT_EQ(window->Edt_iDeptEmCount->text(), QStringLiteral("12"));
+    window->Edt_iDeptEmCount->clear();
+    press(window->Edt_iDeptEmCount, Qt::Key_5, u'5'); // the digit takes the place of the "0"
+    EXPECT_EQ(window->Edt_iDeptEmCount->text(), QStringLiteral("5"));
+    window->Edt_iDeptEmCount->clear();
+    press(window->Edt_iDeptEmCount, Qt::Key_Backspace, QChar());
+    EXPECT_EQ(window->Edt_iDeptEmCount->text(), QStringLiteral("0"));
+}
+
+TEST_F(DeptWindowTest, AddingDepartments)
+{
+    // The prefilled input box; a cancel and an empty name add nothing.
+    dialogs.answerInput(std::nullopt);
+    window->TBtn_AddDeptClick();
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("新增部门机构"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral(" "));
+    dialogs.answerInput(QStringLiteral("  ")).answer(platform::Ok);
+    window->TBtn_AddDeptClick();
+    expectDialog("新增部门机构", "部门机构不能为空，请重新输入！");
+    dialogs.answerInput(QStringLiteral("仓库")).answer(platform::Ok);
+    window->TBtn_AddDeptClick();
+    expectDialog("增加部门", "请在右面选择要增加部门机构的上级部门！");
+    EXPECT_EQ(codes().size(), 5);
+
+    window->TV_left->setCurrentItem(node("财务科"));
+    dialogs.answerInput(QStringLiteral(" 会计'组 "));
+    window->TBtn_AddDeptClick();
+    EXPECT_EQ(testing_support::rowTexts(db(), "SELECT sDept FROM sthrDept WHERE sDeptNo='00010102'"),
+              QStringList{"会计'组"});
+    ASSERT_TRUE(node("会计'组"));
+    EXPECT_EQ(node("会计'组")->parent(), node("财务科"));
+    EXPECT_TRUE(window->TV_left->selectedItems().isEmpty()); // the tree was rebuilt
+
+    // The hundredth child is refused with a beep; the tree is rebuilt anyway.
+    run("INSERT INTO sthrDept (iDeptID,sDeptNo,sDept) VALUES (50,'000299','末位')");
+    window->RefreshTree();
+    window->TV_left->setCurrentItem(node("分厂"));
+    dialogs.answerInput(QStringLiteral("多余")).answer(platform::Ok);
+    const int beeps = dialogs.beeps;
+    window->TBtn_AddDeptClick();
+    expectDialog("错误", "已经超出100个的限制！");
+    EXPECT_EQ(dialogs.beeps, beeps + 1);
+    EXPECT_FALSE(node("多余"));
+}
+
+TEST_F(DeptWindowTest, TheFirstDepartmentOfAnEmptyTableIsTopLevel)
+{
+    run("DELETE FROM sthrDept");
+    window->RefreshTree();
+    dialogs.answerInput(QStringLiteral("公司"));
+    window->TBtn_AddDeptClick();
+    EXPECT_EQ(codes(), QStringList{"0001"});
+    ASSERT_EQ(window->TV_left->topLevelItemCount(), 1);
+    EXPECT_EQ(window->TV_left->topLevelItem(0)->text(0), QStringLiteral("公司"));
+}
+
+TEST_F(DeptWindowTest, InsertTakesOnlyTheDepartmentTable)
+{
+    EXPECT_FALSE(window->InsertChildDept("x", "0001", window->TV_left, "sName", "sEmplyNo", "sthrEmployee"));
+    EXPECT_TRUE(window->InsertChildDept("x", "0001", window->TV_left, "sDept", "sDeptNo", "sthrDept"));
+    EXPECT_EQ(codes().size(), 6);
+}
+
+TEST_F(DeptWindowTest, DeletingABranch)
+{
+    addEmployee(1, "0002", 2);
+    addEmployee(2, "00010101", 1);
+    dialogs.answer(platform::Ok);
+    window->TBtn_DeleteDeptClick();
+    expectDialog("提醒", "请选择您要删除的部门！");
+
+    // No deletes nothing and still rebuilds the tree.
+    window->TV_left->setCurrentItem(node("财务科"));
+    run("INSERT INTO sthrDept (iDeptID,sDeptNo,sDept) VALUES (9,'0003','仓库')");
+    dialogs.answer(platform::No);
+    window->TBtn_DeleteDeptClick();
+    expectDialog("提示", "请确信要删除此部门及下属部门?");
+    EXPECT_EQ(dialogs.last().buttons, platform::Yes | platform::No);
+    EXPECT_EQ(codes().size(), 6);
+    EXPECT_TRUE(node("仓库"));
+
+    window->TV_left->setCurrentItem(node("财务科"));
+    dialogs.answer(platform::Yes);
+    window->TBtn_DeleteDeptClick();
+    EXPECT_EQ(codes(), (QStringList{"0001", "000102", "0002", "0003"}));
+    EXPECT_EQ(treeTexts(), (QStringList{"总部", "车间", "分厂", "仓库"}));
+    EXPECT_EQ(count("SELECT Count(*) FROM sthrEmployee"), 2);
+}
+
+TEST_F(DeptWindowTest, ABranchThatStillHasEmployeesIsNotDeleted)
+{
+    addEmployee(1, "00010101", 3);
+    addEmployee(2, "000102", 2);
+    addEmployee(3, "0002", 2);
+    window->TV_left->setCurrentItem(node("总部"));
+    dialogs.answer(platform::Ok);
+    window->TBtn_DeleteDeptClick();
+    EXPECT_EQ(dialogs.seen().size(), 1u); // refused before any confirmation
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("提示"));
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("还有2名员工")));
+    EXPECT_EQ(codes().size(), 5);
+}
+
+TEST_F(DeptWindowTest, ChangeListOfTheChosenNumber)
+{
+    addChange(1, "C01", "2023-05-01", "部门成立", "成立说明");
+    addChange(2, "C01", "2024-07-15", "领导变更");
+    addChange(3, "J01", "2025-01-01", "其他");
+    addChange(4, "C01", "2022-01-01", "合并");
+    choose("财务科");
+    EXPECT_EQ(listed(), (QStringList{"领导变更", "部门成立", "合并"}));
+    QTreeWidget *list = window->LV_Main;
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("2023-05-01"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list->topLevelItem(i)->data(0, TDMhrms::ImageIndexRole).toInt(), 78);
+        EXPECT_EQ(list->topLevelItem(i)->background(3).color(), i == 1 ? QColor(225, 240, 255) : QColor(Qt::black));
+    }
+    EXPECT_EQ(list->topLevelItem(0)->background(0).style(), Qt::NoBrush);
+
+    // The remark of the clicked row.
+    selectChange("部门成立");
+    window->LV_MainClick();
+    EXPECT_EQ(window->Memo_Bottom->toPlainText(), QStringLiteral("成立说明"));
+    selectChange("合并");
+    window->LV_MainClick();
+    EXPECT_TRUE(window->Memo_Bottom->toPlainText().isEmpty());
+
+    // Click-to-sort: the header shows the direction, the tint stays on the even places.
+    window->LV_MainColumnClick(1);
+    EXPECT_EQ(listed(), (QStringList{"领导变更", "部门成立", "合并"}));
+    EXPECT_FALSE(window->SortAscending);
+    window->LV_MainColumnClick(1);
+    EXPECT_EQ(listed(), (QStringList{"合并", "部门成立", "领导变更"}));
+    EXPECT_TRUE(window->SortAscending);
+    EXPECT_EQ(list->topLevelItem(1)->background(0).color(), QColor(225, 240, 255));
+    EXPECT_EQ(list->topLevelItem(2)->background(0).style(), Qt::NoBrush);
+}
+
+TEST_F(DeptWindowTest, DeletingAChangeAfterConfirmation)
+{
+    addChange(1, "C01", "2023-05-01", "部门成立");
+    addChange(2, "C01", "2024-07-15", "领导变更");
+    choose("财务科");
+    window->LV_Main->clearSelection();
+    window->LV_Main->setCurrentItem(nullptr);
+    for (auto handler : {&TFmDeptManage::TBtn_DeleteChangeClick, &TFmDeptManage::TBtn_EditChangeClick}) {
+        dialogs.answer(platform::Ok);
+        (window.get()->*handler)();
+        expectDialog("提示", "请在底部部门及领导变动列表中选择记录");
+    }
+    selectChange("领导变更");
+    dialogs.answer(platform::No);
+    window->TBtn_DeleteChangeClick();
+    expectDialog("提示", "请确信要删除此部门及领导变动记录，删除后不能恢复?确定");
+    EXPECT_EQ(count("SELECT Count(*) FROM hrDeptMg"), 2);
+    dialogs.answer(platform::Yes);
+    window->TBtn_DeleteChangeClick();
+    EXPECT_EQ(listed(), QStringList{"部门成立"});
+    EXPECT_EQ(testing_support::rowTexts(db(), "SELECT iID FROM hrDeptMg"), QStringList{"1"});
+}
+
+TEST_F(DeptWindowTest, NewChangeEditorIsPresetAndTheListReloaded)
+{
+    choose("财务科");
+    dialogs.answerModal(QDialog::Rejected, [&](QDialog &d) {
+        auto &editor = dynamic_cast<TFmEditDeptChange &>(d);
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("部门以及领导成员变动"));
+        EXPECT_EQ(editor.RecordId, 0);
+        EXPECT_EQ(editor.EDt_No->text(), QStringLiteral("C01"));
+        EXPECT_EQ(editor.Edt_Dept->text(), QStringLiteral("财务科"));
+        editor.FormShow();
+        editor.CbB_ChangeType->setEditText("部门成立");
+        editor.BBT_SaveClick();
+        EXPECT_EQ(editor.RecordId, 1);
+        EXPECT_EQ(editor.result(), 0); // saving does not close the editor
+    });
+    window->TBtn_AddChangeClick();
+    EXPECT_EQ(listed(), QStringList{"部门成立"});
+    EXPECT_EQ(testing_support::rowTexts(db(), "SELECT sDate FROM hrDeptMg"), QStringList{"2026-01-15"});
+}
+
+TEST_F(DeptWindowTest, EditingAChangeLeavesTheListUntilChosenAgain)
+{
+    addChange(7, "C01", "2023-05-01", "部门成立", "旧");
+    run("UPDATE hrDeptMg SET sDept='财务科'");
+    choose("财务科");
+    selectChange("部门成立");
+    dialogs.answerModal(QDialog::Rejected, [&](QDialog &d) {
+        auto &editor = dynamic_cast<TFmEditDeptChange &>(d);
+        EXPECT_EQ(editor.RecordId, 7);
+        editor.FormShow();
+        EXPECT_EQ(editor.Memo_Main->toPlainText(), QStringLiteral("旧"));
+        editor.CbB_ChangeType->setEditText("部门更名");
+        editor.BBT_SaveClick();
+    });
+    window->LV_MainDblClick(); // a row is selected: edit
+    EXPECT_EQ(listed(), QStringList{"部门成立"});
+    choose("财务科");
+    EXPECT_EQ(listed(), QStringList{"部门更名"});
+
+    // Without a selected row the double click adds.
+    window->LV_Main->clearSelection();
+    dialogs.answerModal(QDialog::Rejected, [&](QDialog &d) {
+        EXPECT_EQ(dynamic_cast<TFmEditDeptChange &>(d).RecordId, 0);
+    });
+    window->LV_MainDblClick();
+}
+
+TEST_F(DeptWindowTest, EachFailedStatementIsTold)
+{
+    const QString insertRefused = "CREATE TRIGGER t BEFORE INSERT ON sthrDept BEGIN SELECT RAISE(ABORT,'x'); END";
+    const QString updateRefused = "CREATE TRIGGER t BEFORE UPDATE ON sthrDept BEGIN SELECT RAISE(ABORT,'x'); END";
+    const QString deleteRefused = "CREATE TRIGGER t BEFORE DELETE ON sthrDept BEGIN SELECT RAISE(ABORT,'x'); END";
+    const QString changeDeleteRefused =
+        "CREATE TRIGGER t BEFORE DELETE ON hrDeptMg BEGIN SELECT RAISE(ABORT,'x'); END";
+    const auto insertChild = [&] {
+        window->InsertChildDept("新", "0001", window->TV_left, "sDept", "sDeptNo", "sthrDept");
+    };
+    struct Case {
+        const char *what;
+        QString breakSql;
+        QString mendSql;
+        std::function<void()> act;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"counts", "ALTER TABLE sthrEmployee RENAME TO gone", "ALTER TABLE gone RENAME TO sthrEmployee",
+         [&] { choose("财务科"); }, "访问数据库出现错误！"},
+        {"department row", "ALTER TABLE sthrDept RENAME TO gone", "ALTER TABLE gone RENAME TO sthrDept",
+         [&] { choose("财务科"); }, "访问数据库出现错误！"},
+        {"change list", "ALTER TABLE hrDeptMg RENAME TO gone", "ALTER TABLE gone RENAME TO hrDeptMg",
+         [&] { window->LoadDeptChanges(window->LV_Main, "C01"); }, "访问数据库出现错误！"},
+        {"remark", "ALTER TABLE hrDeptMg RENAME TO gone", "ALTER TABLE gone RENAME TO hrDeptMg",
+         [&] { window->ShowChangeMemo(1); }, "访问数据库出现错误！"},
+        {"child-code scan", "ALTER TABLE sthrDept RENAME TO gone", "ALTER TABLE gone RENAME TO sthrDept", insertChild,
+         "访问数据库出现错误！"},
+        {"department insert", insertRefused, "DROP TRIGGER t", insertChild, "保存数据库出现错误！"},
+        {"missing counter", "DELETE FROM sthrmsSerial WHERE iTypeId=8",
+         "INSERT INTO sthrmsSerial (iTypeId,iValue) VALUES (8,100)", insertChild, "保存数据库出现错误！"},
+        {"detail update", updateRefused, "DROP TRIGGER t", [&] { window->SaveDeptDetail(2); },
+         "保存数据库出现错误！"},
+        {"subtree delete", deleteRefused, "DROP TRIGGER t", [&] { window->DeleteDeptSubtree(node("车间")); },
+         "删除数据库出现错误！"},
+        {"change delete", changeDeleteRefused, "DROP TRIGGER t", [&] { window->DeleteDeptChange(1); },
+         "访问数据库出现错误！"},
+    };
+    addChange(1, "C01", "2024-01-01", "部门成立");
+    for (const Case &c : cases) {
+        const QStringList before = codes();
+        run(c.breakSql);
+        dialogs.answer(platform::Ok);
+        const auto seen = dialogs.seen().size();
+        c.act();
+        run(c.mendSql);
+        ASSERT_EQ(dialogs.seen().size(), seen + 1) << c.what;
+        EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误")) << c.what;
+        EXPECT_EQ(dialogs.last().text, c.text) << c.what;
+        EXPECT_EQ(dialogs.last().buttons, platform::Ok) << c.what;
+        EXPECT_EQ(codes(), before) << c.what;
+        EXPECT_EQ(count("SELECT Count(*) FROM hrDeptMg"), 1) << c.what;
+    }
+}
+
+TEST_F(DeptWindowTest, AFailedCountLeavesTheCountsShownSoFar)
+{
+    addEmployee(1, "000101", 2);
+    choose("财务科");
+    run("ALTER TABLE sthrEmployee RENAME TO gone");
+    dialogs.answer(platform::Ok);
+    choose("总部");
+    EXPECT_EQ(window->Edt_EmCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(window->Edt_sDept->text(), QStringLiteral("财务科"));
+    EXPECT_EQ(window->ShownDeptId, 2);
+}
+
+} // namespace
