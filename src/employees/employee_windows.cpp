@@ -1,6 +1,6 @@
 #include "employees/employee_windows.h"
 
-#include "core/module_registry.h"
+#include "core/modules/module_registry.h"
 #include "employees/departments/fm_dept_manage.h"
 
 void RegisterEmployeeWindows()

@@ -1,6 +1,6 @@
 #include "employees/departments/change_list.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

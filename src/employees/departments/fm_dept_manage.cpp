@@ -1,12 +1,12 @@
 #include "employees/departments/fm_dept_manage.h"
 
-#include "core/dm_hrms.h"
-#include "core/widgets/guarded_slot.h"
+#include "core/datamodule/dm_hrms.h"
+#include "platform/ui/guarded_slot.h"
 #include "employees/departments/change_list.h"
 #include "employees/departments/dept_messages.h"
 #include "employees/departments/fm_edit_dept_change.h"
-#include "platform/busy_cursor.h"
-#include "platform/dialogs.h"
+#include "platform/ui/busy_cursor.h"
+#include "platform/ui/dialogs.h"
 #include "platform/text/date_text.h"
 #include "platform/widgets/checked_date_edit.h"
 

@@ -1,13 +1,13 @@
 #include "employees/departments/fm_edit_dept_change.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/pickers/fm_emp_select.h"
 #include "core/pickers/frm_dept_select.h"
-#include "core/widgets/guarded_slot.h"
+#include "platform/ui/guarded_slot.h"
 #include "employees/departments/dept_messages.h"
-#include "platform/busy_cursor.h"
+#include "platform/ui/busy_cursor.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 #include "platform/text/date_text.h"
 #include "platform/widgets/checked_date_edit.h"
 

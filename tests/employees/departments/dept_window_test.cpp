@@ -1,6 +1,6 @@
 #include "dept_fixture.h"
 
-#include "core/module_registry.h"
+#include "core/modules/module_registry.h"
 #include "employees/departments/fm_dept_manage.h"
 #include "employees/departments/fm_edit_dept_change.h"
 #include "employees/employee_windows.h"
