@@ -41,8 +41,9 @@ TEST(LunarCalendar, KnownDatesThroughTheTwoSteps)
         // The fourth month of 2020 and its leap month both report month 4.
         {"2020-04-23", {2020, 4, 1}},   {"2020-05-22", {2020, 4, 30}},  {"2020-05-23", {2020, 4, 1}},
         {"2020-06-20", {2020, 4, 29}},  {"2020-06-21", {2020, 5, 1}},
-        // The leap eleventh month of 2033 runs into the Gregorian new year.
-        {"2033-12-22", {2033, 11, 1}},  {"2034-01-20", {2033, 11, 30}}, {"2034-02-19", {2034, 1, 1}},
+        // 2033: the eleventh month, its leap month of 29 days, then the twelfth.
+        {"2033-11-22", {2033, 11, 1}},  {"2033-12-22", {2033, 11, 1}},  {"2034-01-19", {2033, 11, 29}},
+        {"2034-01-20", {2033, 12, 1}},  {"2034-02-19", {2034, 1, 1}},
         {"2050-01-23", {2050, 1, 1}},   {"2051-02-10", {2050, 12, 29}},
     };
     for (const KnownDate &c : cases) {
