@@ -1,14 +1,12 @@
 // Employee lookups, headcounts, photos and the sub-record lists of one employee.
 #include "core/datamodule/dm_hrms.h"
+#include "core/photo/employee_photo.h"
 
 #include "core/dept_subtree.h"
 #include "platform/ui/dialogs.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QTreeWidget>
 #include <functional>
 
@@ -185,39 +183,7 @@ int TDMhrms::GetDeptQuota(const QString &deptNo)
 
 void TDMhrms::ShowEmployeePhoto(int emplyId, QLabel *picture)
 {
-    ADOQueryHrm2.setSql(QStringLiteral("SELECT sPhotoType,gPhoto FROM sthrEmployee WHERE iEmplyID=:EmplyID"));
-    ADOQueryHrm2.bind(QStringLiteral("EmplyID"), emplyId);
-    QString type;
-    QByteArray bytes;
-    try {
-        ADOQueryHrm2.open();
-        ADOQueryHrm2.first();
-        if (!ADOQueryHrm2.isEmpty()) {
-            type = ADOQueryHrm2.asString(QStringLiteral("sPhotoType")).trimmed();
-            bytes = ADOQueryHrm2.asBytes(QStringLiteral("gPhoto"));
-        }
-    } catch (const platform::DbError &) {
-        ADOQueryHrm2.close();
-        platform::dialogs().message({QStringLiteral("错误！"), QStringLiteral("无法显示该员工的照片！"),
-                                     platform::DialogIcon::Error, platform::Ok, platform::NoButton});
-        return;
-    }
-    ADOQueryHrm2.close();
-    if (type.isEmpty() || bytes.isEmpty()) {
-        picture->clear();
-        return;
-    }
-    // Decoded in memory by the stored type; no file is written.
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer, type.toLower().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        platform::dialogs().message({QStringLiteral("错误！"), QStringLiteral("无法显示该员工的照片！"),
-                                     platform::DialogIcon::Error, platform::Ok, platform::NoButton});
-        return;
-    }
-    picture->setPixmap(QPixmap::fromImage(image));
+    showEmployeePhoto(ADOQueryHrm2, emplyId, picture);
 }
 
 void TDMhrms::LoadEmplyEvaluates(QTreeWidget *list, int emplyId)
