@@ -2,7 +2,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <QBuffer>
 #include <QImage>

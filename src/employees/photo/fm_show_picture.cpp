@@ -1,11 +1,11 @@
 #include "employees/photo/fm_show_picture.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/photo/employee_photo.h"
-#include "core/widgets/guarded_slot.h"
+#include "platform/ui/guarded_slot.h"
 #include "employees/photo/no_photo_picture.h"
-#include "platform/busy_cursor.h"
-#include "platform/dialogs.h"
+#include "platform/ui/busy_cursor.h"
+#include "platform/ui/dialogs.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
 

@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "employees/photo/fm_show_picture.h"
 #include "platform/registry.h"
 #include "support/data_module_fixture.h"
