@@ -116,6 +116,9 @@ TFmQuery::TFmQuery(QWidget *parent) : QDialog(parent)
     layout->addWidget(SGrid1, 1);
     layout->addLayout(buttons);
 
+    for (QWidget *editor : std::initializer_list<QWidget *>{ChkNot, CbOpen, CbField, CbOperator, EdtValue, CbValueList,
+                                                             DtValue, CbClose, CbLink})
+        editor->installEventFilter(this);
     connect(SGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
         RunGuarded([&] {
             commitEditor();
@@ -400,6 +403,32 @@ void TFmQuery::commitEditor()
     // may be emptied by their empty entry.
     if (!text.isEmpty() || m_editColumn == sq::QcOpen || m_editColumn == sq::QcClose)
         item->setText(text);
+}
+
+bool TFmQuery::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched != SGrid1) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ControlModifier)) {
+            RunGuarded([this] { EditorEnter(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFmQuery::EditorEnter()
+{
+    commitEditor();
+    const int row = m_editRow;
+    const int column = m_editColumn;
+    if (row < 0)
+        return;
+    if (column < sq::QcLink)
+        SGrid1->setCurrentCell(row, column + 1);
+    else if (row + 1 < SGrid1->rowCount())
+        SGrid1->setCurrentCell(row + 1, sq::QcNot);
+    SGrid1->setFocus();
 }
 
 void TFmQuery::BtnOkClick()

@@ -65,10 +65,14 @@ public:
     // Writes a link, adding or removing lines as the grid's rules say.
     void chooseLink(int row, const QString &link);
     const searches::QueryCatalogue &catalogue() const { return m_catalogue; }
+    // Enter in an editor: written, then the next column; past the link the
+    // first column of the next line (the last line keeps its place).
+    void EditorEnter();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setColumnWidths();

@@ -264,6 +264,17 @@ TEST_F(GeneralQueryTest, DialogSavesLoadsAndRefusesWithItsNotices)
     dialog.chooseLink(0, "None");
     EXPECT_EQ(dialog.SGrid1->rowCount(), 1);
 
+    // Enter writes the value and moves on; past the link of the last line it stays.
+    dialog.SGrid1->setCurrentCell(0, QcValue);
+    dialog.EdtValue->setText("7");
+    dialog.EditorEnter();
+    EXPECT_EQ(dialog.gridLines().at(0)[QcValue], "7");
+    EXPECT_EQ(dialog.SGrid1->currentColumn(), int(QcClose));
+    dialog.SGrid1->setCurrentCell(0, QcLink);
+    dialog.EditorEnter();
+    EXPECT_EQ(dialog.SGrid1->currentRow(), 0);
+    EXPECT_EQ(dialog.SGrid1->currentColumn(), int(QcLink));
+
     // A blank name, then a save.
     dialogs.answerInput("  ").answer(platform::Ok);
     dialog.BtnSaveClick();
@@ -296,7 +307,7 @@ TEST_F(GeneralQueryTest, DialogSavesLoadsAndRefusesWithItsNotices)
     });
     dialog.BtnLoadClick();
     ASSERT_EQ(dialog.SGrid1->rowCount(), 2);
-    EXPECT_EQ(dialog.gridLines().at(0)[QcValue], "0");
+    EXPECT_EQ(dialog.gridLines().at(0)[QcValue], "7");
     EXPECT_TRUE(dialog.gridLines().at(1)[QcField].isEmpty());
 }
 
