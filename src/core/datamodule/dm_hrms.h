@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/sql_statement.h"
 #include "platform/ui/image_list.h"
 
 #include <QDate>
@@ -120,6 +121,10 @@ public:
     // Status 0, 2, 3, 4: that iflag; 5: all but the deleted; 1: `deptOrSql` is
     // the whole statement. `sql` receives the statement run, for refreshes.
     void ListEmployeesByStatus(QTreeWidget *list, const QString &deptOrSql, int status, QString &sql);
+    // Status 1 with a composed statement and its values; any other status
+    // takes the department code from the statement's text, as above.
+    void ListEmployeesByStatus(QTreeWidget *list, const platform::SqlStatement &deptOrSql, int status,
+                               platform::SqlStatement &sql);
 
     void ListColumnClick(int &sortColumn, bool &ascending, QTreeWidget *list, int clickedColumn);
     static int ListCompare(int sortColumn, bool ascending, const QTreeWidgetItem *item1,

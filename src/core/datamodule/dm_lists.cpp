@@ -61,18 +61,26 @@ private:
 
 void TDMhrms::ListEmployeesByStatus(QTreeWidget *list, const QString &deptOrSql, int status, QString &sql)
 {
-    sql.clear();
+    platform::SqlStatement run;
+    ListEmployeesByStatus(list, platform::SqlStatement(deptOrSql), status, run);
+    sql = run.text();
+}
+
+void TDMhrms::ListEmployeesByStatus(QTreeWidget *list, const platform::SqlStatement &deptOrSql, int status,
+                                    platform::SqlStatement &sql)
+{
+    sql = {};
     ADOQueryHrm1.close();
-    QString statement;
+    platform::SqlStatement statement;
     if (status == 1) {
         statement = deptOrSql;
     } else {
-        statement = QStringLiteral("SELECT * FROM sthrEmployee  WHERE (") + statusCondition(status)
-                    + QStringLiteral(" AND ") + deptSubtreeLiteralCondition(QStringLiteral("sDeptNo"), deptOrSql)
-                    + QStringLiteral(") ORDER BY iEmplyId");
+        statement = platform::SqlStatement(
+            QStringLiteral("SELECT * FROM sthrEmployee  WHERE (") + statusCondition(status) + QStringLiteral(" AND ")
+            + deptSubtreeLiteralCondition(QStringLiteral("sDeptNo"), deptOrSql.text()) + QStringLiteral(") ORDER BY iEmplyId"));
     }
     sql = statement.trimmed();
-    ADOQueryHrm1.setSql(statement);
+    statement.applyTo(ADOQueryHrm1);
     if (!ADOQueryHrm1.tryOpen()) {
         platform::databaseErrorBox(DbMessages::AccessError);
         return;
