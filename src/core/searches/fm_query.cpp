@@ -1,11 +1,11 @@
 #include "core/searches/fm_query.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/searches/fm_select_rec.h"
 #include "core/searches/saved_queries.h"
-#include "core/widgets/guarded_slot.h"
+#include "platform/ui/guarded_slot.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "core/searches/fm_search_single.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/pickers/frm_dept_select.h"
-#include "core/widgets/guarded_slot.h"
+#include "platform/ui/guarded_slot.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #include "core/searches/frm_find_stat.h"
 
-#include "core/dm_hrms.h"
-#include "core/widgets/guarded_slot.h"
-#include "platform/dialogs.h"
+#include "core/datamodule/dm_hrms.h"
+#include "platform/ui/guarded_slot.h"
+#include "platform/ui/dialogs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

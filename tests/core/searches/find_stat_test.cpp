@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/searches/find_stat.h"
 #include "core/searches/frm_find_stat.h"
 #include "support/data_module_fixture.h"

@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/searches/fm_query.h"
 #include "core/searches/fm_select_rec.h"
 #include "core/searches/query_condition.h"

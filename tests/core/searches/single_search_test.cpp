@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/searches/fm_search_single.h"
 #include "core/searches/single_search.h"
 #include "support/data_module_fixture.h"
