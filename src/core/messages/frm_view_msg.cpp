@@ -16,7 +16,28 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
+
+namespace {
+
+// Draws the grid lines of a report-style list around each cell.
+class GridLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
 
 TfrmViewMsg::TfrmViewMsg(QWidget *parent) : QDialog(parent)
 {
@@ -38,8 +59,7 @@ TfrmViewMsg::TfrmViewMsg(QWidget *parent) : QDialog(parent)
     lvMsg->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvMsg->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvMsg->setAllColumnsShowFocus(true);
-    lvMsg->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0; "
-                                        "border-bottom: 1px solid #d0d0d0; }"));
+    lvMsg->setItemDelegate(new GridLineDelegate(lvMsg));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -103,8 +123,14 @@ void TfrmViewMsg::LoadMessages()
     Memo1->clear();
     const QLocale locale = QLocale::system();
     for (const MessageStore::Message &m : MessageStore::messagesOf(DMhrms->ADOConnectionHrms, ShellUser)) {
-        auto *item = new QTreeWidgetItem(lvMsg, {m.sender, locale.toString(m.time, QLocale::ShortFormat), m.memo});
+        // The list shows the text on one line; the box below shows it whole.
+        QString line = m.memo;
+        line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        auto *item = new QTreeWidgetItem(lvMsg, {m.sender, locale.toString(m.time, QLocale::ShortFormat),
+                                                 line.trimmed()});
         item->setData(0, IdRole, m.id);
+        item->setData(0, MemoRole, m.memo);
         item->setData(0, ViewedRole, m.viewed);
         item->setData(0, TDMhrms::ImageIndexRole, m.viewed ? ReadImage : UnreadImage);
         item->setIcon(0, DMhrms->ilCommon.icon(m.viewed ? ReadImage : UnreadImage));
@@ -155,7 +181,7 @@ void TfrmViewMsg::selectionChanged(const QItemSelection &selected, const QItemSe
         last = item;
     }
     if (last)
-        Memo1->setPlainText(last->text(2));
+        Memo1->setPlainText(last->data(0, MemoRole).toString());
     else if (!deselected.isEmpty())
         Memo1->clear();
 }

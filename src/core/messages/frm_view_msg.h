@@ -27,6 +27,7 @@ public:
     static constexpr int ReadImage = 1;
     static constexpr int IdRole = Qt::UserRole + 1;
     static constexpr int ViewedRole = Qt::UserRole + 2;
+    static constexpr int MemoRole = Qt::UserRole + 3;
     // Odd rows, counting from 0; the others take the window colour.
     static QColor oddRowColour() { return QColor(0xE1, 0xF0, 0xFF); }
 

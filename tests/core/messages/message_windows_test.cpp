@@ -180,7 +180,7 @@ protected:
         MessageWindowTest::SetUp();
         message(1, "an", "zhang", "2026-01-10 08:00:00", false, "first");
         message(2, "wang", "zhang", "2026-01-12 08:00:00", true, "second");
-        message(3, "Li", "zhang", "2026-01-11 08:00:00", false, "third");
+        message(3, "Li", "zhang", "2026-01-11 08:00:00", false, "third\r\nline\r\n");
         message(4, "an", "li", "2026-01-13 08:00:00", false, "not mine");
         message(5, "admin", "zhang", "2026-01-09 08:00:00", true, "fifth");
         w = std::make_unique<TfrmViewMsg>();
@@ -197,7 +197,7 @@ protected:
 
 TEST_F(MessageViewerTest, ListsTheUsersMessagesReadFirstWithBoldAndColours)
 {
-    EXPECT_EQ(column(w->lvMsg, 2), QStringList({"second", "fifth", "third", "first"}));
+    EXPECT_EQ(column(w->lvMsg, 2), QStringList({"second", "fifth", "third line", "first"}));
     EXPECT_EQ(item(0)->text(1), QLocale::system().toString(QDateTime(QDate(2026, 1, 12), QTime(8, 0)),
                                                           QLocale::ShortFormat));
     for (int i = 0; i < 4; ++i) {
@@ -213,7 +213,7 @@ TEST_F(MessageViewerTest, SelectingMarksReadAtOnceAndDeselectingEmptiesTheBox)
     item(2)->setSelected(true);
     EXPECT_EQ(viewed(3), "-1");
     EXPECT_EQ(viewed(1), "0");
-    EXPECT_EQ(w->Memo1->toPlainText(), "third");
+    EXPECT_EQ(w->Memo1->toPlainText(), "third\nline\n");
     EXPECT_FALSE(item(2)->font(0).bold());
     EXPECT_EQ(item(2)->data(0, TDMhrms::ImageIndexRole).toInt(), 1);
     item(2)->setSelected(false);
@@ -235,7 +235,7 @@ TEST_F(MessageViewerTest, InvertTogglesEverySelection)
         selected << item(i)->isSelected();
     EXPECT_EQ(selected, QList<bool>({false, true, true, false}));
     EXPECT_EQ(viewed(3), "-1");
-    EXPECT_EQ(w->Memo1->toPlainText(), "third");
+    EXPECT_EQ(w->Memo1->toPlainText(), "third\nline\n");
 }
 
 TEST_F(MessageViewerTest, DeletingAsksAndRemovesEverySelectedMessage)
@@ -252,7 +252,7 @@ TEST_F(MessageViewerTest, DeletingAsksAndRemovesEverySelectedMessage)
 
     dialogs.answer(platform::Yes);
     w->btnDeleteClick();
-    EXPECT_EQ(column(w->lvMsg, 2), QStringList({"second", "third"}));
+    EXPECT_EQ(column(w->lvMsg, 2), QStringList({"second", "third line"}));
     EXPECT_EQ(rowTexts(db(), "SELECT iID FROM stshMessages ORDER BY iID"), QStringList({"2", "3", "4"}));
     EXPECT_EQ(item(1)->background(0).color(), QColor(0xE1, 0xF0, 0xFF));
 }
@@ -266,7 +266,7 @@ TEST_F(MessageViewerTest, AColumnClickSortsAscendingIgnoringCase)
     EXPECT_EQ(item(1)->background(0).color(), QColor(0xE1, 0xF0, 0xFF));
     EXPECT_TRUE(item(1)->font(0).bold()); // "an" is unread
     w->lvMsgColumnClick(2);
-    EXPECT_EQ(column(w->lvMsg, 2), QStringList({"fifth", "first", "second", "third"}));
+    EXPECT_EQ(column(w->lvMsg, 2), QStringList({"fifth", "first", "second", "third line"}));
 }
 
 } // namespace
