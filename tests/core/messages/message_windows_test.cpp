@@ -2,6 +2,7 @@
 #include "core/messages/frm_lev_msg.h"
 #include "core/messages/frm_select_user.h"
 #include "core/messages/frm_view_msg.h"
+#include "core/messages/message_dialogs.h"
 #include "core/shell/frm_shell_main.h"
 #include "core/widgets/node_drag_tree.h"
 #include "support/data_module_fixture.h"
@@ -267,6 +268,54 @@ TEST_F(MessageViewerTest, AColumnClickSortsAscendingIgnoringCase)
     EXPECT_TRUE(item(1)->font(0).bold()); // "an" is unread
     w->lvMsgColumnClick(2);
     EXPECT_EQ(column(w->lvMsg, 2), QStringList({"fifth", "first", "second", "third line"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MessageWindowTest, AMessageTravelsFromTheWriterToTheReaderAndBack)
+{
+    ShellUser = "admin";
+    dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+        auto &w = static_cast<TfrmLevMsg &>(d);
+        w.edtReceiver->setText("zhang;");
+        w.Memo1->setPlainText("请来一下");
+        w.btnSendClick();
+    });
+    MessageDialogs::writeMessage(nullptr);
+
+    ShellUser = "zhang";
+    dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+        auto &viewer = static_cast<TfrmViewMsg &>(d);
+        viewer.LoadMessages();
+        ASSERT_EQ(viewer.lvMsg->topLevelItemCount(), 1);
+        QTreeWidgetItem *item = viewer.lvMsg->topLevelItem(0);
+        EXPECT_EQ(item->text(0), "admin");
+        EXPECT_TRUE(item->font(0).bold());
+        item->setSelected(true);
+        EXPECT_EQ(viewer.Memo1->toPlainText(), "请来一下\n");
+    });
+    dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+        auto &w = static_cast<TfrmLevMsg &>(d);
+        w.edtReceiver->setText("admin;");
+        w.Memo1->setPlainText("马上到");
+        w.btnSendClick();
+    });
+    MessageDialogs::readMessages(nullptr);
+    EXPECT_EQ(rowTexts(db(), "SELECT iID, sSender, sReceiver, bIsViewed FROM stshMessages ORDER BY iID"),
+              QStringList({"1|admin|zhang|-1", "2|zhang|admin|0"}));
+
+    dialogs.answerModal(QDialog::Rejected, [this](QDialog &d) {
+        auto &viewer = static_cast<TfrmViewMsg &>(d);
+        viewer.LoadMessages();
+        viewer.btnSelectAllClick();
+        dialogs.answer(platform::Yes);
+        viewer.btnDeleteClick();
+        EXPECT_EQ(viewer.lvMsg->topLevelItemCount(), 0);
+    });
+    MessageDialogs::readMessages(nullptr);
+    EXPECT_EQ(rowTexts(db(), "SELECT iID FROM stshMessages"), QStringList({"2"}));
 }
 
 } // namespace
