@@ -85,7 +85,8 @@ CREATE TABLE stshMessages (
 );
 CREATE INDEX ix_stshMessages_receiver ON stshMessages(sReceiver, bIsViewed);
 
--- Common tasks of each user; a row is sUID + sNode + iRunMode.
+-- Common tasks of each user; a row is sUID + sNode + iRunMode. iTaskNo keeps
+-- the order in which the user added them.
 CREATE TABLE stshTask (
   sUID TEXT COLLATE NOCASE,
   sNode TEXT COLLATE NOCASE,
@@ -96,7 +97,8 @@ CREATE TABLE stshTask (
   sParam1 TEXT COLLATE NOCASE,
   sparam2 TEXT COLLATE NOCASE,
   iParam1 INTEGER,
-  iParam2 INTEGER
+  iParam2 INTEGER,
+  iTaskNo INTEGER
 );
 CREATE INDEX ix_stshTask_user ON stshTask(sUID, sNode, iRunMode);
 

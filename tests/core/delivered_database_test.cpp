@@ -46,7 +46,7 @@ const TableColumns kTables[] = {
     {"stshMessages",
      "iID,sSender,sReceiver,sMemo,dTime,bIsViewed"},
     {"stshTask",
-     "sUID,sNode,iRunMode,sCaption,iIcon,bIsFixed,sParam1,sparam2,iParam1,iParam2"},
+     "sUID,sNode,iRunMode,sCaption,iIcon,bIsFixed,sParam1,sparam2,iParam1,iParam2,iTaskNo"},
     {"sthrQuery",
      "iQueryID,sQueryName"},
     {"sthrQueryField",

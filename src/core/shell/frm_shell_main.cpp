@@ -5,11 +5,13 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/login/frm_login.h"
 #include "core/login/frm_mod_pwd.h"
+#include "core/messages/message_dialogs.h"
 #include "core/resource_tree.h"
 #include "core/shell/fm_about.h"
 #include "core/shell/granted_tree.h"
 #include "core/shell/skins.h"
 #include "core/shell/web_pane.h"
+#include "platform/ui/guarded_slot.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 #include "platform/program_folder.h"
@@ -198,7 +200,6 @@ QWidget *TfrmShellMain::buildTaskPanel()
     btnAddItem->setObjectName(QStringLiteral("btnAddItem"));
     btnAddItem->setText(QStringLiteral("+"));
     btnAddItem->setToolTip(QStringLiteral("添加常用软件"));
-    btnAddItem->setEnabled(false);
     header->addWidget(btnAddItem);
     QToolButton *close = closeButton(Panel2, QStringLiteral("关闭常用软件与留言栏"));
     connect(close, &QToolButton::clicked, this, GuardedSlot(this, &TfrmShellMain::ToggleTaskPanel));
@@ -214,6 +215,7 @@ QWidget *TfrmShellMain::buildTaskPanel()
     lvTask->setObjectName(QStringLiteral("lvTask"));
     lvTask->setToolTip(QStringLiteral("选中要打开的应用或留言双击鼠标即可"));
     layout->addWidget(lvTask, 1);
+    setUpTaskPanel();
     return Panel2;
 }
 
@@ -257,9 +259,10 @@ QWidget *TfrmShellMain::buildTopBar()
     connect(tree, &QPushButton::clicked, this, GuardedSlot(this, &TfrmShellMain::ToggleNavPanel));
     btnViewMsg = new QPushButton(QStringLiteral("看留言"), Pnl_Top);
     btnWriteMsg = new QPushButton(QStringLiteral("写留言"), Pnl_Top);
-    // Internal messages come with their own windows; until then the buttons rest.
-    btnViewMsg->setEnabled(false);
-    btnWriteMsg->setEnabled(false);
+    btnViewMsg->setObjectName(QStringLiteral("btnViewMsg"));
+    btnWriteMsg->setObjectName(QStringLiteral("btnWriteMsg"));
+    connect(btnViewMsg, &QPushButton::clicked, this, GuardedSlot([this] { btnViewMsgClick(); }));
+    connect(btnWriteMsg, &QPushButton::clicked, this, GuardedSlot([this] { btnWriteMsgClick(); }));
     layout->addWidget(tree);
     layout->addWidget(btnViewMsg);
     layout->addWidget(btnWriteMsg);
@@ -314,6 +317,8 @@ void TfrmShellMain::showEvent(QShowEvent *event)
 
 bool TfrmShellMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (taskDragEvent(watched, event))
+        return true;
     if ((watched == cbCommand || watched == cbCommand->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -428,8 +433,6 @@ void TfrmShellMain::SetCurrentModule(const QString &code)
                                       {{QStringLiteral("Code"), code}, {QStringLiteral("User"), ShellUser}});
 }
 
-void TfrmShellMain::LoadTaskList() { lvTask->clear(); }
-
 void TfrmShellMain::RunCommandBox()
 {
     const QString text = cbCommand->currentText();
@@ -456,6 +459,10 @@ void TfrmShellMain::MN_ExitClick()
         == platform::Yes)
         close();
 }
+
+void TfrmShellMain::btnViewMsgClick() { MessageDialogs::readMessages(this); }
+
+void TfrmShellMain::btnWriteMsgClick() { MessageDialogs::writeMessage(this); }
 
 void TfrmShellMain::MN_ModPwdClick() { ChangeCurrentUserPassword(this); }
 

@@ -9,6 +9,8 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSystemTrayIcon;
@@ -52,6 +54,21 @@ public:
     void ToggleStatusBar();
     void ToggleTopBar();
 
+    // Internal messages: the viewer (followed by the write dialog when the
+    // user wants to reply) and the write dialog.
+    void btnViewMsgClick();
+    void btnWriteMsgClick();
+
+    // Common tasks (the list lvTask and its context menu).
+    void lvTaskDblClick(QListWidgetItem *item);
+    void lvTaskDragDrop(QTreeWidgetItem *node);   // a tree node dropped onto the list
+    void TreeView1DragDrop(QListWidgetItem *task); // a task dropped onto the tree
+    void TreeView1StartDrag();
+    void lvTaskStartDrag();
+    void MN_AddTaskClick();
+    void MN_DeleteTaskClick();
+    void btnAddItemClick();
+
     QStringList GrantedCodes;
     QString LastTreePage;
     int SkinIndex = -1;
@@ -65,6 +82,9 @@ public:
     QLabel *Lbl_Loginuser = nullptr;
     QToolButton *btnAddItem = nullptr;
     QListWidget *lvTask = nullptr;
+    QMenu *PopupMenuTask = nullptr;
+    QAction *MN_AddTask = nullptr;
+    QAction *MN_DeleteTask = nullptr;
     QComboBox *cbCommand = nullptr;
     TShellWebPane *WebBrowser1 = nullptr;
     QWidget *Pnl_Top = nullptr;
@@ -93,6 +113,8 @@ private:
     void buildTrayIcon();
     void setNavPanelVisible(bool visible);
     void setTaskPanelVisible(bool visible);
+    void setUpTaskPanel();
+    bool taskDragEvent(QObject *watched, QEvent *event);
     bool m_firstShowDone = false;
 };
 
