@@ -1,13 +1,13 @@
 #include "core/messages/frm_lev_msg.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/messages/frm_select_user.h"
 #include "core/messages/message_store.h"
 #include "core/shell/frm_shell_main.h"
-#include "core/widgets/guarded_slot.h"
-#include "platform/busy_cursor.h"
+#include "platform/ui/guarded_slot.h"
+#include "platform/ui/busy_cursor.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "core/messages/frm_select_user.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/messages/message_store.h"
 #include "core/rights/group_rights.h"
-#include "core/widgets/guarded_slot.h"
+#include "platform/ui/guarded_slot.h"
 #include "core/widgets/node_drag_tree.h"
 
 #include <QGridLayout>

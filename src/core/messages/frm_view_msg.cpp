@@ -1,10 +1,10 @@
 #include "core/messages/frm_view_msg.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/messages/message_store.h"
 #include "core/shell/frm_shell_main.h"
-#include "core/widgets/guarded_slot.h"
-#include "platform/dialogs.h"
+#include "platform/ui/guarded_slot.h"
+#include "platform/ui/dialogs.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 
 #include "core/messages/frm_lev_msg.h"
 #include "core/messages/frm_view_msg.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
 // The common-task panel of the main window: the list lvTask, its context menu
 // and the drags between it and the resource tree.
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/messages/message_store.h"
 #include "core/shell/frm_shell_main.h"
 #include "core/tasks/common_task_store.h"
-#include "core/widgets/guarded_slot.h"
-#include "platform/busy_cursor.h"
-#include "platform/desktop.h"
-#include "platform/dialogs.h"
+#include "platform/ui/guarded_slot.h"
+#include "platform/ui/busy_cursor.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

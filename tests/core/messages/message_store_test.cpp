@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/messages/message_store.h"
 #include "platform/db/db_error.h"
 #include "support/data_module_fixture.h"

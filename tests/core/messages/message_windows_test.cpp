@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/messages/frm_lev_msg.h"
 #include "core/messages/frm_select_user.h"
 #include "core/messages/frm_view_msg.h"

@@ -1,10 +1,10 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/messages/frm_lev_msg.h"
 #include "core/messages/frm_view_msg.h"
 #include "core/passwords.h"
 #include "core/shell/frm_shell_main.h"
 #include "core/tasks/common_task_store.h"
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 #include "support/data_module_fixture.h"
 
 #include <QApplication>
