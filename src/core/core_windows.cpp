@@ -11,6 +11,10 @@
 #include "core/codelists/frm_oa_info_set.h"
 // --- end of code lists
 
+// --- database initialisation
+#include "core/sysinit/fm_system_init.h"
+// --- end of database initialisation
+
 void RegisterCoreWindows()
 {
     // --- accounts and group rights
@@ -21,4 +25,9 @@ void RegisterCoreWindows()
     // --- code lists
     RegisterModuleWindow(QStringLiteral("TFrmOAInfoSet"), SingleInstanceFactory<TFrmOAInfoSet>(FrmOAInfoSet));
     // --- end of code lists
+
+    // --- database initialisation: made anew for every opening
+    RegisterModuleWindow(QStringLiteral("TFmSystemInit"),
+                         {{}, [](const ModuleArgs &) -> QWidget * { return new TFmSystemInit; }, {}});
+    // --- end of database initialisation
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -200,11 +201,26 @@ public:
     void PreviewStringGrid(const QTableWidget *grid, const QString &title, const QString &date,
                            const QString &maker);
     // --- end of keyboard, dates, painting and text printing
+
+    // --- yearly salary summaries and pay period (yearsalary/)
+    // AQMaster on the department and its direct sub-departments with the net
+    // pay of each month of the year (sItemNo, sItemName, Total1 .. Total12).
+    void OpenDeptYearSalary(const QString &DeptNo, const QString &Year);
+    // One employee's net pay by year and month on the salary report form's
+    // yearly report, previewed modally.
+    void ShowYearSalaryPivot(const QString &EmplyID, const QString &Title, const QString &FromYear,
+                             const QString &ToYear);
+    // The previous and the current pay cut-off date, from today.
+    void SetPayPeriodDates(QDateEdit *BeginPicker, QDateEdit *EndPicker);
+    // --- end of yearly salary summaries and pay period
 };
 
 // The capital pinyin initial of one two-byte code-page 936 character, or the
 // bytes themselves when they are no first-level Chinese character.
 QByteArray CharPinyinInitial(const QByteArray &piece);
+
+// The day limited to the length of the month (yearsalary/pay_period.cpp).
+int ClampCutoffDay(int Month, int Day);
 
 // Process-wide state, one instance each.
 extern TDMhrms *DMhrms;

@@ -1,0 +1,34 @@
+#include "core/yearsalary/salary_report_form.h"
+
+namespace {
+
+SalaryReportFormMaker &maker()
+{
+    static SalaryReportFormMaker registered;
+    return registered;
+}
+
+} // namespace
+
+YearReportSettings YearReportSettings::designed()
+{
+    YearReportSettings s;
+    QStringList totals;
+    s.expressions << QString(); // the row total, filled below
+    for (int month = 1; month <= 12; ++month) {
+        const QString field = QStringLiteral("Total") + QString::number(month);
+        s.monthFields << field;
+        s.expressions << QStringLiteral("Sum(") + field + QStringLiteral(")");
+        totals << field;
+    }
+    s.expressions[0] = totals.join(u'+');
+    s.expressions << QStringLiteral("Sum(") + s.expressions[0] + QStringLiteral(")");
+    s.firstColumnLabel = QStringLiteral("部   门");
+    return s;
+}
+
+void RegisterSalaryReportForm(SalaryReportFormMaker made) { maker() = std::move(made); }
+
+bool IsSalaryReportFormRegistered() { return bool(maker()); }
+
+SalaryReportForm *MakeSalaryReportForm() { return maker() ? maker()() : nullptr; }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+// What the yearly statistics report of the salary report form is doing.
+enum class YearReportState { Idle, Preparing, Previewing, Printing };
+
+// The texts a caller sets on the yearly statistics report before its preview.
+// The expressions are kept as texts; the report form evaluates them.
+struct YearReportSettings {
+    QString reportTitle;     // the report's title (the preview's caption)
+    QString titleLabel;      // QRLabel11
+    QString firstColumnLabel; // QRLabel12
+    QStringList monthFields; // data fields of QRDBText6 .. QRDBText17 (empty: no field)
+    QStringList expressions; // QRExpr0 (row total), QRExpr1 .. QRExpr12 (month totals), QRExpr13 (grand total)
+    QString ReportKind;      // "Employee": every row captioned by its sItemName
+
+    // The report as designed: months Total1 .. Total12, their sums, "部   门".
+    static YearReportSettings designed();
+    bool operator==(const YearReportSettings &) const = default;
+};
+
+// The salary report form as the data module uses it. The form itself lives
+// with the salary reports; it registers its maker at start-up.
+class SalaryReportForm : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    virtual YearReportState yearReportState() const = 0;
+    virtual void setYearReport(const YearReportSettings &settings) = 0;
+    // Previews the yearly report over the data module's AQMaster until the
+    // user closes the preview.
+    virtual void previewYearReport() = 0;
+};
+
+// The one living salary report form. It empties itself when the form it
+// holds is destroyed, and only then: a form dropped earlier that goes later
+// leaves a newer one in place.
+inline QPointer<SalaryReportForm> FmSalaryRep;
+
+// Makes a new salary report form (owned by the caller).
+using SalaryReportFormMaker = std::function<SalaryReportForm *()>;
+void RegisterSalaryReportForm(SalaryReportFormMaker maker);
+bool IsSalaryReportFormRegistered();
+// A new form, or nullptr while no maker is registered.
+SalaryReportForm *MakeSalaryReportForm();

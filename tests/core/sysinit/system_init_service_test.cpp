@@ -1,0 +1,166 @@
+#include "core/sysinit/init_groups.h"
+#include "core/sysinit/system_init_service.h"
+#include "system_init_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace sysinit_test;
+
+namespace {
+
+// The tables and counters a run with these groups should change; all others
+// must keep every row and value.
+void expectOnlyChanged(SeededDatabase &t, const QMap<QString, int> &rowsBefore, const QMap<int, int> &countersBefore,
+                       const QSet<QString> &emptied, const QSet<int> &zeroed, int employeeCounter,
+                       const std::string &label)
+{
+    const QMap<QString, int> rows = t.rowCounts();
+    for (auto it = rowsBefore.cbegin(); it != rowsBefore.cend(); ++it) {
+        if (emptied.contains(it.key()))
+            EXPECT_EQ(rows.value(it.key()), 0) << label << ": " << it.key().toStdString();
+        else
+            EXPECT_EQ(rows.value(it.key()), it.value()) << label << ": " << it.key().toStdString();
+    }
+    const QMap<int, int> counters = t.counters();
+    for (auto it = countersBefore.cbegin(); it != countersBefore.cend(); ++it) {
+        int expected = zeroed.contains(it.key()) ? 0 : it.value();
+        if (it.key() == 1 && zeroed.contains(1))
+            expected = employeeCounter;
+        EXPECT_EQ(counters.value(it.key()), expected) << label << ": counter " << it.key();
+    }
+}
+
+TEST(SystemInitService, EachGroupAloneEmptiesExactlyItsTablesAndResetsExactlyItsCounters)
+{
+    ASSERT_EQ(InitGroups().size(), 8);
+    for (int group = 0; group < InitGroups().size(); ++group) {
+        SeededDatabase t;
+        const auto rows = t.rowCounts();
+        const auto counters = t.counters();
+        SystemInit::Run(t.db(), {group}, false);
+        // Rows of the other groups and of the never-touched records still carry
+        // the employee id, so the employee counter stops there.
+        expectOnlyChanged(t, rows, counters, emptiedTables(group), zeroedCounters(group), kEmployeeId,
+                          InitGroups()[group].caption.toStdString());
+    }
+}
+
+TEST(SystemInitService, TheEmployeeGroupKeepsOrEmptiesTheDepartmentsAsAsked)
+{
+    for (bool keep : {true, false}) {
+        SeededDatabase t;
+        ASSERT_EQ(t.db().scalar("SELECT count(DISTINCT sUserId) FROM stIni").toInt(), 2);
+        const auto rows = t.rowCounts();
+        const auto counters = t.counters();
+        SystemInit::Run(t.db(), {0}, keep);
+        EXPECT_EQ(t.rowCounts().value("sthrDept"), keep ? rows.value("sthrDept") : 0) << keep;
+        EXPECT_EQ(t.counters().value(8), keep ? counters.value(8) : 0) << keep;
+        for (const char *table : {"stIni", "stSalaryPayOut", "sthrEvaluate", "sthrEmployee"})
+            EXPECT_EQ(t.rowCounts().value(table), 0) << table;
+    }
+}
+
+TEST(SystemInitService, AFullRunNeverTouchesUsersRightsCatalogsTasksMessagesOrSideRecords)
+{
+    SeededDatabase t;
+    const auto rows = t.rowCounts();
+    SystemInit::Run(t.db(), {0, 1, 2, 3, 4, 5, 6, 7}, false);
+    const auto after = t.rowCounts();
+    for (const char *table :
+         {"tLogin", "tUserPower", "tModule", "sthrmsBaseInfo", "sthrQuery", "sthrQueryField", "sthrQueryCustomMaster",
+          "sthrQueryCustomDetail", "sthrmsObjectInfo", "sthrmsFieldInfo", "stshTask", "stshMessages", "hrCertif",
+          "hrInsManInfo", "hrBusInsItem", "hrSocInsItem", "hrResOut", "sthrPunish", "hrDeptMg", "sthrmsSerial"}) {
+        ASSERT_TRUE(rows.contains(table)) << table;
+        EXPECT_GT(rows.value(table), 0) << table;
+        EXPECT_EQ(after.value(table), rows.value(table)) << table;
+    }
+}
+
+TEST(SystemInitService, UncheckedGroupsAreSkipped)
+{
+    SeededDatabase t;
+    const auto rows = t.rowCounts();
+    const auto counters = t.counters();
+    SystemInit::Run(t.db(), {6, 2}, false);
+    expectOnlyChanged(t, rows, counters, emptiedTables(2) + emptiedTables(6), zeroedCounters(2) + zeroedCounters(6),
+                      0, "evaluations and salary");
+}
+
+TEST(SystemInitService, GroupsRunInListOrderWhateverOrderTheyAreGiven)
+{
+    EXPECT_EQ(SystemInit::Statements({7, 1}, false), SystemInit::Statements({1, 7}, false));
+    const QStringList kept = SystemInit::Statements({0}, true);
+    EXPECT_FALSE(kept.contains("Delete from sthrDept"));
+    EXPECT_FALSE(kept.contains("Update sthrmsSerial set iValue=0 where iTypeId=8"));
+    EXPECT_EQ(SystemInit::Statements({0}, false).size(), kept.size() + 2);
+    EXPECT_EQ(kept.last(), SystemInit::EmployeeCounterStatement());
+    // After the employee group the counter is set once, after every group.
+    EXPECT_EQ(SystemInit::Statements({0, 6}, false).count(SystemInit::EmployeeCounterStatement()), 1);
+    EXPECT_EQ(SystemInit::Statements({0, 6}, false).last(), SystemInit::EmployeeCounterStatement());
+    EXPECT_TRUE(SystemInit::Statements({}, false).isEmpty());
+}
+
+TEST(SystemInitService, AFailureLeavesEveryRowAndCounterAsItWas)
+{
+    SeededDatabase t;
+    t.db().execute("DROP TABLE stSalaryFormat"); // the last group's table
+    const auto rows = t.rowCounts();
+    const auto counters = t.counters();
+    try {
+        SystemInit::Run(t.db(), {0, 1, 2, 3, 4, 5, 6, 7}, false);
+        FAIL() << "the missing table went unnoticed";
+    } catch (const platform::DbError &e) {
+        EXPECT_TRUE(e.engineText().contains("stSalaryFormat")) << e.engineText().toStdString();
+    }
+    EXPECT_EQ(t.rowCounts(), rows);
+    EXPECT_EQ(t.counters(), counters);
+    EXPECT_EQ(t.db().transactionDepth(), 0);
+}
+
+TEST(SystemInitService, NewEmployeeIdsStartAfterTheLargestIdThatARemainingRowCarries)
+{
+    struct Case {
+        const char *label;
+        QList<int> groups;
+        QStringList clearFirst; // rows removed before the run
+        int expectedNextId;
+    };
+    const QStringList sideRecords = {"hrCertif",    "hrInsManInfo", "hrBusInsItem",
+                                     "hrSocInsItem", "hrResOut",     "sthrPunish"};
+    const QList<Case> cases = {
+        {"nothing refers to an old employee", {0, 1, 2, 3, 4, 5, 6, 7}, sideRecords, 1},
+        {"certificates and the rest keep their ids", {0, 1, 2, 3, 4, 5, 6, 7}, {}, kEmployeeId + 1},
+        {"an unchecked group keeps its ids", {0, 1, 2, 3, 4, 5, 6}, sideRecords, kEmployeeId + 1},
+    };
+    for (const Case &c : cases) {
+        SeededDatabase t;
+        for (const QString &table : c.clearFirst)
+            t.db().execute("DELETE FROM " + table);
+        SystemInit::Run(t.db(), c.groups, false);
+        EXPECT_EQ(t.dm().NextSerialNo(1), c.expectedNextId) << c.label;
+    }
+    // A larger id in a kept record wins over the others.
+    SeededDatabase t;
+    t.db().execute("UPDATE hrCertif SET iEmplyID=42");
+    SystemInit::Run(t.db(), {0, 1, 2, 3, 4, 5, 6, 7}, false);
+    EXPECT_EQ(t.dm().NextSerialNo(1), 43);
+    EXPECT_EQ(t.dm().NextSerialNo(8), 1);
+    EXPECT_EQ(t.dm().NextSerialNo(6), 1);
+}
+
+TEST(SystemInitService, EveryColumnThatHoldsAnEmployeeIdIsConsulted)
+{
+    SeededDatabase t;
+    QStringList inSchema;
+    for (const QString &table : t.tables())
+        if (t.hasEmployeeId(table))
+            inSchema << table;
+    QStringList listed;
+    for (const EmployeeIdColumn &c : EmployeeIdColumns())
+        listed << c.table;
+    inSchema.sort(Qt::CaseInsensitive);
+    listed.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(listed, inSchema);
+}
+
+} // namespace
