@@ -1,11 +1,11 @@
 #include "core/sysinit/fm_system_init.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/sysinit/init_groups.h"
 #include "core/sysinit/system_init_service.h"
-#include "core/widgets/guarded_slot.h"
-#include "platform/busy_cursor.h"
-#include "platform/dialogs.h"
+#include "platform/ui/guarded_slot.h"
+#include "platform/ui/busy_cursor.h"
+#include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

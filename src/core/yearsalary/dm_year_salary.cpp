@@ -1,11 +1,11 @@
 // The yearly salary summaries of the data module.
 
-#include "core/dm_hrms.h"
-#include "core/module_registry.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/modules/module_registry.h"
 #include "core/yearsalary/salary_report_form.h"
 #include "core/yearsalary/year_salary_sql.h"
-#include "platform/busy_cursor.h"
-#include "platform/dialogs.h"
+#include "platform/ui/busy_cursor.h"
+#include "platform/ui/dialogs.h"
 
 #include <QScopeGuard>
 

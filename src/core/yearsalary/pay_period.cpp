@@ -1,8 +1,8 @@
 #include "core/yearsalary/pay_period.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <QDateEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "support/data_module_fixture.h"
 
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "core/module_registry.h"
+#include "core/modules/module_registry.h"
 #include "core/sysinit/fm_system_init.h"
 #include "core/sysinit/init_groups.h"
 #include "support/scoped_core_windows.h"

@@ -1,4 +1,4 @@
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/yearsalary/pay_period.h"
 #include "platform/clock.h"
 #include "support/data_module_fixture.h"

@@ -1,5 +1,5 @@
-#include "core/dm_hrms.h"
-#include "core/module_placeholder.h"
+#include "core/datamodule/dm_hrms.h"
+#include "core/modules/module_placeholder.h"
 #include "core/yearsalary/salary_report_form.h"
 #include "core/yearsalary/year_salary_sql.h"
 #include "platform/db/query.h"
