@@ -2,7 +2,7 @@
 
 #include "core/datamodule/dm_hrms.h"
 #include "platform/ui/guarded_slot.h"
-#include "employees/departments/change_list.h"
+#include "employees/departments/widgets/change_list.h"
 #include "employees/departments/dept_messages.h"
 #include "employees/departments/fm_edit_dept_change.h"
 #include "platform/ui/busy_cursor.h"

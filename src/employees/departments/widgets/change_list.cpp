@@ -1,4 +1,4 @@
-#include "employees/departments/change_list.h"
+#include "employees/departments/widgets/change_list.h"
 
 #include "core/datamodule/dm_hrms.h"
 
