@@ -4,27 +4,16 @@
 
 QString deptSubtreeCondition(const QString &column, const QString &param)
 {
-    return column + QStringLiteral(" LIKE :") + param + QStringLiteral(" ESCAPE '\\'");
+    return column + QStringLiteral(" LIKE :") + param;
 }
 
-QString deptSubtreePattern(const QString &deptCode)
-{
-    QString pattern;
-    pattern.reserve(deptCode.size() + 1);
-    for (const QChar c : deptCode) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            pattern += u'\\';
-        pattern += c;
-    }
-    pattern += u'%';
-    return pattern;
-}
+QString deptSubtreePattern(const QString &deptCode) { return deptCode + u'%'; }
 
 QString deptSubtreeLiteralCondition(const QString &column, const QString &deptCode)
 {
     QString pattern = deptSubtreePattern(deptCode);
     pattern.replace(u'\'', QStringLiteral("''"));
-    return column + QStringLiteral(" LIKE '") + pattern + QStringLiteral("' ESCAPE '\\'");
+    return column + QStringLiteral(" LIKE '") + pattern + u'\'';
 }
 
 void bindDeptSubtree(platform::Query &query, const QString &param, const QString &deptCode)

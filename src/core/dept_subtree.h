@@ -10,9 +10,9 @@ class Query;
 // statement that takes a department "with all its sub-departments" uses this
 // one condition, so all of them match the same rows: the code and every code
 // that begins with it, letter case ignored (as the lists' LIKE does on both
-// engines), with "%", "_" and "\" in a code taken literally.
+// engines). Codes are digits, so the code goes into the pattern as it is.
 
-// "<column> LIKE :<param> ESCAPE '\'"
+// "<column> LIKE :<param>"
 QString deptSubtreeCondition(const QString &column, const QString &param);
 // The value bound to the condition's parameter.
 QString deptSubtreePattern(const QString &deptCode);

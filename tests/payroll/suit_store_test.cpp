@@ -35,12 +35,12 @@ protected:
     const platform::Notice &notice() const { return notices.last(); }
     int createSuit(const QString &name)
     {
-        const auto created = createSuit(name);
+        const auto created = store().CreateSuit(name);
         return ok(created) ? *created : 0;
     }
     int addItemNo(int suitNo, const QString &name, double value, int kind)
     {
-        const auto added = addItemNo(suitNo, name, value, kind);
+        const auto added = store().AddItem(suitNo, name, value, kind);
         return ok(added) ? *added : 0;
     }
     int addItem(int suitNo, const QString &name, double value = 0)

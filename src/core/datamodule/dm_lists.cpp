@@ -172,7 +172,7 @@ QString TDMhrms::ListInfoTipText(const QTreeWidget *list, const QTreeWidgetItem 
 {
     const QTreeWidgetItem *header = list->headerItem();
     const int columns = list->columnCount();
-    auto part = [&](int column) {
+    auto part = [&](int column) -> QString {
         return QStringLiteral("【") + header->text(column) + QStringLiteral("】：") + item->text(column);
     };
     QString tip;
