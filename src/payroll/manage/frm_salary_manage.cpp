@@ -120,6 +120,7 @@ void TFrmSalaryManage::buildMenus()
     connect(N_Recount, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::N_RecountClick));
     MenuPrint = bar->addMenu(QStringLiteral("打印&P"));
     MenuExport = bar->addMenu(QStringLiteral("导出&E"));
+    buildBankFileMenu();
     MenuNewSalary = bar->addMenu(QStringLiteral("建工资"));
     connect(MenuNewSalary->addAction(QStringLiteral("新建工资")), &QAction::triggered, this,
             GuardedSlot(this, &TFrmSalaryManage::N_NewSalaryClick));

@@ -13,6 +13,7 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QSpinBox;
 class QSplitter;
 class QStatusBar;
@@ -73,6 +74,12 @@ public:
     // The salary entry windows, with this window's month and selected row.
     void MMN_ES_CARDClick();
     void MMN_ES_GridClick();
+    // Bank transfer text of a month into the editor, in one of the fixed
+    // layouts (codes 1, 2, 4, 5); the editor keeps its text when the rows cannot be read.
+    void ExportBankFile(QPlainTextEdit *editor, const QString &month, int batchNo, int suitNo, const QString &deptCode,
+                        int layout);
+    // A bank layout of the export menu: the month last shown into the text print preview.
+    void BankFileClick(int layout);
 
     // The new-month dialog is made by its own window's library: given this
     // window and the make-up flag (its department box and code filled by the
@@ -132,6 +139,7 @@ public:
     QMenu *MenuPrint = nullptr;
     QMenu *MenuExport = nullptr;
     QMenu *MenuNewSalary = nullptr;
+    QMenu *MenuBankFiles = nullptr; // "系统预制一些银行导出格式" in MenuExport
     QMenu *PMenuSalary = nullptr;
     QAction *N_showGrind = nullptr;
     QAction *N_Recount = nullptr;
@@ -141,6 +149,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildBankFileMenu();
     QWidget *buildLeftPanel();
     QWidget *buildRightPanel();
     void setToolButtonsEnabled(bool enabled);
