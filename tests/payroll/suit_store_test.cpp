@@ -225,14 +225,14 @@ TEST_F(SuitStoreTest, ARenameReachesTheDisplayTextsOfTheFormulasUsingTheItem)
 
 TEST_F(SuitStoreTest, ARenameWhoseNewNameMakesTheOldOneAgainReplacesOnceAndEnds)
 {
-    const int suit = store().CreateSuit(QStringLiteral("甲"));
+    const int suit = createSuit(QStringLiteral("甲"));
     const int renamed = addItem(suit, QStringLiteral("甲乙"));
     const int other = addItem(suit, QStringLiteral("甲甲乙"));
     const int netPay = items(suit).last().itemNo;
     setFormula(netPay, itemToken(other) + " +" + itemToken(renamed) + " ", "甲甲乙 + 甲乙");
 
     // Replacing again would find "甲乙" in "甲乙乙甲甲" without end.
-    ASSERT_TRUE(store().UpdateItem(suit, renamed, QStringLiteral("乙乙甲甲"), 0, 1));
+    ASSERT_TRUE(ok(store().UpdateItem(suit, renamed, QStringLiteral("乙乙甲甲"), 0, 1)));
     EXPECT_EQ(text(netPay), QStringLiteral("甲乙乙甲甲 + 乙乙甲甲"));
     EXPECT_EQ(text(other), QStringLiteral("甲甲乙")); // does not use the renamed item
 }

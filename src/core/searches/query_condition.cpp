@@ -55,7 +55,7 @@ struct LineBuilder {
         const QString value = line[QcValue].trimmed();
         if (op.compare(QStringLiteral("Like"), Qt::CaseInsensitive) == 0) {
             columnText = likeOperand(column);
-            return line[QcOperator] + u' ' + placeholder(QStringLiteral("V"), u'%' + value + u'%') + u' ';
+            return line[QcOperator] + u' ' + placeholder(QStringLiteral("V"), QString(u'%' + value + u'%')) + u' ';
         }
         if (!isKnownOperator(op)) {
             ok = false;

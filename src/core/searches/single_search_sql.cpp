@@ -1,5 +1,6 @@
 #include "core/searches/single_search_sql.h"
 
+#include "core/dept_subtree.h"
 #include "core/searches/catalogue_names.h"
 
 namespace searches {
@@ -13,7 +14,7 @@ QString likePattern(const QString &text) { return u'%' + text.trimmed() + u'%'; 
 // The department code is a prefix: "00" matches the whole tree.
 void bindScope(platform::SqlStatement &statement, const SearchScope &scope)
 {
-    statement.bind(kDeptNo, scope.deptCode + u'%');
+    statement.bind(kDeptNo, deptSubtreePattern(scope.deptCode));
 }
 
 struct DateKind {
@@ -171,8 +172,8 @@ platform::SqlStatement BuildDateSQL(const DateCondition &condition, int currentY
         statement.append(QStringLiteral("SELECT * FROM sthrEmployee as a where ") + column + condition.dateOperator
                          + QStringLiteral(":DateText AND") + status + QStringLiteral("AND a.sDeptNo LIKE :DeptNo and ")
                          + column + QStringLiteral("<>''") + QStringLiteral(" ORDER BY sEmplyNo"));
-        statement.bind(QStringLiteral("DateText"), QString::number(condition.year) + u'-' + condition.month + u'-'
-                                                       + condition.day);
+        statement.bind(QStringLiteral("DateText"),
+                       QString(QString::number(condition.year) + u'-' + condition.month + u'-' + condition.day));
     }
     bindScope(statement, scope);
     return statement;

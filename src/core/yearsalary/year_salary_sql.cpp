@@ -28,7 +28,7 @@ Statement DeptYear(const QString &deptNo, const QString &year)
     for (int month = 1; month <= 12; ++month) {
         const QString n = QString::number(month);
         sql += QStringLiteral(", SUM(CASE WHEN m.sDate=:Month%1 THEN m.fTotal END) AS Total%1").arg(n);
-        params.insert(QStringLiteral("Month") + n, year + QStringLiteral("-") + twoDigits(month));
+        params.insert(QString(QStringLiteral("Month") + n), QString(year + QStringLiteral("-") + twoDigits(month)));
     }
     sql += QStringLiteral(
         " FROM sthrDept AS c LEFT JOIN ("

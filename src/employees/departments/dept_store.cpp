@@ -1,5 +1,7 @@
 #include "employees/departments/dept_store.h"
 
+#include "core/dept_subtree.h"
+
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -91,9 +93,9 @@ DeptStore::DeptStore(platform::Database &db, Counter nextSerialNo) : m_db(db), m
 
 int DeptStore::CountEmployees(const QString &code, EmployeeCount which)
 {
-    const QString sql = QStringLiteral("SELECT Count(iEmplyID) as iemc FROM sthrEmployee WHERE %1 AND sDeptNo LIKE :No")
-                            .arg(statusCondition(which));
-    return m_db.scalar(sql, {{QStringLiteral("No"), code + u'%'}}).toInt();
+    const QString sql = QStringLiteral("SELECT Count(iEmplyID) as iemc FROM sthrEmployee WHERE %1 AND %2")
+                            .arg(statusCondition(which), deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("No")));
+    return m_db.scalar(sql, {{QStringLiteral("No"), deptSubtreePattern(code)}}).toInt();
 }
 
 std::optional<DeptDetail> DeptStore::FindDept(const QString &code)
@@ -152,8 +154,10 @@ NewDeptResult DeptStore::insertChildSerialised(const QString &name, const QStrin
         QStringList codes;
         try {
             platform::Query q(m_db);
-            q.setSql(QStringLiteral("SELECT sDeptNo FROM sthrDept WHERE sDeptNo LIKE :Parent || '%' ORDER BY sDeptNo"));
-            q.bind(QStringLiteral("Parent"), parent);
+            q.setSql(QStringLiteral("SELECT sDeptNo FROM sthrDept WHERE ")
+                     + deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("Parent"))
+                     + QStringLiteral(" ORDER BY sDeptNo"));
+            bindDeptSubtree(q, QStringLiteral("Parent"), parent);
             q.open();
             for (q.first(); !q.eof(); q.next())
                 codes.append(q.asString(QStringLiteral("sDeptNo")));
@@ -182,8 +186,9 @@ DeleteDeptResult DeptStore::DeleteSubtree(const QString &code)
     const int living = CountEmployees(code, EmployeeCount::NotDeleted);
     if (living > 0)
         return {DeleteDeptOutcome::StillHasEmployees, living, 0};
-    const int deleted = m_db.execute(QStringLiteral("DELETE FROM sthrDept WHERE sDeptNo LIKE :Code || '%'"),
-                                     {{QStringLiteral("Code"), code}});
+    const int deleted = m_db.execute(QStringLiteral("DELETE FROM sthrDept WHERE ")
+                                         + deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("Code")),
+                                     {{QStringLiteral("Code"), deptSubtreePattern(code)}});
     transaction.commit();
     return {DeleteDeptOutcome::Deleted, 0, deleted};
 }

@@ -2,11 +2,11 @@
 // menu, written into the text print preview from which the user saves or prints them.
 #include "payroll/manage/frm_salary_manage.h"
 
-#include "core/dm_hrms.h"
+#include "core/datamodule/dm_hrms.h"
 #include "core/text_print_preview.h"
-#include "core/widgets/guarded_slot.h"
+#include "platform/ui/guarded_slot.h"
 #include "payroll/bank/bank_transfer_rows.h"
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
 #include <QComboBox>
 #include <QLabel>
