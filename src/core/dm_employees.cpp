@@ -70,7 +70,7 @@ void fillSubRecordList(TDMhrms &dm, QTreeWidget *list, int emplyId, const SubRec
 {
     platform::Query &q = dm.ADOQueryOA1;
     // The table name comes from the fixed lists below, never from input.
-    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE iEmplyID =:ID ORDER BY rowid").arg(kind.table));
+    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE iEmplyID =:ID ORDER BY %2").arg(kind.table, kind.idField));
     q.bind(QStringLiteral("ID"), emplyId);
     if (!q.tryOpen()) {
         platform::databaseErrorBox(DbMessages::AccessError);

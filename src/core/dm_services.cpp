@@ -46,9 +46,9 @@ bool isPlainName(const QString &name)
 
 int TDMhrms::NextSerialNo(int typeId)
 {
-    // Read and write back in one transaction, so that two copies of the
-    // program never hand out the same id.
-    platform::Transaction transaction(ADOConnectionHrms);
+    // Read and write back under the counters' lock, so that two copies of
+    // the program never hand out the same id.
+    platform::ExclusiveTransaction transaction(ADOConnectionHrms, QStringLiteral("sthrmsSerial"));
     ADOQueryHrm1.setSql(QStringLiteral("Select * from sthrmsSerial where iTypeId=:TypeId"));
     ADOQueryHrm1.bind(QStringLiteral("TypeId"), typeId);
     ADOQueryHrm1.open();

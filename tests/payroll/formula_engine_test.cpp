@@ -15,7 +15,7 @@ namespace {
 
 class FormulaEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { db.open(env.databasePath()); }
+    void SetUp() override { db.open(env.location()); }
 
     void addItem(int itemNo, int suit, const QString &name, double value, const QString &formula,
                  const QString &formulaText)

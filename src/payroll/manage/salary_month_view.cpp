@@ -67,7 +67,7 @@ ListEmColumns loadListOptions(platform::Database &db, const QString &userId, int
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT sparaName, sParaValue, ifFlag FROM stIni WHERE sUserId=:UserId AND "
-                            "iTypeID=:TypeId ORDER BY rowid"));
+                            "iTypeID=:TypeId ORDER BY iIniID"));
     q.bind(QStringLiteral("UserId"), userId).bind(QStringLiteral("TypeId"), typeId);
     q.open();
     ListEmColumns columns;
