@@ -132,7 +132,7 @@ const TableColumns kTables[] = {
      "iTrainID,sTrainTitle,sTrainContent,sBeginDate,sEndDate,sTrainer,iMoney,sResult"},
     {"sthrEmplyTrain",
      "iEmplyID,iTrainID,sDept,sTrainTitle,sTrainContent,sBeginDate,sEndDate,sTrainer,sResult,"
-     "sPersonMemo"},
+     "sPersonMemo,iEmplyTrainID"},
     {"hrInsManInfo",
      "iEmplyID,sName,sEmNo,sDeptNo,sSex,sBirthDay,sIDCard,sHuKou,sInsuranceNo,iBaseMoney,"
      "iInsYears,sState,tmStartTime,tmEndTime,sMemo,iHouseBaseMoney,fHouseRateCom,"

@@ -1,6 +1,7 @@
 #include "core/dm_hrms.h"
 #include "core/startup.h"
 #include "support/data_module_fixture.h"
+#include "support/refused_writes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -142,11 +143,8 @@ TEST(Startup, AnUnreadableVersionRowIsReportedAndStartupGoesOn)
 TEST(Startup, AFailedVersionWriteIsNoLongerSilent)
 {
     DataModuleTest t;
-    if (t.env.onServer())
-        GTEST_SKIP() << "the trigger is written for a file";
     t.openDatabase();
-    t.dm().ADOConnectionHrms.execute("CREATE TRIGGER no_version BEFORE UPDATE ON sthrmsBaseInfo "
-                                     "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    refuseWrites(t.dm().ADOConnectionHrms, "no_version", "UPDATE", "sthrmsBaseInfo");
     t.dialogs.answer(platform::Ok);
     t.dm().SetDbVersion(9.0);
     EXPECT_EQ(t.dialogs.last().text, QStringLiteral("访问数据库出现错误！"));

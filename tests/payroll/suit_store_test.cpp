@@ -1,3 +1,4 @@
+#include "support/refused_writes.h"
 #include "payroll/formula_text.h"
 #include "payroll/suits/suit_store.h"
 
@@ -106,7 +107,7 @@ TEST_F(SuitStoreTest, DeletingASetTakesItsAssignmentsAndItemsButNoMonth)
                  {{"s", suit}});
 
     // A failing statement in the middle leaves everything as it was.
-    db().execute("CREATE TRIGGER keep BEFORE DELETE ON stsyEmandSuit BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    testing_support::refuseWrites(db(), "keep", "DELETE", "stsyEmandSuit");
     dialogs.answer(platform::Ok);
     EXPECT_FALSE(store().DeleteSuit(suit));
     EXPECT_EQ(dialogs.last().text, QStringLiteral("删除数据库出现错误！"));
@@ -114,7 +115,7 @@ TEST_F(SuitStoreTest, DeletingASetTakesItsAssignmentsAndItemsButNoMonth)
     EXPECT_EQ(db().scalar("SELECT iflag FROM stsysuit WHERE iSuitNo=:s", {{"s", suit}}).toInt(), 1);
     EXPECT_EQ(items(suit).size(), 2);
 
-    db().execute("DROP TRIGGER keep");
+    testing_support::allowWrites(db(), "keep", "stsyEmandSuit");
     ASSERT_TRUE(store().DeleteSuit(suit));
     EXPECT_EQ(db().scalar("SELECT iflag FROM stsysuit WHERE iSuitNo=:s", {{"s", suit}}).toInt(), 0);
     EXPECT_TRUE(items(suit).isEmpty());
@@ -151,7 +152,7 @@ TEST_F(SuitStoreTest, AFailedRenumberingLeavesTheSetAsItWas)
 {
     const int suit = store().CreateSuit(QStringLiteral("甲"));
     const auto before = items(suit);
-    db().execute("CREATE TRIGGER keep BEFORE DELETE ON stsySalaryItem BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    testing_support::refuseWrites(db(), "keep", "DELETE", "stsySalaryItem");
     dialogs.answer(platform::Ok);
     EXPECT_EQ(store().AddItem(suit, QStringLiteral("基本工资"), 0, 1), 0);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("更新数据库出现错误！"));
@@ -277,9 +278,7 @@ TEST_F(SuitStoreTest, AnExchangeSwapsNamesValuesAndTextsAndDropsBothFormulas)
     EXPECT_EQ(rows[1].formula, itemToken(b));
     EXPECT_EQ(rows[1].formulaText, QStringLiteral("基本工资"));
 
-    db().execute(QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE ON stsySalaryItem WHEN NEW.iSalaryItemNo=%1 "
-                                "BEGIN SELECT RAISE(ABORT, 'locked'); END")
-                     .arg(b));
+    testing_support::refuseWrites(db(), "keep", "UPDATE", "stsySalaryItem", QStringLiteral("NEW.iSalaryItemNo=%1").arg(b));
     dialogs.answer(platform::Ok);
     EXPECT_FALSE(store().ExchangeItems(rows[0], rows[1]));
     EXPECT_EQ(dialogs.last().text, QStringLiteral("保存数据出现错误！"));
