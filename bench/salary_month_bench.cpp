@@ -74,7 +74,7 @@ QString formulaOf(int k, std::mt19937_64 &rng)
 
 struct GeneratedMonth {
     QTemporaryDir dir;
-    QString path;
+    platform::DatabaseLocation location;
     TSuitArray layout;                          // item numbers and formulas
     std::vector<int> employees;                 // ids
     std::vector<std::vector<double>> values;    // per employee, items 1..50
@@ -84,10 +84,18 @@ GeneratedMonth &generated()
 {
     static GeneratedMonth *month = [] {
         auto *g = new GeneratedMonth;
-        g->path = QDir(g->dir.path()).filePath(QStringLiteral("HRMS.mdb"));
-        platform::buildDatabase(QStringLiteral(CALVENTO_DB_SQL_DIR), g->path);
+        // CALVENTO_BENCH_SERVER names an empty PostgreSQL database (a libpq
+        // connection string) to run on instead of a file.
+        const QString server = qEnvironmentVariable("CALVENTO_BENCH_SERVER");
+        if (server.isEmpty()) {
+            g->location = platform::DatabaseLocation::sqliteFile(QDir(g->dir.path()).filePath(QStringLiteral("HRMS.mdb")));
+            platform::buildDatabase(QStringLiteral(CALVENTO_DB_SQL_DIR), g->location.file);
+        } else {
+            g->location = platform::DatabaseLocation::server(server);
+            platform::buildServerDatabase(QStringLiteral(CALVENTO_DB_SQL_DIR), server);
+        }
         platform::Database db;
-        db.open(g->path);
+        db.open(g->location);
         platform::Transaction tx(db);
         std::mt19937_64 rng(20260101);
 
@@ -141,7 +149,7 @@ void BM_BaselineWrite(benchmark::State &state)
 {
     GeneratedMonth &g = generated();
     platform::Database db;
-    db.open(g.path);
+    db.open(g.location);
     TSuitArray row = g.layout;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -189,7 +197,7 @@ void BM_MonthRecount(benchmark::State &state)
 {
     GeneratedMonth &g = generated();
     platform::Database db;
-    db.open(g.path);
+    db.open(g.location);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const int rows = RecountSalaryMonth(db, Month, QString());
@@ -203,7 +211,8 @@ void BM_MonthRecount(benchmark::State &state)
         checkSample(db, g);
         state.ResumeTiming();
         state.counters["ratio"] = baselineSeconds > 0 ? seconds / baselineSeconds : 0;
-        std::printf("month of %zu rows: baseline write %.3f s, recompute %.3f s, ratio %.2f\n", g.employees.size(),
+        std::printf("%s month of %zu rows: baseline write %.3f s, recompute %.3f s, ratio %.2f\n",
+                    db.isServer() ? "PostgreSQL" : "SQLite", g.employees.size(),
                     baselineSeconds, seconds, baselineSeconds > 0 ? seconds / baselineSeconds : 0.0);
     }
 }

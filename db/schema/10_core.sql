@@ -24,13 +24,15 @@ CREATE TABLE sthrmsSerial (
 );
 
 -- Per-user option flags; key sUserId + sParaValue, not unique (a key stored
--- twice answers from the last row read).
+-- twice answers from the last row read). iIniID numbers the rows in the order
+-- they were written, which is the order the option lists show.
 CREATE TABLE stIni (
   sUserId TEXT COLLATE NOCASE,
   iTypeID INTEGER,
   sparaName TEXT COLLATE NOCASE,
   sParaValue TEXT COLLATE NOCASE,
-  ifFlag INTEGER
+  ifFlag INTEGER,
+  iIniID INTEGER PRIMARY KEY AUTOINCREMENT
 );
 CREATE INDEX ix_stIni_user_key ON stIni(sUserId, sParaValue);
 

@@ -63,7 +63,9 @@ CREATE TABLE sthrEmplyTrain (
   sEndDate TEXT COLLATE NOCASE,
   sTrainer TEXT COLLATE NOCASE,
   sResult TEXT COLLATE NOCASE,
-  sPersonMemo TEXT COLLATE NOCASE
+  sPersonMemo TEXT COLLATE NOCASE,
+  -- numbers the rows in the order they were written
+  iEmplyTrainID INTEGER PRIMARY KEY
 );
 CREATE UNIQUE INDEX ux_sthrEmplyTrain_iTrainID_iEmplyID ON sthrEmplyTrain(iTrainID, iEmplyID);
 CREATE INDEX ix_sthrEmplyTrain_iEmplyID ON sthrEmplyTrain(iEmplyID);

@@ -1,3 +1,4 @@
+#include "support/refused_writes.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/passwords.h"
 #include "core/users/account_store.h"
@@ -159,7 +160,7 @@ TEST_F(AccountStoreTest, AFailingSaveWritesNothing)
     EXPECT_THROW(AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, "Wang", "财务", false, {}}),
                  platform::DbError);
     // A failure after the node's own statement takes that statement back too.
-    db().execute("CREATE TRIGGER keep_accounts BEFORE DELETE ON tLogin BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    testing_support::refuseWrites(db(), "keep_accounts", "DELETE", "tLogin");
     for (const Request &request : {Request{Request::Kind::UpdateAccount, "zhang", "zhang2", "HR", true, {"li"}},
                                    Request{Request::Kind::RenameGroup, "财务", "HR", {}, false, {"wang"}},
                                    Request{Request::Kind::InsertAccount, {}, "zhao", "财务", false, {"li"}}}) {

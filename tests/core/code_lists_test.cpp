@@ -1,3 +1,4 @@
+#include "support/refused_writes.h"
 #include "core/codelists/code_list_kinds.h"
 #include "core/codelists/frm_oa_info_set.h"
 #include "core/core_windows.h"
@@ -345,9 +346,7 @@ TEST_F(CodeListEditorTest, EachStatementReportsItsOwnFailureAndTheWindowStaysUsa
     addRow("本科");
     chooseEducation();
     for (const char *event : {"INSERT", "UPDATE", "DELETE"})
-        db().execute(QString("CREATE TRIGGER broken_%1 BEFORE %1 ON sthrmsBaseInfo "
-                             "BEGIN SELECT RAISE(ABORT, 'broken'); END")
-                         .arg(event));
+        testing_support::refuseWrites(db(), QString("broken_%1").arg(event), event, "sthrmsBaseInfo", {}, "broken");
 
     window->EdtInput->setText("大专");
     dialogs.answer(platform::Ok);

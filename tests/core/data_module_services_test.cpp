@@ -1,4 +1,5 @@
 #include "core/datamodule/dm_hrms.h"
+#include "platform/db/server_schema.h"
 #include "platform/registry.h"
 #include "support/data_module_fixture.h"
 
@@ -6,6 +7,8 @@
 #include <QSettings>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <set>
+#include <thread>
 
 using namespace testing_support;
 
@@ -42,6 +45,31 @@ TEST_F(ServicesTest, CountersFromTwoConnectionsNeverCollide)
     EXPECT_EQ(ids.size(), 40);
 }
 
+TEST_F(ServicesTest, CountersDrawnAtTheSameTimeByTwoCopiesNeverCollide)
+{
+    const int start = db().scalar("SELECT iValue FROM sthrmsSerial WHERE iTypeId=1").toInt();
+    constexpr int kEach = 40;
+    TDMhrms copies[2];
+    std::vector<int> drawn[2];
+    auto draw = [&](int c) {
+        // Each copy connects from its own thread, as from its own computer.
+        if (!copies[c].OpenDatabase())
+            return;
+        for (int i = 0; i < kEach; ++i)
+            drawn[c].push_back(copies[c].NextSerialNo(1));
+        copies[c].ADOConnectionHrms.close();
+    };
+    std::thread first(draw, 0), second(draw, 1);
+    first.join();
+    second.join();
+
+    std::set<int> ids(drawn[0].begin(), drawn[0].end());
+    ids.insert(drawn[1].begin(), drawn[1].end());
+    EXPECT_EQ(ids.size(), size_t(2 * kEach));
+    EXPECT_EQ(*ids.begin(), start + 1);
+    EXPECT_EQ(*ids.rbegin(), start + 2 * kEach);
+}
+
 TEST_F(ServicesTest, RegistryValuesReadEmptyUntilWrittenAndKeepNamesWithSlashes)
 {
     QString value = "stale";
@@ -65,7 +93,7 @@ TEST_F(ServicesTest, ANewUserGetsTheNineDefaultOptionsOnce)
 {
     ASSERT_TRUE(dm().EnsureUserColumns("Zhang"));
     platform::Query q(db());
-    q.setSql("SELECT iTypeID, sparaName, sParaValue, ifFlag FROM stIni WHERE sUserId='Zhang' ORDER BY rowid");
+    q.setSql("SELECT iTypeID, sparaName, sParaValue, ifFlag FROM stIni WHERE sUserId='Zhang' ORDER BY iIniID");
     q.open();
     QStringList keys;
     for (q.first(); !q.eof(); q.next()) {
@@ -159,7 +187,8 @@ TEST_F(ServicesTest, BaseInfoListsNumberTheirItemsOrShowTheImage)
 
 TEST_F(ServicesTest, UnusedValuesAndLargestValues)
 {
-    db().execute("CREATE TABLE tUse (iID INTEGER, sCode TEXT COLLATE NOCASE)");
+    const QString table = "CREATE TABLE tUse (iID INTEGER, sCode TEXT COLLATE NOCASE)";
+    db().executeScript(db().isServer() ? platform::translateSchemaForServer(table) : table);
     EXPECT_EQ(dm().MaxFieldValue("tUse", "iID"), 0);
     EXPECT_EQ(dm().MaxFieldValue("noSuchTable", "iID"), 0);
     db().execute("INSERT INTO tUse VALUES (7, 'ab'), (3, 'x''y')");

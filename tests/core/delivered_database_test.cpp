@@ -35,7 +35,7 @@ const TableColumns kTables[] = {
     {"sthrmsSerial",
      "iTypeId,iValue"},
     {"stIni",
-     "sUserId,iTypeID,sparaName,sParaValue,ifFlag"},
+     "sUserId,iTypeID,sparaName,sParaValue,ifFlag,iIniID"},
     {"tModule",
      "fID,fName,fIcon,fStrPara1,fURL,fDLL,fType,fDownLoad,fVer,fFunction,fNumPara1,fNumPara2,"
      "fStrPara2"},
@@ -132,7 +132,7 @@ const TableColumns kTables[] = {
      "iTrainID,sTrainTitle,sTrainContent,sBeginDate,sEndDate,sTrainer,iMoney,sResult"},
     {"sthrEmplyTrain",
      "iEmplyID,iTrainID,sDept,sTrainTitle,sTrainContent,sBeginDate,sEndDate,sTrainer,sResult,"
-     "sPersonMemo"},
+     "sPersonMemo,iEmplyTrainID"},
     {"hrInsManInfo",
      "iEmplyID,sName,sEmNo,sDeptNo,sSex,sBirthDay,sIDCard,sHuKou,sInsuranceNo,iBaseMoney,"
      "iInsYears,sState,tmStartTime,tmEndTime,sMemo,iHouseBaseMoney,fHouseRateCom,"
@@ -190,17 +190,7 @@ const QStringList kFormNames = {
 const int kCodeListKinds[] = {50,  51,  52,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 111, 115, 116, 117,
                               118, 119, 121, 130, 131, 132, 133, 134, 150, 151, 201, 252, 253, 256, 257, 258, 272, 273};
 
-QStringList columnsOf(Database &db, const QString &table)
-{
-    Query q(db);
-    q.setSql(QStringLiteral("SELECT name FROM pragma_table_info(:T)"));
-    q.bind("T", table);
-    q.open();
-    QStringList names;
-    for (q.first(); !q.eof(); q.next())
-        names << q.asString("name");
-    return names;
-}
+QStringList columnsOf(Database &db, const QString &table) { return db.columnNames(table); }
 
 bool hasColumn(Database &db, const QString &table, const QString &column)
 {
@@ -209,7 +199,7 @@ bool hasColumn(Database &db, const QString &table, const QString &column)
 
 class DeliveredDatabase : public ::testing::Test {
 protected:
-    void SetUp() override { db.open(env.databasePath()); }
+    void SetUp() override { db.open(env.location()); }
     TestEnvironment env;
     Database db;
 };
@@ -229,12 +219,9 @@ TEST_F(DeliveredDatabase, HoldsExactlyTheFortyFiveTablesOfTheSystem)
         expected.insert(QString::fromLatin1(t.table).toLower());
     EXPECT_EQ(expected.size(), 45);
 
-    Query q(db);
-    q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"));
-    q.open();
     QSet<QString> present;
-    for (q.first(); !q.eof(); q.next())
-        present.insert(q.asString("name").toLower());
+    for (const QString &name : db.tableNames())
+        present.insert(name.toLower());
     EXPECT_EQ(present, expected);
 
     // No table has a column the list does not know of.
@@ -249,6 +236,8 @@ TEST_F(DeliveredDatabase, HoldsExactlyTheFortyFiveTablesOfTheSystem)
 // (Jet compares text without regard to case). tModule, tLogin and tUserPower name their columns otherwise.
 TEST_F(DeliveredDatabase, ColumnsAreTypedByTheirPrefixAndTextIgnoresCase)
 {
+    if (db.isServer())
+        GTEST_SKIP() << "reads the file's own schema text; the server's types are tested with the server";
     const QSet<QString> ownNaming = {"tmodule", "tlogin", "tuserpower"};
     const QRegularExpression columnDef(QStringLiteral("^\\s*(\\w+)\\s+(\\w+)(.*)$"));
     Query tables(db);
@@ -312,6 +301,10 @@ TEST_F(DeliveredDatabase, KeysGuardTheEmployeeTheDepartmentCodeAndTheSalaryRowOf
     EXPECT_THROW(db.execute("INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal) "
                             "VALUES (1, '2026-01', 3, 2, 0)"),
                  DbError);
+    // Text keys compare without regard to case, as in Jet.
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM tLogin WHERE uID='ADMIN'").toInt(), 1);
+    if (db.isServer())
+        return;
     // The query plan of the month's row of an employee uses an index.
     Query explain(db);
     explain.setSql(QStringLiteral("EXPLAIN QUERY PLAN SELECT fItem3 FROM stsySalaryDetail "
@@ -320,9 +313,6 @@ TEST_F(DeliveredDatabase, KeysGuardTheEmployeeTheDepartmentCodeAndTheSalaryRowOf
     explain.open();
     ASSERT_FALSE(explain.isEmpty());
     EXPECT_TRUE(explain.asString("detail").contains(QLatin1String("INDEX"))) << explain.asString("detail").toStdString();
-
-    // Text keys compare without regard to case, as in Jet.
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM tLogin WHERE uID='ADMIN'").toInt(), 1);
 }
 
 TEST_F(DeliveredDatabase, SavedQueryConditionsAreNumberedByTheDatabase)
@@ -527,7 +517,7 @@ TEST(DeliveredDatabaseVersion80, LacksTheColumnsOfBothUpgradeStepsAndReportsEigh
 {
     TestEnvironment env(SchemaVariant::Version80);
     Database db;
-    db.open(env.databasePath());
+    db.open(env.location());
     EXPECT_DOUBLE_EQ(db.scalar("SELECT fValue FROM sthrmsBaseInfo WHERE iType=28").toDouble(), 8.0);
     for (const QString &c : kStep85)
         EXPECT_FALSE(hasColumn(db, "tUserPower", c)) << c.toStdString();

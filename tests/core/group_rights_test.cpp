@@ -1,3 +1,4 @@
+#include "support/refused_writes.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/rights/group_rights.h"
 #include "core/rights/operation_rights.h"
@@ -100,7 +101,7 @@ TEST_F(GroupRightsTest, AFailingGrantWritesNothing)
 {
     row("组A", "01", 1);
     row("组A", "0101", 1);
-    db().execute("CREATE TRIGGER no_new_rights BEFORE INSERT ON tUserPower BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    testing_support::refuseWrites(db(), "no_new_rights", "INSERT", "tUserPower");
     EXPECT_THROW(GroupRights::Grant(db(), "组A", "01"), platform::DbError);
     EXPECT_EQ(rows("组A"), QStringList({"01:111", "0101:111"}));
     EXPECT_EQ(db().transactionDepth(), 0);

@@ -180,7 +180,7 @@ TEST_F(KeyboardDatesTest, DateBoxShowsTheMaskTextStoresEmptyAndChecksOnLeaving)
 
 TEST_F(KeyboardDatesTest, EmployeeRecordRulesCoverItsColumnsAndBlankUntouchedDates)
 {
-    const QString db = env.databasePath();
+    const platform::DatabaseLocation db = env.location();
     EXPECT_EQ(record_set_rules::employeeDateFields().size(), 18);
     for (const QString &field : record_set_rules::employeeDateFields() + record_set_rules::employeeWorkAgeFields()
                                     + record_set_rules::employeeAmountFields())

@@ -117,7 +117,7 @@ TEST_F(ListTreeTest, CodePrefixTreeTestsThePrefixOfTheNodeInTheLevelSlot)
     QStringList codes{"root"};
     dm().FillCodeTree(&tree, root, "sCode", "sName",
                       "select '01' as sCode, '甲' as sName union all select '0101','甲一' "
-                      "union all select '0201','乙一' union all select 3,'数字'",
+                      "union all select '0201','乙一' union all select '3','数字'",
                       codes);
     EXPECT_EQ(codes, QStringList({"root", "01", "0101", "0201", "3"}));
     ASSERT_EQ(root->childCount(), 3);

@@ -1,3 +1,4 @@
+#include "support/refused_writes.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/login/frm_login.h"
 #include "core/login/frm_mod_pwd.h"
@@ -134,7 +135,7 @@ TEST_F(LoginTest, EveryRefusalShowsItsMessageAndLeavesTheButtonsUsable)
 
 TEST_F(LoginTest, AFailedLoginRecordRefusesTheLogin)
 {
-    db().execute("CREATE TRIGGER no_login BEFORE UPDATE ON tLogin BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    testing_support::refuseWrites(db(), "no_login", "UPDATE", "tLogin");
     TfrmLogin d;
     dialogs.answer(platform::Ok);
     typeAndPress(d, "zhang", "Pa55");

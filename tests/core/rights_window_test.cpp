@@ -1,3 +1,4 @@
+#include "support/refused_writes.h"
 #include "core/core_windows.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_dispatcher.h"
@@ -268,7 +269,7 @@ TEST_F(RightsWindowTest, TheOperationPanelShowsForItsFiveResourcesAndSavesTheFla
     w->SBtn_ModalContrlOKClick();
     EXPECT_EQ(dialogs.last().caption, "提示");
     EXPECT_EQ(dialogs.last().text, "保存成功！");
-    EXPECT_EQ(db().scalar("SELECT iNew||iEdit||iDelete FROM tUserPower WHERE uID='财务' AND uRes='0101'").toString(),
+    EXPECT_EQ(db().scalar("SELECT '' || iNew || iEdit || iDelete FROM tUserPower WHERE uID='财务' AND uRes='0101'").toString(),
               "010");
     db().execute("DELETE FROM tUserPower WHERE uID='财务' AND uRes='0103'");
     w->TV_Group->setCurrentItem(groupNodeWithCode("0103"));
@@ -280,7 +281,7 @@ TEST_F(RightsWindowTest, DatabaseFailuresOfTheFlagsSayAccessError)
     open();
     chooseGroup("财务");
     w->TV_Group->setCurrentItem(groupNodeWithCode("0201"));
-    db().execute("CREATE TRIGGER keep_flags BEFORE UPDATE ON tUserPower BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    testing_support::refuseWrites(db(), "keep_flags", "UPDATE", "tUserPower");
     w->CB_CanMod->setChecked(true);
     dialogs.answer(platform::Ok);
     w->SBtn_ModalContrlOKClick();
@@ -302,7 +303,7 @@ TEST_F(RightsWindowTest, AFailingGrantLeavesTheGroupTreeAsItWas)
     open();
     chooseGroup("财务");
     const QStringList before = shape(w->TV_Group);
-    db().execute("CREATE TRIGGER no_new_rights BEFORE INSERT ON tUserPower BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    testing_support::refuseWrites(db(), "no_new_rights", "INSERT", "tUserPower");
     EXPECT_THROW(w->GrantNode(byText(w->TV_All, "工资管理")), platform::DbError);
     EXPECT_EQ(rows("财务"), QStringList({"02", "0201", "0202x"}));
     EXPECT_EQ(shape(w->TV_Group), before);

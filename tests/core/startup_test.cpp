@@ -1,6 +1,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/startup/startup.h"
 #include "support/data_module_fixture.h"
+#include "support/refused_writes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 const QStringList kRightsColumns = {"iNew", "iEdit", "iDelete", "iExport", "iPrint", "iReserve1", "iReserve2"};
 const QStringList kPieceRateColumns = {"iGetmatrl", "iWorkRub", "iMatrlRub", "iSecond", "iSeqNo", "iIFSec", "fSecRate"};
 
-int columnsPresent(const QString &db, const QString &table, const QStringList &columns)
+int columnsPresent(const platform::DatabaseLocation &db, const QString &table, const QStringList &columns)
 {
     int n = 0;
     for (const QString &c : columns)
@@ -21,7 +22,7 @@ int columnsPresent(const QString &db, const QString &table, const QStringList &c
     return n;
 }
 
-double storedVersion(const QString &db)
+double storedVersion(const platform::DatabaseLocation &db)
 {
     const QVariant v = scalarOn(db, "SELECT fValue FROM sthrmsBaseInfo WHERE iType=28");
     return v.isValid() ? v.toDouble() : -1;
@@ -34,9 +35,9 @@ TEST(Startup, AnOldDatabaseGetsBothStepsInOneStart)
     EXPECT_EQ(AppRegKey, QStringLiteral("Software\\plenvora\\Calvento"));
     EXPECT_DOUBLE_EQ(DbVersion, 8.6);
     t.dm().ADOConnectionHrms.close();
-    EXPECT_NEAR(storedVersion(t.env.databasePath()), 8.6, 1e-9);
-    EXPECT_EQ(columnsPresent(t.env.databasePath(), "tUserPower", kRightsColumns), 7);
-    EXPECT_EQ(columnsPresent(t.env.databasePath(), "stCountSalary", kPieceRateColumns), 7);
+    EXPECT_NEAR(storedVersion(t.env.location()), 8.6, 1e-9);
+    EXPECT_EQ(columnsPresent(t.env.location(), "tUserPower", kRightsColumns), 7);
+    EXPECT_EQ(columnsPresent(t.env.location(), "stCountSalary", kPieceRateColumns), 7);
     EXPECT_TRUE(t.dialogs.seen().empty());
 }
 
@@ -44,12 +45,12 @@ TEST(Startup, ADatabaseAt85GetsOnlyThePieceRateColumns)
 {
     DataModuleTest t(SchemaVariant::Version80);
     for (const QString &c : kRightsColumns)
-        runOn(t.env.databasePath(), QStringLiteral("ALTER TABLE tUserPower ADD %1 INT").arg(c));
-    runOn(t.env.databasePath(), "UPDATE sthrmsBaseInfo SET fValue=8.5 WHERE iType=28");
+        runOn(t.env.location(), QStringLiteral("ALTER TABLE tUserPower ADD %1 INT").arg(c));
+    runOn(t.env.location(), "UPDATE sthrmsBaseInfo SET fValue=8.5 WHERE iType=28");
     ASSERT_TRUE(PrepareDatabase(t.dm()));
     EXPECT_DOUBLE_EQ(DbVersion, 8.6);
     t.dm().ADOConnectionHrms.close();
-    EXPECT_EQ(columnsPresent(t.env.databasePath(), "stCountSalary", kPieceRateColumns), 7);
+    EXPECT_EQ(columnsPresent(t.env.location(), "stCountSalary", kPieceRateColumns), 7);
 }
 
 TEST(Startup, VersionsThatRunNoStep)
@@ -67,12 +68,12 @@ TEST(Startup, VersionsThatRunNoStep)
     };
     for (const Case &c : cases) {
         DataModuleTest t(SchemaVariant::Version80);
-        runOn(t.env.databasePath(), c.sql);
+        runOn(t.env.location(), c.sql);
         ASSERT_TRUE(PrepareDatabase(t.dm())) << c.what;
         EXPECT_DOUBLE_EQ(DbVersion, c.expectedVersion) << c.what;
         t.dm().ADOConnectionHrms.close();
-        EXPECT_EQ(columnsPresent(t.env.databasePath(), "tUserPower", kRightsColumns), 0) << c.what;
-        EXPECT_EQ(columnsPresent(t.env.databasePath(), "stCountSalary", kPieceRateColumns), 0) << c.what;
+        EXPECT_EQ(columnsPresent(t.env.location(), "tUserPower", kRightsColumns), 0) << c.what;
+        EXPECT_EQ(columnsPresent(t.env.location(), "stCountSalary", kPieceRateColumns), 0) << c.what;
         EXPECT_TRUE(t.dialogs.seen().empty()) << c.what;
     }
 }
@@ -80,7 +81,7 @@ TEST(Startup, VersionsThatRunNoStep)
 TEST(Startup, AFailingStatementLeavesTheWholeStepUndoneAndSkipsTheNextStep)
 {
     DataModuleTest t(SchemaVariant::Version80);
-    runOn(t.env.databasePath(), "ALTER TABLE tUserPower ADD iDelete INT"); // the step's third statement will fail
+    runOn(t.env.location(), "ALTER TABLE tUserPower ADD iDelete INT"); // the step's third statement will fail
     t.dialogs.answer(platform::Ok);
     ASSERT_TRUE(PrepareDatabase(t.dm()));
     ASSERT_EQ(t.dialogs.seen().size(), 1u);
@@ -89,29 +90,31 @@ TEST(Startup, AFailingStatementLeavesTheWholeStepUndoneAndSkipsTheNextStep)
     EXPECT_EQ(t.dialogs.last().buttons, platform::Ok);
     EXPECT_DOUBLE_EQ(DbVersion, 8.0);
     t.dm().ADOConnectionHrms.close();
-    EXPECT_FALSE(hasColumn(t.env.databasePath(), "tUserPower", "iNew"));
-    EXPECT_FALSE(hasColumn(t.env.databasePath(), "tUserPower", "iEdit"));
-    EXPECT_EQ(columnsPresent(t.env.databasePath(), "stCountSalary", kPieceRateColumns), 0);
-    EXPECT_NEAR(storedVersion(t.env.databasePath()), 8.0, 1e-9);
+    EXPECT_FALSE(hasColumn(t.env.location(), "tUserPower", "iNew"));
+    EXPECT_FALSE(hasColumn(t.env.location(), "tUserPower", "iEdit"));
+    EXPECT_EQ(columnsPresent(t.env.location(), "stCountSalary", kPieceRateColumns), 0);
+    EXPECT_NEAR(storedVersion(t.env.location()), 8.0, 1e-9);
 }
 
 TEST(Startup, AFailedSecondStepKeepsTheFirstAndShowsItsOwnMessage)
 {
     DataModuleTest t(SchemaVariant::Version80);
-    runOn(t.env.databasePath(), "ALTER TABLE stCountSalary ADD fSecRate FLOAT");
+    runOn(t.env.location(), "ALTER TABLE stCountSalary ADD fSecRate FLOAT");
     t.dialogs.answer(platform::Ok);
     ASSERT_TRUE(PrepareDatabase(t.dm()));
     EXPECT_EQ(t.dialogs.last().text, QStringLiteral("数据处理失败：错误号pv20051124-8.6！"));
     EXPECT_DOUBLE_EQ(DbVersion, 8.5);
     t.dm().ADOConnectionHrms.close();
-    EXPECT_NEAR(storedVersion(t.env.databasePath()), 8.5, 1e-9);
-    EXPECT_FALSE(hasColumn(t.env.databasePath(), "stCountSalary", "iGetmatrl"));
+    EXPECT_NEAR(storedVersion(t.env.location()), 8.5, 1e-9);
+    EXPECT_FALSE(hasColumn(t.env.location(), "stCountSalary", "iGetmatrl"));
 }
 
 TEST(Startup, AMissingOrBrokenDatabaseEndsTheStartWithOneMessage)
 {
     for (const bool broken : {false, true}) {
         DataModuleTest t;
+        if (t.env.onServer())
+            GTEST_SKIP() << "a file's start-up; the server's is tested on its own";
         QFile::remove(t.env.databasePath());
         if (broken) {
             QFile f(t.env.databasePath());
@@ -130,7 +133,7 @@ TEST(Startup, AMissingOrBrokenDatabaseEndsTheStartWithOneMessage)
 TEST(Startup, AnUnreadableVersionRowIsReportedAndStartupGoesOn)
 {
     DataModuleTest t(SchemaVariant::Version80);
-    runOn(t.env.databasePath(), "ALTER TABLE sthrmsBaseInfo RENAME TO sthrmsBaseInfoGone");
+    runOn(t.env.location(), "ALTER TABLE sthrmsBaseInfo RENAME TO sthrmsBaseInfoGone");
     t.dialogs.answer(platform::Ok).answer(platform::Ok);
     EXPECT_TRUE(PrepareDatabase(t.dm()));
     EXPECT_DOUBLE_EQ(DbVersion, -1);
@@ -141,8 +144,7 @@ TEST(Startup, AFailedVersionWriteIsNoLongerSilent)
 {
     DataModuleTest t;
     t.openDatabase();
-    t.dm().ADOConnectionHrms.execute("CREATE TRIGGER no_version BEFORE UPDATE ON sthrmsBaseInfo "
-                                     "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    refuseWrites(t.dm().ADOConnectionHrms, "no_version", "UPDATE", "sthrmsBaseInfo");
     t.dialogs.answer(platform::Ok);
     t.dm().SetDbVersion(9.0);
     EXPECT_EQ(t.dialogs.last().text, QStringLiteral("访问数据库出现错误！"));
@@ -152,6 +154,8 @@ TEST(Startup, AFailedVersionWriteIsNoLongerSilent)
 TEST(Startup, CompactionReplacesAnExistingTargetAndReopens)
 {
     DataModuleTest t;
+    if (t.env.onServer())
+        GTEST_SKIP() << "a server database is compacted in place";
     t.openDatabase();
     t.dm().ADOConnectionHrms.execute("UPDATE sthrmsSerial SET iValue=77 WHERE iTypeId=1");
     const QString target = t.env.filePath("NewHrms.mdb");
@@ -162,7 +166,7 @@ TEST(Startup, CompactionReplacesAnExistingTargetAndReopens)
     }
     t.dm().CompactDatabase(t.env.databasePath(), target);
     EXPECT_TRUE(t.dm().ADOConnectionHrms.isOpen());
-    EXPECT_EQ(scalarOn(target, "SELECT iValue FROM sthrmsSerial WHERE iTypeId=1").toInt(), 77);
+    EXPECT_EQ(scalarOn(platform::DatabaseLocation::sqliteFile(target), "SELECT iValue FROM sthrmsSerial WHERE iTypeId=1").toInt(), 77);
 }
 
 } // namespace

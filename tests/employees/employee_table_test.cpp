@@ -62,6 +62,8 @@ protected:
 
 TEST_F(EmployeeTableTest, BothTablesHoldExactlyTheDescribedColumnsWithTheirTypes)
 {
+    if (db().isServer())
+        GTEST_SKIP() << "reads the file's declared types; the server's are tested with the server";
     ASSERT_EQ(EmployeeEditorColumns().size(), 83);
     EXPECT_EQ(tableColumns("sthrEmployee"), described(EmployeeTableColumns()));
     EXPECT_EQ(tableColumns("sthrEmplyDefine"), described(EmplyDefineColumns()));

@@ -15,7 +15,7 @@ namespace {
 
 class FormulaEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { db.open(env.databasePath()); }
+    void SetUp() override { db.open(env.location()); }
 
     void addItem(int itemNo, int suit, const QString &name, double value, const QString &formula,
                  const QString &formulaText)
@@ -108,11 +108,14 @@ TEST_F(FormulaEngineTest, NewMonthFromASetComputesOnceAndWritesTheRow)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM stsySalaryDetail WHERE iEmplyID=1 AND sDate='2026-01'"))
                   .toInt(),
               1);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT iBatchNo || '/' || iSuitNo || ':' || fItem1 || ',' || fItem2 || ','"
-                                       " || fItem3 || ',' || fTotal || ',' || coalesce(fItem4, 'null') "
-                                       "FROM stsySalaryDetail WHERE iEmplyID=1 AND sDate='2026-01'"))
-                  .toString(),
-              QStringLiteral("5/1:3000.0,300.0,3300.0,3300.0,null"));
+    platform::Query saved(db);
+    saved.setSql(QStringLiteral("SELECT iBatchNo, iSuitNo, fItem1, fItem2, fItem3, fTotal, fItem4 "
+                                "FROM stsySalaryDetail WHERE iEmplyID=1 AND sDate='2026-01'"));
+    saved.open();
+    QStringList values;
+    for (int i = 0; i < saved.fieldCount(); ++i)
+        values << (saved.value(i).isNull() ? QStringLiteral("null") : saved.value(i).toString());
+    EXPECT_EQ(values.join(u','), QStringLiteral("5,1,3000,300,3300,3300,null"));
     EXPECT_EQ(rowsOf(1), 2) << "the other month stays";
     EXPECT_EQ(rowsOf(2), 1) << "other employees stay";
 }

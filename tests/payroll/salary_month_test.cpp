@@ -25,7 +25,7 @@ TEST(SalaryMonthText, YearDashAndTheLastTwoCharactersOfTheMonth)
 
 class SalaryMonthTest : public ::testing::Test {
 protected:
-    void SetUp() override { db.open(env.databasePath()); }
+    void SetUp() override { db.open(env.location()); }
 
     void addTitle(int batch, int suit, const char *date, int itemNo, const char *name, const char *formula)
     {
@@ -98,13 +98,9 @@ TEST_F(SalaryMonthTest, TheFiveTablesHaveTheirColumns)
         {"stsySalaryDetail", detail},
     };
     for (const auto &[table, columns] : tables) {
-        platform::Query q(db);
-        q.setSql(QStringLiteral("SELECT name FROM pragma_table_info(:t)"));
-        q.bind(QStringLiteral("t"), QString::fromLatin1(table));
-        q.open();
         QSet<QString> present;
-        for (q.first(); !q.eof(); q.next())
-            present.insert(q.asString(QStringLiteral("name")).toLower());
+        for (const QString &name : db.columnNames(QString::fromLatin1(table)))
+            present.insert(name.toLower());
         for (const QString &column : columns)
             EXPECT_TRUE(present.contains(column.toLower())) << table << "." << column.toStdString();
     }

@@ -1,3 +1,4 @@
+#include "support/refused_writes.h"
 #include "payroll/agent/suit_agent_store.h"
 
 #include "core/datamodule/dm_hrms.h"
@@ -123,8 +124,7 @@ TEST_F(SuitAgentStoreTest, AssignReplacesTheRowsOfExactlyTheGivenEmployees)
 
 TEST_F(SuitAgentStoreTest, AFailingInsertLeavesEveryAssignmentInPlace)
 {
-    run("CREATE TRIGGER refuse_four BEFORE INSERT ON stsyEmandSuit WHEN NEW.iEmplyID = 4 "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    testing_support::refuseWrites(db(), "refuse_four", "INSERT", "stsyEmandSuit", "NEW.iEmplyID = 4", "refused");
     EXPECT_THROW(store.Assign({1, 3, 4}, 2), platform::DbError);
     EXPECT_EQ(assignments(), (QList<QPair<int, int>>{{1, 1}, {3, 2}}));
     EXPECT_EQ(db().transactionDepth(), 0);
@@ -139,8 +139,13 @@ TEST_F(SuitAgentStoreTest, WithdrawRemovesOnlyTheGivenRows)
 TEST_F(SuitAgentStoreTest, EachSearchColumnMapsToItsColumn)
 {
     for (const auto &[caption, column] : SuitAgentStore::SearchColumns()) {
-        db().execute(QStringLiteral("UPDATE sthrEmployee SET ") + column + QStringLiteral("='xq9' WHERE iEmplyID=4"));
-        EXPECT_EQ(ids(store.Search(caption, QStringLiteral("q9"))), QList<int>{4}) << caption.toStdString();
+        // Each column gets a value of its own type.
+        const bool number = column.startsWith(u'i') || column.startsWith(u'f');
+        db().execute(QStringLiteral("UPDATE sthrEmployee SET ") + column + QStringLiteral("=:v WHERE iEmplyID=4"),
+                     {{"v", number ? QVariant(99199) : QVariant("xQ9919")}});
+        EXPECT_EQ(ids(store.Search(caption, QStringLiteral("q991"))), number ? QList<int>{} : QList<int>{4})
+            << caption.toStdString();
+        EXPECT_EQ(ids(store.Search(caption, QStringLiteral("919"))), QList<int>{4}) << caption.toStdString();
         db().execute(QStringLiteral("UPDATE sthrEmployee SET ") + column + QStringLiteral("=NULL WHERE iEmplyID=4"));
     }
     EXPECT_EQ(SuitAgentStore::SearchColumns().size(), 37);

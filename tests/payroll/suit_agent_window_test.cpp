@@ -1,3 +1,4 @@
+#include "support/refused_writes.h"
 #include "payroll/agent/frm_suit_agent.h"
 
 #include "core/datamodule/dm_hrms.h"
@@ -235,8 +236,7 @@ TEST_F(SuitAgentWindowTest, SaveGivesTheSetToTheSelectedAndTheyLeaveTheNodeWitho
 
 TEST_F(SuitAgentWindowTest, AFailedSaveLeavesEveryAssignment)
 {
-    run("CREATE TRIGGER refuse_four BEFORE INSERT ON stsyEmandSuit WHEN NEW.iEmplyID = 4 "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    testing_support::refuseWrites(db(), "refuse_four", "INSERT", "stsyEmandSuit", "NEW.iEmplyID = 4", "refused");
     showNode(QStringLiteral("全部员工"));
     selectEmployees({1, 2, 4});
     selectSuit(2);

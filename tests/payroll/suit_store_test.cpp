@@ -1,3 +1,4 @@
+#include "support/refused_writes.h"
 #include "payroll/formula/formula_text.h"
 #include "payroll/suits/suit_store.h"
 
@@ -128,14 +129,14 @@ TEST_F(SuitStoreTest, DeletingASetTakesItsAssignmentsAndItemsButNoMonth)
                  {{"s", suit}});
 
     // A failing statement in the middle leaves everything as it was.
-    db().execute("CREATE TRIGGER keep BEFORE DELETE ON stsyEmandSuit BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    testing_support::refuseWrites(db(), "keep", "DELETE", "stsyEmandSuit");
     EXPECT_FALSE(ok(store().DeleteSuit(suit)));
     EXPECT_EQ(notice().text, QStringLiteral("删除数据库出现错误！"));
     EXPECT_EQ(notice().caption, QStringLiteral("错误"));
     EXPECT_EQ(db().scalar("SELECT iflag FROM stsysuit WHERE iSuitNo=:s", {{"s", suit}}).toInt(), 1);
     EXPECT_EQ(items(suit).size(), 2);
 
-    db().execute("DROP TRIGGER keep");
+    testing_support::allowWrites(db(), "keep", "stsyEmandSuit");
     ASSERT_TRUE(store().DeleteSuit(suit));
     EXPECT_EQ(db().scalar("SELECT iflag FROM stsysuit WHERE iSuitNo=:s", {{"s", suit}}).toInt(), 0);
     EXPECT_TRUE(items(suit).isEmpty());
@@ -172,7 +173,7 @@ TEST_F(SuitStoreTest, AFailedRenumberingLeavesTheSetAsItWas)
 {
     const int suit = createSuit(QStringLiteral("甲"));
     const auto before = items(suit);
-    db().execute("CREATE TRIGGER keep BEFORE DELETE ON stsySalaryItem BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    testing_support::refuseWrites(db(), "keep", "DELETE", "stsySalaryItem");
     EXPECT_EQ(addItemNo(suit, QStringLiteral("基本工资"), 0, 1), 0);
     EXPECT_EQ(notice().text, QStringLiteral("更新数据库出现错误！"));
     const auto after = items(suit);
@@ -307,9 +308,7 @@ TEST_F(SuitStoreTest, AnExchangeSwapsNamesValuesAndTextsAndDropsBothFormulas)
     EXPECT_EQ(rows[1].formula, itemToken(b));
     EXPECT_EQ(rows[1].formulaText, QStringLiteral("基本工资"));
 
-    db().execute(QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE ON stsySalaryItem WHEN NEW.iSalaryItemNo=%1 "
-                                "BEGIN SELECT RAISE(ABORT, 'locked'); END")
-                     .arg(b));
+    testing_support::refuseWrites(db(), "keep", "UPDATE", "stsySalaryItem", QStringLiteral("NEW.iSalaryItemNo=%1").arg(b));
     EXPECT_FALSE(ok(store().ExchangeItems(rows[0], rows[1])));
     EXPECT_EQ(notice().text, QStringLiteral("保存数据出现错误！"));
     EXPECT_EQ(items(suit)[0].name, QStringLiteral("扣款"));

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
 #include "platform/db/query.h"
+#include "platform/db/server_schema.h"
 #include "platform/db/sql_parameters.h"
 #include "support/test_environment.h"
 
@@ -15,8 +16,21 @@ class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db.open(env.databasePath());
-        db.execute("CREATE TABLE tProbe (iID INTEGER PRIMARY KEY, sName TEXT COLLATE NOCASE, bOn INTEGER, fAmount REAL)");
+        db.open(env.location());
+        // Written as the schema under db/ is, translated as the schema tool does.
+        const QString table =
+            "CREATE TABLE tProbe (iID INTEGER PRIMARY KEY, sName TEXT COLLATE NOCASE, bOn INTEGER, fAmount REAL)";
+        db.executeScript(db.isServer() ? translateSchemaForServer(table) : table);
+    }
+    QStringList column(const QString &sql)
+    {
+        Query q(db);
+        q.setSql(sql);
+        q.open();
+        QStringList values;
+        for (q.first(); !q.eof(); q.next())
+            values << q.value(0).toString();
+        return values;
     }
     TestEnvironment env;
     Database db;
@@ -82,6 +96,37 @@ TEST_F(DatabaseTest, TextComparesWithoutRegardToCase)
     EXPECT_EQ(db.scalar("SELECT iID FROM tProbe WHERE sName=:n", {{"n", "ADMIN"}}).toInt(), 1);
     EXPECT_EQ(db.scalar("SELECT iID FROM tProbe WHERE sName=:n", {{"n", "11010119800101123X"}}).toInt(), 2);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM tProbe WHERE sName LIKE 'adm%'").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM tProbe WHERE sName LIKE :p", {{"p", "%23X"}}).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM tProbe WHERE sName IN ('admin', 'x')").toInt(), 1);
+}
+
+TEST_F(DatabaseTest, MixedChineseAndLatinTextSortsByCodeWithLetterCaseIgnored)
+{
+    const char *names[] = {"b", "张三", "A", "Zed", "李四", "a", "_x", "9", "10", "王五"};
+    int id = 0;
+    for (const char *name : names)
+        db.execute("INSERT INTO tProbe (iID, sName) VALUES (:id, :name)", {{"id", ++id}, {"name", QString::fromUtf8(name)}});
+    EXPECT_EQ(column("SELECT sName FROM tProbe ORDER BY sName, iID"),
+              QStringList({"10", "9", "_x", "A", "a", "b", "Zed", "张三", "李四", "王五"}));
+    EXPECT_EQ(column("SELECT DISTINCT sName FROM tProbe WHERE sName < 'B' ORDER BY sName").size(), 4);
+}
+
+TEST_F(DatabaseTest, ValuesComeBackAsTheirColumnsTypes)
+{
+    Query q(db);
+    q.setSql("INSERT INTO tProbe (iID, sName, bOn, fAmount) VALUES (:id, :name, :on, :amount)");
+    q.bind("id", 7).bind("name", QStringLiteral("O'Brien \\ 王")).bind("on", true).bind("amount", 1234.5678);
+    q.execute();
+    q.setSql("SELECT iID, sName, bOn, fAmount, fAmount * 2 AS fDouble, iID / 2 AS iHalf FROM tProbe");
+    q.open();
+    EXPECT_EQ(q.asInt("iID"), 7);
+    EXPECT_EQ(q.asString("sName"), QStringLiteral("O'Brien \\ 王"));
+    EXPECT_EQ(q.asInt("bOn"), -1);
+    EXPECT_DOUBLE_EQ(q.asFloat("fAmount"), 1234.5678);
+    EXPECT_DOUBLE_EQ(q.asFloat("fDouble"), 2469.1356);
+    EXPECT_EQ(q.asInt("iHalf"), 3); // whole numbers divide as whole numbers
+    // Names keep the statement's spelling whatever the engine does with them.
+    EXPECT_EQ(q.fields(), QStringList({"iID", "sName", "bOn", "fAmount", "fDouble", "iHalf"}));
 }
 
 TEST_F(DatabaseTest, NullReadsAsZeroOrEmptyAndMaxOfAnEmptyTableAsZero)
@@ -164,7 +209,22 @@ TEST_F(DatabaseTest, AFailedTransactionLeavesNothingAndNestedLevelsRollBackAlone
         } // not committed
         outer.commit();
     }
-    EXPECT_EQ(db.scalar("SELECT group_concat(iID) FROM tProbe").toString(), "1");
+    EXPECT_EQ(column("SELECT iID FROM tProbe ORDER BY iID"), QStringList({"1"}));
+
+    // A failed statement inside a savepoint leaves the outer level usable.
+    {
+        Transaction outer(db);
+        db.execute("INSERT INTO tProbe (iID) VALUES (2)");
+        try {
+            Transaction inner(db);
+            db.execute("INSERT INTO tProbe (iID) VALUES (1)"); // duplicate key
+            inner.commit();
+        } catch (const DbError &) {
+        }
+        db.execute("INSERT INTO tProbe (iID) VALUES (3)");
+        outer.commit();
+    }
+    EXPECT_EQ(column("SELECT iID FROM tProbe ORDER BY iID"), QStringList({"1", "2", "3"}));
 }
 
 TEST_F(DatabaseTest, AFailedCommitIsRolledBackAndLeavesTheConnectionUsable)
@@ -227,17 +287,30 @@ TEST_F(DatabaseTest, OldEngineFunctionsAreAvailableToStatementText)
     } cases[] = {
         {"Len('工资abc')", 5},
         {"Mid('abcdef', 2, 3)", "bcd"},
+        {"Mid('工资abc', 2)", "资abc"},
         {"Nz(NULL, 7)", 7},
+        {"Nz(fAmount, 0)", 0},
         {"Val(' 12.5kg')", 12.5},
+        {"Val('- 1 2e1x')", -120},
+        {"Val('abc')", 0},
         {"Int(-2.5)", -3.0},
         {"Fix(-2.5)", -2.0},
+        {"Sgn(-0.5)", -1},
+        {"Sqr(16)", 4},
         {"IIf(1>2, 'a', 'b')", "b"},
         {"UCase('ab')", "AB"},
+        {"LCase('ÄBc')", "äbc"},
         {"InStr('abcabc', 'CA')", 3},
+        {"InStr(4, 'abcabc', 'b')", 5},
+        {"InStr('abc', 'x')", 0},
+        {"CStr(2.5)", "2.5"},
         {"CInt(2.5)", 2},
+        {"CLng(3.5)", 4},
+        {"CDbl('1.25')", 1.25},
     };
+    db.execute("INSERT INTO tProbe (iID) VALUES (1)");
     for (const Case &c : cases) {
-        const QVariant v = db.scalar(QStringLiteral("SELECT %1").arg(c.expr));
+        const QVariant v = db.scalar(QStringLiteral("SELECT %1 FROM tProbe").arg(c.expr));
         EXPECT_EQ(v.toString(), c.expected.toString()) << c.expr;
     }
 }
@@ -257,6 +330,23 @@ TEST_F(DatabaseTest, ClientSideSortAndNavigation)
     q.sortBy("sName", false);
     q.last();
     EXPECT_EQ(q.asString("sName"), "C");
+}
+
+TEST_F(DatabaseTest, OnlyStatementsWithTheLayersHelpTellTheEngine)
+{
+    EXPECT_TRUE(db.columnExists("TPROBE", "sname"));
+    EXPECT_FALSE(db.columnExists("tProbe", "sNothing"));
+    EXPECT_EQ(db.isServer(), env.onServer());
+    EXPECT_EQ(db.path().isEmpty(), env.onServer());
+}
+
+TEST_F(DatabaseTest, AnExclusiveLockNeedsATransaction)
+{
+    EXPECT_THROW(db.lockExclusively("counter"), DbError);
+    ExclusiveTransaction t(db, "counter");
+    db.execute("INSERT INTO tProbe (iID) VALUES (1)");
+    t.commit();
+    EXPECT_EQ(db.transactionDepth(), 0);
 }
 
 TEST(DatabaseOpen, AMissingFileOrAFileThatIsNoDatabaseIsRefused)

@@ -7,18 +7,18 @@
 
 namespace testing_support {
 
-void runOn(const QString &databasePath, const QString &sql, const QVariantMap &params)
+void runOn(const platform::DatabaseLocation &database, const QString &sql, const QVariantMap &params)
 {
     platform::Database db;
-    db.open(databasePath);
+    db.open(database);
     db.execute(sql, params);
     db.close();
 }
 
-QVariant scalarOn(const QString &databasePath, const QString &sql, const QVariantMap &params)
+QVariant scalarOn(const platform::DatabaseLocation &database, const QString &sql, const QVariantMap &params)
 {
     platform::Database db;
-    db.open(databasePath);
+    db.open(database);
     const QVariant v = db.scalar(sql, params);
     db.close();
     return v;
@@ -39,12 +39,11 @@ QStringList rowTexts(platform::Database &db, const QString &sql)
     return out;
 }
 
-bool hasColumn(const QString &databasePath, const QString &table, const QString &column)
+bool hasColumn(const platform::DatabaseLocation &database, const QString &table, const QString &column)
 {
-    return scalarOn(databasePath, QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) WHERE name=:c"),
-                    {{QStringLiteral("t"), table}, {QStringLiteral("c"), column}})
-               .toInt()
-           > 0;
+    platform::Database db;
+    db.open(database);
+    return db.columnExists(table, column);
 }
 
 DataModuleTest::DataModuleTest(platform::SchemaVariant variant) : env(variant), m_dm(std::make_unique<TDMhrms>())

@@ -14,11 +14,11 @@ namespace testing_support {
 
 // Runs SQL on a database file with a connection of its own (to shape a test
 // database before the program opens it, or to look at it afterwards).
-void runOn(const QString &databasePath, const QString &sql, const QVariantMap &params = {});
-QVariant scalarOn(const QString &databasePath, const QString &sql, const QVariantMap &params = {});
+void runOn(const platform::DatabaseLocation &database, const QString &sql, const QVariantMap &params = {});
+QVariant scalarOn(const platform::DatabaseLocation &database, const QString &sql, const QVariantMap &params = {});
 // Every row of a statement as its values joined by "|", in the order read.
 QStringList rowTexts(platform::Database &db, const QString &sql);
-bool hasColumn(const QString &databasePath, const QString &table, const QString &column);
+bool hasColumn(const platform::DatabaseLocation &database, const QString &table, const QString &column);
 
 // A test with its own environment and dialog script and the program's data
 // module (DMhrms) created but not yet connected; openDatabase() connects it.

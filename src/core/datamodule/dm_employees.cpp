@@ -26,6 +26,8 @@ struct SubRecordList {
     QString idField;
     std::function<QString(const platform::Query &)> caption;
     std::function<QStringList(const platform::Query &)> subItems;
+    // The rows come in the order they were written: by this key column.
+    QString orderField = idField;
 };
 
 std::function<QString(const platform::Query &)> field(const QString &name)
@@ -69,7 +71,7 @@ void fillSubRecordList(TDMhrms &dm, QTreeWidget *list, int emplyId, const SubRec
 {
     platform::Query &q = dm.ADOQueryOA1;
     // The table name comes from the fixed lists below, never from input.
-    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE iEmplyID =:ID ORDER BY rowid").arg(kind.table));
+    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE iEmplyID =:ID ORDER BY %2").arg(kind.table, kind.orderField));
     q.bind(QStringLiteral("ID"), emplyId);
     if (!q.tryOpen()) {
         platform::databaseErrorBox(DbMessages::AccessError);
@@ -220,7 +222,7 @@ void TDMhrms::LoadEmplyTrains(QTreeWidget *list, int emplyId)
 {
     static const SubRecordList kind{
         "sthrEmplyTrain", "iTrainID", field("sDept"),
-        fields({"sBeginDate", "sEndDate", "sTrainTitle", "sTrainer", "sResult", "sPersonMemo"})};
+        fields({"sBeginDate", "sEndDate", "sTrainTitle", "sTrainer", "sResult", "sPersonMemo"}), "iEmplyTrainID"};
     fillSubRecordList(*this, list, emplyId, kind);
 }
 

@@ -74,11 +74,25 @@ void TDMhrms::DataModuleDestroy()
 
 QString TDMhrms::DatabaseFile() const { return platform::ProgramFolder::file(QStringLiteral("HRMS.mdb")); }
 
+platform::DatabaseLocation TDMhrms::databaseLocation() const
+{
+    return platform::readDatabaseLocation(platform::ProgramFolder::file(QStringLiteral("program.ini")),
+                                          DatabaseFile());
+}
+
 bool TDMhrms::OpenDatabase()
 {
     ADOConnectionHrms.close();
     try {
-        ADOConnectionHrms.open(DatabaseFile());
+        ADOConnectionHrms.open(databaseLocation());
+        if (ADOConnectionHrms.isServer()) {
+            // No server database ever had an older version: one without the
+            // schema or below 8.6 is not ours to upgrade.
+            const QVariant version =
+                ADOConnectionHrms.scalar(QStringLiteral("SELECT fValue FROM sthrmsBaseInfo WHERE iType=28"));
+            if (std::lround(version.toDouble() * 10) < 86)
+                throw platform::DbError(QStringLiteral("The server database holds no schema at version 8.6."));
+        }
         return true;
     } catch (const platform::DbError &) {
         ADOConnectionHrms.close();
@@ -138,6 +152,11 @@ bool TDMhrms::UpgradeSchema(double version)
 
 void TDMhrms::CompactDatabase(const QString &source, const QString &target)
 {
+    // A server database has no file to copy: the server compacts it in place.
+    if (ADOConnectionHrms.isServer()) {
+        ADOConnectionHrms.vacuumServer();
+        return;
+    }
     ADOConnectionHrms.close();
     if (QFile::exists(target) && !QFile::remove(target))
         throw platform::DbError(QStringLiteral("Cannot replace %1").arg(target));
@@ -147,5 +166,5 @@ void TDMhrms::CompactDatabase(const QString &source, const QString &target)
         sourceDb.execute(QStringLiteral("VACUUM INTO :Target"), {{QStringLiteral("Target"), target}});
         sourceDb.close();
     }
-    ADOConnectionHrms.open(DatabaseFile());
+    ADOConnectionHrms.open(databaseLocation());
 }

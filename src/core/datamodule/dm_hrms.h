@@ -44,6 +44,10 @@ public:
 
     // --- connection, version and schema upgrade
     QString DatabaseFile() const; // "HRMS.mdb" in the program's folder
+    // The file above, or the server named in "program.ini" ([Database]).
+    platform::DatabaseLocation databaseLocation() const;
+    // Connects; a server database must hold the schema at 8.6 or later (the
+    // upgrade steps are for files). A failure shows "初始化连接数据库错误！".
     bool OpenDatabase();
     double GetDbVersion();
     void SetDbVersion(double version);

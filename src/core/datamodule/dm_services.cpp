@@ -46,9 +46,9 @@ bool isPlainName(const QString &name)
 
 int TDMhrms::NextSerialNo(int typeId)
 {
-    // Read and write back in one transaction, so that two copies of the
-    // program never hand out the same id.
-    platform::Transaction transaction(ADOConnectionHrms);
+    // Read and write back under the counters' lock, so that two copies of
+    // the program never hand out the same id.
+    platform::ExclusiveTransaction transaction(ADOConnectionHrms, QStringLiteral("sthrmsSerial"));
     ADOQueryHrm1.setSql(QStringLiteral("Select * from sthrmsSerial where iTypeId=:TypeId"));
     ADOQueryHrm1.bind(QStringLiteral("TypeId"), typeId);
     ADOQueryHrm1.open();
@@ -214,12 +214,15 @@ bool TDMhrms::IsValueUnused(const QString &table, const QString &field, const QS
     // The value comes as a number or an already quoted text; it is bound,
     // never pasted into the statement.
     QVariant bound = value;
+    QString compared = field;
     const QString trimmed = value.trimmed();
     if (trimmed.size() >= 2 && trimmed.startsWith(u'\'') && trimmed.endsWith(u'\''))
         bound = trimmed.mid(1, trimmed.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     else if (bool isNumber = false; trimmed.toDouble(&isNumber), isNumber)
         bound = trimmed.toDouble();
-    ADOQueryHrm1.setSql(QStringLiteral("select 1 from %1 where %2=:Value").arg(table, field));
+    else // neither text nor number: only ever equal to the same text, whatever the column's type
+        compared = QStringLiteral("CAST(%1 AS TEXT)").arg(field);
+    ADOQueryHrm1.setSql(QStringLiteral("select 1 from %1 where %2=:Value").arg(table, compared));
     ADOQueryHrm1.bind(QStringLiteral("Value"), bound);
     if (!ADOQueryHrm1.tryOpen()) {
         return false;

@@ -105,7 +105,9 @@ QList<AgentEmployee> SuitAgentStore::Search(const QString &columnCaption, const 
                                     [&](const QPair<QString, QString> &c) { return c.first == columnCaption; });
     if (found == columns.end())
         return {};
-    const QString where = QStringLiteral("e.") + found->second + QStringLiteral(" LIKE :Text AND e.iflag<>1");
+    // Number columns are searched by their text as well.
+    const QString where = QStringLiteral("lower(CAST(e.") + found->second
+                          + QStringLiteral(" AS TEXT)) LIKE lower(:Text) AND e.iflag<>1");
     return readEmployees(where, {{QStringLiteral("Text"), QString(QStringLiteral("%") + text + QStringLiteral("%"))}});
 }
 

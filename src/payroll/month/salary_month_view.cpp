@@ -5,7 +5,6 @@
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
 
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace payroll {
@@ -21,11 +20,11 @@ QString prefixPattern(const QString &text)
 // the names come from the user's option rows, so anything else is refused.
 QString employeeColumn(platform::Database &db, const QString &field)
 {
-    const QSqlRecord record = db.handle().record(QStringLiteral("sthrEmployee"));
-    const int index = record.indexOf(field.trimmed());
-    if (index < 0)
-        throw platform::DbError(QStringLiteral("no such column: ") + field);
-    return QStringLiteral("e.\"") + record.fieldName(index) + QLatin1Char('"');
+    for (const QString &name : db.columnNames(QStringLiteral("sthrEmployee"))) {
+        if (name.compare(field.trimmed(), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("e.\"") + name + QLatin1Char('"');
+    }
+    throw platform::DbError(QStringLiteral("no such column: ") + field);
 }
 
 } // namespace
@@ -68,7 +67,7 @@ ListEmColumns loadListOptions(platform::Database &db, const QString &userId, int
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT sparaName, sParaValue, ifFlag FROM stIni WHERE sUserId=:UserId AND "
-                            "iTypeID=:TypeId ORDER BY rowid"));
+                            "iTypeID=:TypeId ORDER BY iIniID"));
     q.bind(QStringLiteral("UserId"), userId).bind(QStringLiteral("TypeId"), typeId);
     q.open();
     ListEmColumns columns;

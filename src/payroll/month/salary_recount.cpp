@@ -36,7 +36,9 @@ QString monthRowsStatement(int itemCount)
 int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const QString &deptCode,
                        const RecountProgress &progress)
 {
-    platform::Transaction transaction(db);
+    // A second recompute of the month, from this or another computer, waits
+    // for this one and then works on its result.
+    platform::ExclusiveTransaction transaction(db, QStringLiteral("salary month"));
 
     const QList<SalaryMonthItem> title = loadSalaryMonthItems(db, month);
     const int n = int(title.size());

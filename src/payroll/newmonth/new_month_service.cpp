@@ -211,7 +211,7 @@ QStringList listEarlierMonths(platform::Database &db, const QString &deptCode, c
 
 int createSalaryMonth(platform::Database &db, const NewMonthRequest &request, const NewMonthHooks &hooks)
 {
-    platform::Transaction transaction(db);
+    platform::ExclusiveTransaction transaction(db, QStringLiteral("salary month"));
     const int batch = hooks.DrawBatch();
     if (request.Copy)
         fromEarlierMonth(db, request, batch, hooks);

@@ -191,8 +191,9 @@ void SuitStore::insertItem(int itemNo, int suitNo, const QString &name, double v
 void SuitStore::moveNetPayLast(int suitNo)
 {
     platform::Query q(m_db);
+    // substr() gives plain text: compared with regard to letter case.
     q.setSql(QStringLiteral("SELECT * FROM stsySalaryItem WHERE iSuitNo=:SuitNo AND "
-                            "sSalaryItemName=:Name COLLATE BINARY"));
+                            "substr(sSalaryItemName, 1)=:Name"));
     q.bind(QStringLiteral("SuitNo"), suitNo).bind(QStringLiteral("Name"), NetPayItemName);
     q.open();
     if (q.isEmpty())
@@ -233,7 +234,7 @@ platform::Done SuitStore::UpdateItem(int suitNo, int itemNo, const QString &trim
     try {
         taken = m_db
                     .scalar(QStringLiteral("SELECT COUNT(*) FROM stsySalaryItem WHERE iSuitNo=:SuitNo AND "
-                                           "iSalaryItemNo<>:ItemNo AND sSalaryItemName=:Name COLLATE BINARY"),
+                                           "iSalaryItemNo<>:ItemNo AND substr(sSalaryItemName, 1)=:Name"),
                             {{QStringLiteral("SuitNo"), suitNo},
                              {QStringLiteral("ItemNo"), itemNo},
                              {QStringLiteral("Name"), trimmedName}})

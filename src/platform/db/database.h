@@ -1,18 +1,22 @@
 #pragma once
 
+#include "platform/db/database_location.h"
 #include "platform/db/db_error.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
 namespace platform {
 
-// The one connection of the program to its SQLite file. SQLite is driven the
-// way the system expects of its database: case-insensitive text (declared in
-// the schema), -1/0 booleans, ":Name" parameters matched regardless of case,
-// an exception with the engine's text on every failure.
+// The one connection of the program to its database: an SQLite file, or a
+// PostgreSQL server shared by several computers. Both are driven the way the
+// system expects of its database: case-insensitive text (declared in the
+// schema), -1/0 booleans, ":Name" parameters matched regardless of case, an
+// exception with the engine's text on every failure. Nothing outside this
+// layer and the schema tool needs to know which engine it is.
 class Database {
 public:
     Database();
@@ -24,9 +28,15 @@ public:
     // empty database). Throws DbError when the file cannot be opened or is not
     // a database.
     void open(const QString &path);
+    // Opens the file or connects to the server. A server that is down or
+    // refuses the login throws DbError with the server's text.
+    void open(const DatabaseLocation &location);
     void close();
     bool isOpen() const;
-    QString path() const { return m_path; }
+    QString path() const { return m_location.file; } // empty for a server
+    const DatabaseLocation &location() const { return m_location; }
+    // A database on a server, backed up and compacted with the server's own tools.
+    bool isServer() const { return m_location.isServer(); }
 
     // Runs one statement that returns no rows; returns the rows affected.
     int execute(const QString &sql, const QVariantMap &params = {});
@@ -41,8 +51,29 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
 
-    // Writes the write-ahead log back into the main file (before a copy).
+    // Inside a transaction: waits until no other connection holds the named
+    // lock, and holds it until the outermost transaction ends. Every
+    // read-then-write that must not interleave between two copies of the
+    // program takes one (see ExclusiveTransaction).
+    void lockExclusively(const QString &resource);
+
+    // Writes the write-ahead log back into the main file (before a copy);
+    // nothing to do on a server.
     void checkpoint();
+    // On a server: reclaims the space of deleted rows and refreshes the
+    // planner's statistics (VACUUM (ANALYZE)). A file is compacted by copying.
+    void vacuumServer();
+
+    // Whether the table has the column (letter case ignored).
+    bool columnExists(const QString &table, const QString &column);
+    // The tables of the database, and the columns of one in their order (a
+    // server gives the names in lower case).
+    QStringList tableNames();
+    QStringList columnNames(const QString &table);
+
+    // Runs statements as they are, without parameters (several separated by
+    // ";" on a server, one on a file): schema work and tests.
+    void executeScript(const QString &sql);
 
     QSqlDatabase &handle() { return m_db; }
     QString connectionName() const { return m_name; }
@@ -56,7 +87,7 @@ public:
 private:
     QSqlDatabase m_db;
     QString m_name;
-    QString m_path;
+    DatabaseLocation m_location;
     int m_depth = 0;
     qint64 m_statementCount = 0;
 };
@@ -85,6 +116,21 @@ public:
 private:
     Database &m_db;
     bool m_done = false;
+};
+
+// A transaction that also holds the named lock (Database::lockExclusively)
+// from its start: a second copy of the program running the same work waits
+// until this one has committed or rolled back, then sees its result.
+class ExclusiveTransaction {
+public:
+    ExclusiveTransaction(Database &db, const QString &resource) : m_transaction(db)
+    {
+        db.lockExclusively(resource);
+    }
+    void commit() { m_transaction.commit(); }
+
+private:
+    Transaction m_transaction;
 };
 
 } // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/db/database_builder.h"
 
+#include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/db/query.h"
+#include "platform/db/server_schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,14 @@ QStringList sqlFilesIn(const QString &folder)
     for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         files << dir.filePath(name);
     return files;
+}
+
+QString readSql(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Cannot read %1").arg(path));
+    return QString::fromUtf8(file.readAll());
 }
 
 class Connection {
@@ -51,6 +62,26 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// SQLite numbers a row inserted without its one-column integer key as the
+// largest key + 1 (the seed relies on it); the server does the same with a
+// trigger on each such table.
+void numberRowsAsSQLiteDoes(Database &db)
+{
+    Query keys(db);
+    keys.setSql(QStringLiteral("SELECT c.relname, a.attname FROM pg_index i "
+                               "JOIN pg_class c ON c.oid = i.indrelid "
+                               "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = i.indkey[0] "
+                               "WHERE i.indisprimary AND i.indnatts = 1 AND a.atttypid = 'integer'::regtype "
+                               "AND c.relnamespace = current_schema()::regnamespace"));
+    keys.open();
+    for (keys.first(); !keys.eof(); keys.next()) {
+        const QString table = keys.value(0).toString(), column = keys.value(1).toString();
+        db.executeScript(QStringLiteral("CREATE TRIGGER %1_number BEFORE INSERT ON %1 FOR EACH ROW "
+                                        "EXECUTE FUNCTION calvento_number_row('%2')")
+                             .arg(table, column));
+    }
+}
+
 } // namespace
 
 void buildDatabase(const QString &sqlDir, const QString &targetPath, SchemaVariant variant)
@@ -74,6 +105,50 @@ void buildDatabase(const QString &sqlDir, const QString &targetPath, SchemaVaria
     QFile::remove(targetPath);
     if (!QFile::rename(partial, targetPath))
         throw DbError(QStringLiteral("Cannot move the new database to %1").arg(targetPath));
+}
+
+void buildServerDatabase(const QString &sqlDir, const QString &connection)
+{
+    const QDir dir(sqlDir);
+    Database db;
+    db.open(DatabaseLocation::server(connection));
+
+    Query q(db);
+    q.setSql(QStringLiteral("SELECT pg_encoding_to_char(encoding) AS sEncoding, datcollate AS sCollate "
+                            "FROM pg_database WHERE datname = current_database()"));
+    q.open();
+    const QString encoding = q.asString(QStringLiteral("sEncoding"));
+    const QString collation = q.asString(QStringLiteral("sCollate"));
+    if (encoding != QLatin1String("UTF8") || (collation != QLatin1String("C") && collation != QLatin1String("POSIX")))
+        throw DbError(QStringLiteral("The database has encoding %1 and collation %2; it must be created with "
+                                     "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0, so that "
+                                     "text sorts as in an SQLite file.")
+                          .arg(encoding, collation));
+    const int tables = db.scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                                "WHERE table_schema = current_schema()"))
+                           .toInt();
+    if (tables > 0)
+        throw DbError(QStringLiteral("The database already holds %1 tables; only an empty database is filled.")
+                          .arg(tables));
+
+    auto runFile = [&db](const QString &path, bool translate) {
+        const QString sql = readSql(path);
+        try {
+            db.executeScript(translate ? translateSchemaForServer(sql) : sql);
+        } catch (const DbError &e) {
+            throw DbError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), e.engineText()));
+        }
+    };
+    Transaction transaction(db);
+    runFile(dir.filePath(QStringLiteral("engines/postgresql.sql")), false);
+    for (const QString &file : sqlFilesIn(dir.filePath(QStringLiteral("schema"))))
+        runFile(file, true);
+    numberRowsAsSQLiteDoes(db);
+    for (const QString &file : sqlFilesIn(dir.filePath(QStringLiteral("seed"))))
+        runFile(file, false);
+    runFile(dir.filePath(QStringLiteral("to_8_6.sql")), true);
+    transaction.commit();
+    db.close();
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/db/query.h"
 
+#include "platform/db/server_schema.h"
 #include "platform/db/sql_parameters.h"
 
 #include <QDate>
@@ -16,6 +17,22 @@ namespace {
 QString engineText(const QSqlError &error)
 {
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+// A server folds the names of unquoted columns to lower case; a name the
+// statement itself writes keeps the statement's spelling, as on a file.
+QString spelledAsWritten(const QString &field, const QString &sql)
+{
+    qsizetype from = 0;
+    while ((from = sql.indexOf(field, from, Qt::CaseInsensitive)) >= 0) {
+        const qsizetype end = from + field.size();
+        const bool startsWord = from == 0 || !(sql.at(from - 1).isLetterOrNumber() || sql.at(from - 1) == u'_');
+        const bool endsWord = end == sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == u'_');
+        if (startsWord && endsWord)
+            return sql.mid(from, field.size());
+        from = end;
+    }
+    return field;
 }
 
 int compareValues(const QVariant &a, const QVariant &b)
@@ -106,10 +123,13 @@ void Query::run(bool keepRows)
     close();
     if (!m_db.isOpen())
         throw DbError(QStringLiteral("The database is not open."), m_sql);
-    const ParsedStatement parsed = parseNamedParameters(m_sql);
+    const ParsedStatement parsed = parseNamedParameters(m_db.isServer() ? adaptStatementForServer(m_sql) : m_sql);
     QSqlQuery q(m_db.handle());
     q.setForwardOnly(true);
-    if (!q.prepare(parsed.positionalSql))
+    // A statement without parameters runs as it is: a server prepares only
+    // data statements, not schema changes.
+    const bool direct = parsed.parameterNames.isEmpty();
+    if (!direct && !q.prepare(parsed.positionalSql))
         throw DbError(engineText(q.lastError()), m_sql);
     for (const QString &name : parsed.parameterNames) {
         const auto it = m_params.constFind(name);
@@ -118,13 +138,13 @@ void Query::run(bool keepRows)
         q.addBindValue(it.value());
     }
     m_db.countStatement();
-    if (!q.exec())
+    if (!(direct ? q.exec(parsed.positionalSql) : q.exec()))
         throw DbError(engineText(q.lastError()), m_sql);
 
     if (keepRows && q.isSelect()) {
         const QSqlRecord record = q.record();
         for (int i = 0; i < record.count(); ++i)
-            m_fields.append(record.fieldName(i));
+            m_fields.append(m_db.isServer() ? spelledAsWritten(record.fieldName(i), m_sql) : record.fieldName(i));
         while (q.next()) {
             QVariantList row;
             row.reserve(record.count());

@@ -1,0 +1,180 @@
+// What only a database server does: connections that break, the schema tool
+// filling an empty database, and where "program.ini" says the database is.
+#include "platform/db/database.h"
+#include "platform/db/database_builder.h"
+#include "platform/db/database_location.h"
+#include "platform/db/query.h"
+#include "platform/db/server_schema.h"
+#include "support/test_environment.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::TestEnvironment;
+
+namespace {
+
+QString sqlDir() { return QStringLiteral(CALVENTO_DB_SQL_DIR); }
+
+TEST(DatabaseLocationFromIni, AFileUnlessTheIniNamesAServer)
+{
+    struct Case {
+        const char *what;
+        QStringList lines;
+        bool server;
+        QString connection;
+    } cases[] = {
+        {"no file", {}, false, {}},
+        {"another driver", {"[Database]", "Driver=sqlite", "Host=db1"}, false, {}},
+        {"a connection string", {"[Database]", "Driver=postgresql", "Connection=\"host=db1 port=5433 dbname=hr\""},
+         true, "host=db1 port=5433 dbname=hr"},
+        {"single keys", {"[Database]", "Driver=PostgreSQL", "Host=db1", "Database=hr", "User=zhang san"},
+         true, "host=db1 dbname=hr user='zhang san'"},
+        {"a service", {"[Database]", "Driver=postgresql", "Service=calvento"}, true, "service=calvento"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("program.ini");
+        if (!c.lines.isEmpty()) {
+            QFile file(ini);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.lines.join('\n').toUtf8() + '\n');
+        }
+        const DatabaseLocation location = readDatabaseLocation(ini, dir.filePath("HRMS.mdb"));
+        EXPECT_EQ(location.isServer(), c.server) << c.what;
+        if (c.server)
+            EXPECT_EQ(location.connection, c.connection) << c.what;
+        else
+            EXPECT_EQ(location.file, dir.filePath("HRMS.mdb")) << c.what;
+    }
+}
+
+TEST(ServerSchema, OnlyTheEnginesWordsOutsideQuotesAndCommentsChange)
+{
+    EXPECT_EQ(translateSchemaForServer("CREATE TABLE t (\n  iID INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                                       "  iKey INTEGER PRIMARY KEY, iOther INTEGER,\n"
+                                       "  sName TEXT COLLATE NOCASE, -- REAL stays in a comment\n"
+                                       "  fValue REAL, gPhoto BLOB, sNote TEXT COLLATE NOCASE DEFAULT 'REAL');"),
+              QString("CREATE TABLE t (\n  iID INTEGER PRIMARY KEY,\n"
+                      "  iKey INTEGER PRIMARY KEY, iOther INTEGER,\n"
+                      "  sName citext, -- REAL stays in a comment\n"
+                      "  fValue double precision, gPhoto bytea, sNote citext DEFAULT 'REAL');"));
+    EXPECT_EQ(adaptStatementForServer("SELECT Int(f), e.int, 'Int(1)', print(2), INT (3) FROM t"),
+              QString("SELECT \"int\"(f), e.int, 'Int(1)', print(2), \"int\" (3) FROM t"));
+}
+
+class ServerDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!env.onServer())
+            GTEST_SKIP() << "needs a database server (CALVENTO_TEST_SERVER)";
+        db.open(env.location());
+    }
+    void onMaintenance(const QString &sql)
+    {
+        Database maintenance;
+        maintenance.open(DatabaseLocation::server(TestEnvironment::serverConnection("postgres")));
+        maintenance.executeScript(sql);
+    }
+
+    TestEnvironment env;
+    Database db;
+};
+
+TEST_F(ServerDatabaseTest, ALostConnectionEndsTheStatementWithTheServersText)
+{
+    const int pid = db.scalar("SELECT pg_backend_pid()").toInt();
+    Database other;
+    other.open(env.location());
+    other.scalar("SELECT pg_terminate_backend(:pid)", {{"pid", pid}});
+    try {
+        db.scalar("SELECT count(*) FROM sthrmsSerial");
+        FAIL() << "no error raised";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.engineText().isEmpty());
+    }
+    // A transaction that meets a broken connection ends without a second failure.
+    EXPECT_THROW(
+        {
+            Transaction t(db);
+            db.execute("UPDATE sthrmsSerial SET iValue=1 WHERE iTypeId=1");
+            t.commit();
+        },
+        DbError);
+    EXPECT_EQ(db.transactionDepth(), 0);
+    db.open(env.location()); // connecting again is enough
+    EXPECT_GT(db.scalar("SELECT count(*) FROM sthrmsSerial").toInt(), 0);
+}
+
+TEST_F(ServerDatabaseTest, AServerIsRefusedWithItsOwnText)
+{
+    Database nowhere;
+    try {
+        nowhere.open(DatabaseLocation::server(TestEnvironment::serverConnection("calvento_no_such_database")));
+        FAIL() << "opened a database that does not exist";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.engineText().contains("calvento_no_such_database")) << e.engineText().toStdString();
+    }
+    EXPECT_FALSE(nowhere.isOpen());
+}
+
+TEST_F(ServerDatabaseTest, TheSchemaToolFillsOnlyAnEmptyUtf8DatabaseInTheCOrder)
+{
+    const QString name = env.location().connection.section("dbname=", -1) + "_made";
+    onMaintenance(QString("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(name));
+    const QString connection = TestEnvironment::serverConnection(name);
+    buildServerDatabase(sqlDir(), connection);
+    {
+        Database made;
+        made.open(DatabaseLocation::server(connection));
+        EXPECT_NEAR(made.scalar("SELECT fValue FROM sthrmsBaseInfo WHERE iType=28").toDouble(), 8.6, 1e-9);
+        EXPECT_TRUE(made.columnExists("stCountSalary", "fSecRate"));
+        // The automatic numbering goes on after the seeded rows.
+        made.execute("INSERT INTO stIni (sUserId, iTypeID) VALUES ('x', 1)");
+        EXPECT_EQ(made.scalar("SELECT count(DISTINCT iIniID) FROM stIni").toInt(),
+                  made.scalar("SELECT count(*) FROM stIni").toInt());
+    }
+    try {
+        buildServerDatabase(sqlDir(), connection);
+        FAIL() << "filled a database twice";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.engineText().contains("already holds")) << e.engineText().toStdString();
+    }
+    onMaintenance(QString("DROP DATABASE %1 WITH (FORCE)").arg(name));
+
+    onMaintenance(QString("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C.utf8' LC_CTYPE 'C.utf8' "
+                          "TEMPLATE template0")
+                      .arg(name + "_l"));
+    EXPECT_THROW(buildServerDatabase(sqlDir(), TestEnvironment::serverConnection(name + "_l")), DbError);
+    onMaintenance(QString("DROP DATABASE %1 WITH (FORCE)").arg(name + "_l"));
+}
+
+TEST_F(ServerDatabaseTest, EveryColumnHasOneOfTheFourTypesAndEveryTextIgnoresCase)
+{
+    Query q(db);
+    q.setSql("SELECT table_name, column_name, udt_name FROM information_schema.columns "
+             "WHERE table_schema = current_schema()");
+    q.open();
+    ASSERT_GT(q.recordCount(), 400);
+    const QStringList allowed = {"citext", "int4", "float8", "bytea"};
+    for (q.first(); !q.eof(); q.next()) {
+        const QString where = q.asString("table_name") + "." + q.asString("column_name");
+        EXPECT_TRUE(allowed.contains(q.asString("udt_name"))) << where.toStdString() << " " << q.asString("udt_name").toStdString();
+        if (q.asString("column_name").startsWith("s")) {
+            EXPECT_EQ(q.asString("udt_name"), "citext") << where.toStdString();
+        }
+    }
+}
+
+TEST_F(ServerDatabaseTest, VacuumKeepsTheDataAndTheConnection)
+{
+    db.execute("DELETE FROM stIni");
+    db.vacuumServer();
+    EXPECT_TRUE(db.isOpen());
+    EXPECT_GT(db.scalar("SELECT count(*) FROM sthrmsBaseInfo").toInt(), 0);
+}
+
+} // namespace
