@@ -51,7 +51,7 @@ QString storedText(const QString &memoText)
 int storeMessage(platform::Database &db, const QString &sender, const QString &receiver, const QString &text,
                  const QDateTime &time)
 {
-    platform::Transaction transaction(db);
+    platform::ExclusiveTransaction transaction(db, QStringLiteral("message ids"));
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT MAX(iID) AS LastId FROM stshMessages"));
     q.open();

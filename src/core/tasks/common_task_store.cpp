@@ -75,7 +75,7 @@ std::vector<Task> tasksOf(platform::Database &db, const QString &user)
 bool addNodeTask(platform::Database &db, const QString &user, const QString &code, const QString &caption,
                  int icon)
 {
-    platform::Transaction transaction(db);
+    platform::ExclusiveTransaction transaction(db, QStringLiteral("common tasks"));
     if (hasNode(db, user, code, QStringLiteral(" AND iRunMode=2")))
         return false;
     Task task;
@@ -96,7 +96,7 @@ NodeNumberSource randomNodeNumbers()
 QString addFileTask(platform::Database &db, const QString &user, const QString &path,
                     const NodeNumberSource &nextNumber)
 {
-    platform::Transaction transaction(db);
+    platform::ExclusiveTransaction transaction(db, QStringLiteral("common tasks"));
     QString node;
     do
         node = QString::number(nextNumber());

@@ -228,9 +228,9 @@ TEST_F(GeneralQueryTest, SaveAndLoadKeepLinesNumbersAndOneMoment)
     EXPECT_TRUE(buildQueryStatement(db(), orphaned, changed).refused);
 
     EXPECT_TRUE(deleteSavedQuery(db(), id));
-    EXPECT_EQ(scalarOn(env.databasePath(), "SELECT COUNT(*) FROM sthrQueryCustomDetail WHERE iMasterId=:m", {{"m", id}}),
+    EXPECT_EQ(scalarOn(env.location(), "SELECT COUNT(*) FROM sthrQueryCustomDetail WHERE iMasterId=:m", {{"m", id}}),
               0);
-    EXPECT_EQ(scalarOn(env.databasePath(), "SELECT COUNT(*) FROM sthrQueryCustomMaster"), 1);
+    EXPECT_EQ(scalarOn(env.location(), "SELECT COUNT(*) FROM sthrQueryCustomMaster"), 1);
 }
 
 TEST_F(GeneralQueryTest, FailingDetailInsertLeavesNoMaster)
