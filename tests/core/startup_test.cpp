@@ -169,4 +169,48 @@ TEST(Startup, CompactionReplacesAnExistingTargetAndReopens)
     EXPECT_EQ(scalarOn(platform::DatabaseLocation::sqliteFile(target), "SELECT iValue FROM sthrmsSerial WHERE iTypeId=1").toInt(), 77);
 }
 
+TEST(Startup, AFileWithoutTheOrderColumnsGetsThemWithItsRowsInWrittenOrder)
+{
+    DataModuleTest t;
+    if (t.env.onServer())
+        GTEST_SKIP() << "a server database is always made with them";
+    const platform::DatabaseLocation db = t.env.location();
+    // The tables as an earlier build made them: no key column, rows numbered
+    // only by the file.
+    runOn(db, "DELETE FROM stIni");
+    runOn(db, "CREATE TABLE old_ini AS SELECT sUserId, iTypeID, sparaName, sParaValue, ifFlag FROM stIni");
+    runOn(db, "DROP TABLE stIni");
+    runOn(db, "ALTER TABLE old_ini RENAME TO stIni");
+    for (const char *key : {"zeta", "alpha", "mid"})
+        runOn(db, "INSERT INTO stIni (sUserId, iTypeID, sparaName, sParaValue, ifFlag) VALUES ('u', 1, :K, :K, 0)",
+              {{"K", QString::fromLatin1(key)}});
+    runOn(db, "CREATE TABLE old_train AS SELECT iEmplyID, iTrainID, sDept, sTrainTitle, sTrainContent, sBeginDate, "
+              "sEndDate, sTrainer, sResult, sPersonMemo FROM sthrEmplyTrain");
+    runOn(db, "DROP TABLE sthrEmplyTrain");
+    runOn(db, "ALTER TABLE old_train RENAME TO sthrEmplyTrain");
+    runOn(db, "INSERT INTO sthrEmplyTrain (iEmplyID, iTrainID, sTrainTitle) VALUES (7, 2, 'B'), (7, 1, 'A')");
+    runOn(db, "CREATE TABLE old_task AS SELECT sUID, sNode, iRunMode, sCaption, iIcon, bIsFixed, sParam1, sparam2, "
+              "iParam1, iParam2 FROM stshTask");
+    runOn(db, "DROP TABLE stshTask");
+    runOn(db, "ALTER TABLE old_task RENAME TO stshTask");
+    runOn(db, "INSERT INTO stshTask (sUID, sNode, iRunMode) VALUES ('u', '0201', 2), ('u', '0101', 2)");
+
+    ASSERT_TRUE(PrepareDatabase(t.dm()));
+    EXPECT_TRUE(t.dialogs.seen().empty());
+    auto &conn = t.dm().ADOConnectionHrms;
+    EXPECT_EQ(rowTexts(conn, "SELECT sParaValue FROM stIni WHERE sUserId='u' ORDER BY iIniID"),
+              QStringList({"zeta", "alpha", "mid"}));
+    EXPECT_EQ(rowTexts(conn, "SELECT sTrainTitle FROM sthrEmplyTrain ORDER BY iEmplyTrainID"), QStringList({"B", "A"}));
+    EXPECT_EQ(rowTexts(conn, "SELECT sNode FROM stshTask WHERE sUID='u' ORDER BY iTaskNo"),
+              QStringList({"0201", "0101"}));
+    // New rows are numbered after the old ones, and the pair key still holds.
+    conn.execute("INSERT INTO stIni (sUserId, iTypeID, sparaName, sParaValue, ifFlag) VALUES ('u', 1, 'new', 'new', 0)");
+    EXPECT_EQ(rowTexts(conn, "SELECT sParaValue FROM stIni WHERE sUserId='u' ORDER BY iIniID").last(), "new");
+    EXPECT_THROW(conn.execute("INSERT INTO sthrEmplyTrain (iEmplyID, iTrainID) VALUES (7, 2)"), platform::DbError);
+
+    // A second start finds nothing to do.
+    ASSERT_TRUE(PrepareDatabase(t.dm()));
+    EXPECT_TRUE(t.dialogs.seen().empty());
+}
+
 } // namespace

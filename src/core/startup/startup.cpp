@@ -1,6 +1,9 @@
 #include "core/startup/startup.h"
 
 #include "core/datamodule/dm_hrms.h"
+#include "core/startup/order_columns.h"
+#include "platform/db/db_error.h"
+#include "platform/ui/application.h"
 
 #include <cmath>
 
@@ -24,6 +27,13 @@ bool PrepareDatabase(TDMhrms &dm)
     if (tenths >= 85 && tenths < 86 && dm.UpgradeSchema(8.6)) {
         dm.SetDbVersion(8.6);
         DbVersion = 8.6;
+    }
+
+    // Not a step of its own version: files already at 8.6 may lack them too.
+    try {
+        AddMissingOrderColumns(dm.ADOConnectionHrms);
+    } catch (const platform::DbError &e) {
+        platform::showUnhandledError(e.engineText());
     }
     return true;
 }
