@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/server_schema.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,21 @@ TEST(DeptSubtree, TheBoundAndTheWrittenConditionMatchTheSameRowsWithoutRegardToC
 {
     TestEnvironment env;
     platform::Database db;
-    db.open(env.databasePath());
-    db.execute("CREATE TABLE tDept (iID INTEGER PRIMARY KEY, sDeptNo TEXT COLLATE NOCASE)");
+    db.open(env.location());
+    // Written as the schema under db/ is, translated as the schema tool does.
+    const QString table = "CREATE TABLE tDept (iID INTEGER PRIMARY KEY, sDeptNo TEXT COLLATE NOCASE)";
+    db.executeScript(db.isServer() ? platform::translateSchemaForServer(table) : table);
     db.execute("INSERT INTO tDept VALUES (1,'0a'),(2,'0A01'),(3,'0a0102'),(4,'0B01'),(5,'00A'),(6,NULL)");
     const auto ids = [&](const QString &where, const QString &code) {
         platform::Query q(db);
-        q.setSql(QStringLiteral("SELECT group_concat(iID) FROM (SELECT iID FROM tDept WHERE ") + where
-                 + QStringLiteral(" ORDER BY iID)"));
+        q.setSql(QStringLiteral("SELECT iID FROM tDept WHERE ") + where + QStringLiteral(" ORDER BY iID"));
         if (where.contains(u':'))
             bindDeptSubtree(q, QStringLiteral("Dept"), code);
         q.open();
-        return q.value(0).toString();
+        QStringList found;
+        for (q.first(); !q.eof(); q.next())
+            found << q.asString(QStringLiteral("iID"));
+        return found.join(u',');
     };
     const struct {
         const char *code;

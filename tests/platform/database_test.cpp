@@ -230,7 +230,8 @@ TEST_F(DatabaseTest, AFailedTransactionLeavesNothingAndNestedLevelsRollBackAlone
 TEST_F(DatabaseTest, AFailedCommitIsRolledBackAndLeavesTheConnectionUsable)
 {
     // A deferred constraint makes COMMIT itself fail while the transaction stays open.
-    db.execute("PRAGMA foreign_keys=ON");
+    if (!db.isServer()) // the server always checks references
+        db.execute("PRAGMA foreign_keys=ON");
     db.execute("CREATE TABLE tParent (iID INTEGER PRIMARY KEY)");
     db.execute("CREATE TABLE tChild (iID INTEGER PRIMARY KEY, iParent INTEGER "
                "REFERENCES tParent(iID) DEFERRABLE INITIALLY DEFERRED)");
@@ -252,7 +253,7 @@ TEST_F(DatabaseTest, AFailedCommitIsRolledBackAndLeavesTheConnectionUsable)
         db.execute("INSERT INTO tProbe (iID) VALUES (8)");
         t.commit();
     }
-    EXPECT_EQ(db.scalar("SELECT group_concat(iID) FROM tProbe").toString(), "8");
+    EXPECT_EQ(column("SELECT iID FROM tProbe ORDER BY iID"), QStringList({"8"}));
 }
 
 TEST_F(DatabaseTest, AFailingStatementInNestedLevelsLeavesTheOuterCommitWhole)
@@ -276,7 +277,7 @@ TEST_F(DatabaseTest, AFailingStatementInNestedLevelsLeavesTheOuterCommitWhole)
         outer.commit();
     }
     EXPECT_EQ(db.transactionDepth(), 0);
-    EXPECT_EQ(db.scalar("SELECT group_concat(iID) FROM (SELECT iID FROM tProbe ORDER BY iID)").toString(), "1,2");
+    EXPECT_EQ(column("SELECT iID FROM tProbe ORDER BY iID"), QStringList({"1", "2"}));
 }
 
 TEST_F(DatabaseTest, OldEngineFunctionsAreAvailableToStatementText)

@@ -2,6 +2,7 @@
 #include "core/messages/message_store.h"
 #include "platform/db/db_error.h"
 #include "support/data_module_fixture.h"
+#include "support/refused_writes.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,7 @@ TEST_F(MessageStoreTest, OneSendStoresOneRowPerRecipientWithConsecutiveIds)
 
 TEST_F(MessageStoreTest, AFailedSendStoresNoRowOfIt)
 {
-    db().execute("CREATE TRIGGER refuse BEFORE INSERT ON stshMessages WHEN NEW.sReceiver='bad' "
-                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    refuseWrites(db(), "refuse_bad_receiver", "INSERT", "stshMessages", "NEW.sReceiver='bad'", "refused");
     EXPECT_THROW(MessageStore::send(db(), "admin", "zhang;bad;li;", "x", sent), platform::DbError);
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(db().transactionDepth(), 0);

@@ -4,6 +4,7 @@
 #include "core/passwords.h"
 #include "core/shell/frm_shell_main.h"
 #include "core/tasks/common_task_store.h"
+#include "platform/db/query.h"
 #include "platform/ui/desktop.h"
 #include "support/data_module_fixture.h"
 
@@ -163,8 +164,13 @@ TEST_F(CommonTasksTest, DraggingANodeAsksThenAddsItOnce)
     shell->lvTaskDragDrop(treeNode("0103"));
     shell->lvTaskDragDrop(treeNode("0103"));
     EXPECT_EQ(stored(), QStringList({"0103|2"}));
-    EXPECT_EQ(rowTexts(db(), "SELECT sCaption, iIcon, bIsFixed, sParam1 IS NULL, iParam1 IS NULL FROM stshTask"),
-              QStringList({"奖惩管理|" + treeNode("0103")->data(0, TDMhrms::ImageIndexRole).toString() + "|-1|1|1"}));
+    EXPECT_EQ(rowTexts(db(), "SELECT sCaption, iIcon, bIsFixed FROM stshTask"),
+              QStringList({"奖惩管理|" + treeNode("0103")->data(0, TDMhrms::ImageIndexRole).toString() + "|-1"}));
+    platform::Query unset(db());
+    unset.setSql("SELECT sParam1 IS NULL AS NoText, iParam1 IS NULL AS NoNumber FROM stshTask");
+    unset.open();
+    EXPECT_EQ(unset.asInt("NoText"), 1);
+    EXPECT_EQ(unset.asInt("NoNumber"), 1);
     EXPECT_EQ(captions(), QStringList({"奖惩管理"}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
