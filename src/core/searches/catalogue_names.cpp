@@ -2,8 +2,6 @@
 
 #include "platform/db/database.h"
 
-#include <QSqlDatabase>
-#include <QSqlRecord>
 
 namespace searches {
 
@@ -25,7 +23,7 @@ QString schemaTableName(platform::Database &db, const QString &table)
     const QString wanted = table.trimmed();
     if (!isPlainIdentifier(wanted))
         return {};
-    const QStringList tables = db.handle().tables(QSql::Tables);
+    const QStringList tables = db.tableNames();
     for (const QString &name : tables) {
         if (name.compare(wanted, Qt::CaseInsensitive) == 0)
             return wanted;
@@ -39,9 +37,9 @@ QString schemaColumnName(platform::Database &db, const QString &table, const QSt
     const QString tableName = schemaTableName(db, table);
     if (tableName.isEmpty() || !isPlainIdentifier(wanted))
         return {};
-    const QSqlRecord record = db.handle().record(tableName);
-    for (int i = 0; i < record.count(); ++i) {
-        if (record.fieldName(i).compare(wanted, Qt::CaseInsensitive) == 0)
+    const QStringList columns = db.columnNames(tableName);
+    for (const QString &name : columns) {
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
             return wanted;
     }
     return {};

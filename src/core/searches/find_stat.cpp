@@ -131,7 +131,7 @@ platform::SqlStatement GetFindSQL(platform::Database &db, const QString &table, 
         const bool notContaining = caption == QStringLiteral("不包含");
         const bool containing = caption == QStringLiteral("包含") || notContaining;
         statement.append(notContaining ? QStringLiteral(" not (") : QStringLiteral(" ("));
-        statement.append(column);
+        statement.append(containing ? likeOperand(column) : column);
         if (known) {
             const QString parameter = QStringLiteral("Find%1").arg(n + 1);
             statement.append(QString::fromUtf8(comparisons.at(line.comparison).op) + u':' + parameter + u')');

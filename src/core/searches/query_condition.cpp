@@ -85,7 +85,10 @@ struct LineBuilder {
                 ok = false;
                 return {};
             }
-            return op + QString::number(position);
+            // The position is the program's own number; a text column gets
+            // it as a text, which the server will not compare with a number.
+            const QString written = QString::number(position);
+            return op + (isNumberColumnName(field->sFieldName.trimmed()) ? written : u'\'' + written + u'\'');
         }
         case 9:
             if (field->iSubType == 1) {
@@ -128,14 +131,17 @@ QueryBuildOutcome buildQueryStatement(platform::Database &db, const QList<QueryG
             return outcome;
         }
         QString columnText = column;
-        QString comparison;
-        if (!line[QcOperator].trimmed().isEmpty()) {
-            bool ok = true;
-            comparison = LineBuilder{db, statement, n}.comparison(field, column, line, columnText, ok);
-            if (!ok) {
-                outcome.refused = true;
-                return outcome;
-            }
+        // A column alone is no condition: one engine reads a text as false,
+        // the other refuses it.
+        if (line[QcOperator].trimmed().isEmpty()) {
+            outcome.refused = true;
+            return outcome;
+        }
+        bool ok = true;
+        const QString comparison = LineBuilder{db, statement, n}.comparison(field, column, line, columnText, ok);
+        if (!ok) {
+            outcome.refused = true;
+            return outcome;
         }
         condition += u' ' + line[QcNot] + u' ' + line[QcOpen];
         condition += u' ' + columnText + u' ';

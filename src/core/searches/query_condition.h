@@ -32,8 +32,9 @@ struct QueryBuildOutcome {
 
 // The statement of subject 1 from the grid lines. Every value is bound; the
 // statement is proved by preparing it. A line whose field, operator, link or
-// parentheses are not from the fixed lists, a number kind whose value does
-// not read as a number, and a statement the engine refuses are all refused.
+// parentheses are not from the fixed lists, a line without an operator, a
+// number kind whose value does not read as a number, and a statement the
+// engine refuses are all refused.
 QueryBuildOutcome buildQueryStatement(platform::Database &db, const QList<QueryGridLine> &lines,
                                       const QueryCatalogue &catalogue);
 

@@ -4,6 +4,7 @@
 #include "core/searches/query_condition.h"
 #include "core/searches/saved_queries.h"
 #include "support/data_module_fixture.h"
+#include "support/refused_writes.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -107,6 +108,7 @@ TEST_F(GeneralQueryTest, BuilderWritesEachKindWithItsValuesBound)
     const TFieldInfo kind5 = addField(902, "sInTime", 5);
     const TFieldInfo kind8 = addField(903, "sServer5", 8, 2);
     const TFieldInfo kind3 = addField(904, "fTitleCount", 3);
+    const TFieldInfo kind8Number = addField(905, "iWorkAge", 8, 2);
     const std::vector<QueryCase> cases{
         {"empty grid", [&] { return QList<QueryGridLine>{QueryGridLine{}}; },
          "Select * from sthrEmployee WHERE iflag<>1"},
@@ -127,9 +129,11 @@ TEST_F(GeneralQueryTest, BuilderWritesEachKindWithItsValuesBound)
         {"kind 5", [&] { return QList{lineAt(kind5, "<", "2020-02-02")}; },
          "Select * from sthrEmployee where (   sInTime < '2020-02-02'   ) AND iflag<>1"},
         {"kind 8 position", [&] { return QList{lineAt(kind8, "<>", "处罚")}; },
-         "Select * from sthrEmployee where (   sServer5 <>1  ) AND iflag<>1"},
+         "Select * from sthrEmployee where (   sServer5 <>'1'  ) AND iflag<>1"},
         {"kind 8 absent", [&] { return QList{lineAt(kind8, "=", "")}; },
-         "Select * from sthrEmployee where (   sServer5 =-1  ) AND iflag<>1"},
+         "Select * from sthrEmployee where (   sServer5 ='-1'  ) AND iflag<>1"},
+        {"kind 8 on a number column", [&] { return QList{lineAt(kind8Number, "=", "奖励")}; },
+         "Select * from sthrEmployee where (   iWorkAge =0  ) AND iflag<>1"},
         {"month", [&] { return QList{line("sBirthDay", "=", "05", "None", "", "", "", 1)}; },
          "Select * from sthrEmployee where (   sBirthDay  Like '_____05%'  ) AND iflag<>1"},
         {"not the month", [&] { return QList{line("sBirthDay", "<>", "05", "None", "", "", "", 1)}; },
@@ -142,8 +146,7 @@ TEST_F(GeneralQueryTest, BuilderWritesEachKindWithItsValuesBound)
         {"line without field dropped with its link",
          [&] { return QList{line("sName", "Like", "a", "And"), QueryGridLine{}, line("sSex", "=", "男")}; },
          "refused"},
-        {"no operator", [&] { return QList{line("sName", "", "a")}; },
-         "Select * from sthrEmployee where (   sName   ) AND iflag<>1"},
+        {"no operator", [&] { return QList{line("sName", "", "a")}; }, "refused"},
     };
     for (const QueryCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +238,7 @@ TEST_F(GeneralQueryTest, SaveAndLoadKeepLinesNumbersAndOneMoment)
 
 TEST_F(GeneralQueryTest, FailingDetailInsertLeavesNoMaster)
 {
-    db().execute("CREATE TRIGGER no_details BEFORE INSERT ON sthrQueryCustomDetail BEGIN SELECT RAISE(ABORT,'no'); END");
+    testing_support::refuseWrites(db(), "no_details", "INSERT", "sthrQueryCustomDetail");
     EXPECT_THROW(saveQueryCondition(db(), "x", "admin", 1, {line("sName", "Like", "a")}, catalogue,
                                     QDateTime(QDate(2026, 1, 1), QTime(0, 0))),
                  platform::DbError);
