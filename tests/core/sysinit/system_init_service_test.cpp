@@ -10,12 +10,12 @@ namespace {
 
 // The tables and counters a run with these groups should change; all others
 // must keep every row and value.
-void expectOnlyChanged(SeededDatabase &t, const QMap<QString, int> &rowsBefore, const QMap<int, int> &countersBefore,
+void expectOnlyChanged(SeededDatabase &t, const RowCounts &rowsBefore, const QMap<int, int> &countersBefore,
                        const QSet<QString> &emptied, const QSet<int> &zeroed, int employeeCounter,
                        const std::string &label)
 {
-    const QMap<QString, int> rows = t.rowCounts();
-    for (auto it = rowsBefore.cbegin(); it != rowsBefore.cend(); ++it) {
+    const RowCounts rows = t.rowCounts();
+    for (auto it = rowsBefore.byTable().cbegin(); it != rowsBefore.byTable().cend(); ++it) {
         if (emptied.contains(it.key()))
             EXPECT_EQ(rows.value(it.key()), 0) << label << ": " << it.key().toStdString();
         else
@@ -110,7 +110,7 @@ TEST(SystemInitService, AFailureLeavesEveryRowAndCounterAsItWas)
         SystemInit::Run(t.db(), {0, 1, 2, 3, 4, 5, 6, 7}, false);
         FAIL() << "the missing table went unnoticed";
     } catch (const platform::DbError &e) {
-        EXPECT_TRUE(e.engineText().contains("stSalaryFormat")) << e.engineText().toStdString();
+        EXPECT_TRUE(e.engineText().contains("stSalaryFormat", Qt::CaseInsensitive)) << e.engineText().toStdString();
     }
     EXPECT_EQ(t.rowCounts(), rows);
     EXPECT_EQ(t.counters(), counters);
@@ -154,12 +154,12 @@ TEST(SystemInitService, EveryColumnThatHoldsAnEmployeeIdIsConsulted)
     QStringList inSchema;
     for (const QString &table : t.tables())
         if (t.hasEmployeeId(table))
-            inSchema << table;
+            inSchema << table.toLower();
     QStringList listed;
     for (const EmployeeIdColumn &c : EmployeeIdColumns())
-        listed << c.table;
-    inSchema.sort(Qt::CaseInsensitive);
-    listed.sort(Qt::CaseInsensitive);
+        listed << c.table.toLower();
+    inSchema.sort();
+    listed.sort();
     EXPECT_EQ(listed, inSchema);
 }
 

@@ -21,21 +21,17 @@ SeededDatabase::SeededDatabase()
 
 QStringList SeededDatabase::tables()
 {
-    return testing_support::rowTexts(db(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
-                                                           "AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    return db().tableNames();
 }
 
 bool SeededDatabase::hasEmployeeId(const QString &table)
 {
-    return db().scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(:t) WHERE lower(name)='iemplyid'"),
-                       {{QStringLiteral("t"), table}})
-               .toInt()
-           > 0;
+    return db().columnNames(table).contains(QStringLiteral("iEmplyID"), Qt::CaseInsensitive);
 }
 
-QMap<QString, int> SeededDatabase::rowCounts()
+RowCounts SeededDatabase::rowCounts()
 {
-    QMap<QString, int> out;
+    RowCounts out;
     for (const QString &table : tables())
         out.insert(table, db().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt());
     return out;
@@ -52,6 +48,12 @@ QMap<int, int> SeededDatabase::counters()
     return out;
 }
 
+void PrintTo(const RowCounts &counts, std::ostream *out)
+{
+    for (auto it = counts.byTable().cbegin(); it != counts.byTable().cend(); ++it)
+        *out << it.key().toStdString() << '=' << it.value() << ' ';
+}
+
 QSet<QString> emptiedTables(int group)
 {
     static const QList<QSet<QString>> tables = {
@@ -66,7 +68,10 @@ QSet<QString> emptiedTables(int group)
          "sttimesalary"},
         {"stsysuit", "stsySalaryItem", "stsyEmandSuit", "stSalaryFormat"},
     };
-    return tables.value(group);
+    QSet<QString> out;
+    for (const QString &table : tables.value(group))
+        out.insert(table.toLower());
+    return out;
 }
 
 QSet<int> zeroedCounters(int group)

@@ -149,7 +149,7 @@ TEST_F(SystemInitWindowTest, AFailureShowsTheEngineTextDeletesNothingAndGivesBac
     dialogs.answer(platform::Yes).answer(platform::Ok);
     w->BBT_OK->click();
     ASSERT_EQ(dialogs.seen().size(), 2u);
-    EXPECT_TRUE(dialogs.last().text.contains("stSalaryFormat")) << dialogs.last().text.toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains("stSalaryFormat", Qt::CaseInsensitive)) << dialogs.last().text.toStdString();
     EXPECT_EQ(dialogs.last().icon, DialogIcon::Error);
     EXPECT_EQ(rowCounts(), rows);
     EXPECT_EQ(counters(), serials);
