@@ -256,6 +256,27 @@ TEST_F(DatabaseTest, AFailedCommitIsRolledBackAndLeavesTheConnectionUsable)
     EXPECT_EQ(column("SELECT iID FROM tProbe ORDER BY iID"), QStringList({"8"}));
 }
 
+TEST_F(DatabaseTest, ACommitAfterAFailedStatementOfTheOutermostLevelIsNeverASilentSuccess)
+{
+    // A file keeps the transaction and its good rows; the server has ended it
+    // without them, so its commit must fail rather than report success.
+    bool committed = false;
+    try {
+        Transaction t(db);
+        db.execute("INSERT INTO tProbe (iID) VALUES (1)");
+        try {
+            db.execute("INSERT INTO tProbe (iID) VALUES (1)"); // duplicate key
+        } catch (const DbError &) {
+        }
+        t.commit();
+        committed = true;
+    } catch (const DbError &) {
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_EQ(committed, !db.isServer());
+    EXPECT_EQ(column("SELECT iID FROM tProbe"), committed ? QStringList({"1"}) : QStringList());
+}
+
 TEST_F(DatabaseTest, AFailingStatementInNestedLevelsLeavesTheOuterCommitWhole)
 {
     {

@@ -186,9 +186,14 @@ void Database::commit()
     if (m_depth <= 0)
         throw DbError(QStringLiteral("No transaction is active."));
     const int level = m_depth - 1;
-    if (level == 0)
+    if (level == 0) {
+        // After a failed statement the server ends the transaction without
+        // its work and answers COMMIT as if all went well. Asking first makes
+        // that failure reach the caller, who then rolls back.
+        if (isServer())
+            run(m_db, QStringLiteral("SELECT 1"));
         run(m_db, QStringLiteral("COMMIT"));
-    else
+    } else
         run(m_db, QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
     m_depth = level;
 }
