@@ -150,7 +150,7 @@ NewDeptResult DeptStore::AddChildDept(const QString &name, const QString &parent
 NewDeptResult DeptStore::insertChildSerialised(const QString &name, const QString &parent, int deptId)
 {
     try {
-        platform::ExclusiveTransaction transaction(m_db, QStringLiteral("department codes"));
+        platform::ExclusiveTransaction transaction(m_db, DeptCodeLock);
         QStringList codes;
         try {
             platform::Query q(m_db);

@@ -24,6 +24,9 @@ constexpr int MaxChildrenPerDept = 99;
 constexpr int MaxDeptCodeLength = 48;
 // The code of the virtual root above the top departments.
 inline const QString RootDeptCode = QStringLiteral("00");
+// The lock every add of a department holds while it reads the children and
+// inserts the new one (platform::ExclusiveTransaction).
+inline const QString DeptCodeLock = QStringLiteral("department codes");
 
 // Which employees of a department and its sub-departments a count takes.
 enum class EmployeeCount { NotDeleted, OnTheJob, OnProbation, HasLeft };

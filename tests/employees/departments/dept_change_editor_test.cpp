@@ -142,7 +142,7 @@ TEST_F(DeptChangeEditorTest, AFailedSaveKeepsTheOldRecordAndSaysWhichStep)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("保存数据库出现错误！"));
     EXPECT_EQ(testing_support::rowTexts(db(), "SELECT sMemo FROM hrDeptMg WHERE iID=5"), QStringList{"原来"});
 
-    run("DROP TRIGGER refuse_INSERT_hrDeptMg");
+    allow("INSERT", "hrDeptMg");
     refuse("DELETE", "hrDeptMg");
     dialogs.answer(platform::Ok);
     editor->BBT_SaveClick();

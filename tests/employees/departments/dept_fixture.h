@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "employees/departments/dept_store.h"
 #include "support/data_module_fixture.h"
+#include "support/refused_writes.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -45,9 +46,18 @@ protected:
         return testing_support::rowTexts(db(), QStringLiteral("SELECT sDeptNo FROM sthrDept ORDER BY sDeptNo"));
     }
     // Makes every statement of the kind on the table fail, as a broken table would.
-    void refuse(const QString &event, const QString &table)
+    void refuse(const QString &event, const QString &table, const QString &condition = {})
     {
-        run(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                .arg(event, table));
+        testing_support::refuseWrites(db(), refusalName(event, table), event, table, condition, QStringLiteral("refused"));
+    }
+    void allow(const QString &event, const QString &table)
+    {
+        testing_support::allowWrites(db(), refusalName(event, table), table);
+    }
+
+private:
+    static QString refusalName(const QString &event, const QString &table)
+    {
+        return QStringLiteral("refuse_%1_%2").arg(event, table);
     }
 };

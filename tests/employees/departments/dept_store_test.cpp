@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <barrier>
+#include <optional>
 #include <thread>
 
 using employees::NewDeptOutcome;
@@ -87,7 +88,7 @@ TEST_F(DeptTest, TwoConnectionsAddingUnderOneParentGetDifferentCodes)
     QStringList results[2];
     auto copy = [&](int which) {
         platform::Database own;
-        own.open(env.databasePath());
+        own.open(env.location());
         employees::DeptStore other(own, [&](int) { return nextId.fetch_add(1) + 1; });
         start.arrive_and_wait();
         for (int i = 0; i < perCopy; ++i) {
@@ -115,17 +116,18 @@ TEST_F(DeptTest, TwoConnectionsAddingUnderOneParentGetDifferentCodes)
 TEST_F(DeptTest, AnAddWaitsForAnotherCopysUnfinishedAdd)
 {
     addDept(1, "0001", "总部");
-    db().beginTransaction();
+    std::optional<platform::ExclusiveTransaction> unfinished;
+    unfinished.emplace(db(), employees::DeptCodeLock);
     addDept(2, "000101", "别人的部门");
     employees::NewDeptResult result;
     std::thread other([&] {
         platform::Database own;
-        own.open(env.databasePath());
+        own.open(env.location());
         employees::DeptStore store(own, [](int) { return 50; });
         result = store.AddChildDept("我的部门", "0001");
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    db().commit();
+    unfinished->commit();
     other.join();
     EXPECT_EQ(result.outcome, NewDeptOutcome::Added);
     EXPECT_EQ(result.code, QStringLiteral("000102"));
@@ -186,8 +188,8 @@ TEST_F(DeptTest, EveryDetailColumnRoundTrips)
                            x.managerSince, x.founded, x.dissolved};
     };
     EXPECT_EQ(fields(*read), fields(d));
-    EXPECT_EQ(testing_support::rowTexts(db(), "SELECT iConFirmEC, sDateabort IS NULL FROM sthrDept"),
-              QStringList{"1|0"});
+    EXPECT_EQ(testing_support::rowTexts(db(), "SELECT iConFirmEC, sDateabort FROM sthrDept WHERE sDateabort IS NOT NULL"),
+              QStringList{"1|"});
     d.limitEnforced = false;
     store().UpdateDept(d);
     EXPECT_EQ(count("SELECT iConFirmEC FROM sthrDept"), 0);
@@ -260,8 +262,7 @@ TEST_F(DeptTest, SavingAChangeReplacesTheSameRecord)
 TEST_F(DeptTest, AFailingInsertKeepsTheOldRecord)
 {
     addChange(3, "A1", "2024-01-01", "部门成立", "原来的");
-    run("CREATE TRIGGER refuse_new BEFORE INSERT ON hrDeptMg WHEN NEW.sMemo='坏' "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    refuse("INSERT", "hrDeptMg", "NEW.sMemo='坏'");
     employees::DeptChange c{3, "A1", "部门撤销", "", "总部", "", "", "", "", "坏"};
     try {
         store().SaveChange(c);

@@ -185,9 +185,9 @@ TEST_F(DeptWindowTest, SavedDetailsReadBackTheSame)
     window->TBtn_SaveDeptClick();
     expectDialog("提示", "部门机构信息更新成功");
     EXPECT_EQ(testing_support::rowTexts(db(), "SELECT sNo,sDept,iDeptEmCount,iConFirmEC,sMoneySource,sMemo,sMgr,"
-                                              "sMgerTitle,sDateMgr,sDateBuid,sDateabort,sDateabort IS NULL "
-                                              "FROM sthrDept WHERE iDeptID=4"),
-              QStringList{"J-02|一车间|12|1|统发| 两行\n说明 |李四|副总经理|2020-01-02|2010-06-01||0"});
+                                              "sMgerTitle,sDateMgr,sDateBuid,sDateabort "
+                                              "FROM sthrDept WHERE iDeptID=4 AND sDateabort IS NOT NULL"),
+              QStringList{"J-02|一车间|12|1|统发| 两行\n说明 |李四|副总经理|2020-01-02|2010-06-01|"});
     // The tree keeps the old name until it is refreshed.
     EXPECT_TRUE(node("车间"));
 
@@ -221,7 +221,7 @@ TEST_F(DeptWindowTest, SaveRefusalsAndFailure)
     EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误"));
 
     // A department deleted since it was shown takes nothing: no success either.
-    run("DROP TRIGGER refuse_UPDATE_sthrDept");
+    allow("UPDATE", "sthrDept");
     run("DELETE FROM sthrDept WHERE iDeptID=5");
     dialogs.answer(platform::Ok);
     window->TBtn_SaveDeptClick();
@@ -445,50 +445,58 @@ TEST_F(DeptWindowTest, EditingAChangeLeavesTheListUntilChosenAgain)
 
 TEST_F(DeptWindowTest, EachFailedStatementIsTold)
 {
-    const QString insertRefused = "CREATE TRIGGER t BEFORE INSERT ON sthrDept BEGIN SELECT RAISE(ABORT,'x'); END";
-    const QString updateRefused = "CREATE TRIGGER t BEFORE UPDATE ON sthrDept BEGIN SELECT RAISE(ABORT,'x'); END";
-    const QString deleteRefused = "CREATE TRIGGER t BEFORE DELETE ON sthrDept BEGIN SELECT RAISE(ABORT,'x'); END";
-    const QString changeDeleteRefused =
-        "CREATE TRIGGER t BEFORE DELETE ON hrDeptMg BEGIN SELECT RAISE(ABORT,'x'); END";
     const auto insertChild = [&] {
         window->InsertChildDept("新", "0001", window->TV_left, "sDept", "sDeptNo", "sthrDept");
     };
     struct Case {
         const char *what;
-        QString breakSql;
-        QString mendSql;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
         std::function<void()> act;
         QString text;
     };
+    const auto sql = [&](const QString &statement) { return [this, statement] { run(statement); }; };
+    const auto renamed = [&](const QString &table) {
+        return sql(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table));
+    };
+    const auto renamedBack = [&](const QString &table) {
+        return sql(QStringLiteral("ALTER TABLE gone RENAME TO %1").arg(table));
+    };
+    const auto refused = [&](const QString &event, const QString &table) {
+        return [this, event, table] { refuse(event, table); };
+    };
+    const auto allowed = [&](const QString &event, const QString &table) {
+        return [this, event, table] { allow(event, table); };
+    };
     const QList<Case> cases = {
-        {"counts", "ALTER TABLE sthrEmployee RENAME TO gone", "ALTER TABLE gone RENAME TO sthrEmployee",
-         [&] { choose("财务科"); }, "访问数据库出现错误！"},
-        {"department row", "ALTER TABLE sthrDept RENAME TO gone", "ALTER TABLE gone RENAME TO sthrDept",
-         [&] { choose("财务科"); }, "访问数据库出现错误！"},
-        {"change list", "ALTER TABLE hrDeptMg RENAME TO gone", "ALTER TABLE gone RENAME TO hrDeptMg",
+        {"counts", renamed("sthrEmployee"), renamedBack("sthrEmployee"), [&] { choose("财务科"); },
+         "访问数据库出现错误！"},
+        {"department row", renamed("sthrDept"), renamedBack("sthrDept"), [&] { choose("财务科"); },
+         "访问数据库出现错误！"},
+        {"change list", renamed("hrDeptMg"), renamedBack("hrDeptMg"),
          [&] { window->LoadDeptChanges(window->LV_Main, "C01"); }, "访问数据库出现错误！"},
-        {"remark", "ALTER TABLE hrDeptMg RENAME TO gone", "ALTER TABLE gone RENAME TO hrDeptMg",
-         [&] { window->ShowChangeMemo(1); }, "访问数据库出现错误！"},
-        {"child-code scan", "ALTER TABLE sthrDept RENAME TO gone", "ALTER TABLE gone RENAME TO sthrDept", insertChild,
+        {"remark", renamed("hrDeptMg"), renamedBack("hrDeptMg"), [&] { window->ShowChangeMemo(1); },
          "访问数据库出现错误！"},
-        {"department insert", insertRefused, "DROP TRIGGER t", insertChild, "保存数据库出现错误！"},
-        {"missing counter", "DELETE FROM sthrmsSerial WHERE iTypeId=8",
-         "INSERT INTO sthrmsSerial (iTypeId,iValue) VALUES (8,100)", insertChild, "保存数据库出现错误！"},
-        {"detail update", updateRefused, "DROP TRIGGER t", [&] { window->SaveDeptDetail(2); },
+        {"child-code scan", renamed("sthrDept"), renamedBack("sthrDept"), insertChild, "访问数据库出现错误！"},
+        {"department insert", refused("INSERT", "sthrDept"), allowed("INSERT", "sthrDept"), insertChild,
          "保存数据库出现错误！"},
-        {"subtree delete", deleteRefused, "DROP TRIGGER t", [&] { window->DeleteDeptSubtree(node("车间")); },
-         "删除数据库出现错误！"},
-        {"change delete", changeDeleteRefused, "DROP TRIGGER t", [&] { window->DeleteDeptChange(1); },
-         "访问数据库出现错误！"},
+        {"missing counter", sql("DELETE FROM sthrmsSerial WHERE iTypeId=8"),
+         sql("INSERT INTO sthrmsSerial (iTypeId,iValue) VALUES (8,100)"), insertChild, "保存数据库出现错误！"},
+        {"detail update", refused("UPDATE", "sthrDept"), allowed("UPDATE", "sthrDept"),
+         [&] { window->SaveDeptDetail(2); }, "保存数据库出现错误！"},
+        {"subtree delete", refused("DELETE", "sthrDept"), allowed("DELETE", "sthrDept"),
+         [&] { window->DeleteDeptSubtree(node("车间")); }, "删除数据库出现错误！"},
+        {"change delete", refused("DELETE", "hrDeptMg"), allowed("DELETE", "hrDeptMg"),
+         [&] { window->DeleteDeptChange(1); }, "访问数据库出现错误！"},
     };
     addChange(1, "C01", "2024-01-01", "部门成立");
     for (const Case &c : cases) {
         const QStringList before = codes();
-        run(c.breakSql);
+        c.breakIt();
         dialogs.answer(platform::Ok);
         const auto seen = dialogs.seen().size();
         c.act();
-        run(c.mendSql);
+        c.mendIt();
         ASSERT_EQ(dialogs.seen().size(), seen + 1) << c.what;
         EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误")) << c.what;
         EXPECT_EQ(dialogs.last().text, c.text) << c.what;
