@@ -240,6 +240,35 @@ TEST_F(DispatcherTest, AnExistingEvaluationIsReadWithItsEmployee)
     ASSERT_EQ(dm().ADOQryEvaluate.recordCount(), 1);
     EXPECT_EQ(dm().ADOQryEvaluate.asString("sName"), "李四");
     EXPECT_EQ(dm().ADOQryEvaluate.asString("sEvaluateTopic"), "年度考核");
+    EXPECT_EQ(dm().ADOQryEvaluate.state(), platform::RecordSet::State::Browse);
+}
+
+TEST_F(DispatcherTest, TheEvaluationRecordSetWritesItsTableWithTheDateRules)
+{
+    dm().ADOConnectionHrms.execute("INSERT INTO sthrEmployee (iEmplyID, sName, sEmplyNo, iFlag) VALUES (7, '李四', 'E7', 2)");
+    dialogs.answerModal(QDialog::Accepted);
+    dm().OpenRecordWindow("", 0, 0, 10);
+    platform::RecordSet &set = dm().ADOQryEvaluate;
+    // A new evaluation is a row being inserted, its date box masked.
+    EXPECT_EQ(set.state(), platform::RecordSet::State::Insert);
+    EXPECT_EQ(set.editMask("sEvaluateTime"), "0000-00-00; ");
+    set.setValue("iEvaluateID", 31);
+    set.setValue("iEmplyID", 7);
+    set.setValue("sEvaluateTime", "    -  -  "); // the box left untouched
+    ASSERT_TRUE(set.post());
+    EXPECT_EQ(dm().ADOConnectionHrms.scalar("SELECT sEvaluateTime FROM sthrEvaluate WHERE iEvaluateID=31").toString(),
+              "");
+
+    // Read again over the join, a change posts to sthrEvaluate alone.
+    dialogs.answerModal(QDialog::Accepted);
+    dm().OpenRecordWindow("", 0, 31, 10);
+    ASSERT_EQ(set.recordCount(), 1);
+    set.setValue("sEvaluateTime", "2026-01-15");
+    set.setValue("sName", "王五");
+    ASSERT_TRUE(set.post());
+    EXPECT_EQ(rowTexts(dm().ADOConnectionHrms, "SELECT a.sEvaluateTime, b.sName FROM sthrEvaluate a, sthrEmployee b "
+                                               "WHERE a.iEmplyID = b.iEmplyID"),
+              QStringList({"2026-01-15|李四"}));
 }
 
 TEST_F(DispatcherTest, OtherOpenersSetTheirModeBeforeTheShow)

@@ -52,7 +52,9 @@ TDMhrms::TDMhrms(QObject *parent)
     : QObject(parent), ADOQueryHrm1(ADOConnectionHrms), ADOQueryHrm2(ADOConnectionHrms),
       ADOQueryOA1(ADOConnectionHrms), AQMaster(ADOConnectionHrms), AQMaster2(ADOConnectionHrms),
       AQMaster3(ADOConnectionHrms), AQMaster4(ADOConnectionHrms), AQMaster5(ADOConnectionHrms),
-      AQSlave(ADOConnectionHrms), ADOQryEvaluate(ADOConnectionHrms)
+      AQSlave(ADOConnectionHrms), ADOQryEvaluate(ADOConnectionHrms), ADOQryTrains(ADOConnectionHrms),
+      ADOQryInsMan(ADOConnectionHrms), ADOQryBusIns(ADOConnectionHrms), ADOQrySocData(ADOConnectionHrms),
+      ADOQryBusData(ADOConnectionHrms), ADOQryCertif(ADOConnectionHrms), ADOQryResOut(ADOConnectionHrms)
 {
     DataModuleCreate();
 }
@@ -63,6 +65,7 @@ void TDMhrms::DataModuleCreate()
 {
     if (!RecordWindowKinds)
         RecordWindowKinds = new QStringList;
+    PrepareRecordSets();
 }
 
 void TDMhrms::DataModuleDestroy()

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/record_set.h"
 #include "platform/db/sql_statement.h"
 #include "platform/ui/image_list.h"
 
@@ -41,6 +42,7 @@ public:
 
     void DataModuleCreate();
     void DataModuleDestroy();
+    void PrepareRecordSets();
 
     // --- connection, version and schema upgrade
     QString DatabaseFile() const; // "HRMS.mdb" in the program's folder
@@ -99,8 +101,16 @@ public:
     platform::Query AQMaster4;
     platform::Query AQMaster5;
     platform::Query AQSlave;
-    // Record set of the evaluation editor.
-    platform::Query ADOQryEvaluate;
+    // The record sets the HR record windows edit (dm_record_sets.cpp). Each
+    // writes its one table by its key; the windows set the statements.
+    platform::RecordSet ADOQryEvaluate; // sthrEvaluate; the evaluation editor's date rules attached
+    platform::RecordSet ADOQryTrains;   // sthrTrains
+    platform::RecordSet ADOQryInsMan;   // hrInsManInfo
+    platform::RecordSet ADOQryBusIns;   // hrBusInsItem (no key: a row is all its values)
+    platform::RecordSet ADOQrySocData;  // hrSocInsItem
+    platform::RecordSet ADOQryBusData;  // hrBusInsItem
+    platform::RecordSet ADOQryCertif;   // hrCertif
+    platform::RecordSet ADOQryResOut;   // hrResOut
 
     platform::ImageList ilCommon{QSize(16, 16)};
     platform::ImageList ilCommon_32{QSize(32, 32)};

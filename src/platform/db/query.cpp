@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -120,7 +121,7 @@ bool Query::tryExecute()
 
 void Query::run(bool keepRows)
 {
-    close();
+    Query::close();
     if (!m_db.isOpen())
         throw DbError(QStringLiteral("The database is not open."), m_sql);
     const ParsedStatement parsed = parseNamedParameters(m_db.isServer() ? adaptStatementForServer(m_sql) : m_sql);
@@ -143,8 +144,10 @@ void Query::run(bool keepRows)
 
     if (keepRows && q.isSelect()) {
         const QSqlRecord record = q.record();
-        for (int i = 0; i < record.count(); ++i)
+        for (int i = 0; i < record.count(); ++i) {
             m_fields.append(m_db.isServer() ? spelledAsWritten(record.fieldName(i), m_sql) : record.fieldName(i));
+            m_fieldTypes.append(record.field(i).metaType().id());
+        }
         while (q.next()) {
             QVariantList row;
             row.reserve(record.count());
@@ -167,6 +170,7 @@ void Query::run(bool keepRows)
 void Query::close()
 {
     m_fields.clear();
+    m_fieldTypes.clear();
     m_rows.clear();
     m_pos = 0;
     m_active = false;

@@ -18,6 +18,9 @@ namespace platform {
 class Query {
 public:
     explicit Query(Database &db);
+    virtual ~Query() = default;
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
 
     // Replacing the text closes the query and forgets the bound values.
     void setSql(const QString &sql);
@@ -28,13 +31,13 @@ public:
     // QString as an empty text; an empty QVariant binds NULL.
     Query &bind(const QString &name, const QVariant &value);
 
-    void open();    // runs the statement and keeps its rows
+    virtual void open(); // runs the statement and keeps its rows
     int execute();  // runs a statement without rows; returns the rows affected
     // The same for callers that report a failure in their own words: false
     // (and the query closed) when the engine refused the statement.
     bool tryOpen();
     bool tryExecute();
-    void close();
+    virtual void close();
     bool isActive() const { return m_active; }
 
     bool isEmpty() const { return m_rows.empty(); }
@@ -42,23 +45,24 @@ public:
     int recNo() const { return m_pos + 1; } // 1-based, as the grids show it
     bool eof() const { return m_pos >= int(m_rows.size()); }
     bool bof() const { return m_pos < 0 || m_rows.empty(); }
-    void first() { m_pos = 0; }
+    // Moving goes through moveTo, which an editable record set watches.
+    void first() { moveTo(0); }
     void next()
     {
         if (m_pos < int(m_rows.size()))
-            ++m_pos;
+            moveTo(m_pos + 1);
     }
     void prior()
     {
         if (m_pos >= 0)
-            --m_pos;
+            moveTo(m_pos - 1);
     }
-    void last() { m_pos = int(m_rows.size()) - 1; }
-    void moveTo(int index) { m_pos = index; }
+    void last() { moveTo(int(m_rows.size()) - 1); }
+    virtual void moveTo(int index) { m_pos = index; }
     // Adds an empty row (all fields NULL) at the end and moves to it, for an
     // editor that fills in a new record; it is not written by itself.
-    void appendEmptyRow();
-    void setValue(const QString &field, const QVariant &value);
+    virtual void appendEmptyRow();
+    virtual void setValue(const QString &field, const QVariant &value);
 
     int fieldCount() const { return int(m_fields.size()); }
     QString fieldName(int index) const { return m_fields.value(index); }
@@ -77,21 +81,30 @@ public:
 
     // Re-sorts the fetched rows on the client, keeping the current position at
     // the first row.
-    void sortBy(const QString &field, bool descending);
+    virtual void sortBy(const QString &field, bool descending);
 
     const std::vector<QVariantList> &rows() const { return m_rows; }
     const QStringList &fields() const { return m_fields; }
 
+    // The type Qt gives each field's column (QMetaType id; QString when unknown).
+    int fieldType(int index) const { return m_fieldTypes.value(index, QMetaType::QString); }
+
     static QVariant toStorage(const QVariant &value);
+
+protected:
+    Database &database() const { return m_db; }
+    int position() const { return m_pos; }
+    std::vector<QVariantList> &mutableRows() { return m_rows; }
+    const QVariantList &currentRow() const;
 
 private:
     void run(bool keepRows);
-    const QVariantList &currentRow() const;
 
     Database &m_db;
     QString m_sql;
     QHash<QString, QVariant> m_params; // lower-case name -> value
     QStringList m_fields;
+    QList<int> m_fieldTypes;
     std::vector<QVariantList> m_rows;
     int m_pos = 0;
     bool m_active = false;

@@ -1,0 +1,481 @@
+#include "platform/db/record_set.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+bool isIntegerType(int type)
+{
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
+           || type == QMetaType::ULongLong || type == QMetaType::Short || type == QMetaType::Bool;
+}
+
+bool isNumberType(int type)
+{
+    return isIntegerType(type) || type == QMetaType::Double || type == QMetaType::Float;
+}
+
+// Values as the engine compares them: numbers by value, texts exactly.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (isNumberType(a.typeId()) && isNumberType(b.typeId()))
+        return a.toDouble() == b.toDouble();
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+RecordChangedError::RecordChangedError() : DbError(message()) {}
+
+QString RecordChangedError::message() { return QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"); }
+
+RecordSet::RecordSet(Database &db) : Query(db) {}
+
+void RecordSet::setUpdateTable(const QString &table, const QStringList &keyFields)
+{
+    m_table = table;
+    m_keyFields = keyFields;
+    m_tableColumns.clear();
+}
+
+int RecordSet::addBeforePost(PostHook hook) { return addHook(m_beforePost, std::move(hook)); }
+
+void RecordSet::removeHook(int id)
+{
+    m_beforeOpen.erase(id);
+    m_afterOpen.erase(id);
+    m_afterScroll.erase(id);
+    m_beforePost.erase(id);
+    m_observers.erase(id);
+}
+
+void RecordSet::runHooks(const std::map<int, Hook> &hooks)
+{
+    const std::map<int, Hook> copy = hooks; // a hook may detach itself
+    for (const auto &[id, hook] : copy)
+        hook(*this);
+}
+
+void RecordSet::notify(RecordSetChange::Kind kind, int row)
+{
+    const std::map<int, Observer> copy = m_observers;
+    for (const auto &[id, observer] : copy)
+        observer(RecordSetChange{kind, row});
+}
+
+void RecordSet::scrolled()
+{
+    const bool onRow = position() >= 0 && position() < recordCount();
+    if (onRow)
+        runHooks(m_afterScroll);
+    notify(RecordSetChange::CurrentChanged, onRow ? position() : -1);
+}
+
+void RecordSet::checkActive() const
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("The operation is not allowed while the record set is closed."), sql());
+}
+
+void RecordSet::postIfEditing()
+{
+    if (isEditing() && !post())
+        throw DbError(QStringLiteral("The pending row was not posted."), sql());
+}
+
+void RecordSet::open()
+{
+    runHooks(m_beforeOpen);
+    m_state = State::Inactive;
+    m_modified = false;
+    m_original.clear();
+    m_editMasks.clear();
+    m_displayFormats.clear();
+    try {
+        Query::open();
+    } catch (...) {
+        notify(RecordSetChange::Reset, -1);
+        throw;
+    }
+    m_state = State::Browse;
+    loadTableColumns();
+    runHooks(m_afterOpen);
+    notify(RecordSetChange::Reset, -1);
+    if (!isEmpty())
+        scrolled();
+}
+
+void RecordSet::close()
+{
+    const bool wasActive = isActive();
+    Query::close();
+    m_state = State::Inactive;
+    m_modified = false;
+    m_original.clear();
+    m_editMasks.clear();
+    m_displayFormats.clear();
+    if (wasActive)
+        notify(RecordSetChange::Reset, -1);
+}
+
+void RecordSet::moveTo(int index)
+{
+    postIfEditing(); // moving, even to the same row, ends an edit as the grids expect
+    if (index == position())
+        return;
+    Query::moveTo(index);
+    scrolled();
+}
+
+void RecordSet::setValue(const QString &field, const QVariant &value)
+{
+    checkActive();
+    if (fieldIndex(field) < 0)
+        throw DbError(QStringLiteral("Field '%1' not found.").arg(field), sql());
+    if (m_state == State::Browse)
+        edit();
+    Query::setValue(field, value);
+    m_modified = true;
+    notify(RecordSetChange::RowChanged, position());
+}
+
+void RecordSet::sortBy(const QString &field, bool descending)
+{
+    postIfEditing();
+    Query::sortBy(field, descending);
+    notify(RecordSetChange::Reset, -1);
+    scrolled();
+}
+
+void RecordSet::append()
+{
+    checkActive();
+    postIfEditing();
+    m_rowBeforeInsert = position();
+    Query::appendEmptyRow();
+    m_state = State::Insert;
+    m_modified = false;
+    m_original.clear();
+    notify(RecordSetChange::RowInserted, position());
+    scrolled();
+}
+
+void RecordSet::edit()
+{
+    checkActive();
+    if (isEditing())
+        return;
+    if (isEmpty()) {
+        append();
+        return;
+    }
+    m_original = currentRow();
+    m_state = State::Edit;
+    m_modified = false;
+}
+
+bool RecordSet::post()
+{
+    if (!isEditing())
+        return true;
+    const std::map<int, PostHook> hooks = m_beforePost;
+    for (const auto &[id, hook] : hooks)
+        if (!hook(*this))
+            return false;
+    if (m_table.isEmpty())
+        throw DbError(QStringLiteral("The record set has no table to write to."), sql());
+    loadTableColumns();
+    if (m_state == State::Insert)
+        writeInsert();
+    else
+        writeUpdate();
+    m_state = State::Browse;
+    m_modified = false;
+    m_original.clear();
+    notify(RecordSetChange::RowChanged, position());
+    return true;
+}
+
+void RecordSet::cancel()
+{
+    if (m_state == State::Edit) {
+        mutableRows()[size_t(position())] = m_original;
+        m_original.clear();
+        m_state = State::Browse;
+        m_modified = false;
+        notify(RecordSetChange::RowChanged, position());
+    } else if (m_state == State::Insert) {
+        const int removed = position();
+        mutableRows().erase(mutableRows().begin() + removed);
+        m_state = State::Browse;
+        m_modified = false;
+        Query::moveTo(std::clamp(m_rowBeforeInsert, 0, std::max(recordCount() - 1, 0)));
+        notify(RecordSetChange::RowRemoved, removed);
+        scrolled();
+    }
+}
+
+void RecordSet::deleteRecord()
+{
+    checkActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    if (position() < 0 || position() >= recordCount())
+        throw DbError(QStringLiteral("The record set is empty: there is no row to delete."), sql());
+    if (m_table.isEmpty())
+        throw DbError(QStringLiteral("The record set has no table to write to."), sql());
+    loadTableColumns();
+    QVariantMap params;
+    const QString where = whereClause(currentRow(), params);
+    {
+        Transaction transaction(database());
+        if (database().execute(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") + where, params)
+            != 1)
+            throw RecordChangedError();
+        transaction.commit();
+    }
+    const int removed = position();
+    mutableRows().erase(mutableRows().begin() + removed);
+    Query::moveTo(std::min(removed, std::max(recordCount() - 1, 0)));
+    notify(RecordSetChange::RowRemoved, removed);
+    scrolled();
+}
+
+void RecordSet::requery()
+{
+    checkActive();
+    postIfEditing();
+    const QVariantList key = currentKey();
+    const int at = position();
+    open();
+    if (!key.isEmpty() && locate(m_keyFields, key))
+        return;
+    if (!isEmpty())
+        moveTo(std::clamp(at, 0, recordCount() - 1));
+}
+
+bool RecordSet::locate(const QStringList &fields, const QVariantList &values)
+{
+    checkActive();
+    QList<int> indexes;
+    for (const QString &field : fields) {
+        indexes.append(fieldIndex(field));
+        if (indexes.last() < 0)
+            throw DbError(QStringLiteral("Field '%1' not found.").arg(field), sql());
+    }
+    for (int r = 0; r < recordCount(); ++r) {
+        const QVariantList &row = rows()[size_t(r)];
+        bool match = true;
+        for (int i = 0; i < indexes.size() && match; ++i)
+            match = sameValue(row.at(indexes.at(i)), values.value(i));
+        if (match) {
+            moveTo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariantList RecordSet::currentKey() const
+{
+    if (m_keyFields.isEmpty() || !isActive() || position() < 0 || position() >= recordCount())
+        return {};
+    const QVariantList &row = m_state == State::Edit ? m_original : currentRow();
+    QVariantList key;
+    for (const QString &field : m_keyFields) {
+        const int index = fieldIndex(field);
+        key.append(index >= 0 ? row.value(index) : QVariant());
+    }
+    return key;
+}
+
+void RecordSet::setEditMask(const QString &field, const QString &mask) { m_editMasks.insert(field.toLower(), mask); }
+
+QString RecordSet::editMask(const QString &field) const { return m_editMasks.value(field.toLower()); }
+
+void RecordSet::setDisplayFormat(const QString &field, const QString &format)
+{
+    m_displayFormats.insert(field.toLower(), format);
+}
+
+QString RecordSet::displayFormat(const QString &field) const { return m_displayFormats.value(field.toLower()); }
+
+void RecordSet::loadTableColumns()
+{
+    if (m_table.isEmpty() || !m_tableColumns.isEmpty())
+        return;
+    for (const QString &column : database().columnNames(m_table))
+        m_tableColumns.append(column.toLower());
+    if (m_tableColumns.isEmpty())
+        throw DbError(QStringLiteral("The table '%1' does not exist.").arg(m_table), sql());
+}
+
+bool RecordSet::isTableColumn(int field) const
+{
+    // A name read twice (a joined column of the same name) is written from its first field.
+    return m_tableColumns.contains(fieldName(field).toLower()) && fieldIndex(fieldName(field)) == field;
+}
+
+bool RecordSet::isKeyField(int field) const { return m_keyFields.contains(fieldName(field), Qt::CaseInsensitive); }
+
+QVariant RecordSet::storedValue(int field, const QVariant &value) const
+{
+    if (value.isNull())
+        return {};
+    const int type = fieldType(field);
+    if (value.typeId() == QMetaType::QString && isNumberType(type)) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        bool ok = false;
+        if (isIntegerType(type)) {
+            const qlonglong whole = text.toLongLong(&ok);
+            if (ok)
+                return whole;
+            const double number = text.toDouble(&ok);
+            if (ok && std::isfinite(number) && number == std::floor(number))
+                return qlonglong(number);
+        } else {
+            const double number = text.toDouble(&ok);
+            if (ok && std::isfinite(number))
+                return number;
+        }
+        throw DbError(QStringLiteral("'%1' is not a valid value for the number field %2.")
+                          .arg(value.toString(), fieldName(field)),
+                      sql());
+    }
+    if (type == QMetaType::QString && value.typeId() != QMetaType::QString
+        && value.typeId() != QMetaType::QByteArray && value.canConvert<QString>())
+        return toStorage(value).toString();
+    return toStorage(value);
+}
+
+QString RecordSet::whereClause(const QVariantList &original, QVariantMap &params) const
+{
+    QStringList terms;
+    const auto term = [&](int field) {
+        const QString name = fieldName(field);
+        if (original.value(field).isNull()) {
+            terms.append(name + QStringLiteral(" IS NULL"));
+        } else {
+            const QString param = QStringLiteral("o") + QString::number(field);
+            terms.append(name + QStringLiteral(" = :") + param);
+            params.insert(param, original.value(field));
+        }
+    };
+    if (!m_keyFields.isEmpty()) {
+        for (const QString &key : m_keyFields) {
+            const int field = fieldIndex(key);
+            if (field < 0)
+                throw DbError(QStringLiteral("The key field '%1' is not in the record set.").arg(key), sql());
+            term(field);
+        }
+    } else {
+        for (int field = 0; field < fieldCount(); ++field)
+            if (isTableColumn(field))
+                term(field);
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+void RecordSet::writeInsert()
+{
+    QVariantList &row = mutableRows()[size_t(position())];
+    const QVariantList before = row;
+    try {
+        Transaction transaction(database());
+        if (m_keySource && m_keyFields.size() == 1) {
+            const int key = fieldIndex(m_keyFields.first());
+            if (key >= 0 && row.at(key).isNull())
+                row[key] = toStorage(m_keySource());
+        }
+        QVariantList stored = row;
+        QStringList columns, values;
+        QVariantMap params;
+        for (int field = 0; field < fieldCount(); ++field) {
+            if (!isTableColumn(field))
+                continue;
+            stored[field] = storedValue(field, row.at(field));
+            if (stored.at(field).isNull())
+                continue;
+            const QString param = QStringLiteral("v") + QString::number(field);
+            columns.append(fieldName(field));
+            values.append(QStringLiteral(":") + param);
+            params.insert(param, stored.at(field));
+        }
+        QString sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" DEFAULT VALUES");
+        if (!columns.isEmpty())
+            sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                  + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QStringLiteral(")");
+        database().execute(sql, params);
+        transaction.commit();
+        row = stored;
+    } catch (...) {
+        row = before;
+        throw;
+    }
+}
+
+bool RecordSet::writeUpdate()
+{
+    QVariantList &row = mutableRows()[size_t(position())];
+    QVariantList stored = row;
+    QStringList assignments;
+    QVariantMap params;
+    for (int field = 0; field < fieldCount(); ++field) {
+        if (!isTableColumn(field))
+            continue;
+        stored[field] = storedValue(field, row.at(field));
+        if (sameValue(stored.at(field), m_original.value(field)))
+            continue;
+        if (stored.at(field).isNull()) {
+            assignments.append(fieldName(field) + QStringLiteral(" = NULL"));
+        } else {
+            const QString param = QStringLiteral("n") + QString::number(field);
+            assignments.append(fieldName(field) + QStringLiteral(" = :") + param);
+            params.insert(param, stored.at(field));
+        }
+    }
+    if (assignments.isEmpty())
+        return false;
+    // The row must still be as read: its key, and the columns being changed.
+    QString where = whereClause(m_original, params);
+    if (!m_keyFields.isEmpty()) {
+        QStringList changedTerms;
+        for (int field = 0; field < fieldCount(); ++field) {
+            if (!isTableColumn(field) || isKeyField(field) || sameValue(stored.at(field), m_original.value(field)))
+                continue;
+            if (m_original.value(field).isNull()) {
+                changedTerms.append(fieldName(field) + QStringLiteral(" IS NULL"));
+            } else {
+                const QString param = QStringLiteral("o") + QString::number(field);
+                changedTerms.append(fieldName(field) + QStringLiteral(" = :") + param);
+                params.insert(param, m_original.value(field));
+            }
+        }
+        if (!changedTerms.isEmpty())
+            where += QStringLiteral(" AND ") + changedTerms.join(QStringLiteral(" AND "));
+    }
+    Transaction transaction(database());
+    const int affected = database().execute(QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ")
+                                                + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                                                + where,
+                                            params);
+    if (affected != 1)
+        throw RecordChangedError();
+    transaction.commit();
+    row = stored;
+    return true;
+}
+
+} // namespace platform
