@@ -4,10 +4,19 @@
 #include "payroll/agent/frm_suit_agent.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/newmonth/frm_new_salary.h"
+#include "payroll/salary_list_globals.h"
 #include "payroll/suits/frm_suit.h"
+#include "platform/report/report_expression.h"
+#include "platform/text/number_format.h"
 
 void RegisterPayrollWindows()
 {
+    // Reports format amounts as the payroll window shows them.
+    platform::reportFormatting().salaryNumberMask = [] { return SalaryNumberMask; };
+    platform::reportFormatting().formatFloat = [](double value, const QString &mask) {
+        return platform::formatFloat(mask, value);
+    };
+
     RegisterModuleWindow(QStringLiteral("TFrmSuit"), SingleInstanceFactory<TFrmSuit>(FrmSuit));
 
     // The payroll window.

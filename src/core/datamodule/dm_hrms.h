@@ -23,6 +23,11 @@ class QPlainTextEdit;
 class QPainter;
 class TMyPanel;
 
+namespace platform {
+class ReportPreviewWindow;
+class Worksheet;
+} // namespace platform
+
 // A text with the integer key attached, as the pick lists carry them.
 struct KeyedText {
     QString text;
@@ -216,6 +221,32 @@ public:
                            const QString &maker);
     // --- end of keyboard, dates, painting and text printing
 
+    // --- employee prints and list export (dm_employee_card.cpp, dm_list_export.cpp)
+    // Runs statement k on AQMaster .. AQMaster5 (an empty one gives no rows and
+    // no page) and previews the asked pages of "Hrms.frf" with the company
+    // name; the queries are closed again. A failing statement is told and its
+    // source stays empty. nullptr when the template cannot be read (told).
+    platform::ReportPreviewWindow *PrintEmployeeCard(const platform::SqlStatement &SQL1,
+                                                     const platform::SqlStatement &SQL2,
+                                                     const platform::SqlStatement &SQL3,
+                                                     const platform::SqlStatement &SQL4,
+                                                     const platform::SqlStatement &SQL5, int Page1, int Page2,
+                                                     int Page3, int Page4, int Page5);
+    platform::ReportPreviewWindow *PrintEmployeeCard(const QString &SQL1, const QString &SQL2, const QString &SQL3,
+                                                     const QString &SQL4, const QString &SQL5, int Page1,
+                                                     int Page2, int Page3, int Page4, int Page5);
+
+    // Writes the list (title row, caption row, one row per item) as an .xlsx
+    // workbook under exactly `fileName`. A failure is told and gives false;
+    // an older file of that name is then left as it was.
+    bool ExportListToExcel(const QTreeWidget *list, const QString &title, const QString &fileName);
+    // The sheet ExportListToExcel saves.
+    static void WriteListToSheet(platform::Worksheet &sheet, const QTreeWidget *list, const QString &title);
+    // The save dialog of an export: proposes the title as a workbook name;
+    // gives the name to write (".xlsx" added), or empty when cancelled.
+    QString AskExcelFileName(const QString &title);
+    // --- end of employee prints and list export
+
     // --- yearly salary summaries and pay period (yearsalary/)
     // AQMaster on the department and its direct sub-departments with the net
     // pay of each month of the year (sItemNo, sItemName, Total1 .. Total12).
@@ -233,6 +264,9 @@ public:
 // bytes themselves when they are no first-level Chinese character.
 QByteArray CharPinyinInitial(const QByteArray &piece);
 
+// Spreadsheet letters of a 1-based column ("A", "Z", "AA"); empty below 1.
+QString ExcelColLetters(int column);
+
 // The day limited to the length of the month (yearsalary/pay_period.cpp).
 int ClampCutoffDay(int Month, int Day);
 
@@ -249,4 +283,7 @@ namespace DbMessages {
 inline const QString AccessError = QStringLiteral("访问数据库出现错误！");
 inline const QString OpenFailed = QStringLiteral("初始化连接数据库错误！");
 inline const QString ErrorCaption = QStringLiteral("错误");
+inline const QString PrintDataError = QStringLiteral("打印数据出现错误！");
+inline const QString PrintDataErrorCaption = QStringLiteral("错误！");
+inline const QString ExcelExportFailed = QStringLiteral("导出Excel文件失败：");
 } // namespace DbMessages
