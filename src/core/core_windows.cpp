@@ -15,6 +15,10 @@
 #include "core/sysinit/fm_system_init.h"
 // --- end of database initialisation
 
+// --- grid print preview
+#include "core/layouts/grid_workbook_export.h"
+// --- end of grid print preview
+
 void RegisterCoreWindows()
 {
     // --- accounts and group rights
@@ -30,4 +34,8 @@ void RegisterCoreWindows()
     RegisterModuleWindow(QStringLiteral("TFmSystemInit"),
                          {{}, [](const ModuleArgs &) -> QWidget * { return new TFmSystemInit; }, {}});
     // --- end of database initialisation
+
+    // --- grid print preview: its "save as spreadsheet"
+    grid_print::installGridWorkbookExport();
+    // --- end of grid print preview
 }

@@ -168,6 +168,21 @@ public:
     void InstallListInfoTip(QTreeWidget *list);
     // --- end of list, tree and lookup helpers
 
+    // --- employee column layouts (dm_column_sets.cpp); both throw platform::DbError
+    // The columns of the layout, all checked: caption empty, item data
+    // iBaseInfoID, sub-items position, title (the probation titles of sInTime
+    // and sOutTime for status 4), width (68 below 26), column name.
+    void LoadColumnSet(QTreeWidget *list, int listKind, int layout, int status);
+    // One row per layout: caption the number, sub-item the name; layout 0 is
+    // "本系统默认" with image 50.
+    void LoadColumnSetList(QTreeWidget *list);
+    // Sub-item columns of the rows LoadColumnSet fills.
+    enum ColumnSetColumn { ColumnSetOrder = 1, ColumnSetTitle = 2, ColumnSetWidth = 3, ColumnSetField = 4 };
+    // Flag 1: the grid print preview of the statement's rows through the
+    // layout, modal (dm_grid_print.cpp); any other flag does nothing.
+    void PreviewQueryGrid(const platform::SqlStatement &sql, const QString &caption, int flag, int status,
+                          int layout);
+
     // --- employee lookups, photo and sub-record lists (dm_employees.cpp)
     // Mode 0 name or number, 1 name, 2 number. The first match in id order
     // fills the three edits and gives its id; no match or a failure gives -1.

@@ -2,6 +2,8 @@
 
 #include "platform/report/report_preview.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -137,7 +139,7 @@ const GridSpreadsheetExporter &gridSpreadsheetExporter()
     return exporterSlot();
 }
 
-ReportPreviewWindow *previewGridReport(const std::vector<GridReportSpec> &grids)
+ReportPreviewWindow *previewGridReport(const std::vector<GridReportSpec> &grids, QWidget *parent)
 {
     ReportData data;
     const Report report = buildGridReport(grids, &data);
@@ -146,7 +148,8 @@ ReportPreviewWindow *previewGridReport(const std::vector<GridReportSpec> &grids)
         options.exportSpreadsheet = [exporter, grids](const QString &fileName, QString *error) {
             return exporter(grids, fileName, error);
         };
-    return showReportPreview(layoutReport(report, data), std::move(options));
+    options.greyscale = std::any_of(grids.begin(), grids.end(), [](const GridReportSpec &g) { return !g.colour; });
+    return showReportPreview(layoutReport(report, data), std::move(options), parent);
 }
 
 } // namespace platform

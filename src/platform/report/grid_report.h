@@ -5,6 +5,8 @@
 #include "platform/report/report_model.h"
 
 #include <QString>
+
+class QWidget;
 #include <functional>
 #include <vector>
 
@@ -43,6 +45,7 @@ struct GridReportSpec {
     QString rowNumberCaption = QStringLiteral("序号"); // empty: no number column
     double rowNumberWidth = 40;
     bool stretchColumns = true; // widths scaled to fill the printable width
+    bool colour = true;         // false: printed in shades of grey
     PageSetup setup{PaperSize::A4, Orientation::Portrait, QMarginsF(38, 38, 38, 38)};
     ReportFont titleFont{FontFace::Hei, 16, true};
     ReportFont cellFont{FontFace::Song, 9.75};  // 13 pixels
@@ -61,7 +64,8 @@ using GridSpreadsheetExporter =
 void setGridSpreadsheetExporter(GridSpreadsheetExporter exporter);
 const GridSpreadsheetExporter &gridSpreadsheetExporter();
 
-// Opens the preview (not modal) of one or more grids.
-ReportPreviewWindow *previewGridReport(const std::vector<GridReportSpec> &grids);
+// Opens the preview (not modal) of one or more grids; with a parent it is that
+// window's child, so that it can be used while a modal parent is open.
+ReportPreviewWindow *previewGridReport(const std::vector<GridReportSpec> &grids, QWidget *parent = nullptr);
 
 } // namespace platform

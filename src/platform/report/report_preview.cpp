@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/report/report_renderer.h"
+#include "platform/spreadsheet/spreadsheet_names.h"
 #include "platform/ui/guarded_slot.h"
 
 #include <QCloseEvent>
@@ -24,6 +25,8 @@ ReportPreviewWindow::ReportPreviewWindow(LaidOutReport report, PreviewOptions op
     m_printer = new QPrinter(QPrinter::HighResolution);
     m_printer->setFullPage(true);
     m_printer->setDocName(m_report.title);
+    if (m_options.greyscale)
+        m_printer->setColorMode(QPrinter::GrayScale);
     m_view = new QPrintPreviewWidget(m_printer, this);
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, GuardedSlot(this, &ReportPreviewWindow::paintPages));
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, GuardedSlot(this, &ReportPreviewWindow::updatePageLabel));
@@ -94,6 +97,8 @@ void ReportPreviewWindow::printWithDialog()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_report.title);
+    if (m_options.greyscale)
+        printer.setColorMode(QPrinter::GrayScale);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -143,7 +148,7 @@ void ReportPreviewWindow::askAndExport()
     FileRequest request;
     request.kind = FileRequest::Save;
     request.caption = QStringLiteral("导出为Excel");
-    request.directory = m_report.title + QStringLiteral(".xlsx");
+    request.directory = proposedWorkbookName(m_report.title);
     request.filter = QStringLiteral("Excel 文件 (*.xlsx)|*.xlsx");
     request.defaultSuffix = QStringLiteral("xlsx");
     QString name = dialogs().chooseFile(request);
@@ -160,9 +165,9 @@ void ReportPreviewWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-ReportPreviewWindow *showReportPreview(LaidOutReport report, PreviewOptions options)
+ReportPreviewWindow *showReportPreview(LaidOutReport report, PreviewOptions options, QWidget *parent)
 {
-    auto *window = new ReportPreviewWindow(std::move(report), std::move(options));
+    auto *window = new ReportPreviewWindow(std::move(report), std::move(options), parent);
     window->show();
     return window;
 }

@@ -16,6 +16,8 @@ struct PreviewOptions {
     // Grid reports export their data to a spreadsheet from the preview. Until
     // an exporter is given the button is shown disabled.
     std::function<bool(const QString &fileName, QString *error)> exportSpreadsheet;
+    // Prints and previews in shades of grey.
+    bool greyscale = false;
 };
 
 // The print preview of a laid-out report: zoom, page through, print, save as
@@ -58,6 +60,6 @@ private:
 };
 
 // Shows the preview of a report without waiting; the window owns itself.
-ReportPreviewWindow *showReportPreview(LaidOutReport report, PreviewOptions options = {});
+ReportPreviewWindow *showReportPreview(LaidOutReport report, PreviewOptions options = {}, QWidget *parent = nullptr);
 
 } // namespace platform
