@@ -5,12 +5,14 @@
 #include "employees/employee_windows.h"
 #include "payroll/payroll_windows.h"
 #include "platform/ui/application.h"
+#include "platform/ui/translations.h"
 
 int main(int argc, char *argv[])
 {
     platform::Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("plenvora"));
     QApplication::setApplicationName(QStringLiteral("Calvento"));
+    platform::installChineseTranslations();
 
     TDMhrms dataModule;
     DMhrms = &dataModule;
