@@ -16,7 +16,7 @@ const char *const kPlacedProperty = "calventoPlaced";
 
 bool isPlacedWindow(const QWidget *widget)
 {
-    if (!widget->isWindow() || qobject_cast<const QMainWindow *>(widget))
+    if (!widget->isWindow())
         return false;
     const Qt::WindowType type = widget->windowType();
     return type == Qt::Window || type == Qt::Dialog;

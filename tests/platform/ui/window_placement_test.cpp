@@ -33,6 +33,11 @@ TEST_F(WindowPlacementTest, AWindowOpensCentredOnTheMainWindowAndMayThenBeMoved)
         << dialog.height() << " main " << main.frameGeometry().x() << "," << main.frameGeometry().y() << " "
         << main.width() << "x" << main.height();
 
+    QMainWindow module; // a module's own main window as well
+    module.resize(100, 60);
+    module.show();
+    EXPECT_LE((centre(module) - centre(main)).manhattanLength(), 6);
+
     dialog.hide();
     dialog.move(0, 0);
     dialog.show(); // shown again: where the user put it
