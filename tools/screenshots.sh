@@ -19,7 +19,8 @@ WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 cp -r "$BUILD/bin/calvento" "$BUILD/bin/calventoweb" "$BUILD/bin/start.html" "$BUILD"/bin/*.frf "$WORK/"
 cp "$BUILD/share/HRMS.mdb" "$WORK/HRMS.mdb"
-sqlite3 "$WORK/HRMS.mdb" <<'SQL'
+MONTH="$(date +%Y-%m)"
+sqlite3 "$WORK/HRMS.mdb" <<SQL
 INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('01', '总部'), ('0101', '财务科'), ('02', '工厂');
 INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, sTitle, sIDCard, sBankNo, iflag) VALUES
   (1, 'A001', '张三', '0101', '财务科', '男', '科长', '110101198001011234', '6222020200112233445', 2),
@@ -27,11 +28,11 @@ INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, sTitl
   (3, 'B001', '欧阳修文', '02', '工厂', '男', '工人', '440305199012120011', '6222020200112233447', 2);
 INSERT INTO stsysuit (iSuitNo, sSuitName, iflag) VALUES (1, '工资', 1);
 INSERT INTO stsyTitle (iBatchNo, iSuitNo, sSalaryDate, sItemsName, sFormula, iSalaryItemNo) VALUES
-  (1, 1, '2024-03', '基本工资', ':g10@', 10), (1, 1, '2024-03', '奖金', ':g11@', 11),
-  (1, 1, '2024-03', '实发工资', ':g10@ +:g11@', 12);
+  (1, 1, '$MONTH', '基本工资', ':g10@', 10), (1, 1, '$MONTH', '奖金', ':g11@', 11),
+  (1, 1, '$MONTH', '实发工资', ':g10@ +:g11@', 12);
 INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal, fItem1, fItem2, fItem3) VALUES
-  (1, '2024-03', 1, 1, 3200, 3000, 200, 3200), (2, '2024-03', 1, 1, 2600.5, 2500.5, 100, 2600.5),
-  (3, '2024-03', 1, 1, 1000, 1000, 0, 1000);
+  (1, '$MONTH', 1, 1, 3200, 3000, 200, 3200), (2, '$MONTH', 1, 1, 2600.5, 2500.5, 100, 2600.5),
+  (3, '$MONTH', 1, 1, 1000, 1000, 0, 1000);
 SQL
 
 export HOME="$WORK/home" OUT WORK
