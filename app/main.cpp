@@ -1,16 +1,20 @@
 #include "core/core_windows.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/shell/frm_shell_main.h"
+#include "core/shell/program_icon.h"
 #include "core/startup/startup.h"
 #include "employees/employee_windows.h"
 #include "payroll/payroll_windows.h"
 #include "platform/ui/application.h"
+#include "platform/ui/translations.h"
 
 int main(int argc, char *argv[])
 {
     platform::Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("plenvora"));
     QApplication::setApplicationName(QStringLiteral("Calvento"));
+    platform::installChineseTranslations();
+    QApplication::setWindowIcon(programIcon());
 
     TDMhrms dataModule;
     DMhrms = &dataModule;

@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk poppler-utils
+  qt6-translations-l10n breeze-icon-theme libqt6svg6
   postgresql
 )
 

@@ -2,7 +2,29 @@
 
 #include "platform/text/gbk.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+
+namespace {
+
+// A column of amounts or counts: every filled cell is a number.
+bool isNumberColumn(const QList<QStringList> &rows, int column)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9,]*(\\.[0-9]*)?%?$"));
+    bool any = false;
+    for (const QStringList &row : rows) {
+        const QString cell = row.value(column).trimmed();
+        if (cell.isEmpty())
+            continue;
+        if (!number.match(cell).hasMatch())
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
 
 QStringList textTableLines(const QString &title, const QString &date, const QString &maker,
                            const QStringList &captions, const QList<QStringList> &rows)
@@ -22,10 +44,15 @@ QStringList textTableLines(const QString &title, const QString &date, const QStr
         for (int c = 0; c < widths.size() && c < row.size(); ++c)
             widths[c] = std::max(widths[c], platform::gbkByteWidth(row[c]));
 
+    QList<bool> rightAligned;
+    for (int c = 0; c < widths.size(); ++c)
+        rightAligned << isNumberColumn(rows, c);
+
     auto line = [&](const QStringList &cells) {
         QString text;
         for (int c = 0; c < widths.size(); ++c)
-            text += platform::padLeftToWidth(cells.value(c), widths[c] + 1);
+            text += rightAligned[c] ? platform::padLeftToWidth(cells.value(c), widths[c] + 1)
+                                    : u' ' + platform::padRightToWidth(cells.value(c), widths[c]);
         return text;
     };
     const QString header = line(captions);

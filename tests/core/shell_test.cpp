@@ -112,6 +112,27 @@ TEST_F(ShellTest, RunningAResourceChecksRightsRecordsItAndDispatches)
     EXPECT_EQ(dispatched.size(), 1);
 }
 
+TEST_F(ShellTest, EnterOnATreeNodeDoesWhatADoubleClickDoes)
+{
+    grant({"01", "0101"});
+    auto shell = makeShell();
+    shell->BuildResourceTree();
+    QTreeWidgetItem *branch = shell->TreeView1->topLevelItem(0)->child(0);
+    QTreeWidgetItem *leaf = branch->child(0);
+    auto pressEnter = [&](QTreeWidgetItem *item, int key) {
+        shell->TreeView1->setCurrentItem(item);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(shell->TreeView1, &press);
+    };
+
+    const bool wasExpanded = branch->isExpanded();
+    pressEnter(branch, Qt::Key_Return);
+    EXPECT_NE(branch->isExpanded(), wasExpanded);
+    EXPECT_TRUE(dispatched.isEmpty());
+    pressEnter(leaf, Qt::Key_Enter);
+    EXPECT_EQ(dispatched, QStringList({"FrmHuman|0101"}));
+}
+
 TEST_F(ShellTest, TheCommandBoxRunsCodesAndRemembersNewEntries)
 {
     grant({"01", "0103a"});

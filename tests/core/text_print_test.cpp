@@ -39,8 +39,16 @@ TEST(TextTableTest, ColumnsAreAsWideAsTheirWidestTextInCodePage936Places)
 
     // Widths follow the widest cell; Latin text takes one place a letter.
     const QStringList wide = textTableLines("", "", "", {"A", "部门"}, {{"Zhang San", "办"}, {"李", ""}});
-    EXPECT_EQ(wide, QStringList({QString(16, u'-'), "         A 部门", QString(16, u'-'), " Zhang San   办",
-                                 "        李     ", QString(16, u'-')}));
+    EXPECT_EQ(wide, QStringList({QString(16, u'-'), " A         部门", QString(16, u'-'), " Zhang San 办  ",
+                                 " 李" + QString(12, u' '), QString(16, u'-')}));
+}
+
+TEST(TextTableTest, TextsAlignLeftAndNumbersRight)
+{
+    const QStringList out = textTableLines("", "", "", {"项目名称", "金额", "工号"},
+                                           {{"基本工资", "2,500.50", "7"}, {"奖金", "-80", "12"}, {"税", "", ""}});
+    EXPECT_EQ(out.mid(1, 4), QStringList({" 项目名称     金额 工号", QString(24, u'-'),
+                                          " 基本工资 2,500.50    7", " 奖金          -80   12"}));
 }
 
 TEST(TextTableTest, BlankTitleOrDateLeaveTheirLineOut)
@@ -74,7 +82,7 @@ TEST_F(TextPrintTest, ListViewsAndStringGridsBecomeTextTables)
     EXPECT_TRUE(dm().PrintStringGrid(&grid, &edit, "", "2026-01-15", "admin"));
     const QStringList out = lines(edit);
     const QString rule(out[1].size(), u'-');
-    EXPECT_EQ(out, QStringList({out[0], rule, " 姓名   金额 备注", rule, " 张三 100.00     ", " 李四      5    x", rule}));
+    EXPECT_EQ(out, QStringList({out[0], rule, " 姓名   金额 备注", rule, " 张三 100.00     ", " 李四      5 x   ", rule}));
 }
 
 TEST_F(TextPrintTest, OnePreviewIsReusedAndKeepsItsFontSize)

@@ -109,7 +109,9 @@ TEST_F(SalaryEntryCardTest, SaveComputesFormulaItemsAndKeepsTypedValues)
 {
     open(1, QStringLiteral("A002"));
     type({"4000", "300.5", "9999"});
+    EXPECT_TRUE(card->SB_Saved->text().isEmpty());
     card->BitBtnSaveClick();
+    EXPECT_EQ(card->SB_Saved->text(), QStringLiteral("已保存"));
 
     EXPECT_EQ(stored(1), (std::vector<double>{4000, 300.5, 4300.5}));
     EXPECT_EQ(boxes(), QStringList({"4000.00", "300.50", "4300.50"}));

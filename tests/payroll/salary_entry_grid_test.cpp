@@ -98,6 +98,19 @@ TEST_F(SalaryEntryGridTest, LoadsTheSubtreesRowsByEmployeeNumberWithHiddenColumn
     EXPECT_FALSE(grid->RowModified());
 }
 
+TEST_F(SalaryEntryGridTest, NamesAlignLeftAmountsRightAndTheKeyboardStartsOnTheFirstAmount)
+{
+    open();
+    QTableWidget &t = *grid->SGd_Detail;
+    auto horizontal = [&](int column) { return t.item(0, column)->textAlignment() & Qt::AlignHorizontal_Mask; };
+    for (int c : {1, 2, kTitle})
+        EXPECT_EQ(horizontal(c), int(Qt::AlignLeft)) << c;
+    for (int c : {0, kBasic, kBonus, kNet})
+        EXPECT_EQ(horizontal(c), int(Qt::AlignRight)) << c;
+    EXPECT_EQ(t.currentColumn(), kBasic);
+    EXPECT_EQ(grid->focusWidget(), &t);
+}
+
 TEST_F(SalaryEntryGridTest, AMonthWithoutRowsReadsAndSavesNothing)
 {
     addDept(QStringLiteral("03"), QStringLiteral("空"));

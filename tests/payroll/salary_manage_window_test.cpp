@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolButton>
@@ -221,6 +222,7 @@ TEST_F(SalaryManageWindowTest, RecountRewritesOnlyTheSubtreeAndReportsProgress)
     window->N_RecountClick();
     EXPECT_EQ(window->RecountDone, 2);
     EXPECT_EQ(window->RecountTotal, 2);
+    EXPECT_EQ(window->SB_main->currentMessage(), QStringLiteral("已重新计算 2 人的工资"));
     EXPECT_DOUBLE_EQ(item(1, month.Date, 3), 3201);
     EXPECT_DOUBLE_EQ(item(2, month.Date, 3), 2601.5);
     EXPECT_DOUBLE_EQ(item(3, month.Date, 3), 1000); // another department

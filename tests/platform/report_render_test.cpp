@@ -1,4 +1,5 @@
 #include "platform/report/grid_report.h"
+#include "platform/report/pdf_text_map.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_renderer.h"
 
@@ -137,6 +138,37 @@ TEST(GridReport, ExportButtonWaitsForTheSpreadsheetWriter)
     setGridSpreadsheetExporter({});
 }
 
+TEST(ReportRendering, TextCopiedOutOfAPdfIsTheTextPrinted)
+{
+    // Each of these shares its glyph with a radical of a lower code point.
+    const QString printed = QStringLiteral("人员工资 入八页 长门");
+    Report report;
+    report.title = "文字";
+    report.addPage({PaperSize::A4, Orientation::Portrait})
+        .addBand(BandKind::Title, 30)
+        .add(ReportObject::textObject("T", QRectF(0, 0, 600, 30), printed));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("text.pdf");
+    ASSERT_TRUE(writeReportPdf(layoutReport(report, ReportData()), file));
+    const QString text = pdfText(file);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(text.contains(printed)) << text.toStdString();
+}
+
+TEST(ReportRendering, OnlyRadicalCodesOfSingleGlyphsChangeInACharacterMap)
+{
+    QByteArray pdf = "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> [<2F08> <5458> <2EDA> ]\n"
+                     "<0004> <0004> <2F0A>\n<0005> <0006> <2F00>\nendbfrange\n";
+    const qsizetype size = pdf.size();
+    EXPECT_EQ(repairPdfTextMapBytes(pdf), 3);
+    EXPECT_EQ(pdf.size(), size) << "offsets of the file stay valid";
+    EXPECT_TRUE(pdf.contains("[<4EBA> <5458> <9875> ]"));
+    EXPECT_TRUE(pdf.contains("<0004> <0004> <5165>"));
+    EXPECT_TRUE(pdf.contains("<0005> <0006> <2F00>"));
+    EXPECT_EQ(ideographOfRadical(u'A'), u'A');
+}
+
 TEST(ReportRendering, PdfHasThePagesPaperAndChineseText)
 {
     QTemporaryDir dir;
@@ -149,8 +181,7 @@ TEST(ReportRendering, PdfHasThePagesPaperAndChineseText)
     if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains(QStringLiteral("全体员工[人员档案]")));
         EXPECT_TRUE(text.contains(QStringLiteral("张100")));
-        // 页 comes back as a radical without a normalised form: match around it.
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("东方公司 第3./共%1.").arg(grid.pageCount()))));
+        EXPECT_TRUE(text.contains(QStringLiteral("东方公司 第3页/共%1页").arg(grid.pageCount())));
     }
 
     // Pages of different paper and orientation in one document.

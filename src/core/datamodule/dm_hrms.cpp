@@ -1,5 +1,6 @@
 #include "core/datamodule/dm_hrms.h"
 
+#include "core/datamodule/common_images.h"
 #include "core/startup/database_settings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/program_folder.h"
@@ -66,6 +67,8 @@ void TDMhrms::DataModuleCreate()
     if (!RecordWindowKinds)
         RecordWindowKinds = new QStringList;
     PrepareRecordSets();
+    installCommonImages(ilCommon);
+    installCommonImages(ilCommon_32);
 }
 
 void TDMhrms::DataModuleDestroy()

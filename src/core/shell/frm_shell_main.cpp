@@ -184,6 +184,7 @@ QWidget *TfrmShellMain::buildNavPanel()
     connect(TreeView1, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *item) { TreeView1Click(item); }));
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
             GuardedSlot([this](QTreeWidgetItem *item) { TreeView1DblClick(item); }));
+    TreeView1->installEventFilter(this);
     layout->addWidget(TreeView1, 1);
     return pnlNav;
 }
@@ -326,7 +327,25 @@ bool TfrmShellMain::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && TreeView1->currentItem()) {
+            openTreeNodeByKey(TreeView1->currentItem());
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Enter does what a double click does: a branch opens or closes, a module
+// node runs.
+void TfrmShellMain::openTreeNodeByKey(QTreeWidgetItem *item)
+{
+    if (item->childCount() > 0) {
+        item->setExpanded(!item->isExpanded());
+        return;
+    }
+    TreeView1DblClick(item);
 }
 
 bool TfrmShellMain::FormShow()

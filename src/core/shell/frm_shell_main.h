@@ -115,6 +115,7 @@ private:
     void setTaskPanelVisible(bool visible);
     void setUpTaskPanel();
     bool taskDragEvent(QObject *watched, QEvent *event);
+    void openTreeNodeByKey(QTreeWidgetItem *item);
     bool m_firstShowDone = false;
 };
 

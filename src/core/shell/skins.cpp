@@ -1,5 +1,7 @@
 #include "core/shell/skins.h"
 
+#include "platform/ui/contrast.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
@@ -26,6 +28,36 @@ const Skin kSkins[SkinCount] = {
     {QColor(0xfa, 0xfa, 0xfa), QColor(0xe8, 0xee, 0xf4), QColor(0x00, 0x78, 0xd4)},
 };
 
+// Every text readable on its background, selected text on the selection,
+// links on pages and lists; disabled texts faded towards their background
+// only as far as they stay readable.
+void makeReadable(QPalette &p)
+{
+    using platform::fadedOn;
+    using platform::readableOn;
+    const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive};
+    for (const QPalette::ColorGroup g : groups) {
+        if (platform::contrastRatio(p.color(g, QPalette::HighlightedText), p.color(g, QPalette::Highlight)) <
+            platform::kReadableContrast)
+            p.setColor(g, QPalette::Highlight,
+                       readableOn(p.color(g, QPalette::Highlight), p.color(g, QPalette::HighlightedText)));
+        p.setColor(g, QPalette::WindowText, readableOn(p.color(g, QPalette::WindowText), p.color(g, QPalette::Window)));
+        p.setColor(g, QPalette::ButtonText, readableOn(p.color(g, QPalette::ButtonText), p.color(g, QPalette::Button)));
+        p.setColor(g, QPalette::Text, readableOn(p.color(g, QPalette::Text), p.color(g, QPalette::Base)));
+        p.setColor(g, QPalette::Link, readableOn(p.color(g, QPalette::Link), p.color(g, QPalette::Base)));
+        p.setColor(g, QPalette::LinkVisited, readableOn(p.color(g, QPalette::LinkVisited), p.color(g, QPalette::Base)));
+        p.setColor(g, QPalette::ToolTipText, readableOn(p.color(g, QPalette::ToolTipText), p.color(g, QPalette::ToolTipBase)));
+        p.setColor(g, QPalette::PlaceholderText, fadedOn(p.color(g, QPalette::Text), p.color(g, QPalette::Base)));
+    }
+    const auto disabled = QPalette::Disabled;
+    // A disabled button is flat, on the window's colour, so that its faded
+    // caption stands apart from an enabled one even on a dark skin.
+    p.setColor(disabled, QPalette::Button, p.color(QPalette::Active, QPalette::Window));
+    p.setColor(disabled, QPalette::WindowText, fadedOn(p.color(QPalette::WindowText), p.color(disabled, QPalette::Window)));
+    p.setColor(disabled, QPalette::ButtonText, fadedOn(p.color(QPalette::ButtonText), p.color(disabled, QPalette::Button)));
+    p.setColor(disabled, QPalette::Text, fadedOn(p.color(QPalette::Text), p.color(disabled, QPalette::Base)));
+}
+
 QPalette paletteOf(const Skin &skin)
 {
     QPalette p = QApplication::style()->standardPalette();
@@ -38,8 +70,12 @@ QPalette paletteOf(const Skin &skin)
         p.setColor(QPalette::WindowText, Qt::white);
         p.setColor(QPalette::ButtonText, Qt::white);
         p.setColor(QPalette::Base, skin.window.darker(120));
+        p.setColor(QPalette::AlternateBase, skin.window);
         p.setColor(QPalette::Text, Qt::white);
+        p.setColor(QPalette::ToolTipBase, skin.button);
+        p.setColor(QPalette::ToolTipText, Qt::white);
     }
+    makeReadable(p);
     return p;
 }
 } // namespace
@@ -54,7 +90,14 @@ void ApplySkin(int index)
     }
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
-    QApplication::setPalette(paletteOf(kSkins[index]));
+    QApplication::setPalette(SkinPalette(index));
+}
+
+QPalette SkinPalette(int index)
+{
+    if (index < 0 || index >= SkinCount)
+        return QApplication::style()->standardPalette();
+    return paletteOf(kSkins[index]);
 }
 
 int NextSkin(int index) { return index + 1 >= SkinCount ? -1 : index + 1; }

@@ -5,6 +5,7 @@
 #include "payroll/entry/salary_entry_store.h"
 #include "payroll/formula/formula_engine.h"
 #include "payroll/salary_list_globals.h"
+#include "platform/widgets/column_fit.h"
 #include "platform/ui/application.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/dialogs.h"
@@ -60,8 +61,10 @@ public:
         }
         painter->fillRect(option.rect, kMarked);
         painter->setPen(Qt::white);
-        painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                          index.data().toString());
+        const int alignment = index.data(Qt::TextAlignmentRole).isValid()
+                                  ? index.data(Qt::TextAlignmentRole).toInt()
+                                  : int(Qt::AlignLeft | Qt::AlignVCenter);
+        painter->drawText(option.rect.adjusted(2, 0, -2, 0), alignment | Qt::TextSingleLine, index.data().toString());
     }
 
 private:
@@ -295,7 +298,9 @@ void TFmSalaryGrid::setCellText(int row, int column, const QString &text)
     QTableWidgetItem *item = SGd_Detail->item(row, column);
     if (!item) {
         item = new QTableWidgetItem;
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Amounts and the line number to the right, names and codes to the left.
+        const bool rightAligned = column == 0 || IsItemColumn(column);
+        item->setTextAlignment((rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         if (!IsItemColumn(column))
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         if (row % 2 == 1)
@@ -318,6 +323,7 @@ void TFmSalaryGrid::ApplyGridSizes()
     SGd_Detail->horizontalHeader()->setDefaultSectionSize(width);
     for (int c = 1; c < SGd_Detail->columnCount(); ++c)
         SGd_Detail->setColumnWidth(c, width);
+    platform::widenColumnsToContent(SGd_Detail);
     static_cast<EntryGrid *>(SGd_Detail)->syncFrozen();
 }
 
@@ -398,8 +404,10 @@ void TFmSalaryGrid::LoadGrid()
     SB_Count->setText(QString::number(rows.size()));
     SB_Date->setText(SalaryDate);
     SB_Suit->setText(payroll::loadSuitName(db, month.SuitNo));
-    if (!rows.empty())
+    if (!rows.empty()) {
         SGd_Detail->setCurrentCell(0, ItemCount > 0 ? FirstItemColumn() : 1);
+        SGd_Detail->setFocus(); // typing goes straight into the first amount
+    }
     Loading = false;
     if (!rows.empty())
         ReadRowValues(0);

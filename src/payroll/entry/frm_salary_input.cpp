@@ -85,6 +85,9 @@ TFrmSalaryInput::TFrmSalaryInput(QWidget *parent) : QDialog(parent)
     SB_ItemCount = new QLabel(this);
     status->addWidget(SB_ItemCount);
     status->addWidget(new QLabel(QStringLiteral("快捷操作：Ctrl+S：保存；Ctrl+n：下一个；Ctrl+p：上一个"), this), 1);
+    SB_Saved = new QLabel(this);
+    SB_Saved->setObjectName(QStringLiteral("SB_Saved"));
+    status->addWidget(SB_Saved);
     layout->addLayout(status);
 
     connect(BitBtnSave, &QPushButton::clicked, this, GuardedSlot(this, &TFrmSalaryInput::BitBtnSaveClick));
@@ -243,6 +246,7 @@ void TFrmSalaryInput::BitBtnSaveClick()
                          payroll::SuitItems);
     for (int i = 0; i < ItemCount; ++i)
         ValueBoxes[size_t(i)]->setText(platform::formatFloat(SalaryNumberMask, payroll::SuitItems[i + 1].Value));
+    SB_Saved->setText(QStringLiteral("已保存"));
 }
 
 void TFrmSalaryInput::stepTo(int offset)

@@ -59,6 +59,7 @@ public:
     QPushButton *BitBtnSave = nullptr;
     QPushButton *BitBtnClose = nullptr;
     QLabel *SB_ItemCount = nullptr;
+    QLabel *SB_Saved = nullptr; // tells that the card was saved
 
 protected:
     void showEvent(QShowEvent *event) override;

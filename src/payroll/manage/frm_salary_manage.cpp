@@ -1,6 +1,8 @@
 #include "payroll/manage/frm_salary_manage.h"
 
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/box_looks.h"
+#include "platform/widgets/column_fit.h"
 #include "platform/widgets/list_grid_lines.h"
 
 #include "core/datamodule/dm_hrms.h"
@@ -210,6 +212,7 @@ QWidget *TFrmSalaryManage::buildRightPanel()
     Edt_Py = new QLineEdit(panel);
     Edt_Py->setObjectName(QStringLiteral("Edt_Py"));
     Edt_Py->setText(QStringLiteral("姓名编号查找"));
+    platform::showPromptAsHint(Edt_Py, Edt_Py->text());
     SBtn_SearchEmSalary = new QToolButton(panel);
     SBtn_SearchEmSalary->setObjectName(QStringLiteral("SBtn_SearchEmSalary"));
     SBtn_SearchEmSalary->setText(QStringLiteral("查找"));
@@ -517,6 +520,7 @@ bool TFrmSalaryManage::LoadSalaryRows(const QString &month, int batchNo, int sui
         items.append(item);
     }
     LVSalaryTable->addTopLevelItems(items);
+    platform::widenColumnsToContent(LVSalaryTable);
     return true;
 }
 
@@ -767,11 +771,14 @@ void TFrmSalaryManage::N_RecountClick()
         platform::notice(QStringLiteral("提示"), QStringLiteral("工资列表中没有数据，请先选择查看要重新计算的工资"));
         return;
     }
+    bool recounted = false;
     {
         platform::BusyCursor busy;
-        RecountSalary();
+        recounted = RecountSalary();
     }
     SBtnViewSalaryClick();
+    if (recounted)
+        SB_main->showMessage(QStringLiteral("已重新计算 %1 人的工资").arg(RecountDone), 10000);
 }
 
 void TFrmSalaryManage::setGridLines(bool on)

@@ -4,6 +4,7 @@
 #include "platform/db/db_error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/box_looks.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@ TFrmEditFormula::TFrmEditFormula(QWidget *parent)
     MemoFormula = new QPlainTextEdit(this);
     MemoFormula->setObjectName(QStringLiteral("MemoFormula"));
     MemoFormula->setReadOnly(true);
+    platform::lookReadOnly(MemoFormula);
 
     LV_Item = new QTreeWidget(this);
     LV_Item->setObjectName(QStringLiteral("LV_Item"));

@@ -1,5 +1,7 @@
 #include "platform/report/report_renderer.h"
 
+#include "platform/report/pdf_text_map.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -121,7 +123,7 @@ bool writeReportPdf(const LaidOutReport &report, const QString &fileName, QStrin
     QPdfWriter writer(fileName);
     writer.setCreator(QStringLiteral("Calvento"));
     writer.setTitle(report.title);
-    if (!renderReport(report, &writer)) {
+    if (!renderReport(report, &writer) || !repairPdfTextMap(fileName)) {
         if (error)
             *error = QStringLiteral("无法写入文件：%1").arg(fileName);
         return false;

@@ -2,10 +2,14 @@
 
 #include "platform/db/db_error.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_placement.h"
 
 namespace platform {
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    new WindowPlacement(this);
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
