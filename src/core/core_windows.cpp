@@ -15,6 +15,10 @@
 #include "core/sysinit/fm_system_init.h"
 // --- end of database initialisation
 
+// --- database tools
+#include "core/backup/fm_backup.h"
+// --- end of database tools
+
 void RegisterCoreWindows()
 {
     // --- accounts and group rights
@@ -30,4 +34,9 @@ void RegisterCoreWindows()
     RegisterModuleWindow(QStringLiteral("TFmSystemInit"),
                          {{}, [](const ModuleArgs &) -> QWidget * { return new TFmSystemInit; }, {}});
     // --- end of database initialisation
+
+    // --- database tools: made anew for every opening
+    RegisterModuleWindow(QStringLiteral("TFmBackup"),
+                         {{}, [](const ModuleArgs &) -> QWidget * { return new TFmBackup; }, {}});
+    // --- end of database tools
 }
