@@ -89,7 +89,7 @@ TFmBackup::TFmBackup(QWidget *parent) : QDialog(parent)
     layout->addWidget(Label3);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(520, 340);
+    resize(540, 300);
 
     connect(BBT_Backup, &QPushButton::clicked, this, GuardedSlot(this, &TFmBackup::BBT_BackupClick));
     connect(BBT_Repaire, &QPushButton::clicked, this, GuardedSlot(this, &TFmBackup::BBT_RepaireClick));
