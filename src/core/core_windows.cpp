@@ -18,6 +18,9 @@
 // --- grid print preview
 #include "core/layouts/grid_workbook_export.h"
 // --- end of grid print preview
+// --- database tools
+#include "core/backup/fm_backup.h"
+// --- end of database tools
 
 void RegisterCoreWindows()
 {
@@ -38,4 +41,8 @@ void RegisterCoreWindows()
     // --- grid print preview: its "save as spreadsheet"
     grid_print::installGridWorkbookExport();
     // --- end of grid print preview
+    // --- database tools: made anew for every opening
+    RegisterModuleWindow(QStringLiteral("TFmBackup"),
+                         {{}, [](const ModuleArgs &) -> QWidget * { return new TFmBackup; }, {}});
+    // --- end of database tools
 }

@@ -1,6 +1,7 @@
 #include "core/datamodule/dm_hrms.h"
 
 #include "core/datamodule/common_images.h"
+#include "core/backup/file_steps.h"
 #include "core/startup/database_settings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/program_folder.h"
@@ -163,14 +164,17 @@ void TDMhrms::CompactDatabase(const QString &source, const QString &target)
         ADOConnectionHrms.vacuumServer();
         return;
     }
-    ADOConnectionHrms.close();
-    if (QFile::exists(target) && !QFile::remove(target))
+    // The copy is read from one snapshot on a connection of its own, so the
+    // program's connection stays open whatever becomes of the copy.
+    DatabaseFileSteps &steps = databaseFileSteps();
+    if (QFile::exists(target) && !steps.remove(target))
         throw platform::DbError(QStringLiteral("Cannot replace %1").arg(target));
-    {
-        platform::Database sourceDb;
-        sourceDb.open(source);
-        sourceDb.execute(QStringLiteral("VACUUM INTO :Target"), {{QStringLiteral("Target"), target}});
-        sourceDb.close();
+    try {
+        steps.copyDatabase(source, target);
+    } catch (const platform::DbError &) {
+        steps.remove(target); // what the engine wrote before it failed
+        throw;
     }
-    ADOConnectionHrms.open(databaseLocation());
+    if (!ADOConnectionHrms.isOpen())
+        steps.open(ADOConnectionHrms, databaseLocation());
 }

@@ -59,6 +59,9 @@ public:
     double GetDbVersion();
     void SetDbVersion(double version);
     bool UpgradeSchema(double version);
+    // Writes a compacted copy of the file Source to Target (replaced when
+    // there); the connection stays open. A server vacuums its database in
+    // place instead. Throws platform::DbError; a partial Target is deleted.
     void CompactDatabase(const QString &source, const QString &target);
 
     // --- counters and settings
