@@ -1,10 +1,13 @@
 #include "employees/employee_windows.h"
 
 #include "core/modules/module_registry.h"
+#include "employees/browser/frm_human.h"
 #include "employees/departments/fm_dept_manage.h"
 
 void RegisterEmployeeWindows()
 {
     // The department window.
     RegisterModuleWindow(QStringLiteral("TFmDeptManage"), SingleInstanceFactory<TFmDeptManage>(FmDeptManage));
+    // The employee browser.
+    RegisterModuleWindow(QStringLiteral("TFrmHuman"), SingleInstanceFactory<TFrmHuman>(FrmHuman));
 }

@@ -1,0 +1,134 @@
+#include "employees/browser/employee_page.h"
+
+#include "core/datamodule/dm_hrms.h"
+#include "core/dept_subtree.h"
+
+namespace employee_page {
+
+namespace {
+
+const QString DeptParam = QStringLiteral("DeptNo");
+
+QString whereOf(const Selection &s, bool withPattern)
+{
+    if (!withPattern)
+        return QStringLiteral(" WHERE ") + statusCondition(s.status);
+    return QStringLiteral(" WHERE (") + statusCondition(s.status) + QStringLiteral(" AND ")
+           + deptSubtreeCondition(QStringLiteral("sDeptNo"), DeptParam) + QStringLiteral(")");
+}
+
+platform::SqlStatement selectionSql(const Selection &s, bool withPattern, const QString &tail)
+{
+    platform::SqlStatement sql(QStringLiteral("SELECT * FROM sthrEmployee") + whereOf(s, withPattern) + tail);
+    if (withPattern)
+        sql.bind(DeptParam, deptSubtreePattern(s.deptCode));
+    return sql;
+}
+
+Rows rowsOf(platform::Query &q)
+{
+    Rows rows;
+    rows.fields = q.fields();
+    rows.values = q.rows();
+    return rows;
+}
+
+} // namespace
+
+QString statusCondition(int status)
+{
+    switch (status) {
+    case 0: return QStringLiteral("iflag=0");
+    case 2: return QStringLiteral("iflag=2");
+    case 3: return QStringLiteral("iflag=3");
+    case 4: return QStringLiteral("iflag=4 ");
+    default: return QStringLiteral("iflag<>1 ");
+    }
+}
+
+int pageSizeFrom(const QString &stored)
+{
+    bool ok = false;
+    const int size = stored.trimmed().toInt(&ok);
+    return ok && size > 0 ? size : 50;
+}
+
+platform::SqlStatement fullListSql(const Selection &selection)
+{
+    return selectionSql(selection, true, QStringLiteral(" ORDER BY iEmplyId"));
+}
+
+platform::SqlStatement listSql(const Selection &selection, int pageEnd)
+{
+    return selectionSql(selection, !selection.deptCode.isEmpty(),
+                        QStringLiteral(" ORDER BY iEmplyId LIMIT %1").arg(std::max(pageEnd, 0)));
+}
+
+PagePlan planPage(int selectionCount, int pageSize, int pageEnd)
+{
+    PagePlan plan;
+    plan.returned = std::max(0, std::min(selectionCount, pageEnd));
+    if (plan.returned == 0)
+        return plan;
+    plan.shown = pageSize;
+    if (plan.returned != pageSize && plan.returned % pageSize > 0)
+        plan.shown = plan.returned % pageSize;
+    plan.shown = std::min(plan.shown, plan.returned);
+    return plan;
+}
+
+int countOf(TDMhrms &dm, const platform::SqlStatement &selection)
+{
+    QString text = selection.text();
+    const qsizetype order = text.lastIndexOf(QLatin1String(" ORDER BY "), -1, Qt::CaseInsensitive);
+    if (order >= 0)
+        text.truncate(order);
+    const qsizetype from = text.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive);
+    platform::SqlStatement count(QStringLiteral("SELECT COUNT(*) AS n") + text.mid(from), selection.values());
+    platform::Query &q = dm.ADOQueryHrm2;
+    q.close();
+    count.applyTo(q);
+    q.open();
+    const int n = q.isEmpty() ? 0 : q.rows().front().value(0).toInt();
+    q.close();
+    return n;
+}
+
+Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd)
+{
+    const bool withPattern = !selection.deptCode.isEmpty();
+    Page page;
+    page.plan = planPage(countOf(dm, selectionSql(selection, withPattern, {})), pageSize, pageEnd);
+    platform::SqlStatement rows = selectionSql(
+        selection, withPattern,
+        QStringLiteral(" ORDER BY iEmplyId LIMIT %1 OFFSET %2").arg(page.plan.shown).arg(page.plan.firstRow()));
+    platform::Query &q = dm.ADOQueryHrm1;
+    q.close();
+    rows.applyTo(q);
+    q.open();
+    page.rows = rowsOf(q);
+    q.close();
+    return page;
+}
+
+Rows readAll(TDMhrms &dm, const platform::SqlStatement &sql)
+{
+    platform::Query &q = dm.ADOQueryHrm1;
+    q.close();
+    sql.applyTo(q);
+    q.open();
+    Rows rows = rowsOf(q);
+    q.close();
+    return rows;
+}
+
+platform::SqlStatement quickSearchSql(const QString &typed, bool fuzzy)
+{
+    const QString pattern = fuzzy ? QStringLiteral("%") + typed + QStringLiteral("%") : typed;
+    platform::SqlStatement sql(QStringLiteral("SELECT * FROM sthrEmployee  WHERE (iflag<>1) AND (sName LIKE :Pattern "
+                                              "OR sEmplyNo LIKE :Pattern2) ORDER BY iEmplyId"));
+    sql.bind(QStringLiteral("Pattern"), pattern).bind(QStringLiteral("Pattern2"), pattern);
+    return sql;
+}
+
+} // namespace employee_page

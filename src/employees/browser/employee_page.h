@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/db/sql_statement.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QStringList>
+#include <vector>
+
+class TDMhrms;
+
+// The statements and rows of the employee browser's list: one page of a
+// department subtree and status class, or a search result.
+namespace employee_page {
+
+// The condition of a status class: 0, 2, 3, 4 that iflag, 5 all but the deleted.
+QString statusCondition(int status);
+
+// A stored page size that is no positive whole number reads as 50.
+int pageSizeFrom(const QString &stored);
+
+struct Selection {
+    int status = 2;
+    QString deptCode; // empty: all departments
+};
+
+// The selection of the count (panel 3): department pattern code + "%", also
+// for all departments (which leaves out employees without a code).
+platform::SqlStatement fullListSql(const Selection &selection);
+// The first `pageEnd` rows of the selection, as the page query reads them
+// (without a code: every employee of the class).
+platform::SqlStatement listSql(const Selection &selection, int pageEnd);
+
+// What a page shows, the same as reading the first pageEnd rows and keeping
+// the last n of them.
+struct PagePlan {
+    int returned = 0; // rows the page query returns: min(count, pageEnd)
+    int shown = 0;    // rows listed: the last `shown` of those
+    int firstRow() const { return returned - shown; } // 0-based offset of the first row listed
+};
+PagePlan planPage(int selectionCount, int pageSize, int pageEnd);
+
+struct Rows {
+    QStringList fields;
+    std::vector<QVariantList> values;
+};
+
+// The page's rows only: a count of the selection capped at pageEnd, then
+// those rows. Throws platform::DbError.
+struct Page {
+    PagePlan plan;
+    Rows rows;
+};
+Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd);
+
+// COUNT(*) of a selection. Throws platform::DbError.
+int countOf(TDMhrms &dm, const platform::SqlStatement &selection);
+
+// Every row of a statement. Throws platform::DbError.
+Rows readAll(TDMhrms &dm, const platform::SqlStatement &sql);
+
+// The quick search: name or number like the text ("%" around it when fuzzy).
+platform::SqlStatement quickSearchSql(const QString &typed, bool fuzzy);
+
+} // namespace employee_page

@@ -1,0 +1,843 @@
+#include "employees/browser/frm_human.h"
+
+#include "core/datamodule/dm_hrms.h"
+#include "core/datamodule/list_images.h"
+#include "core/layouts/column_layout_store.h"
+#include "core/searches/fm_query.h"
+#include "core/searches/fm_search_single.h"
+#include "employees/photo/fm_show_picture.h"
+#include "platform/registry.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/busy_cursor.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
+#include "platform/widgets/list_grid_lines.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+std::function<bool(QWidget *, platform::SqlStatement &)> TFrmHuman::RunSingleSearch =
+    [](QWidget *owner, platform::SqlStatement &result) {
+        TFmsearchsingle dialog(owner);
+        if (platform::dialogs().runModal(dialog) != QDialog::Accepted)
+            return false;
+        result = dialog.ResultSQL.trimmed();
+        return true;
+    };
+
+std::function<bool(QWidget *, platform::SqlStatement &)> TFrmHuman::RunGeneralQuery =
+    [](QWidget *, platform::SqlStatement &result) {
+        TFmQuery dialog;
+        dialog.QueryMode = 1;
+        dialog.PresetField = 0;
+        platform::SqlStatement target;
+        dialog.TargetQuery = &target;
+        if (platform::dialogs().runModal(dialog) != QDialog::Accepted)
+            return false;
+        result = target;
+        return true;
+    };
+
+namespace {
+
+constexpr int AllEmployeesImage = 4;
+constexpr int ChosenLayoutImage = 25;
+constexpr int AllEmployeesRole = Qt::UserRole + 7;
+constexpr int TreeWidth = 150;
+constexpr int PhotoHeight = 173;
+
+const QString AllEmployeesText = QStringLiteral("全体员工");
+
+struct DefaultColumn {
+    const char *field;
+    const char *caption;
+};
+// The list's own columns until a layout is applied.
+const DefaultColumn DefaultColumns[] = {
+    {"sName", "员工姓名"},     {"sEmplyNo", "员工编号"},   {"sDept", "部门"},        {"sPost", "在职状态"},
+    {"sTitle", "职务"},        {"sTechTitle", "职称"},     {"sPhone", "联系电话"},   {"sEMail", "电子邮件"},
+    {"sCollege", "毕业院校"},  {"sProfession", "专业"},    {"sIDCard", "身份证号码"}, {"sComputerLevel", "计算机水平"},
+    {"sBirthDay", "出生年月"},
+};
+
+struct StatusPanel {
+    int status;
+    const char *name;
+    const char *caption;
+};
+const StatusPanel StatusPanels[] = {
+    {2, "Pnl_zz", "在职人员部门导航树"}, {3, "Pnl_Lz", "离职人员部门导航树"}, {4, "Pnl_sy", "试用人员部门导航树"},
+    {5, "Pnl_All", "所有类别人员导航树"}, {0, "Pnl_wz", "未填写在离职状态"},
+};
+
+int fieldIndex(const QStringList &fields, const QString &name)
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString cellText(const QStringList &fields, const QVariantList &row, const QString &field)
+{
+    const int index = fieldIndex(fields, field);
+    if (index < 0)
+        return {};
+    const QVariant v = row.value(index);
+    static const QStringList customNumbers = {QStringLiteral("fcustom1"), QStringLiteral("fcustom2"),
+                                              QStringLiteral("fcustom3"), QStringLiteral("fcustom4")};
+    if (customNumbers.contains(field.toLower()))
+        return platform::formatFloat(QStringLiteral("0.00"), v.toDouble());
+    return v.toString();
+}
+
+QToolButton *toolButton(QWidget *owner, const QString &name, const QString &text)
+{
+    auto *b = new QToolButton(owner);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+} // namespace
+
+TFrmHuman::TFrmHuman(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmHuman"));
+    setWindowTitle(QStringLiteral("人员档案管理"));
+    QFont f = font();
+    f.setPointSize(11);
+    setFont(f);
+    buildUi();
+    TFmShowPicture::BrowserPhotoOptionOff = [] {
+        if (FrmHuman)
+            FrmHuman->ShowPhotoPane(false);
+    };
+}
+
+TFrmHuman::~TFrmHuman() { TFmShowPicture::BrowserPhotoOptionOff = nullptr; }
+
+void TFrmHuman::buildUi()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("ToolBar1"));
+    QAction *close = toolbar->addAction(QStringLiteral("退出"));
+    close->setObjectName(QStringLiteral("tbClose"));
+    QAction *refresh = toolbar->addAction(QStringLiteral("刷新"));
+    refresh->setObjectName(QStringLiteral("tbRefresh"));
+    auto *find = new QToolButton(toolbar);
+    find->setObjectName(QStringLiteral("tbFindEmply"));
+    find->setText(QStringLiteral("查询"));
+    find->setPopupMode(QToolButton::InstantPopup);
+    auto *findMenu = new QMenu(find);
+    QAction *single = findMenu->addAction(QStringLiteral("单一条件查询"));
+    QAction *general = findMenu->addAction(QStringLiteral("万能组合查询"));
+    find->setMenu(findMenu);
+    toolbar->addWidget(find);
+    auto *style = new QToolButton(toolbar);
+    style->setObjectName(QStringLiteral("tbStyle"));
+    style->setText(QStringLiteral("样式"));
+    style->setPopupMode(QToolButton::InstantPopup);
+    auto *styleMenu = new QMenu(style);
+    const QString styles[] = {QStringLiteral("详细资料"), QStringLiteral("小图标"), QStringLiteral("大图标"),
+                              QStringLiteral("列表")};
+    for (int i = 0; i < 4; ++i)
+        connect(styleMenu->addAction(styles[i]), &QAction::triggered, this, GuardedSlot([this, i] { SetViewStyle(i); }));
+    style->setMenu(styleMenu);
+    toolbar->addWidget(style);
+    QAction *fileTree = toolbar->addAction(QStringLiteral("导航树"));
+    fileTree->setObjectName(QStringLiteral("TBtn_FileTree"));
+    outer->addWidget(toolbar);
+
+    auto *splitter = new QSplitter(this);
+    outer->addWidget(splitter, 1);
+
+    // Left: photo, status panels, tree.
+    Pnl_Left = new QWidget(splitter);
+    Pnl_Left->setObjectName(QStringLiteral("Pnl_Left"));
+    auto *left = new QVBoxLayout(Pnl_Left);
+    left->setContentsMargins(6, 6, 6, 6);
+    Pnl_Image = new QWidget(Pnl_Left);
+    Pnl_Image->setObjectName(QStringLiteral("Pnl_Image"));
+    auto *photo = new QVBoxLayout(Pnl_Image);
+    photo->setContentsMargins(0, 0, 0, 0);
+    Img_EmPhoto = new QLabel(Pnl_Image);
+    Img_EmPhoto->setObjectName(QStringLiteral("Img_EmPhoto"));
+    Img_EmPhoto->setAlignment(Qt::AlignCenter);
+    Img_EmPhoto->setScaledContents(false);
+    photo->addWidget(Img_EmPhoto, 1);
+    SBtn_ZoomOut = new QPushButton(QStringLiteral("放大显示照片"), Pnl_Image);
+    SBtn_ZoomOut->setObjectName(QStringLiteral("SBtn_ZoomOut"));
+    photo->addWidget(SBtn_ZoomOut);
+    Pnl_Image->setFixedHeight(PhotoHeight);
+    Pnl_Image->hide();
+    left->addWidget(Pnl_Image);
+    QPushButton **panels[] = {&Pnl_zz, &Pnl_Lz, &Pnl_sy, &Pnl_All, &Pnl_wz};
+    for (int i = 0; i < 5; ++i) {
+        auto *panel = new QPushButton(QString::fromUtf8(StatusPanels[i].caption), Pnl_Left);
+        panel->setObjectName(QString::fromLatin1(StatusPanels[i].name));
+        panel->setFlat(false);
+        const int status = StatusPanels[i].status;
+        connect(panel, &QPushButton::pressed, this, GuardedSlot([this, status] { StatusPanelMouseDown(status); }));
+        *panels[i] = panel;
+        if (status != 0)
+            left->addWidget(panel);
+    }
+    tvDept = new QTreeWidget(Pnl_Left);
+    tvDept->setObjectName(QStringLiteral("tvDept"));
+    tvDept->setHeaderHidden(true);
+    left->addWidget(tvDept, 1);
+    left->addWidget(Pnl_wz);
+
+    // Centre: the search bar and the list.
+    auto *centre = new QWidget(splitter);
+    auto *middle = new QVBoxLayout(centre);
+    middle->setContentsMargins(4, 4, 4, 4);
+    auto *bar = new QHBoxLayout;
+    ChB_SearchEmLike = new QCheckBox(QStringLiteral("模糊查找"), centre);
+    ChB_SearchEmLike->setObjectName(QStringLiteral("ChB_SearchEmLike"));
+    ChB_SearchEmLike->setChecked(true);
+    CBB_SearchEm = new QComboBox(centre);
+    CBB_SearchEm->setObjectName(QStringLiteral("CBB_SearchEm"));
+    CBB_SearchEm->setEditable(true);
+    CBB_SearchEm->setToolTip(QStringLiteral("姓名编号查找"));
+    CBB_SearchEm->setMinimumWidth(160);
+    SBtn_SearchEm = toolButton(centre, QStringLiteral("SBtn_SearchEm"), QStringLiteral("查找"));
+    TB_PrivView = toolButton(centre, QStringLiteral("TB_PrivView"), QStringLiteral("上页"));
+    Tbtn_NexView = toolButton(centre, QStringLiteral("Tbtn_NexView"), QStringLiteral("下页"));
+    TB_PrivView->setEnabled(false);
+    Tbtn_NexView->setEnabled(false);
+    ChB_ShowHitList = new QCheckBox(QStringLiteral("显示提示"), centre);
+    ChB_ShowHitList->setObjectName(QStringLiteral("ChB_ShowHitList"));
+    QToolButton *emList = toolButton(centre, QStringLiteral("SBtn_EmList"), QStringLiteral("详细"));
+    QToolButton *emIcon = toolButton(centre, QStringLiteral("SBtn_EmIcon"), QStringLiteral("图标"));
+    QToolButton *set = toolButton(centre, QStringLiteral("SBt_Set"), QStringLiteral("列头"));
+    set->setToolTip(QStringLiteral("设置人员列表显示列头"));
+    for (QWidget *w : std::initializer_list<QWidget *>{ChB_SearchEmLike, CBB_SearchEm, SBtn_SearchEm, TB_PrivView,
+                                                       Tbtn_NexView, ChB_ShowHitList, emList, emIcon, set})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    middle->addLayout(bar);
+    listStack = new QStackedWidget(centre);
+    lvEmply = new QTreeWidget(listStack);
+    lvEmply->setObjectName(QStringLiteral("lvEmply"));
+    lvEmply->setRootIsDecorated(false);
+    lvEmply->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvEmply->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvEmply->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvEmply->setAlternatingRowColors(true);
+    QPalette banding = lvEmply->palette();
+    banding.setColor(QPalette::AlternateBase, QColor(238, 238, 238));
+    lvEmply->setPalette(banding);
+    lvEmply->header()->setSectionsClickable(true);
+    lvIcons = new QListView(listStack);
+    lvIcons->setObjectName(QStringLiteral("lvIcons"));
+    lvIcons->setModel(lvEmply->model());
+    lvIcons->setSelectionModel(lvEmply->selectionModel());
+    lvIcons->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listStack->addWidget(lvEmply);
+    listStack->addWidget(lvIcons);
+    middle->addWidget(listStack, 1);
+
+    // Right: the column panel.
+    Pnl_Right = new QWidget(splitter);
+    Pnl_Right->setObjectName(QStringLiteral("Pnl_Right"));
+    auto *right = new QVBoxLayout(Pnl_Right);
+    right->addWidget(new QLabel(QStringLiteral("显示列头"), Pnl_Right));
+    LV_Right = new QTreeWidget(Pnl_Right);
+    LV_Right->setObjectName(QStringLiteral("LV_Right"));
+    LV_Right->setHeaderLabels({QStringLiteral("编号"), QStringLiteral("自定义列头类型名称")});
+    LV_Right->setRootIsDecorated(false);
+    LV_Right->setAlternatingRowColors(true);
+    LV_Right->setPalette(banding);
+    LV_Right->setMaximumHeight(140);
+    right->addWidget(LV_Right);
+    LV_ListTitleSet = new QTreeWidget(Pnl_Right);
+    LV_ListTitleSet->setObjectName(QStringLiteral("LV_ListTitleSet"));
+    LV_ListTitleSet->setHeaderLabels({QStringLiteral("显示"), QStringLiteral("序号"), QStringLiteral("标题名称"),
+                                      QStringLiteral("宽度"), QStringLiteral("字段")});
+    LV_ListTitleSet->setColumnHidden(TDMhrms::ColumnSetWidth, true);
+    LV_ListTitleSet->setColumnHidden(TDMhrms::ColumnSetField, true);
+    LV_ListTitleSet->setColumnWidth(0, 44);
+    LV_ListTitleSet->setColumnWidth(TDMhrms::ColumnSetOrder, 44);
+    LV_ListTitleSet->setRootIsDecorated(false);
+    LV_ListTitleSet->setAlternatingRowColors(true);
+    LV_ListTitleSet->setPalette(banding);
+    right->addWidget(LV_ListTitleSet, 1);
+    auto *titleButtons = new QHBoxLayout;
+    auto *refreshTitles = new QPushButton(QStringLiteral("刷新列头"), Pnl_Right);
+    refreshTitles->setObjectName(QStringLiteral("SBtn_RefreshListTitle"));
+    auto *all = new QPushButton(QStringLiteral("全选"), Pnl_Right);
+    all->setObjectName(QStringLiteral("SBtn_SelectAllTitle"));
+    auto *invert = new QPushButton(QStringLiteral("反选"), Pnl_Right);
+    invert->setObjectName(QStringLiteral("SBtn_UnSelectAllTitle"));
+    titleButtons->addWidget(refreshTitles);
+    titleButtons->addWidget(all);
+    titleButtons->addWidget(invert);
+    right->addLayout(titleButtons);
+    ChB_ListSort = new QCheckBox(QStringLiteral("下次自动打开列头列表"), Pnl_Right);
+    ChB_ListSort->setObjectName(QStringLiteral("ChB_ListSort"));
+    right->addWidget(ChB_ListSort);
+    auto *closePanel = new QPushButton(QStringLiteral("关闭"), Pnl_Right);
+    closePanel->setObjectName(QStringLiteral("SBtn_CloseEmlistSet"));
+    right->addWidget(closePanel);
+    Pnl_Right->hide();
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({m_treeWidth, 800, 240});
+
+    SBar = new QStatusBar(this);
+    SBar->setObjectName(QStringLiteral("SBar"));
+    for (int i = 0; i < 6; ++i) {
+        SBarPanels[i] = new QLabel(SBar);
+        SBar->addWidget(SBarPanels[i], i == 5 ? 1 : 0);
+    }
+    SBarPanels[0]->setText(QStringLiteral("员工人数位置："));
+    SBarPanels[4]->setText(QStringLiteral("部门编制人数(在职)"));
+    outer->addWidget(SBar);
+
+    PM_Grid = new QAction(QStringLiteral("不显示表格线"), this);
+    PM_Grid->setObjectName(QStringLiteral("PM_Grid"));
+    lvEmply->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lvEmply->addAction(PM_Grid);
+
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    connect(refresh, &QAction::triggered, this, GuardedSlot([this] { tbRefreshClick(); }));
+    connect(single, &QAction::triggered, this, GuardedSlot([this] { SingleSearchClick(); }));
+    connect(general, &QAction::triggered, this, GuardedSlot([this] { GeneralQueryClick(); }));
+    connect(fileTree, &QAction::triggered, this, GuardedSlot([this] { TBtn_FileTreeClick(); }));
+    connect(tvDept, &QTreeWidget::currentItemChanged, this,
+            GuardedSlot([this](QTreeWidgetItem *node) { tvDeptChange(node); }));
+    connect(tvDept, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *node) { setListImage(node, 0, 33); });
+    connect(tvDept, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *node) { setListImage(node, 0, 32); });
+    connect(SBtn_SearchEm, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_SearchEmClick(); }));
+    connect(CBB_SearchEm->lineEdit(), &QLineEdit::returnPressed, this, GuardedSlot([this] { SBtn_SearchEmClick(); }));
+    connect(TB_PrivView, &QToolButton::clicked, this, GuardedSlot([this] { TB_PrivViewClick(); }));
+    connect(Tbtn_NexView, &QToolButton::clicked, this, GuardedSlot([this] { Tbtn_NexViewClick(); }));
+    connect(emList, &QToolButton::clicked, this, GuardedSlot([this] { SetViewStyle(0); }));
+    connect(emIcon, &QToolButton::clicked, this, GuardedSlot([this] { SetViewStyle(2); }));
+    connect(set, &QToolButton::clicked, this, GuardedSlot([this] { SBt_SetClick(); }));
+    connect(LV_Right, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *item) { LV_RightClick(item); }));
+    connect(refreshTitles, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_RefreshListTitleClick(); }));
+    connect(all, &QPushButton::clicked, this, GuardedSlot([this] { TDMhrms::CheckAllItems(LV_ListTitleSet, 0); }));
+    connect(invert, &QPushButton::clicked, this, GuardedSlot([this] { TDMhrms::InvertChecks(LV_ListTitleSet, 0); }));
+    connect(ChB_ListSort, &QCheckBox::clicked, this, GuardedSlot([this] { ChB_ListSortClick(); }));
+    connect(closePanel, &QPushButton::clicked, Pnl_Right, &QWidget::hide);
+    connect(lvEmply->header(), &QHeaderView::sectionClicked, this,
+            GuardedSlot([this](int column) { lvEmplyColumnClick(column); }));
+    connect(lvEmply, &QTreeWidget::itemSelectionChanged, this, GuardedSlot([this] { lvEmplySelectionChanged(); }));
+    connect(SBtn_ZoomOut, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_ZoomOutClick(); }));
+    connect(PM_Grid, &QAction::triggered, this, GuardedSlot([this] { PM_GridClick(); }));
+
+    // The list's own columns until a layout is applied.
+    QStringList captions;
+    for (const DefaultColumn &c : DefaultColumns)
+        captions << QString::fromUtf8(c.caption);
+    lvEmply->setHeaderLabels(captions);
+    paintStatusPanels(ChosenStatus);
+    // Info tips show while "显示提示" is ticked: this filter, installed last,
+    // sees the tip request first and swallows it otherwise.
+    if (DMhrms)
+        DMhrms->InstallListInfoTip(lvEmply);
+    lvEmply->viewport()->installEventFilter(this);
+}
+
+bool TFrmHuman::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lvEmply->viewport() && event->type() == QEvent::ToolTip && !ChB_ShowHitList->isChecked())
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrmHuman::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        RunGuarded([this] { FormShow(); });
+    }
+}
+
+void TFrmHuman::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ArrangePanels();
+}
+
+void TFrmHuman::FormShow()
+{
+    m_shown = true;
+    LoadUserRights();
+    PageSize = employee_page::pageSizeFrom(platform::Registry::value(QStringLiteral("humivsetp")));
+    PageEnd = PageSize;
+    if (platform::Registry::value(QStringLiteral("ltshow")) == QLatin1String("1")) {
+        Pnl_Right->show();
+        ChB_ListSort->setChecked(true);
+    }
+    int layout = column_layouts::DefaultLayout;
+    try {
+        DMhrms->LoadColumnSetList(LV_Right);
+        const QString last = platform::Registry::value(QStringLiteral("ltno"));
+        if (!last.isEmpty())
+            for (int i = 0; i < LV_Right->topLevelItemCount(); ++i)
+                if (LV_Right->topLevelItem(i)->text(0) == last) {
+                    LV_Right->setCurrentItem(LV_Right->topLevelItem(i));
+                    layout = last.toInt();
+                    break;
+                }
+        lvEmply->setUpdatesEnabled(false);
+        DMhrms->LoadColumnSet(LV_ListTitleSet, column_layouts::LayoutListType, layout, ChosenStatus);
+        ApplyListColumns(lvEmply);
+        lvEmply->setUpdatesEnabled(true);
+    } catch (const platform::DbError &) {
+        lvEmply->setUpdatesEnabled(true);
+        platform::databaseErrorBox(DbMessages::AccessError);
+    }
+    buildTree();
+    DMhrms->EnsureUserColumns(CurrentUser);
+    m_gridLines = platform::Registry::value(QStringLiteral("EmGrid")) != QLatin1String("0");
+    platform::setListGridLines(lvEmply, m_gridLines);
+    PM_Grid->setText(m_gridLines ? QStringLiteral("不显示表格线") : QStringLiteral("显示表格线"));
+    ArrangePanels();
+}
+
+void TFrmHuman::LoadUserRights()
+{
+    CanNew = CanEdit = CanDelete = 0;
+    platform::Query &q = DMhrms->ADOQueryOA1;
+    q.close();
+    q.setSql(QStringLiteral("SELECT * FROM tUserPower WHERE uRes=:Res AND uID=:ID"));
+    q.bind(QStringLiteral("Res"), QStringLiteral("0101")).bind(QStringLiteral("ID"), CurrentGroup);
+    if (!q.tryOpen()) {
+        q.close();
+        platform::notice(QStringLiteral("错误！"), QStringLiteral("访问数据库出错"), platform::DialogIcon::Error);
+        return;
+    }
+    if (!q.isEmpty()) {
+        q.first();
+        CanNew = q.asInt(QStringLiteral("iNew"));
+        CanEdit = q.asInt(QStringLiteral("iEdit"));
+        CanDelete = q.asInt(QStringLiteral("iDelete"));
+    }
+    q.close();
+}
+
+void TFrmHuman::ArrangePanels()
+{
+    Pnl_Image->setVisible(m_photoOn);
+}
+
+void TFrmHuman::buildTree()
+{
+    const QSignalBlocker blocker(tvDept);
+    DeptCodes.clear();
+    tvDept->clear();
+    DMhrms->BuildDeptTree(tvDept, DeptCodes);
+    auto *all = new QTreeWidgetItem(tvDept);
+    all->setText(0, AllEmployeesText);
+    all->setData(0, AllEmployeesRole, true);
+    setListImage(all, 0, AllEmployeesImage);
+    if (tvDept->topLevelItemCount() > 1)
+        tvDept->topLevelItem(0)->setExpanded(true);
+    tvDept->setCurrentItem(nullptr);
+    tvDept->clearSelection();
+}
+
+QTreeWidgetItem *TFrmHuman::selectedNode() const
+{
+    const QList<QTreeWidgetItem *> selected = tvDept->selectedItems();
+    return selected.isEmpty() ? tvDept->currentItem() : selected.first();
+}
+
+void TFrmHuman::setPanel(int panel, const QString &text) { SBarPanels[panel]->setText(text); }
+
+void TFrmHuman::tvDeptChange(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    platform::BusyCursor busy;
+    ListStatus = ChosenStatus;
+    SearchShown = false;
+    PageEnd = PageSize;
+    const bool all = node->data(0, AllEmployeesRole).toBool();
+    const QString code = all ? QString() : TDMhrms::TreeNodeCode(DeptCodes, node);
+    FillEmployeeList(code, lvEmply, ListStatus);
+    if (all) {
+        setPanel(5, QString());
+    } else {
+        const int quota = DMhrms->GetDeptQuota(code);
+        setPanel(5, quota == -1 ? QStringLiteral("未启用部门编制限制人数") : QString::number(quota) + QStringLiteral(" 人"));
+    }
+}
+
+void TFrmHuman::fillForSelectedNode()
+{
+    QTreeWidgetItem *node = selectedNode();
+    if (!node) {
+        TB_PrivView->setEnabled(false);
+        Tbtn_NexView->setEnabled(false);
+        return;
+    }
+    const bool all = node->data(0, AllEmployeesRole).toBool();
+    FillEmployeeList(all ? QString() : TDMhrms::TreeNodeCode(DeptCodes, node), lvEmply, ListStatus);
+}
+
+void TFrmHuman::fillRows(QTreeWidget *list, const employee_page::Rows &rows, bool)
+{
+    QStringList fields = ListFields;
+    if (fields.isEmpty())
+        for (const DefaultColumn &c : DefaultColumns)
+            fields << QString::fromLatin1(c.field);
+    const int idColumn = fieldIndex(rows.fields, QStringLiteral("iEmplyID"));
+    QList<QTreeWidgetItem *> items;
+    items.reserve(int(rows.values.size()));
+    for (const QVariantList &row : rows.values) {
+        auto *item = new QTreeWidgetItem;
+        for (int c = 0; c < fields.size(); ++c)
+            item->setText(c, cellText(rows.fields, row, fields.at(c)));
+        item->setData(0, Qt::UserRole, idColumn >= 0 ? row.value(idColumn).toInt() : 0);
+        int image = 2;
+        if (cellText(rows.fields, row, QStringLiteral("sSex")) == QStringLiteral("女"))
+            image = 3;
+        if (cellText(rows.fields, row, QStringLiteral("sDept")).trimmed() == QStringLiteral("未分部门"))
+            image = 46;
+        setListImage(item, 0, image);
+        setListImage(item, 1, employeeStatusImage(cellText(rows.fields, row, QStringLiteral("iflag")).toInt()));
+        items << item;
+    }
+    list->addTopLevelItems(items);
+}
+
+void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeWidget *list, int mode)
+{
+    const QTreeWidgetItem *current = list->currentItem();
+    const int rememberedId = current ? current->data(0, Qt::UserRole).toInt() : -1;
+
+    employee_page::Rows rows;
+    bool paged = false;
+    int returned = 0;
+    if (mode == 0 || (mode >= 2 && mode <= 5)) {
+        const employee_page::Selection selection{mode, deptOrSql.text()};
+        FullListSql = employee_page::fullListSql(selection).trimmed();
+        try {
+            const int count = employee_page::countOf(*DMhrms, FullListSql);
+            const QTreeWidgetItem *node = selectedNode();
+            setPanel(2, (node ? node->text(0) : QString()) + QStringLiteral("人数"));
+            setPanel(3, QString::number(count) + QStringLiteral(" 人"));
+        } catch (const platform::DbError &) {
+        }
+        ListSql = employee_page::listSql(selection, PageEnd).trimmed();
+        employee_page::Page page;
+        try {
+            page = employee_page::readPage(*DMhrms, selection, PageSize, PageEnd);
+        } catch (const platform::DbError &) {
+            platform::databaseErrorBox(DbMessages::AccessError);
+            return;
+        }
+        rows = page.rows;
+        returned = page.plan.returned;
+        paged = true;
+        setPanel(1, QStringLiteral("第 %1-%2 人").arg(PageEnd - PageSize).arg(returned));
+    } else {
+        if (mode == 1) {
+            ListSql = deptOrSql.trimmed();
+            FullListSql = ListSql;
+        }
+        try {
+            rows = employee_page::readAll(*DMhrms, ListSql);
+        } catch (const platform::DbError &) {
+            platform::databaseErrorBox(DbMessages::AccessError);
+            return;
+        }
+        returned = int(rows.values.size());
+        if (mode == 1) {
+            setPanel(1, QString::number(returned) + QStringLiteral(" 人"));
+            setPanel(3, QString::number(returned) + QStringLiteral(" 人"));
+            setPanel(2, QStringLiteral("查询结果"));
+        }
+        paged = mode == -1 && ListStatus != 1;
+        if (paged) {
+            const employee_page::PagePlan plan = employee_page::planPage(returned, PageSize, PageEnd);
+            rows.values.erase(rows.values.begin(), rows.values.begin() + plan.firstRow());
+            rows.values.resize(size_t(plan.shown));
+        }
+    }
+
+    list->setUpdatesEnabled(false);
+    list->clear();
+    if (paged) {
+        Tbtn_NexView->setEnabled(returned >= PageEnd);
+    } else {
+        TB_PrivView->setEnabled(false);
+        Tbtn_NexView->setEnabled(false);
+    }
+    fillRows(list, rows, paged);
+    list->setUpdatesEnabled(true);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() == rememberedId) {
+            list->setCurrentItem(list->topLevelItem(i));
+            break;
+        }
+}
+
+void TFrmHuman::ApplyListColumns(QTreeWidget *list)
+{
+    if (LV_ListTitleSet->topLevelItemCount() == 0)
+        return;
+    ListFields.clear();
+    QStringList titles;
+    QList<int> widths;
+    for (int i = 0; i < LV_ListTitleSet->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *entry = LV_ListTitleSet->topLevelItem(i);
+        if (entry->checkState(0) != Qt::Checked)
+            continue;
+        titles << entry->text(TDMhrms::ColumnSetTitle);
+        widths << entry->text(TDMhrms::ColumnSetWidth).toInt();
+        ListFields << entry->text(TDMhrms::ColumnSetField);
+    }
+    list->setUpdatesEnabled(false);
+    list->clear();
+    list->setColumnCount(int(titles.size()));
+    list->setHeaderLabels(titles);
+    for (int i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(i, widths.at(i));
+    list->setUpdatesEnabled(true);
+}
+
+void TFrmHuman::paintStatusPanels(int status)
+{
+    for (const StatusPanel &p : StatusPanels) {
+        auto *panel = findChild<QPushButton *>(QString::fromLatin1(p.name));
+        const bool chosen = p.status == status;
+        QString sheet;
+        if (p.status == 0)
+            sheet = QStringLiteral("background-color: rgb(255,199,142);");
+        else if (chosen)
+            sheet = QStringLiteral("background-color: rgb(255,178,49);");
+        sheet += chosen ? QStringLiteral("border: 2px inset gray; padding: 4px;") : QStringLiteral("border: 2px outset lightgray; padding: 4px;");
+        panel->setStyleSheet(sheet);
+    }
+}
+
+void TFrmHuman::reloadLayout()
+{
+    QTreeWidgetItem *layout = LV_Right->currentItem();
+    if (!layout || !layout->isSelected())
+        return;
+    DMhrms->LoadColumnSet(LV_ListTitleSet, column_layouts::LayoutListType, layout->text(0).toInt(), ListStatus);
+    ApplyListColumns(lvEmply);
+}
+
+void TFrmHuman::StatusPanelMouseDown(int status)
+{
+    paintStatusPanels(status);
+    const int before = ChosenStatus;
+    ListStatus = status;
+    ChosenStatus = status;
+    if (status != 0 && status != before && (status == 4 || before == 4))
+        reloadLayout();
+    tbRefreshClick();
+}
+
+void TFrmHuman::tbRefreshClick()
+{
+    QTreeWidgetItem *node = selectedNode();
+    if (lvEmply->hasFocus() && node) {
+        tvDeptChange(node);
+        return;
+    }
+    if (ListStatus == 1) {
+        if (!FullListSql.isEmpty()) {
+            FillEmployeeList(FullListSql, lvEmply, 1);
+            SearchShown = true;
+        }
+        return;
+    }
+    const int index = node ? TDMhrms::TreeAbsoluteIndex(node) : 0;
+    buildTree();
+    QTreeWidgetItemIterator it(tvDept);
+    for (int i = 0; *it && i < index; ++i)
+        ++it;
+    if (*it)
+        tvDept->setCurrentItem(*it);
+}
+
+void TFrmHuman::Tbtn_NexViewClick()
+{
+    if (!selectedNode()) {
+        TB_PrivView->setEnabled(false);
+        Tbtn_NexView->setEnabled(false);
+        return;
+    }
+    if (lvEmply->topLevelItemCount() < PageSize) {
+        Tbtn_NexView->setEnabled(false);
+        TB_PrivView->setEnabled(true);
+        return;
+    }
+    TB_PrivView->setEnabled(true);
+    PageEnd += PageSize;
+    fillForSelectedNode();
+}
+
+void TFrmHuman::TB_PrivViewClick()
+{
+    if (!selectedNode()) {
+        TB_PrivView->setEnabled(false);
+        Tbtn_NexView->setEnabled(false);
+        return;
+    }
+    Tbtn_NexView->setEnabled(true);
+    if (PageEnd > PageSize) {
+        PageEnd -= PageSize;
+        fillForSelectedNode();
+    } else {
+        TB_PrivView->setEnabled(false);
+    }
+}
+
+void TFrmHuman::SBtn_SearchEmClick()
+{
+    const QString typed = CBB_SearchEm->currentText().trimmed();
+    if (typed.isEmpty()) {
+        platform::notice(QStringLiteral("提示"), QStringLiteral("请在查询框中录入姓名或编号！"));
+        return;
+    }
+    ListStatus = 1;
+    FillEmployeeList(employee_page::quickSearchSql(typed, ChB_SearchEmLike->isChecked()), lvEmply, 1);
+    SearchShown = true;
+}
+
+void TFrmHuman::SingleSearchClick()
+{
+    platform::SqlStatement result;
+    if (!RunSingleSearch(this, result))
+        return;
+    ListStatus = 1;
+    FillEmployeeList(result.trimmed(), lvEmply, 1);
+    SearchShown = true;
+}
+
+void TFrmHuman::GeneralQueryClick()
+{
+    platform::SqlStatement result;
+    if (!RunGeneralQuery(this, result))
+        return;
+    ListStatus = 1;
+    FillEmployeeList(result, lvEmply, 1);
+    SearchShown = true;
+}
+
+void TFrmHuman::LV_RightClick(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    for (int i = 0; i < LV_Right->topLevelItemCount(); ++i)
+        setListImage(LV_Right->topLevelItem(i), 0, LV_Right->topLevelItem(i) == item ? ChosenLayoutImage : -1);
+    DMhrms->LoadColumnSet(LV_ListTitleSet, column_layouts::LayoutListType, item->text(0).toInt(), ListStatus);
+    ApplyListColumns(lvEmply);
+    tbRefreshClick();
+    platform::Registry::setValue(QStringLiteral("ltno"), item->text(0));
+}
+
+void TFrmHuman::SBtn_RefreshListTitleClick()
+{
+    if (TDMhrms::CheckedCount(LV_ListTitleSet) < 3) {
+        platform::notice(QStringLiteral("提示"), QStringLiteral("不能刷新\r请至少选择三个列头"));
+        return;
+    }
+    ApplyListColumns(lvEmply);
+    tbRefreshClick();
+}
+
+void TFrmHuman::ChB_ListSortClick()
+{
+    platform::Registry::setValue(QStringLiteral("ltshow"), ChB_ListSort->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TFrmHuman::SBt_SetClick() { Pnl_Right->setVisible(!Pnl_Right->isVisible()); }
+
+void TFrmHuman::lvEmplyColumnClick(int column)
+{
+    DMhrms->ListColumnClick(SortColumn, SortAscending, lvEmply, column);
+    setListImage(lvEmply->headerItem(), column, SortAscending ? 0 : 1);
+}
+
+void TFrmHuman::lvEmplySelectionChanged()
+{
+    if (!m_photoOn)
+        return;
+    const QTreeWidgetItem *row = lvEmply->currentItem();
+    const int id = row && row->isSelected() ? row->data(0, Qt::UserRole).toInt() : -1;
+    DMhrms->ShowEmployeePhoto(id, Img_EmPhoto);
+    if (FmShowPicture && row) {
+        FmShowPicture->LoadPhotoToImage(id, FmShowPicture->Img_Main);
+        FmShowPicture->Lbl_EmName->setText(row->text(0));
+    }
+}
+
+void TFrmHuman::SBtn_ZoomOutClick()
+{
+    const QTreeWidgetItem *row = lvEmply->currentItem();
+    if (!row)
+        return;
+    ShowEmployeePhotoWindow(this, row->data(0, Qt::UserRole).toInt(), row->text(0));
+}
+
+void TFrmHuman::ShowPhotoPane(bool on)
+{
+    m_photoOn = on;
+    ArrangePanels();
+    if (on)
+        lvEmplySelectionChanged();
+}
+
+void TFrmHuman::SetViewStyle(int style)
+{
+    if (style == 0) {
+        listStack->setCurrentWidget(lvEmply);
+        PM_Grid->setEnabled(true);
+        return;
+    }
+    PM_Grid->setEnabled(false);
+    lvIcons->setViewMode(style == 3 ? QListView::ListMode : QListView::IconMode);
+    lvIcons->setIconSize(style == 2 ? QSize(32, 32) : QSize(16, 16));
+    lvIcons->setFlow(style == 3 ? QListView::TopToBottom : QListView::LeftToRight);
+    lvIcons->setWrapping(true);
+    lvIcons->setResizeMode(QListView::Adjust);
+    listStack->setCurrentWidget(lvIcons);
+}
+
+void TFrmHuman::PM_GridClick()
+{
+    m_gridLines = !m_gridLines;
+    platform::setListGridLines(lvEmply, m_gridLines);
+    platform::Registry::setValue(QStringLiteral("EmGrid"), m_gridLines ? QStringLiteral("1") : QStringLiteral("0"));
+    PM_Grid->setText(m_gridLines ? QStringLiteral("不显示表格线") : QStringLiteral("显示表格线"));
+}
+
+void TFrmHuman::TBtn_FileTreeClick()
+{
+    const bool collapsed = Pnl_Left->width() <= 1;
+    Pnl_Left->setVisible(collapsed);
+}

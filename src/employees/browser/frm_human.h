@@ -1,0 +1,132 @@
+#pragma once
+
+#include "employees/browser/employee_page.h"
+#include "platform/db/sql_statement.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+class QStatusBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "人员档案管理": the employee browser. Lists the employees of a department
+// subtree and status class one page at a time, or a search result.
+class TFrmHuman : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmHuman(QWidget *parent = nullptr);
+    ~TFrmHuman() override;
+
+    // The list and its state, used by the browser's commands.
+    int PageSize = 50;
+    int PageEnd = 50;
+    platform::SqlStatement ListSql;
+    platform::SqlStatement FullListSql;
+    int ChosenStatus = 2;
+    int ListStatus = 2;
+    bool SearchShown = false;
+    QStringList DeptCodes;
+    QStringList ListFields;
+    int SortColumn = 0;
+    bool SortAscending = true;
+    int CanNew = 0;
+    int CanEdit = 0;
+    int CanDelete = 0;
+
+    // Mode 0, 2-5: that class for the department code (empty: all); 1: the
+    // statement as a search; -1: ListSql again.
+    void FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeWidget *list, int mode);
+    void FillEmployeeList(const QString &deptCode, QTreeWidget *list, int mode)
+    {
+        FillEmployeeList(platform::SqlStatement(deptCode), list, mode);
+    }
+    void ApplyListColumns(QTreeWidget *list);
+    void LoadUserRights();
+    void ArrangePanels();
+
+    // Handlers.
+    void FormShow();
+    void tvDeptChange(QTreeWidgetItem *node);
+    void StatusPanelMouseDown(int status);
+    void tbRefreshClick();
+    void TB_PrivViewClick();
+    void Tbtn_NexViewClick();
+    void SBtn_SearchEmClick();
+    void SingleSearchClick();
+    void GeneralQueryClick();
+    void LV_RightClick(QTreeWidgetItem *item);
+    void SBtn_RefreshListTitleClick();
+    void ChB_ListSortClick();
+    void SBt_SetClick();
+    void lvEmplyColumnClick(int column);
+    void lvEmplySelectionChanged();
+    void SBtn_ZoomOutClick();
+    void SetViewStyle(int style); // 0 details, 1 small icons, 2 large icons, 3 list
+    void PM_GridClick();
+    void TBtn_FileTreeClick();
+    void ShowPhotoPane(bool on);
+
+    QTreeWidget *tvDept;
+    QTreeWidget *lvEmply;
+    QListView *lvIcons;
+    QStackedWidget *listStack;
+    QWidget *Pnl_Left;
+    QWidget *Pnl_Image;
+    QLabel *Img_EmPhoto;
+    QPushButton *SBtn_ZoomOut;
+    QPushButton *Pnl_zz;
+    QPushButton *Pnl_Lz;
+    QPushButton *Pnl_sy;
+    QPushButton *Pnl_All;
+    QPushButton *Pnl_wz;
+    QCheckBox *ChB_SearchEmLike;
+    QComboBox *CBB_SearchEm;
+    QToolButton *SBtn_SearchEm;
+    QToolButton *TB_PrivView;
+    QToolButton *Tbtn_NexView;
+    QCheckBox *ChB_ShowHitList;
+    QWidget *Pnl_Right;
+    QTreeWidget *LV_Right;
+    QTreeWidget *LV_ListTitleSet;
+    QCheckBox *ChB_ListSort;
+    QAction *PM_Grid;
+    QStatusBar *SBar;
+    QLabel *SBarPanels[6];
+
+    // The search dialogs are shown through these; tests replace them.
+    static std::function<bool(QWidget *owner, platform::SqlStatement &result)> RunSingleSearch;
+    static std::function<bool(QWidget *owner, platform::SqlStatement &result)> RunGeneralQuery;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    void buildTree();
+    void paintStatusPanels(int status);
+    void reloadLayout();
+    void fillRows(QTreeWidget *list, const employee_page::Rows &rows, bool atTop);
+    QTreeWidgetItem *selectedNode() const;
+    void fillForSelectedNode();
+    void setPanel(int panel, const QString &text);
+
+    bool m_shown = false;
+    bool m_photoOn = false;
+    bool m_gridLines = true;
+    int m_treeWidth = 150;
+};
+
+inline QPointer<TFrmHuman> FrmHuman;

@@ -1,0 +1,340 @@
+#include "core/datamodule/dm_hrms.h"
+#include "core/layouts/column_layout_store.h"
+#include "employees/browser/employee_page.h"
+#include "employees/browser/frm_human.h"
+#include "platform/registry.h"
+#include "support/data_module_fixture.h"
+#include "support/refused_writes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+class BrowserTest : public ::testing::Test, public DataModuleTest {
+protected:
+    void SetUp() override
+    {
+        openDatabase();
+        CurrentUser = "admin";
+        CurrentGroup = "系统管理员";
+        db().execute("DELETE FROM sthrDept");
+        db().execute("INSERT INTO sthrDept (iDeptID,sDeptNo,sDept,iDeptEmCount,iConFirmEC) VALUES (1,'01','总部',0,0),(2,'0101','财务部',3,1),(3,'02','工厂',0,0)");
+    }
+    void TearDown() override { window.reset(); }
+
+    platform::Database &db() { return dm().ADOConnectionHrms; }
+
+    void addEmployees(int from, int to, const QVariant &dept, int flag, const QString &sex = "男")
+    {
+        platform::Transaction t(db());
+        for (int i = from; i <= to; ++i)
+            db().execute("INSERT INTO sthrEmployee (iEmplyID,sName,sEmplyNo,sDeptNo,sDept,iflag,sSex) "
+                         "VALUES (:i,:n,:e,:d,'部门',:f,:s)",
+                         {{"i", i}, {"n", QStringLiteral("员工%1").arg(i)}, {"e", QStringLiteral("N%1").arg(i, 4, 10, QChar(u'0'))},
+                          {"d", dept}, {"f", flag}, {"s", sex}});
+        t.commit();
+    }
+
+    TFrmHuman &open()
+    {
+        window = std::make_unique<TFrmHuman>();
+        window->FormShow();
+        return *window;
+    }
+
+    QTreeWidgetItem *node(const QString &text)
+    {
+        QTreeWidgetItemIterator it(window->tvDept);
+        for (; *it; ++it)
+            if ((*it)->text(0) == text)
+                return *it;
+        return nullptr;
+    }
+
+    void choose(const QString &text) { window->tvDept->setCurrentItem(node(text)); }
+
+    QList<int> ids()
+    {
+        QList<int> out;
+        for (int i = 0; i < window->lvEmply->topLevelItemCount(); ++i)
+            out << window->lvEmply->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+        return out;
+    }
+
+    // The rows the literal first-PageEnd read would show.
+    QList<int> topPath()
+    {
+        const employee_page::Rows all = employee_page::readAll(dm(), window->ListSql);
+        const employee_page::PagePlan plan =
+            employee_page::planPage(int(all.values.size()), window->PageSize, window->PageEnd);
+        QList<int> out;
+        int id = -1;
+        for (int f = 0; f < all.fields.size(); ++f)
+            if (all.fields.at(f).compare("iEmplyID", Qt::CaseInsensitive) == 0)
+                id = f;
+        EXPECT_GE(id, 0);
+        for (int r = plan.firstRow(); r < plan.returned && id >= 0; ++r)
+            out << all.values[size_t(r)].at(id).toInt();
+        return out;
+    }
+
+    QString panel(int i) { return window->SBarPanels[i]->text(); }
+
+    static QList<int> range(int from, int to)
+    {
+        QList<int> out;
+        for (int i = from; i <= to; ++i)
+            out << i;
+        return out;
+    }
+
+    std::unique_ptr<TFrmHuman> window;
+};
+
+TEST_F(BrowserTest, PagesOfADepartment)
+{
+    addEmployees(1, 120, "0101", 2);
+    addEmployees(121, 130, "02", 2);
+    open();
+    choose("财务部");
+    struct Step {
+        const char *button;
+        QList<int> shown;
+        QString range;
+        bool prev;
+        bool next;
+    };
+    const Step steps[] = {
+        {"", range(1, 50), "第 0-50 人", false, true},
+        {"next", range(51, 100), "第 50-100 人", true, true},
+        {"next", range(101, 120), "第 100-120 人", true, false},
+        {"prev", range(51, 100), "第 50-100 人", true, true},
+        {"prev", range(1, 50), "第 0-50 人", true, true},
+        {"prev", range(1, 50), "第 0-50 人", false, true},
+    };
+    for (const Step &s : steps) {
+        if (QString(s.button) == "next")
+            window->Tbtn_NexViewClick();
+        else if (QString(s.button) == "prev")
+            window->TB_PrivViewClick();
+        EXPECT_EQ(ids(), s.shown) << s.button;
+        EXPECT_EQ(ids(), topPath());
+        EXPECT_EQ(panel(1), s.range);
+        EXPECT_EQ(panel(2), "财务部人数");
+        EXPECT_EQ(panel(3), "120 人");
+        EXPECT_EQ(panel(5), "3 人");
+        EXPECT_EQ(window->TB_PrivView->isEnabled(), s.prev) << s.button;
+        EXPECT_EQ(window->Tbtn_NexView->isEnabled(), s.next) << s.button;
+    }
+}
+
+TEST_F(BrowserTest, ExactlyTwoPagesAndASizeChange)
+{
+    addEmployees(1, 100, "01", 2);
+    open();
+    choose("总部");
+    EXPECT_EQ(panel(5), "未启用部门编制限制人数");
+    window->Tbtn_NexViewClick();
+    EXPECT_EQ(ids(), range(51, 100));
+    EXPECT_TRUE(window->Tbtn_NexView->isEnabled());
+    window->Tbtn_NexViewClick();
+    EXPECT_EQ(ids(), range(51, 100));
+    EXPECT_EQ(panel(1), "第 100-100 人");
+    EXPECT_FALSE(window->Tbtn_NexView->isEnabled());
+
+    // A page size changed between pages: PageEnd 100 with pages of 30.
+    window->PageSize = 30;
+    window->PageEnd = 100;
+    window->FillEmployeeList("01", window->lvEmply, 2);
+    EXPECT_EQ(ids(), range(91, 100));
+    EXPECT_EQ(ids(), topPath());
+}
+
+TEST_F(BrowserTest, AllEmployeesListsRowsWithoutACodeThatTheCountLeavesOut)
+{
+    addEmployees(1, 5, "0101", 2);
+    addEmployees(6, 7, QVariant(), 2);
+    addEmployees(8, 8, "02", 1);
+    addEmployees(9, 9, "02", 3);
+    open();
+    window->StatusPanelMouseDown(5);
+    choose("全体员工");
+    EXPECT_EQ(ids(), QList<int>({1, 2, 3, 4, 5, 6, 7, 9}));
+    EXPECT_EQ(panel(3), "6 人");
+    EXPECT_EQ(panel(5), "");
+    EXPECT_EQ(window->ListSql.text(), "SELECT * FROM sthrEmployee WHERE iflag<>1  ORDER BY iEmplyId LIMIT 50");
+    // An empty department.
+    window->StatusPanelMouseDown(2);
+    choose("工厂");
+    EXPECT_TRUE(ids().isEmpty());
+    EXPECT_EQ(panel(1), "第 0-0 人");
+    EXPECT_FALSE(window->Tbtn_NexView->isEnabled());
+}
+
+TEST_F(BrowserTest, QuickSearchIsListedWholeWithoutPaging)
+{
+    addEmployees(1, 60, "0101", 2);
+    addEmployees(61, 61, "0101", 1);
+    db().execute("UPDATE sthrEmployee SET sName='O''Neil' WHERE iEmplyID=7");
+    open();
+    choose("财务部");
+    window->CBB_SearchEm->setEditText("  ");
+    dialogs.answer(platform::Ok);
+    window->SBtn_SearchEmClick();
+    EXPECT_EQ(dialogs.last().text, "请在查询框中录入姓名或编号！");
+
+    struct Case {
+        QString typed;
+        bool fuzzy;
+        QList<int> found;
+    };
+    for (const Case &c : {Case{"员工1", true, {1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}}, Case{"员工1", false, {1}},
+                          Case{"N0005", false, {5}}, Case{"'N", true, {7}}, Case{"员工61", true, {}}}) {
+        window->ChB_SearchEmLike->setChecked(c.fuzzy);
+        window->CBB_SearchEm->setEditText(c.typed);
+        window->SBtn_SearchEmClick();
+        EXPECT_EQ(ids(), c.found) << c.typed.toStdString();
+        EXPECT_EQ(window->ListStatus, 1);
+        EXPECT_TRUE(window->SearchShown);
+        EXPECT_EQ(panel(2), "查询结果");
+        EXPECT_EQ(panel(1), QStringLiteral("%1 人").arg(c.found.size()));
+        EXPECT_FALSE(window->Tbtn_NexView->isEnabled());
+        EXPECT_FALSE(window->TB_PrivView->isEnabled());
+    }
+    // Refresh of a search runs it again; choosing a node returns to paging.
+    db().execute("UPDATE sthrEmployee SET iflag=1 WHERE iEmplyID=7");
+    window->ChB_SearchEmLike->setChecked(true);
+    window->CBB_SearchEm->setEditText("Neil");
+    window->SBtn_SearchEmClick();
+    EXPECT_TRUE(ids().isEmpty());
+    window->tvDept->setCurrentItem(nullptr);
+    choose("财务部");
+    EXPECT_EQ(window->ListStatus, 2);
+    EXPECT_FALSE(window->SearchShown);
+    EXPECT_EQ(ids().size(), 50);
+}
+
+TEST_F(BrowserTest, SearchDialogsAndModeMinusOne)
+{
+    addEmployees(1, 10, "0101", 2);
+    open();
+    TFrmHuman::RunSingleSearch = [](QWidget *, platform::SqlStatement &result) {
+        result = platform::SqlStatement("SELECT * FROM sthrEmployee WHERE sName LIKE :n ORDER BY iEmplyID", {{"n", "员工_"}});
+        return true;
+    };
+    window->SingleSearchClick();
+    EXPECT_EQ(ids(), range(1, 9));
+    TFrmHuman::RunGeneralQuery = [](QWidget *, platform::SqlStatement &result) {
+        result = platform::SqlStatement("SELECT * FROM sthrEmployee WHERE iEmplyID > :n ORDER BY iEmplyID", {{"n", 8}});
+        return true;
+    };
+    window->GeneralQueryClick();
+    EXPECT_EQ(ids(), QList<int>({9, 10}));
+    // Mode -1 runs the search again, the edited row selected again.
+    window->lvEmply->setCurrentItem(window->lvEmply->topLevelItem(1));
+    db().execute("UPDATE sthrEmployee SET sName='改名' WHERE iEmplyID=10");
+    window->FillEmployeeList(QString(), window->lvEmply, -1);
+    EXPECT_EQ(window->lvEmply->currentItem()->text(0), "改名");
+}
+
+TEST_F(BrowserTest, AFailingListKeepsTheOldRowsAndRightsFailuresGiveNoRights)
+{
+    addEmployees(1, 3, "0101", 2);
+    open();
+    choose("财务部");
+    dialogs.answer(platform::Ok);
+    window->FillEmployeeList(platform::SqlStatement("SELECT * FROM sthrNoTable"), window->lvEmply, 1);
+    EXPECT_EQ(dialogs.last().text, "访问数据库出现错误！");
+    EXPECT_EQ(dialogs.last().caption, "错误");
+    EXPECT_EQ(ids(), range(1, 3));
+    EXPECT_EQ(window->ListSql.text(), "SELECT * FROM sthrNoTable");
+
+    db().execute("DELETE FROM tUserPower");
+    db().execute("INSERT INTO tUserPower (uID,uRes,iNew,iEdit,iDelete) VALUES ('系统管理员','0101',1,0,1)");
+    window->LoadUserRights();
+    EXPECT_EQ(QList<int>({window->CanNew, window->CanEdit, window->CanDelete}), QList<int>({1, 0, 1}));
+    db().execute("DELETE FROM tUserPower");
+    window->LoadUserRights();
+    EXPECT_EQ(QList<int>({window->CanNew, window->CanEdit, window->CanDelete}), QList<int>({0, 0, 0}));
+    db().executeScript("ALTER TABLE tUserPower RENAME TO tUserPowerAway");
+    dialogs.answer(platform::Ok);
+    window->LoadUserRights();
+    EXPECT_EQ(dialogs.last().caption, "错误！");
+    EXPECT_EQ(dialogs.last().text, "访问数据库出错");
+    EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Error);
+    db().executeScript("ALTER TABLE tUserPowerAway RENAME TO tUserPower");
+}
+
+TEST_F(BrowserTest, LayoutsDecideTheColumns)
+{
+    addEmployees(1, 2, "0101", 4, "女");
+    db().execute("UPDATE sthrEmployee SET fCustom1=1.5, sDept='未分部门' WHERE iEmplyID=2");
+    ASSERT_TRUE(column_layouts::saveLayout(dm(), 3, "短",
+                                           {{0, "姓名", "sName", 0, 80}, {0, "入职", "sInTime", 1, 60},
+                                            {0, "身高", "fCustom1", 2, 50}}));
+    ASSERT_TRUE(column_layouts::saveLayout(dm(), 7, "两列", {{0, "姓名", "sName", 0, 80}, {0, "编号", "sEmplyNo", 1, 60}}));
+    // A stale "ltno" loads layout 0.
+    platform::Registry::setValue("ltno", "9");
+    open();
+    EXPECT_EQ(window->ListFields.size(), 75);
+    platform::Registry::setValue("ltno", "3");
+    open();
+    EXPECT_EQ(window->ListFields, QStringList({"sName", "sInTime", "fCustom1"}));
+    window->StatusPanelMouseDown(4);
+    EXPECT_EQ(window->lvEmply->headerItem()->text(1), "试用开始日期");
+    choose("财务部");
+    ASSERT_EQ(ids(), QList<int>({1, 2}));
+    EXPECT_EQ(window->lvEmply->topLevelItem(0)->text(2), "0.00");
+    EXPECT_EQ(window->lvEmply->topLevelItem(1)->text(2), "1.50");
+    // Images: a woman 3, "未分部门" 46 whatever the sex; probation 43 on the first sub-item.
+    EXPECT_EQ(window->lvEmply->topLevelItem(0)->data(0, TDMhrms::ImageIndexRole).toInt(), 3);
+    EXPECT_EQ(window->lvEmply->topLevelItem(1)->data(0, TDMhrms::ImageIndexRole).toInt(), 46);
+    EXPECT_EQ(window->lvEmply->topLevelItem(0)->data(1, TDMhrms::ImageIndexRole).toInt(), 43);
+    window->StatusPanelMouseDown(2);
+    EXPECT_EQ(window->lvEmply->headerItem()->text(1), "入职");
+
+    // Fewer than three ticked entries are refused; a two-column layout applies when chosen.
+    window->LV_ListTitleSet->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    dialogs.answer(platform::Ok);
+    window->SBtn_RefreshListTitleClick();
+    EXPECT_EQ(dialogs.last().text, "不能刷新\r请至少选择三个列头");
+    EXPECT_EQ(window->ListFields.size(), 3);
+    QTreeWidgetItem *two = nullptr;
+    for (int i = 0; i < window->LV_Right->topLevelItemCount(); ++i)
+        if (window->LV_Right->topLevelItem(i)->text(0) == "7")
+            two = window->LV_Right->topLevelItem(i);
+    ASSERT_NE(two, nullptr);
+    window->LV_RightClick(two);
+    EXPECT_EQ(window->ListFields, QStringList({"sName", "sEmplyNo"}));
+    EXPECT_EQ(platform::Registry::value("ltno"), "7");
+    EXPECT_EQ(two->data(0, TDMhrms::ImageIndexRole).toInt(), 25);
+}
+
+TEST(EmployeePage, PageSizeAndPlan)
+{
+    EXPECT_EQ(employee_page::pageSizeFrom(""), 50);
+    EXPECT_EQ(employee_page::pageSizeFrom("0"), 50);
+    EXPECT_EQ(employee_page::pageSizeFrom("-3"), 50);
+    EXPECT_EQ(employee_page::pageSizeFrom("x"), 50);
+    EXPECT_EQ(employee_page::pageSizeFrom("20"), 20);
+    struct Case {
+        int count, size, end, returned, shown;
+    };
+    for (const Case &c : {Case{120, 50, 150, 120, 20}, Case{100, 50, 150, 100, 50}, Case{0, 50, 50, 0, 0},
+                          Case{30, 50, 50, 30, 30}, Case{200, 50, 75, 75, 25}}) {
+        const employee_page::PagePlan p = employee_page::planPage(c.count, c.size, c.end);
+        EXPECT_EQ(p.returned, c.returned);
+        EXPECT_EQ(p.shown, c.shown);
+    }
+}
+
+} // namespace
