@@ -93,12 +93,13 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
 
     // A row is kept per employee and month text, whatever the set: rows of
     // these employees in another set of the month go, as a rewrite of each
-    // row by deleting and inserting would take them.
+    // row by deleting and inserting would take them. The employee's row of
+    // this set is looked for only where such a row exists (rarely).
     {
         platform::PreparedStatement others(
             db, QStringLiteral("DELETE FROM stsySalaryDetail WHERE sDate=:Date AND NOT (iBatchNo=:Batch AND iSuitNo=:Suit) "
-                               "AND iEmplyID IN (SELECT d.iEmplyID")
-                    + monthRowsFrom() + QLatin1Char(')'));
+                               "AND EXISTS (SELECT 1")
+                    + monthRowsFrom() + QStringLiteral(" AND d.iEmplyID=stsySalaryDetail.iEmplyID)"));
         bindMonth(others, month, deptCode);
         others.execute();
     }
