@@ -196,7 +196,7 @@ long double anyValue(std::mt19937_64 &rng)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const long double sign = rng() % 4 == 0 ? -1.0L : 1.0L;
-    switch (rng() % 8) {
+    switch (rng() % 9) {
     case 0: return sign * std::round(unit(rng) * 1e7) / 100.0; // an amount, stored as double
     case 1: return sign * (long double)unit(rng) * std::pow(10.0L, int(rng() % 40) - 20);
     case 2: return sign * std::pow(10.0L, (long double)(unit(rng) * 80 - 40)); // exponent form on both sides
@@ -211,6 +211,10 @@ long double anyValue(std::mt19937_64 &rng)
     }
     case 5: return sign * (long double)(rng() % 100000) / 3.0L;
     case 6: return sign * (long double)(rng() >> 11) * 0x1p-53L * 1e6L;
+    case 7: { // a power of ten, or a few units of the last place away from it
+        const long double power = std::pow(10.0L, int(rng() % 41) - 20);
+        return sign * power * (1.0L + (int(rng() % 9) - 4) * 0x1p-64L * (rng() % 2 ? 1.0L : 1e3L));
+    }
     default: {
         // Any 64-bit mantissa, binary exponents -100..100.
         const unsigned long long mantissa = rng() | (1ULL << 63);

@@ -179,8 +179,8 @@ TEST_F(FormulaEngineTest, RecountCoversTheSubtreeInEmployeeNumberOrderAndCountsS
     ASSERT_EQ(RecountSalaryMonth(db, m, QStringLiteral("01"),
                                  [&](int done, int total) { progress.emplace_back(done, total); }),
               3);
-    // The item list, the rows, and a delete and an insert per row.
-    EXPECT_EQ(db.statementCount() - statementsBefore, 2 + 2 * 3);
+    // The item list, the rows of other sets, the rows, and an update per row.
+    EXPECT_EQ(db.statementCount() - statementsBefore, 3 + 3);
     EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
 
     EXPECT_DOUBLE_EQ(cell(1, QStringLiteral("fItem2")).toDouble(), 2);
@@ -189,6 +189,99 @@ TEST_F(FormulaEngineTest, RecountCoversTheSubtreeInEmployeeNumberOrderAndCountsS
     const QStringList after = allRows();
     EXPECT_EQ(after[3], before[3]) << "another department";
     EXPECT_EQ(after[4], before[4]) << "another batch";
+}
+
+TEST_F(FormulaEngineTest, OnlyRowsWhoseValuesChangeAreWritten)
+{
+    const SalaryMonth m{3, 1, QStringLiteral("2026-02")};
+    addTitle(m, 1, QStringLiteral(":g1@"));
+    addTitle(m, 2, QStringLiteral(":g1@ *0.1"));
+    addTitle(m, 3, QStringLiteral(":g1@ +:g2@"));
+    for (int e = 1; e <= 4; ++e) {
+        addEmployee(e, QStringLiteral("A%1").arg(e), QStringLiteral("01"));
+        addRow(e, m, {1000.0 * e, 0, 0});
+    }
+    auto statementsOfRecount = [&] {
+        const qint64 before = db.statementCount();
+        EXPECT_EQ(RecountSalaryMonth(db, m, QStringLiteral("01")), 4) << "every row is recomputed";
+        return db.statementCount() - before;
+    };
+    constexpr qint64 Reads = 3; // the item list, the rows of other sets, the rows
+    EXPECT_EQ(statementsOfRecount(), Reads + 4);
+    const QStringList computed = allRows();
+    EXPECT_EQ(statementsOfRecount(), Reads) << "nothing to change";
+    EXPECT_EQ(allRows(), computed);
+
+    // One entered value changes: that row alone is written.
+    updateSalaryItemValue(db, m, 3, 1, 3000.5);
+    EXPECT_EQ(statementsOfRecount(), Reads + 1);
+    EXPECT_DOUBLE_EQ(cell(3, QStringLiteral("fTotal")).toDouble(), 3300.55);
+    // Only the total is stale (edited in the table): written as well.
+    db.execute(QStringLiteral("UPDATE stsySalaryDetail SET fTotal=0 WHERE iEmplyID=2"));
+    EXPECT_EQ(statementsOfRecount(), Reads + 1);
+    EXPECT_DOUBLE_EQ(cell(2, QStringLiteral("fTotal")).toDouble(), 2200);
+}
+
+TEST_F(FormulaEngineTest, ARowRewrittenInPlaceHoldsWhatDeletingAndInsertingItGives)
+{
+    const SalaryMonth m{3, 1, QStringLiteral("2026-02")};
+    addTitle(m, 1, QStringLiteral(":g1@"));
+    addTitle(m, 2, QStringLiteral(":g2@"));
+    for (int e = 1; e <= 4; ++e)
+        addEmployee(e, QStringLiteral("A%1").arg(e), QStringLiteral("01"));
+    addRow(1, m, {5, 7});
+    addRow(2, m, {5, 7, 9});            // a value after the month's last item
+    addRow(3, m, {5, 7});
+    db.execute(QStringLiteral("UPDATE stsySalaryDetail SET fItem2=NULL WHERE iEmplyID=3"));
+    addRow(4, m, {5, 7});
+    addRow(4, SalaryMonth{9, 2, m.Date}, {1});                      // another set of the month
+    addRow(4, SalaryMonth{9, 2, QStringLiteral("2026-01")}, {1});   // another month
+    addEmployee(5, QStringLiteral("B5"), QStringLiteral("01"));
+    addRow(5, SalaryMonth{9, 2, m.Date}, {1});                      // not in this set
+
+    // What writing each row anew gives.
+    platform::Database reference;
+    TestEnvironment referenceEnv;
+    reference.open(referenceEnv.location());
+    {
+        platform::Query q(db);
+        q.setSql(QStringLiteral("SELECT * FROM stsySalaryDetail"));
+        q.open();
+        for (const QVariantList &row : q.rows()) {
+            QVariantMap values;
+            QString names, params;
+            for (int i = 0; i < q.fieldCount(); ++i) {
+                names += (i ? QStringLiteral(",") : QString()) + q.fieldName(i);
+                params += (i ? QStringLiteral(",:p") : QStringLiteral(":p")) + QString::number(i);
+                values.insert(QStringLiteral("p") + QString::number(i), row[i]);
+            }
+            reference.execute(QStringLiteral("INSERT INTO stsySalaryDetail (") + names + QStringLiteral(") VALUES (")
+                                  + params + QLatin1Char(')'),
+                              values);
+        }
+    }
+    for (int e = 1; e <= 4; ++e) {
+        TSuitArray items;
+        items.setItemCount(2);
+        items[1].Value = 5;
+        items[2].Value = e == 3 ? 0 : 7;
+        SaveSalaryDetail(reference, m.BatchNo, QString::number(e), QString::number(m.SuitNo), m.Date, items);
+    }
+    platform::Query expected(reference);
+    expected.setSql(QStringLiteral("SELECT * FROM stsySalaryDetail ORDER BY iEmplyID, sDate, iBatchNo"));
+    expected.open();
+    QStringList expectedRows;
+    for (const QVariantList &row : expected.rows()) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells.append(v.isNull() ? QStringLiteral("-") : v.toString());
+        expectedRows.append(cells.join(QLatin1Char('|')));
+    }
+
+    const qint64 before = db.statementCount();
+    ASSERT_EQ(RecountSalaryMonth(db, m, QStringLiteral("01")), 4);
+    EXPECT_EQ(db.statementCount() - before, 3 + 2) << "the first and the fourth row hold their values already";
+    EXPECT_EQ(allRows(), expectedRows);
 }
 
 TEST_F(FormulaEngineTest, ADivisionByZeroStopsAndLeavesEverythingAsItWas)

@@ -228,7 +228,8 @@ TEST_F(SalaryManageWindowTest, RecountRewritesOnlyTheSubtreeAndReportsProgress)
     EXPECT_DOUBLE_EQ(item(3, month.Date, 3), 1000); // another department
     EXPECT_EQ(column(4), QStringList({"2601.50", "3201.00", "5802.50"}));
 
-    // Each further row costs its delete and insert, nothing more.
+    // The month holds its computed values: a further row whose values
+    // change costs its update in place, nothing more.
     const auto cost = [&] {
         const qint64 before = db().statementCount();
         EXPECT_TRUE(window->RecountSalary());
@@ -237,7 +238,7 @@ TEST_F(SalaryManageWindowTest, RecountRewritesOnlyTheSubtreeAndReportsProgress)
     const qint64 twoRows = cost();
     addEmployee(4, QStringLiteral("A003"), QStringLiteral("赵六"), QStringLiteral("01"));
     addRow(4, month, {1, 1, 0});
-    EXPECT_EQ(cost() - twoRows, 2);
+    EXPECT_EQ(cost() - twoRows, 1);
     EXPECT_DOUBLE_EQ(item(4, month.Date, 3), 3);
 }
 

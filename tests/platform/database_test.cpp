@@ -178,6 +178,40 @@ TEST_F(DatabaseTest, ANullTextIsStoredAsAnEmptyTextAndOnlyAnEmptyValueAsNull)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM tProbe WHERE sName=''").toInt(), 6);
 }
 
+TEST_F(DatabaseTest, APreparedStatementRunsManyRowsByPlaceAndReadsThemBack)
+{
+    PreparedStatement insert(db, "INSERT INTO tProbe (iID, sName, bOn, fAmount) VALUES (:id, :name, :on, :amount)");
+    const int id = insert.position("ID"), amount = insert.position(":amount");
+    ASSERT_GE(id, 0);
+    ASSERT_GE(amount, 0);
+    EXPECT_EQ(insert.position("nothing"), -1);
+    insert.bind("name", QStringLiteral("行")).bind("on", true);
+    const double amounts[] = {0.1, -2.5e300, 123456789.125, 0.0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(insert.bindIntegerAt(id, i + 1).bindFloatAt(amount, amounts[i]).execute(), 1);
+    insert.bindIntegerAt(id, 5).bindAt(amount, QVariant()).execute();
+    // A failure carries the engine's text and leaves the statement usable.
+    EXPECT_THROW(insert.bindIntegerAt(id, 1).execute(), DbError);
+    EXPECT_EQ(insert.bindIntegerAt(id, 6).bindFloatAt(amount, 6).execute(), 1);
+
+    PreparedStatement read(db, "SELECT iID, fAmount, bOn FROM tProbe WHERE iID > :from AND sName=:name ORDER BY iID");
+    EXPECT_THROW(read.bind("from", 0).open(), DbError) << "a parameter without a value";
+    read.bind("NAME", QStringLiteral("行"));
+    for (int pass = 0; pass < 2; ++pass) { // a second run from the start
+        read.open();
+        std::vector<double> got;
+        std::vector<bool> nulls;
+        while (read.next()) {
+            got.push_back(read.asFloat(1));
+            nulls.push_back(read.isNull(1));
+            EXPECT_EQ(read.asInt64(2), -1);
+        }
+        EXPECT_EQ(got, (std::vector<double>{0.1, -2.5e300, 123456789.125, 0.0, 0.0, 6.0}));
+        EXPECT_EQ(nulls, (std::vector<bool>{false, false, false, false, true, false}));
+        EXPECT_FALSE(read.next());
+    }
+}
+
 TEST_F(DatabaseTest, AnEngineErrorCarriesTheEngineText)
 {
     try {

@@ -91,8 +91,18 @@ long double BoundFormula::evaluate(const TSuitArray &items) const
         onHeap.resize(m_elements.size());
         operands = onHeap.data();
     }
-    for (size_t i = 0; i < m_elements.size(); ++i)
-        operands[i] = m_elements[i] > 0 ? itemOperand(items[m_elements[i]].Value) : 0.0L;
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        if (m_elements[i] <= 0) {
+            operands[i] = 0.0L;
+            continue;
+        }
+        const TMySuit &item = items[m_elements[i]];
+        if (!(item.OperandOf == item.Value)) { // a NaN never matches
+            item.Operand = itemOperand(item.Value);
+            item.OperandOf = item.Value;
+        }
+        operands[i] = item.Operand;
+    }
 
     m_compiled->check.verify(operands);
     const CompiledExpression::Result result = m_compiled->expression.evaluate(operands);

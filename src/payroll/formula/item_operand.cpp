@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace payroll {
 
@@ -28,23 +31,47 @@ const std::array<long double, ExactPowers + 1> &powersOfTen()
     return table;
 }
 
+// The binary exponent e of a positive finite value (value = f * 2^e with
+// 0.5 <= f < 1), read from the 80-bit format; 0 for a subnormal.
+int binaryExponent(long double magnitude)
+{
+    static_assert(std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10);
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &magnitude, sizeof bytes);
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent, bytes + 8, 2);
+    const int biased = signAndExponent & 0x7fff;
+    return biased == 0 ? 0 : biased - 16382;
+}
+
+// The largest integer not above x, for 0 <= x < 2^62, without a library
+// call: adding 2^63 leaves no fraction in the 64-bit mantissa.
+long double floorOf(long double x)
+{
+    constexpr long double shift = 0x1p63L;
+    const long double nearest = (x + shift) - shift;
+    return nearest > x ? nearest - 1.0L : nearest;
+}
+
 // The magnitude's 15-digit read-back, or a negative number when it cannot be
 // told for sure without the text.
 long double magnitudeOperand(long double magnitude)
 {
     const auto &pow10 = powersOfTen();
-    // The leading digit's decimal exponent, estimated from the binary one
-    // (off by at most one) and corrected below.
-    int binaryExponent = 0;
-    std::frexp(magnitude, &binaryExponent); // magnitude = f * 2^e, 0.5 <= f < 1
-    int exponent = int(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    const int e = binaryExponent(magnitude);
+    if (e == 0)
+        return -1.0L;
+    // The leading digit's decimal exponent, floor((e - 1) * log10(2)) to
+    // within one (1233 / 4096 is log10(2) to 5e-6), corrected below.
+    int exponent = ((e - 1) * 1233) >> 12;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int scale = SignificantDigits - 1 - exponent; // digits kept = value * 10^scale
         if (scale > ExactPowers || scale < -ExactPowers)
             return -1.0L;
         const long double scaled = scale >= 0 ? magnitude * pow10[size_t(scale)] : magnitude / pow10[size_t(-scale)];
-        // `scaled` carries one rounding (relative 2^-64, well under 1e-4 here).
-        constexpr long double low = 1e14L, high = 1e15L, margin = 1e-3L;
+        // `scaled` carries one rounding: relative 2^-64, so below 1e15 an
+        // error under 5.5e-5, which the margin covers twice over.
+        constexpr long double low = 1e14L, high = 1e15L, margin = 1e-4L;
         if (scaled < low - margin) {
             --exponent;
             continue;
@@ -53,12 +80,13 @@ long double magnitudeOperand(long double magnitude)
             ++exponent;
             continue;
         }
-        if (std::fabs(scaled - low) < margin || std::fabs(scaled - high) < margin)
-            return -1.0L;
-        const long double fraction = scaled - std::floor(scaled);
+        // Within the margin of a power of ten the leading digit's place is
+        // not certain, but both readings round to that power itself: the
+        // rounding below gives it.
+        const long double fraction = scaled - floorOf(scaled);
         if (std::fabs(fraction - 0.5L) < margin)
             return -1.0L;
-        const long double digits = std::floor(scaled + 0.5L); // an integer below 2^50, exact
+        const long double digits = floorOf(scaled + 0.5L); // an integer of at most 16 digits, exact
         // One correctly rounded operation with an exact power: the value the
         // decimal text converts to.
         return scale >= 0 ? digits / pow10[size_t(scale)] : digits * pow10[size_t(-scale)];

@@ -12,6 +12,10 @@ struct TMySuit {
     QString Name;             // the item's name, for messages about its formula or value
     long double Value = 0.0L; // the current value
     long double SavedValue = 0.0L; // the value as loaded (the grid entry compares against it)
+    // The value as formulas read it (itemOperand), kept with the value it was
+    // made from so that an item read by many formulas converts once.
+    mutable long double OperandOf = 0.0L;
+    mutable long double Operand = 0.0L;
 };
 
 // The items of a set or month: element 0 is not used, element k (1..n) is the

@@ -45,33 +45,40 @@ SalaryDetailWriter::SalaryDetailWriter(platform::Database &db, int itemCount)
 {
     for (int k = 1; k <= itemCount; ++k)
         m_itemPositions.push_back(m_insert.position(QStringLiteral("Item") + QString::number(k)));
+    m_deleteEmply = m_delete.position(QStringLiteral("Emply"));
+    m_deleteDate = m_delete.position(QStringLiteral("Date"));
+    m_insertEmply = m_insert.position(QStringLiteral("Emply"));
+    m_insertDate = m_insert.position(QStringLiteral("Date"));
+    m_insertBatch = m_insert.position(QStringLiteral("Batch"));
+    m_insertSuit = m_insert.position(QStringLiteral("Suit"));
+    m_insertTotal = m_insert.position(QStringLiteral("Total"));
 }
 
 void SalaryDetailWriter::write(int batchNo, int emplyId, int suitNo, const QString &salaryDate,
                                const TSuitArray &items)
 {
-    refuseValuesOutOfRange(emplyId, items);
-    m_delete.bind(QStringLiteral("Emply"), emplyId).bind(QStringLiteral("Date"), salaryDate).execute();
+    refuseValuesOutOfRange(m_db, emplyId, items, m_itemCount);
+    m_delete.bindIntegerAt(m_deleteEmply, emplyId).bindAt(m_deleteDate, salaryDate).execute();
 
-    m_insert.bind(QStringLiteral("Emply"), emplyId)
-        .bind(QStringLiteral("Date"), salaryDate)
-        .bind(QStringLiteral("Batch"), batchNo)
-        .bind(QStringLiteral("Suit"), suitNo)
-        .bind(QStringLiteral("Total"), m_itemCount > 0 ? double(items[m_itemCount].Value) : 0.0);
+    m_insert.bindIntegerAt(m_insertEmply, emplyId)
+        .bindAt(m_insertDate, salaryDate)
+        .bindIntegerAt(m_insertBatch, batchNo)
+        .bindIntegerAt(m_insertSuit, suitNo)
+        .bindFloatAt(m_insertTotal, m_itemCount > 0 ? double(items[m_itemCount].Value) : 0.0);
     for (int k = 1; k <= m_itemCount; ++k)
-        m_insert.bindAt(m_itemPositions[size_t(k - 1)], double(items[k].Value));
+        m_insert.bindFloatAt(m_itemPositions[size_t(k - 1)], double(items[k].Value));
     m_insert.execute();
 }
 
-void SalaryDetailWriter::refuseValuesOutOfRange(int emplyId, const TSuitArray &items)
+void refuseValuesOutOfRange(platform::Database &db, int emplyId, const TSuitArray &items, int itemCount)
 {
-    for (int k = 1; k <= m_itemCount; ++k) {
+    for (int k = 1; k <= itemCount; ++k) {
         if (std::isfinite(double(items[k].Value)))
             continue;
         const QString itemName = platform::trimBlanks(items[k].Name).isEmpty() ? QStringLiteral("第") + QString::number(k)
                                                                              + QStringLiteral("项")
                                                                        : platform::trimBlanks(items[k].Name);
-        const QVariant employee = m_db.scalar(
+        const QVariant employee = db.scalar(
             QStringLiteral("SELECT sEmplyNo || ' ' || sName FROM sthrEmployee WHERE iEmplyID=:Emply"),
             {{QStringLiteral("Emply"), emplyId}});
         const QString who = employee.isNull() ? QString::number(emplyId) : platform::trimBlanks(employee.toString());

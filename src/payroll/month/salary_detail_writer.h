@@ -23,14 +23,18 @@ public:
     void write(int batchNo, int emplyId, int suitNo, const QString &salaryDate, const TSuitArray &items);
 
 private:
-    void refuseValuesOutOfRange(int emplyId, const TSuitArray &items);
-
     platform::Database &m_db;
     int m_itemCount;
     std::vector<int> m_itemPositions;
+    int m_deleteEmply, m_deleteDate;
+    int m_insertEmply, m_insertDate, m_insertBatch, m_insertSuit, m_insertTotal;
     platform::PreparedStatement m_delete;
     platform::PreparedStatement m_insert;
 };
+
+// Throws platform::DbError naming the item, the employee and the value when
+// one of the items 1..itemCount is beyond the range of the stored number.
+void refuseValuesOutOfRange(platform::Database &db, int emplyId, const TSuitArray &items, int itemCount);
 
 // A key given as text (employee id, set number) as the integer it stores;
 // throws platform::DbError naming `what` when the text is no integer.

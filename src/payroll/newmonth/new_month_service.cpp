@@ -2,6 +2,7 @@
 
 #include "core/dept_subtree.h"
 #include "payroll/formula/formula_engine.h"
+#include "payroll/month/salary_detail_writer.h"
 #include "payroll/month/salary_month.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -155,8 +156,11 @@ void fromSuits(platform::Database &db, const NewMonthRequest &r, int runBatch, c
         const int batch = found.value_or(runBatch);
         if (!found)
             writeMonthTitles(db, batch, suit, r.TargetMonth);
+        // Statements prepared once for the set; the run's transaction keeps
+        // the month whole.
+        SalaryDetailWriter writer(db, items.itemCount());
         for (int id : employees[i]) {
-            SaveSalaryDetail(db, batch, QString::number(id), QString::number(suit), r.TargetMonth, items);
+            writer.write(batch, id, suit, r.TargetMonth, items);
             report(hooks, ++done, total);
         }
     }

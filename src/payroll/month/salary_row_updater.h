@@ -1,0 +1,29 @@
+#pragma once
+
+#include "payroll/formula/suit_items.h"
+#include "payroll/month/salary_month.h"
+#include "platform/db/prepared_statement.h"
+
+namespace payroll {
+
+// Rewrites the existing rows of one month, set and batch in place, with a
+// statement prepared once: fTotal = the last item, fItem1..fItem<n> = the
+// items, every later item column NULL. The row then holds what deleting it
+// and inserting it anew would give. The caller holds the transaction.
+class SalaryRowUpdater {
+public:
+    // Throws platform::DbError.
+    SalaryRowUpdater(platform::Database &db, const SalaryMonth &month, int itemCount);
+
+    // A value beyond the range of the stored number is refused as by the
+    // row writer, before anything of the row is written.
+    void write(int emplyId, const TSuitArray &items);
+
+private:
+    platform::Database &m_db;
+    int m_itemCount;
+    platform::PreparedStatement m_update;
+    int m_employeePosition = 0;
+};
+
+} // namespace payroll
