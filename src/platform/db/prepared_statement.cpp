@@ -1,5 +1,6 @@
 #include "platform/db/prepared_statement.h"
 
+#include "platform/db/engine_failure.h"
 #include "platform/db/query.h"
 #include "platform/db/server_schema.h"
 #include "platform/db/sql_parameters.h"
@@ -25,7 +26,7 @@ PreparedStatement::PreparedStatement(Database &db, const QString &sql) : m_db(db
     m_bound.assign(size_t(m_names.size()), false);
     m_query.setForwardOnly(true);
     if (!m_query.prepare(parsed.positionalSql))
-        throw DbError(engineText(m_query.lastError()), m_sql);
+        throw DbError(engineText(m_query.lastError()), m_sql, classifyEngineError(m_query.lastError()));
 }
 
 PreparedStatement &PreparedStatement::bind(const QString &name, const QVariant &value)
@@ -72,7 +73,7 @@ void PreparedStatement::open()
     bindAll();
     m_db.countStatement();
     if (!m_query.exec())
-        throw DbError(engineText(m_query.lastError()), m_sql);
+        throw DbError(engineText(m_query.lastError()), m_sql, classifyEngineError(m_query.lastError()));
 }
 
 bool PreparedStatement::next()
@@ -80,7 +81,7 @@ bool PreparedStatement::next()
     if (m_query.next())
         return true;
     if (m_query.lastError().isValid())
-        throw DbError(engineText(m_query.lastError()), m_sql);
+        throw DbError(engineText(m_query.lastError()), m_sql, classifyEngineError(m_query.lastError()));
     m_query.finish();
     return false;
 }
@@ -94,7 +95,7 @@ int PreparedStatement::execute()
     bindAll();
     m_db.countStatement();
     if (!m_query.exec())
-        throw DbError(engineText(m_query.lastError()), m_sql);
+        throw DbError(engineText(m_query.lastError()), m_sql, classifyEngineError(m_query.lastError()));
     const int affected = m_query.numRowsAffected();
     m_query.finish();
     return affected;
