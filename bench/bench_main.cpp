@@ -1,5 +1,8 @@
 #include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 // The database driver is a plugin, which Qt loads only with an application
 // object in place.
@@ -9,7 +12,22 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+
+    // Everything the benchmarks generate (a month of 100,000 employees is
+    // some 75 MB) goes into one folder of this run, removed at the end
+    // unless CALVENTO_BENCH_KEEP is set.
+    QTemporaryDir workFolder;
+    if (!workFolder.isValid()) {
+        QTextStream(stderr) << "Cannot make a temporary folder: " << workFolder.errorString() << '\n';
+        return 1;
+    }
+    const bool keep = qEnvironmentVariableIntValue("CALVENTO_BENCH_KEEP") != 0;
+    workFolder.setAutoRemove(!keep);
+    qputenv("TMPDIR", workFolder.path().toLocal8Bit());
+
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (keep)
+        QTextStream(stdout) << "Generated data kept in " << workFolder.path() << '\n';
     return 0;
 }

@@ -3,8 +3,17 @@
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
 
+#include "support/read_only_path.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace testing_support;
 using platform::SchemaVariant;
@@ -211,6 +220,106 @@ TEST(Startup, AFileWithoutTheOrderColumnsGetsThemWithItsRowsInWrittenOrder)
     // A second start finds nothing to do.
     ASSERT_TRUE(PrepareDatabase(t.dm()));
     EXPECT_TRUE(t.dialogs.seen().empty());
+}
+
+} // namespace
+
+namespace {
+
+// What a folder holds: each file's name, size and checksum.
+QStringList folderState(const QString &folder)
+{
+    QStringList state;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                   QDir::Name);
+    for (const QFileInfo &info : files) {
+        QFile file(info.filePath());
+        QByteArray sum;
+        if (info.isFile() && file.open(QIODevice::ReadOnly))
+            sum = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+        state << QStringLiteral("%1 %2 %3").arg(info.fileName()).arg(info.size()).arg(QString::fromLatin1(sum));
+    }
+    return state;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// Runs statements on a file with a plain engine connection, as another
+// program would (the program's own layer refuses files that are not its).
+void shapeFile(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("shape-%1").arg(path);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        for (const QString &sql : statements) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+TEST(Startup, AFileThatCannotServeAsTheDatabaseIsRefusedAndLeftAsItWas)
+{
+    enum class ReadOnly { No, File, Folder };
+    struct Case {
+        const char *what;
+        std::function<void(const QString &path)> make;
+        ReadOnly readOnly = ReadOnly::No;
+    } cases[] = {
+        {"an empty file", [](const QString &path) { writeFile(path, {}); }},
+        {"a text file",
+         [](const QString &path) { writeFile(path, QByteArray("员工名单\r\n").repeated(50)); }},
+        {"half of a real database",
+         [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.resize(file.size() / 2));
+         }},
+        {"a database of another program",
+         [](const QString &path) {
+             QFile::remove(path);
+             writeFile(path, {});
+             shapeFile(path, {"CREATE TABLE customers (id INTEGER, name TEXT)",
+                              "INSERT INTO customers VALUES (1, 'a')"});
+         }},
+        {"a read-only database", [](const QString &path) { shapeFile(path, {"PRAGMA journal_mode=DELETE"}); },
+         ReadOnly::File},
+        {"a read-only database in WAL mode",
+         [](const QString &path) { shapeFile(path, {"PRAGMA journal_mode=WAL"}); }, ReadOnly::File},
+        {"a database in a read-only folder", [](const QString &) {}, ReadOnly::Folder},
+    };
+    for (const Case &c : cases) {
+        DataModuleTest t;
+        if (t.env.onServer())
+            GTEST_SKIP() << "files only";
+        const QString path = t.env.databasePath();
+        const QString folder = t.env.folder();
+        c.make(path);
+        std::optional<ReadOnlyPath> readOnly;
+        if (c.readOnly != ReadOnly::No) {
+            readOnly.emplace(c.readOnly == ReadOnly::File ? path : folder);
+            if (!readOnly->applied())
+                GTEST_SKIP() << "cannot make a path read-only here";
+        }
+        const QStringList before = folderState(folder);
+
+        t.dialogs.answer(platform::Ok);
+        EXPECT_FALSE(PrepareDatabase(t.dm())) << c.what;
+        EXPECT_EQ(t.dialogs.texts(), QStringList({"初始化连接数据库错误！"})) << c.what;
+        EXPECT_EQ(t.dialogs.last().caption, QStringLiteral("错误")) << c.what;
+        EXPECT_FALSE(t.dm().ADOConnectionHrms.isOpen()) << c.what;
+        EXPECT_EQ(folderState(folder), before) << c.what;
+    }
 }
 
 } // namespace

@@ -3,9 +3,14 @@
 #include "platform/db/query.h"
 #include "platform/db/server_schema.h"
 #include "platform/db/sql_parameters.h"
+#include "support/read_only_path.h"
 #include "support/test_environment.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace platform;
 using testing_support::TestEnvironment;
@@ -417,6 +422,61 @@ TEST(DatabaseOpen, AMissingFileOrAFileThatIsNoDatabaseIsRefused)
     EXPECT_THROW(db.open(env.filePath("junk.mdb")), DbError);
     EXPECT_FALSE(db.isOpen());
     EXPECT_FALSE(QFile::exists(env.filePath("absent.mdb")));
+}
+
+TEST(DatabaseOpen, AFileItCannotUseIsRefusedWithTheCause)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QString &path)> make;
+        EngineFailure failure;
+    } cases[] = {
+        {"an empty file", [](const QString &path) { QFile(path).resize(0); }, EngineFailure::Damaged},
+        {"a text file",
+         [](const QString &path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray("name,salary\n").repeated(400));
+         },
+         EngineFailure::Damaged},
+        {"a file cut short", [](const QString &path) { QFile(path).resize(QFileInfo(path).size() / 2); },
+         EngineFailure::Damaged},
+        {"a read-only file", [](const QString &) {}, EngineFailure::ReadOnly},
+    };
+    for (const Case &c : cases) {
+        TestEnvironment env;
+        if (env.onServer())
+            GTEST_SKIP() << "files only";
+        const QString path = env.databasePath();
+        c.make(path);
+        std::optional<testing_support::ReadOnlyPath> readOnly;
+        if (c.failure == EngineFailure::ReadOnly) {
+            readOnly.emplace(path);
+            if (!readOnly->applied())
+                continue;
+        }
+        const qint64 size = QFileInfo(path).size();
+        Database db;
+        try {
+            db.open(path);
+            ADD_FAILURE() << c.what << " was opened";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.failure(), c.failure) << c.what << ": " << e.engineText().toStdString();
+        }
+        EXPECT_FALSE(db.isOpen()) << c.what;
+        EXPECT_EQ(QFileInfo(path).size(), size) << c.what;
+        EXPECT_FALSE(QFile::exists(path + "-wal")) << c.what;
+    }
+}
+
+TEST(DatabaseOpen, ADatabaseWithoutTheTablesAskedForIsRefused)
+{
+    TestEnvironment env;
+    Database db;
+    EXPECT_THROW(db.open(env.location(), {"tLogin", "tNoSuchTable"}), DbError);
+    EXPECT_FALSE(db.isOpen());
+    db.open(env.location(), {"TLOGIN", "tModule"});
+    EXPECT_TRUE(db.isOpen());
 }
 
 } // namespace

@@ -53,7 +53,8 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(SeenDialog::Kind ki
 
 DialogButton ScriptedDialogs::message(const MessageRequest &r)
 {
-    const auto a = take(SeenDialog::Message, {SeenDialog::Message, r.caption, r.text, r.icon, r.buttons, r.defaultButton});
+    const auto a = take(SeenDialog::Message, {SeenDialog::Message, r.caption, r.text, r.icon, r.buttons,
+                                              r.defaultButton, r.explanation, r.detail});
     if (!a)
         return (r.buttons & Cancel) ? Cancel : ((r.buttons & No) ? No : Ok);
     return a->button;

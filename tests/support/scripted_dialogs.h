@@ -19,6 +19,10 @@ struct SeenDialog {
     platform::DialogIcon icon = platform::DialogIcon::None;
     platform::DialogButtons buttons = 0;
     platform::DialogButton defaultButton = platform::NoButton;
+    // A message's sentence under the text and its detail (a failure's cause
+    // and the engine's text).
+    QString explanation = {};
+    QString detail = {};
 };
 
 // Answers dialogs from a script and records them. A dialog with no answer

@@ -91,7 +91,9 @@ bool TDMhrms::OpenDatabase()
 {
     ADOConnectionHrms.close();
     try {
-        ADOConnectionHrms.open(databaseLocation());
+        // A file without the program's tables (an empty file, another
+        // program's database) is refused before anything is written to it.
+        ADOConnectionHrms.open(databaseLocation(), {QStringLiteral("tLogin"), QStringLiteral("tModule")});
         if (ADOConnectionHrms.isServer()) {
             // No server database ever had an older version: one without the
             // schema or below 8.6 is not ours to upgrade.

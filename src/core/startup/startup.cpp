@@ -33,7 +33,7 @@ bool PrepareDatabase(TDMhrms &dm)
     try {
         AddMissingOrderColumns(dm.ADOConnectionHrms);
     } catch (const platform::DbError &e) {
-        platform::showUnhandledError(e.engineText());
+        platform::showUnhandledError(e);
     }
     return true;
 }

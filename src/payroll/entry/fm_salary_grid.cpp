@@ -262,7 +262,7 @@ TFmSalaryGrid::TFmSalaryGrid(QWidget *parent) : QDialog(parent)
                 try {
                     LeaveCell(previousColumn, previousRow, column, row);
                 } catch (const platform::DbError &e) {
-                    platform::showUnhandledError(e.engineText());
+                    platform::showUnhandledError(e);
                 }
             }));
 
@@ -527,7 +527,7 @@ void TFmSalaryGrid::reject()
         if (!CloseCheck())
             return;
     } catch (const platform::DbError &e) {
-        platform::showUnhandledError(e.engineText());
+        platform::showUnhandledError(e);
         return;
     }
     QDialog::reject();

@@ -1,9 +1,12 @@
 #include "platform/db/database.h"
 
+#include "platform/db/engine_failure.h"
 #include "platform/db/jet_functions.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/query.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -16,16 +19,11 @@ namespace platform {
 namespace {
 QAtomicInt connectionCounter;
 
-QString errorText(const QSqlError &error)
-{
-    return error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText().trimmed();
-}
-
 void run(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DbError(errorText(q.lastError()), sql);
+        throw engineError(q.lastError(), sql);
 }
 
 // The server's settings that make it answer as the file does: a lock that a
@@ -47,7 +45,7 @@ void openServer(QSqlDatabase &db, const QString &connection)
 {
     db.setConnectOptions(serverConnectOptions(connection));
     if (!db.open())
-        throw DbError(errorText(db.lastError()));
+        throw engineError(db.lastError());
     run(db, QStringLiteral("SET client_min_messages = warning"));
     run(db, QStringLiteral("SET lock_timeout = '60s'"));
 }
@@ -63,6 +61,53 @@ qint64 lockKey(const QString &resource)
     return qint64(hash);
 }
 
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.data());
+}
+
+quint32 bigEndian(const QByteArray &bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+// Reads the file's header before the engine sees it: the engine takes an
+// empty file for a new database, and a cut-off one for sound until it
+// reaches the missing pages.
+void checkFileHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("The file '%1' cannot be read.").arg(path));
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayView("SQLite format 3", 16)))
+        throw DbError(QStringLiteral("The file '%1' is not a database.").arg(path), {}, EngineFailure::Damaged);
+    const quint32 storedPageSize = bigEndian(header, 16, 2);
+    const qint64 pageSize = storedPageSize == 1 ? 65536 : storedPageSize;
+    const quint32 pages = bigEndian(header, 28, 4);
+    // The page count is valid only when written by the same change as the
+    // counter beside it.
+    const bool countValid = pages > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4);
+    // A checkpoint cut off by a crash is finished from the write-ahead log.
+    const bool logHoldsPages = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+    if (countValid && !logHoldsPages && file.size() < pageSize * pages)
+        throw DbError(QStringLiteral("The file '%1' is shorter than its database (%2 of %3 bytes).")
+                          .arg(path)
+                          .arg(file.size())
+                          .arg(pageSize * pages),
+                      {}, EngineFailure::Damaged);
+}
+
+// Opens a database file without writing to it or its folder: a file that
+// is not a database, or one the program could only read, is refused as it
+// is found. (The program cannot work without writing: even a login records
+// itself.)
 void openFile(QSqlDatabase &db, const QString &path)
 {
     const QFileInfo info(path);
@@ -70,13 +115,30 @@ void openFile(QSqlDatabase &db, const QString &path)
         throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
     if (!info.isReadable())
         throw DbError(QStringLiteral("The file '%1' cannot be read.").arg(path));
+    checkFileHeader(path);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
-        throw DbError(db.lastError().text());
+        throw engineError(db.lastError());
+    sqlite3 *handle = sqliteHandle(db);
+    if (!handle)
+        throw DbError(QStringLiteral("The database driver gives no SQLite handle."));
+    // The engine opens a file it may not write for reading only, and says
+    // so only at the first write.
+    if (sqlite3_db_readonly(handle, "main") == 1)
+        throw DbError(QStringLiteral("The database file '%1' is read-only.").arg(path), {}, EngineFailure::ReadOnly);
+    // Its journal and write-ahead log are files beside it.
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        throw DbError(QStringLiteral("The folder of the database file '%1' is read-only.").arg(path), {},
+                      EngineFailure::ReadOnly);
+    waitForLocks(handle);
     // Reading the schema is the first thing that fails on a file that is
     // not an SQLite database.
     run(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+// The settings of a file that the program has accepted as its database.
+void configureFile(QSqlDatabase &db)
+{
     run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
     run(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
     run(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -86,11 +148,8 @@ void openFile(QSqlDatabase &db, const QString &path)
 // False once the engine is back in autocommit mode.
 bool engineHoldsTransaction(const QSqlDatabase &db)
 {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return true;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(v.data());
-    return handle && sqlite3_get_autocommit(handle) == 0;
+    sqlite3 *handle = sqliteHandle(db);
+    return !handle || sqlite3_get_autocommit(handle) == 0;
 }
 } // namespace
 
@@ -109,7 +168,7 @@ Database::~Database()
 
 void Database::open(const QString &path) { open(DatabaseLocation::sqliteFile(path)); }
 
-void Database::open(const DatabaseLocation &location)
+void Database::open(const DatabaseLocation &location, const QStringList &requiredTables)
 {
     close();
     const QString driver = location.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
@@ -121,17 +180,33 @@ void Database::open(const DatabaseLocation &location)
         m_db = QSqlDatabase::addDatabase(driver, m_name);
     if (!m_db.isValid())
         throw DbError(QStringLiteral("The database driver %1 is not installed.").arg(driver));
+    const DatabaseLocation previous = m_location;
     try {
         if (location.isServer())
             openServer(m_db, location.connection);
         else
             openFile(m_db, location.file);
+        m_location = location;
+        m_depth = 0;
+        requireTables(requiredTables);
+        if (!location.isServer())
+            configureFile(m_db);
     } catch (...) {
         m_db.close();
+        m_location = previous;
         throw;
     }
-    m_location = location;
-    m_depth = 0;
+}
+
+void Database::requireTables(const QStringList &required)
+{
+    if (required.isEmpty())
+        return;
+    const QStringList present = tableNames();
+    for (const QString &table : required) {
+        if (!present.contains(table, Qt::CaseInsensitive))
+            throw DbError(QStringLiteral("The database holds no table %1.").arg(table));
+    }
 }
 
 void Database::close()

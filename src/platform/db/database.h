@@ -29,8 +29,11 @@ public:
     // a database.
     void open(const QString &path);
     // Opens the file or connects to the server. A server that is down or
-    // refuses the login throws DbError with the server's text.
-    void open(const DatabaseLocation &location);
+    // refuses the login throws DbError with the server's text. A file is
+    // refused before anything is written to it or beside it when it is not
+    // a database, is cut short, or cannot be written (nor its folder). With
+    // `requiredTables`, a database lacking one of them is refused as well.
+    void open(const DatabaseLocation &location, const QStringList &requiredTables = {});
     void close();
     bool isOpen() const;
     QString path() const { return m_location.file; } // empty for a server
@@ -85,6 +88,8 @@ public:
     void countStatement() { ++m_statementCount; }
 
 private:
+    void requireTables(const QStringList &required);
+
     QSqlDatabase m_db;
     QString m_name;
     DatabaseLocation m_location;

@@ -1,23 +1,48 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
 
+// The causes of an engine failure that a user can do something about; every
+// other failure is Other.
+enum class EngineFailure {
+    Other,
+    DiskFull, // no room left to write
+    Busy,     // another connection held a lock for longer than the wait
+    ReadOnly, // the file or the database refuses writes
+    Damaged,  // the file is not (or no longer) a sound database
+};
+
 // A database failure carrying the engine's own text, so that the top-level
-// handler (or a window's rule) can show it.
+// handler (or a window's rule) can show it, and what caused it where the
+// engine said so.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &engineText, const QString &statement = {})
-        : std::runtime_error(engineText.toStdString()), m_text(engineText), m_statement(statement) {}
+    explicit DbError(const QString &engineText, const QString &statement = {},
+                     EngineFailure failure = EngineFailure::Other);
 
     QString engineText() const { return m_text; }
     QString statement() const { return m_statement; }
+    EngineFailure failure() const { return m_failure; }
 
 private:
     QString m_text;
     QString m_statement;
+    EngineFailure m_failure;
 };
+
+// The failure a window is about to report. Most rules catch a DbError and
+// show only their own text; the box that shows it asks here what the engine
+// said. Every new DbError replaces it, a statement that goes through clears
+// it, and taking it clears it too, so a report never names an older failure.
+struct RecentFailure {
+    EngineFailure failure = EngineFailure::Other;
+    QString engineText;
+};
+std::optional<RecentFailure> takeRecentFailure();
+void forgetRecentFailure();
 
 } // namespace platform

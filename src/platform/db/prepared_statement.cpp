@@ -1,5 +1,6 @@
 #include "platform/db/prepared_statement.h"
 
+#include "platform/db/engine_failure.h"
 #include "platform/db/query.h"
 #include "platform/db/server_schema.h"
 #include "platform/db/sql_parameters.h"
@@ -42,8 +43,9 @@ PreparedStatement::PreparedStatement(Database &db, const QString &sql) : m_db(db
         const QString &text = parsed.positionalSql;
         if (sqlite3_prepare16_v2(m_connection, text.utf16(), textBytes(text), &m_statement, nullptr) != SQLITE_OK) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection));
+            const EngineFailure cause = classifySqliteCode(sqlite3_extended_errcode(m_connection));
             sqlite3_finalize(m_statement);
-            throw DbError(message, m_sql);
+            throw DbError(message, m_sql, cause);
         }
         return;
     }
@@ -51,7 +53,7 @@ PreparedStatement::PreparedStatement(Database &db, const QString &sql) : m_db(db
     m_query = std::make_unique<QSqlQuery>(db.handle());
     m_query->setForwardOnly(true);
     if (!m_query->prepare(parsed.positionalSql))
-        throw DbError(engineText(m_query->lastError()), m_sql);
+        throw DbError(engineText(m_query->lastError()), m_sql, classifyEngineError(m_query->lastError()));
 }
 
 PreparedStatement::~PreparedStatement()
@@ -163,7 +165,8 @@ void PreparedStatement::bindOnFile(int position, const QVariant &stored)
 
 void PreparedStatement::throwEngineError() const
 {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_connection)), m_sql);
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_connection)), m_sql,
+                  classifySqliteCode(sqlite3_extended_errcode(m_connection)));
 }
 
 void PreparedStatement::requireAllBound()
@@ -188,7 +191,7 @@ void PreparedStatement::open()
     for (size_t i = 0; i < m_values.size(); ++i)
         m_query->bindValue(int(i), m_values[i]);
     if (!m_query->exec())
-        throw DbError(engineText(m_query->lastError()), m_sql);
+        throw DbError(engineText(m_query->lastError()), m_sql, classifyEngineError(m_query->lastError()));
 }
 
 bool PreparedStatement::next()
@@ -202,8 +205,9 @@ bool PreparedStatement::next()
         m_rowsPending = false;
         if (result != SQLITE_DONE) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection));
+            const EngineFailure cause = classifySqliteCode(result);
             sqlite3_reset(m_statement);
-            throw DbError(message, m_sql);
+            throw DbError(message, m_sql, cause);
         }
         sqlite3_reset(m_statement);
         return false;
@@ -211,7 +215,7 @@ bool PreparedStatement::next()
     if (m_query->next())
         return true;
     if (m_query->lastError().isValid())
-        throw DbError(engineText(m_query->lastError()), m_sql);
+        throw DbError(engineText(m_query->lastError()), m_sql, classifyEngineError(m_query->lastError()));
     m_query->finish();
     return false;
 }
@@ -249,8 +253,9 @@ int PreparedStatement::execute()
             result = sqlite3_step(m_statement);
         if (result != SQLITE_DONE) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection));
+            const EngineFailure cause = classifySqliteCode(result);
             sqlite3_reset(m_statement);
-            throw DbError(message, m_sql);
+            throw DbError(message, m_sql, cause);
         }
         sqlite3_reset(m_statement);
         return sqlite3_stmt_readonly(m_statement) ? 0 : sqlite3_changes(m_connection);
@@ -258,7 +263,7 @@ int PreparedStatement::execute()
     for (size_t i = 0; i < m_values.size(); ++i)
         m_query->bindValue(int(i), m_values[i]);
     if (!m_query->exec())
-        throw DbError(engineText(m_query->lastError()), m_sql);
+        throw DbError(engineText(m_query->lastError()), m_sql, classifyEngineError(m_query->lastError()));
     const int affected = m_query->numRowsAffected();
     m_query->finish();
     return affected;

@@ -1,5 +1,6 @@
 #include "platform/db/query.h"
 
+#include "platform/db/engine_failure.h"
 #include "platform/db/server_schema.h"
 #include "platform/db/sql_parameters.h"
 
@@ -131,7 +132,7 @@ void Query::run(bool keepRows)
     // data statements, not schema changes.
     const bool direct = parsed.parameterNames.isEmpty();
     if (!direct && !q.prepare(parsed.positionalSql))
-        throw DbError(engineText(q.lastError()), m_sql);
+        throw DbError(engineText(q.lastError()), m_sql, classifyEngineError(q.lastError()));
     for (const QString &name : parsed.parameterNames) {
         const auto it = m_params.constFind(name);
         if (it == m_params.constEnd())
@@ -140,7 +141,7 @@ void Query::run(bool keepRows)
     }
     m_db.countStatement();
     if (!(direct ? q.exec(parsed.positionalSql) : q.exec()))
-        throw DbError(engineText(q.lastError()), m_sql);
+        throw DbError(engineText(q.lastError()), m_sql, classifyEngineError(q.lastError()));
 
     if (keepRows && q.isSelect()) {
         const QSqlRecord record = q.record();
@@ -156,11 +157,14 @@ void Query::run(bool keepRows)
             m_rows.push_back(std::move(row));
         }
         if (q.lastError().isValid())
-            throw DbError(engineText(q.lastError()), m_sql);
+            throw DbError(engineText(q.lastError()), m_sql, classifyEngineError(q.lastError()));
     } else if (!q.isSelect()) {
         m_rows.push_back(QVariantList{q.numRowsAffected()});
     }
     q.finish();
+    // It went through: a failure met before it is not what the program
+    // reports next.
+    forgetRecentFailure();
     m_pos = 0;
     m_active = keepRows;
     if (!keepRows)

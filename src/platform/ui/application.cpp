@@ -1,33 +1,65 @@
 #include "platform/ui/application.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/lock_wait.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_placement.h"
 
+#include <QTimer>
+
 namespace platform {
+
+void showBusyCursorDuringLockWaits()
+{
+    // The cursor goes back once the program is idle again, that is after
+    // the action that waited has ended (or when it shows a box).
+    setLockWaitListener([] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QTimer::singleShot(0, qApp, [] { QApplication::restoreOverrideCursor(); });
+    });
+}
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     new WindowPlacement(this);
+    showBusyCursorDuringLockWaits();
 }
+
+Application::~Application() { setLockWaitListener({}); }
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError &e) {
-        showUnhandledError(e.engineText());
+        showUnhandledError(e);
     } catch (const std::exception &e) {
         showUnhandledError(QString::fromLocal8Bit(e.what()));
     }
     return false;
 }
 
-void showUnhandledError(const QString &text)
+namespace {
+QString programCaption()
 {
-    notice(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Calvento")
-                                                            : QApplication::applicationDisplayName(),
-           text, DialogIcon::Error);
+    return QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Calvento")
+                                                            : QApplication::applicationDisplayName();
+}
+} // namespace
+
+void showUnhandledError(const QString &text) { notice(programCaption(), text, DialogIcon::Error); }
+
+void showUnhandledError(const DbError &error)
+{
+    forgetRecentFailure();
+    const QString explanation = explainFailure(error.failure());
+    if (explanation.isEmpty()) {
+        showUnhandledError(error.engineText());
+        return;
+    }
+    MessageRequest request{programCaption(), explanation, DialogIcon::Error, Ok, NoButton};
+    request.detail = error.engineText();
+    dialogs().message(request);
 }
 
 } // namespace platform

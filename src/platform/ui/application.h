@@ -1,19 +1,31 @@
 #pragma once
 
+#include "platform/db/db_error.h"
+
 #include <QApplication>
 
 namespace platform {
 
 // The program's application object. A database failure that no rule caught
 // reaches here: its engine text is shown in an error box and the action that
-// raised it stops, while the program goes on.
+// raised it stops, while the program goes on. While a statement waits for a
+// lock another copy of the program holds, the busy cursor shows.
 class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
+    ~Application() override;
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
+// While a statement waits for a lock another copy of the program holds, the
+// busy cursor shows (the application object turns this on).
+void showBusyCursorDuringLockWaits();
+
 // Shows the text of a failure nobody handled.
 void showUnhandledError(const QString &text);
+// Shows a database failure nobody handled: the cause in the user's words
+// when it is one the user can act on, with the engine's text as detail;
+// otherwise the engine's text.
+void showUnhandledError(const DbError &error);
 
 } // namespace platform

@@ -70,6 +70,8 @@ public:
     DialogButton message(const MessageRequest &r) override
     {
         QMessageBox box(toQt(r.icon), r.caption, r.text, QMessageBox::NoButton, QApplication::activeWindow());
+        box.setInformativeText(r.explanation);
+        box.setDetailedText(r.detail);
         for (int bit = Ok; bit <= Ignore; bit <<= 1)
             if (r.buttons & bit)
                 box.addButton(toQt(DialogButton(bit)));
@@ -151,7 +153,34 @@ DialogButton ask(const QString &caption, const QString &text, DialogIcon icon, D
     return dialogs().message({caption, text, icon, buttons, defaultButton});
 }
 
-void databaseErrorBox(const QString &text) { notice(QStringLiteral("错误"), text); }
+QString explainFailure(EngineFailure failure)
+{
+    switch (failure) {
+    case EngineFailure::DiskFull: return QStringLiteral("磁盘空间不足，数据没有保存。");
+    case EngineFailure::Busy: return QStringLiteral("数据库正被其他程序使用，请稍后再试。");
+    case EngineFailure::ReadOnly: return QStringLiteral("数据库文件只读，无法保存。");
+    case EngineFailure::Damaged: return QStringLiteral("数据库文件已损坏，请从备份恢复。");
+    case EngineFailure::Other: break;
+    }
+    return {};
+}
+
+namespace {
+// A box of the window's rules, with the cause of the failure it reports
+// when that is one the user can act on.
+void reportFailure(const QString &caption, const QString &text, DialogIcon icon)
+{
+    MessageRequest request{caption, text, icon, Ok, NoButton};
+    if (const std::optional<RecentFailure> failure = takeRecentFailure()) {
+        request.explanation = explainFailure(failure->failure);
+        if (!request.explanation.isEmpty())
+            request.detail = failure->engineText;
+    }
+    dialogs().message(request);
+}
+} // namespace
+
+void databaseErrorBox(const QString &text) { reportFailure(QStringLiteral("错误"), text, DialogIcon::None); }
 
 void tell(const Notice &told)
 {
@@ -159,10 +188,10 @@ void tell(const Notice &told)
         dialogs().beep();
     switch (told.kind) {
     case NoticeKind::Plain:
-        notice(told.caption, told.text);
+        reportFailure(told.caption, told.text, DialogIcon::None);
         break;
     case NoticeKind::Error:
-        notice(told.caption, told.text, DialogIcon::Error);
+        reportFailure(told.caption, told.text, DialogIcon::Error);
         break;
     case NoticeKind::DatabaseError:
         databaseErrorBox(told.text);

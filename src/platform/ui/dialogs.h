@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/db_error.h"
 #include "platform/outcome.h"
 
 #include <QString>
@@ -29,6 +30,10 @@ struct MessageRequest {
     DialogIcon icon = DialogIcon::None;
     DialogButtons buttons = Ok;
     DialogButton defaultButton = NoButton; // NoButton: the first of the set
+    // Under the text: what a database failure most likely means for the
+    // user, and the engine's own words, shown on request.
+    QString explanation = {};
+    QString detail = {};
 };
 
 struct InputRequest {
@@ -70,7 +75,13 @@ DialogButton ask(const QString &caption, const QString &text, DialogIcon icon, D
                  DialogButton defaultButton = NoButton);
 
 // The usual database error box: the text with caption "错误" and an OK button.
+// When the failure it reports has a cause the user can act on (a full disk,
+// a lock, a read-only or damaged file), the box adds a sentence naming it
+// and keeps the engine's text as detail; the text itself stays as given.
 void databaseErrorBox(const QString &text);
+
+// The sentence naming the cause of an engine failure; empty for Other.
+QString explainFailure(EngineFailure failure);
 
 // Tells what a service refused or failed to do: the beep it asks for, then
 // its box.

@@ -15,10 +15,12 @@
 template <typename Handler>
 void RunGuarded(Handler &&handler)
 {
+    // A failure an earlier action met and nobody reported is not this one's.
+    platform::forgetRecentFailure();
     try {
         std::forward<Handler>(handler)();
     } catch (const platform::DbError &e) {
-        platform::showUnhandledError(e.engineText());
+        platform::showUnhandledError(e);
     } catch (const std::exception &e) {
         platform::showUnhandledError(QString::fromLocal8Bit(e.what()));
     }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/db/db_error.h"
+
+#include <QString>
+
+class QSqlError;
+
+namespace platform {
+
+// What caused a failure the driver reported: SQLite's result code on a file,
+// the SQLSTATE on a server.
+EngineFailure classifyEngineError(const QSqlError &error);
+
+// The cause behind an SQLite result code (primary or extended).
+EngineFailure classifySqliteCode(int code);
+
+// The DbError for a failure the driver reported: the engine's text and its cause.
+DbError engineError(const QSqlError &error, const QString &statement = {});
+
+} // namespace platform
