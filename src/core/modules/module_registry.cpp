@@ -54,6 +54,13 @@ void UnregisterModuleWindow(const QString &className) { registry().remove(classN
 
 bool IsModuleWindowRegistered(const QString &className) { return registry().contains(className); }
 
+QStringList RegisteredModuleWindows()
+{
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
+
 QWidget *ShowModuleWindow(const QString &className, const QString &caption, ShowMode mode, const ModuleArgs &args)
 {
     const ModuleWindowFactory factory = registry().value(className, placeholderFactory(className, caption));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
@@ -25,6 +26,8 @@ struct ModuleWindowFactory {
 void RegisterModuleWindow(const QString &className, ModuleWindowFactory factory);
 void UnregisterModuleWindow(const QString &className);
 bool IsModuleWindowRegistered(const QString &className);
+// The class names with a registered factory, sorted.
+QStringList RegisteredModuleWindows();
 
 enum class ShowMode {
     SingleMaximised, // one instance, maximised, modeless

@@ -10,6 +10,7 @@
 #include "platform/ui/guarded_slot.h"
 #include "core/widgets/node_drag_tree.h"
 #include "platform/ui/dialogs.h"
+#include "platform/widgets/tab_chain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,6 +117,10 @@ void TfrmPower::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(trees, 1);
     layout->addWidget(StatusBar1);
+    // Tab goes column by column: all resources, the buttons between the
+    // trees, then the group and its resources.
+    platform::setTabChain({TV_All, SB_Add, SB_Del, SB_Close, cbGroup, CB_CanAdd, CB_CanMod, CB_CanDel,
+                           SBtn_ModalContrlOK, TV_Group});
     resize(760, 560);
 
     connect(cbGroup, &QComboBox::currentIndexChanged, this, GuardedSlot([this]() {

@@ -209,6 +209,8 @@ void TFrmHuman::buildUi()
     tvDept->setHeaderHidden(true);
     left->addWidget(tvDept, 1);
     left->addWidget(Pnl_wz);
+    // The last status panel sits under the tree.
+    QWidget::setTabOrder(tvDept, Pnl_wz);
 
     // Centre: the search bar and the list.
     auto *centre = new QWidget(splitter);

@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/list_grid_lines.h"
+#include "platform/widgets/tab_chain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -230,6 +231,10 @@ TFmSuitAgent::TFmSuitAgent(QWidget *parent) : QWidget(parent, Qt::Window), m_sto
     layout->addLayout(tools);
     layout->addWidget(main, 1);
     layout->addWidget(status);
+    // Tab goes down the left column (search, class, departments), then the
+    // employees and the sets below them.
+    platform::setTabChain({TBtn_Print, CbB_Name, CbB_CondText, SBtn_Search, CbB_HumSort, TV_Dep, LV_Employee, LV_Suit,
+                           LV_SuitDetail});
     updateCommands();
 }
 
