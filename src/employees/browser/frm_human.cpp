@@ -11,6 +11,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/column_fit.h"
 #include "platform/widgets/list_grid_lines.h"
 
 #include <QAction>
@@ -75,6 +76,17 @@ const DefaultColumn DefaultColumns[] = {
     {"sCollege", "毕业院校"},  {"sProfession", "专业"},    {"sIDCard", "身份证号码"}, {"sComputerLevel", "计算机水平"},
     {"sBirthDay", "出生年月"},
 };
+
+// The longest ID-card and bank-card numbers: their columns open wide enough
+// to show them whole.
+QString longestValueOf(const QString &field)
+{
+    if (field.compare(u"sIDCard", Qt::CaseInsensitive) == 0)
+        return QString(17, u'8') + u'X';
+    if (field.compare(u"sBankNo", Qt::CaseInsensitive) == 0)
+        return QString(19, u'8');
+    return {};
+}
 
 struct StatusPanel {
     int status;
@@ -357,6 +369,7 @@ void TFrmHuman::buildUi()
     for (const DefaultColumn &c : DefaultColumns)
         captions << QString::fromUtf8(c.caption);
     lvEmply->setHeaderLabels(captions);
+    widenCardColumns(lvEmply);
     paintStatusPanels(ChosenStatus);
     // Info tips show while "显示提示" is ticked: this filter, installed last,
     // sees the tip request first and swallows it otherwise.
@@ -624,7 +637,19 @@ void TFrmHuman::ApplyListColumns(QTreeWidget *list)
     list->setHeaderLabels(titles);
     for (int i = 0; i < widths.size(); ++i)
         list->setColumnWidth(i, widths.at(i));
+    widenCardColumns(list);
     list->setUpdatesEnabled(true);
+}
+
+void TFrmHuman::widenCardColumns(QTreeWidget *list) const
+{
+    QStringList fields = ListFields;
+    if (fields.isEmpty())
+        for (const DefaultColumn &c : DefaultColumns)
+            fields << QString::fromLatin1(c.field);
+    for (int c = 0; c < fields.size(); ++c)
+        if (const QString longest = longestValueOf(fields.at(c)); !longest.isEmpty())
+            platform::widenColumnToFit(list, c, longest);
 }
 
 void TFrmHuman::paintStatusPanels(int status)

@@ -52,6 +52,8 @@ public:
         FillEmployeeList(platform::SqlStatement(deptCode), list, mode);
     }
     void ApplyListColumns(QTreeWidget *list);
+    // ID-card and bank-card columns show their longest numbers whole.
+    void widenCardColumns(QTreeWidget *list) const;
     void LoadUserRights();
     void ArrangePanels();
 

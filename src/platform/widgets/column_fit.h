@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QTableView;
 class QTreeView;
 
@@ -10,5 +11,9 @@ namespace platform {
 // wide enough keeps its width. Hidden columns are left alone.
 void widenColumnsToContent(QTreeView *view);
 void widenColumnsToContent(QTableView *view);
+
+// Widens one column, if it is narrower, so that `sample` shows in it whole:
+// for columns that must open wide enough for the longest value they can hold.
+void widenColumnToFit(QTreeView *view, int column, const QString &sample);
 
 } // namespace platform

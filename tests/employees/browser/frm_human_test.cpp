@@ -319,6 +319,39 @@ TEST_F(BrowserTest, LayoutsDecideTheColumns)
     EXPECT_EQ(two->data(0, TDMhrms::ImageIndexRole).toInt(), 25);
 }
 
+TEST_F(BrowserTest, CardNumberColumnsShowTheWholeNumber)
+{
+    addEmployees(1, 1, "0101", 2);
+    db().execute("UPDATE sthrEmployee SET sIDCard='31010419850615002X', sBankNo='6222020200112233445'");
+    ASSERT_TRUE(column_layouts::saveLayout(dm(), 3, "窄",
+                                           {{0, "姓名", "sName", 0, 80}, {0, "身份证", "sIDCard", 1, 40},
+                                            {0, "卡号", "sBankNo", 2, 40}, {0, "编号", "sEmplyNo", 3, 300}}));
+    struct Case {
+        const char *layout;
+        QStringList cardFields;
+        int keptWidthColumn; // a column wider than its content keeps its width (-1: none)
+    };
+    const Case cases[] = {{"", {"sIDCard", "sBankNo"}, -1}, {"3", {"sIDCard", "sBankNo"}, 3}};
+    for (const Case &c : cases) {
+        platform::Registry::setValue("ltno", c.layout);
+        open();
+        choose("财务部");
+        ASSERT_EQ(ids(), QList<int>({1})) << c.layout;
+        for (const QString &field : c.cardFields) {
+            const int column = int(window->ListFields.isEmpty() ? 10 : window->ListFields.indexOf(field));
+            ASSERT_GE(column, 0) << qPrintable(field);
+            const QString number = window->lvEmply->topLevelItem(0)->text(column);
+            EXPECT_GE(number.size(), 18) << qPrintable(field);
+            const QAbstractItemView *view = window->lvEmply;
+            EXPECT_GE(window->lvEmply->columnWidth(column), view->sizeHintForColumn(column))
+                << c.layout << ' ' << qPrintable(field);
+        }
+        if (c.keptWidthColumn >= 0) {
+            EXPECT_EQ(window->lvEmply->columnWidth(c.keptWidthColumn), 300);
+        }
+    }
+}
+
 TEST(EmployeePage, PageSizeAndPlan)
 {
     EXPECT_EQ(employee_page::pageSizeFrom(""), 50);
