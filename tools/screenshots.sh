@@ -52,7 +52,16 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   # The resource tree: 工资管理 > 工资管理 chosen and opened with Enter.
   xdotool mousemove 112 337 click 1; sleep 0.3
   xdotool key Return
-  shot payroll 4
+  shot payroll-opened 4
+  # The payroll window over the main one: the department 总部 clicked shows
+  # its months and sets, 查看工资 lists the month.
+  xdotool mousemove 64 73 click 1; sleep 1
+  xdotool mousemove 552 73 click 1
+  shot payroll 3
+  # The first employee chosen, the card entry opened with Ctrl+K.
+  xdotool mousemove 420 116 click 1; sleep 0.5
+  xdotool key ctrl+k
+  shot card 4
   kill "$app" 2>/dev/null || true
 '
 echo "pictures in $OUT"
