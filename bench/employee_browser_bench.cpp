@@ -183,8 +183,10 @@ struct BrowserWorld {
             platform::Database db;
             db.open(location);
             generate(db, employees);
+            // What the server's autovacuum does to a table in use: the
+            // planner's statistics and the visibility map index-only scans need.
             if (db.isServer())
-                db.execute(QStringLiteral("ANALYZE"));
+                db.execute(QStringLiteral("VACUUM ANALYZE sthrEmployee"));
         }
         platform::ProgramFolder::setPath(dir.path());
         platform::Registry::useFile(QDir(dir.path()).filePath(QStringLiteral("registry.ini")));
