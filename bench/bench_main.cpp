@@ -1,21 +1,17 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
 // The database driver is a plugin, which Qt loads only with an application
-// object in place.
+// object in place; the employee browser's case builds its window offscreen.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-
     // Everything the benchmarks generate (a month of 100,000 employees is
     // some 75 MB) goes into one folder of this run, removed at the end
-    // unless CALVENTO_BENCH_KEEP is set.
+    // unless CALVENTO_BENCH_KEEP is set; so does the runtime folder the GUI
+    // application makes when the environment names none.
     QTemporaryDir workFolder;
     if (!workFolder.isValid()) {
         QTextStream(stderr) << "Cannot make a temporary folder: " << workFolder.errorString() << '\n';
@@ -24,6 +20,14 @@ int main(int argc, char **argv)
     const bool keep = qEnvironmentVariableIntValue("CALVENTO_BENCH_KEEP") != 0;
     workFolder.setAutoRemove(!keep);
     qputenv("TMPDIR", workFolder.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", workFolder.path().toLocal8Bit()); // private to this user already
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -97,6 +97,9 @@ CREATE INDEX ix_sthrEmployee_sDeptNo ON sthrEmployee(sDeptNo);
 CREATE INDEX ix_sthrEmployee_sEmplyNo ON sthrEmployee(sEmplyNo);
 CREATE INDEX ix_sthrEmployee_sName ON sthrEmployee(sName);
 CREATE INDEX ix_sthrEmployee_iflag ON sthrEmployee(iflag);
+-- The browser's count and page ids of a status class and department subtree
+-- come from this index alone.
+CREATE INDEX ix_sthrEmployee_iflag_sDeptNo ON sthrEmployee(iflag, sDeptNo);
 
 -- The ten personal name/value pairs, at most one row per employee.
 CREATE TABLE sthrEmplyDefine (

@@ -222,6 +222,19 @@ TEST(Startup, AFileWithoutTheOrderColumnsGetsThemWithItsRowsInWrittenOrder)
     EXPECT_TRUE(t.dialogs.seen().empty());
 }
 
+TEST(Startup, ADatabaseWithoutTheBrowserIndexGetsItAndKeepsItOnTheNextStart)
+{
+    DataModuleTest t;
+    runOn(t.env.location(), "DROP INDEX ix_sthrEmployee_iflag_sDeptNo");
+    const QString createAgain = "CREATE INDEX ix_sthrEmployee_iflag_sDeptNo ON sthrEmployee(iflag, sDeptNo)";
+    for (int start = 1; start <= 2; ++start) {
+        ASSERT_TRUE(PrepareDatabase(t.dm()));
+        EXPECT_TRUE(t.dialogs.seen().empty());
+        // The index is there: making it once more is refused.
+        EXPECT_THROW(t.dm().ADOConnectionHrms.execute(createAgain), platform::DbError) << "start " << start;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -1,6 +1,7 @@
 #include "core/startup/startup.h"
 
 #include "core/datamodule/dm_hrms.h"
+#include "core/startup/missing_indexes.h"
 #include "core/startup/order_columns.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/application.h"
@@ -35,5 +36,6 @@ bool PrepareDatabase(TDMhrms &dm)
     } catch (const platform::DbError &e) {
         platform::showUnhandledError(e);
     }
+    AddMissingIndexes(dm.ADOConnectionHrms);
     return true;
 }

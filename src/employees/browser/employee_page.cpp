@@ -99,15 +99,22 @@ Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd
     const bool withPattern = !selection.deptCode.isEmpty();
     Page page;
     page.plan = planPage(countOf(dm, selectionSql(selection, withPattern, {})), pageSize, pageEnd);
-    platform::SqlStatement rows = selectionSql(
-        selection, withPattern,
-        QStringLiteral(" ORDER BY iEmplyId LIMIT %1 OFFSET %2").arg(page.plan.shown).arg(page.plan.firstRow()));
-    platform::Query &q = dm.ADOQueryHrm1;
-    q.close();
-    rows.applyTo(q);
-    q.open();
-    page.rows = rowsOf(q);
-    q.close();
+    // The page's ids first, from the index of class and department without
+    // touching the rows, then only those rows: reading whole rows to skip
+    // the ones before the page costs as much as the whole selection.
+    platform::SqlStatement ids(QStringLiteral("SELECT iEmplyID FROM sthrEmployee") + whereOf(selection, withPattern)
+                               + QStringLiteral(" ORDER BY iEmplyID LIMIT %1 OFFSET %2")
+                                     .arg(page.plan.shown)
+                                     .arg(page.plan.firstRow()));
+    if (withPattern)
+        ids.bind(DeptParam, deptSubtreePattern(selection.deptCode));
+    QStringList idTexts;
+    for (const QVariantList &row : readAll(dm, ids).values)
+        idTexts << QString::number(row.value(0).toLongLong());
+    if (idTexts.isEmpty()) // no rows, but the fields all the same
+        idTexts << QStringLiteral("NULL");
+    page.rows = readAll(dm, platform::SqlStatement(QStringLiteral("SELECT * FROM sthrEmployee WHERE iEmplyID IN (")
+                                                   + idTexts.join(u',') + QStringLiteral(") ORDER BY iEmplyID")));
     return page;
 }
 
