@@ -62,6 +62,12 @@ PreparedStatement::~PreparedStatement()
         sqlite3_finalize(m_statement);
 }
 
+void PreparedStatement::requirePosition(int position) const
+{
+    if (position < 0 || position >= int(m_bound.size()))
+        throw DbError(QStringLiteral("No parameter at place %1.").arg(position), m_sql);
+}
+
 void PreparedStatement::markBound(int position)
 {
     if (!m_bound[size_t(position)]) {
@@ -93,8 +99,7 @@ int PreparedStatement::position(const QString &name) const
 PreparedStatement &PreparedStatement::bindAt(int position, const QVariant &value)
 {
     const QVariant stored = Query::toStorage(value);
-    if (position < 0 || position >= int(m_bound.size()))
-        throw DbError(QStringLiteral("No parameter at place %1.").arg(position), m_sql);
+    requirePosition(position);
     if (m_statement)
         bindOnFile(position, stored);
     else
@@ -107,8 +112,7 @@ PreparedStatement &PreparedStatement::bindFloatAt(int position, double value)
 {
     if (!m_statement)
         return bindAt(position, value);
-    if (position < 0 || position >= int(m_bound.size()))
-        throw DbError(QStringLiteral("No parameter at place %1.").arg(position), m_sql);
+    requirePosition(position);
     if (sqlite3_bind_double(m_statement, position + 1, value) != SQLITE_OK)
         throwEngineError();
     markBound(position);
@@ -119,8 +123,7 @@ PreparedStatement &PreparedStatement::bindIntegerAt(int position, qint64 value)
 {
     if (!m_statement)
         return bindAt(position, value);
-    if (position < 0 || position >= int(m_bound.size()))
-        throw DbError(QStringLiteral("No parameter at place %1.").arg(position), m_sql);
+    requirePosition(position);
     if (sqlite3_bind_int64(m_statement, position + 1, value) != SQLITE_OK)
         throwEngineError();
     markBound(position);

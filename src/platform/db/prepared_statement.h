@@ -53,6 +53,7 @@ public:
 
 private:
     void requireAllBound();
+    void requirePosition(int position) const;
     void markBound(int position);
     [[noreturn]] void throwEngineError() const;
     void bindOnFile(int position, const QVariant &stored);
