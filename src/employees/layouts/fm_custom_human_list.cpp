@@ -276,6 +276,21 @@ void TFmCustomHumanList::showColumnCount() { Lbl_Count->setText(QString::number(
 
 // --- layouts
 
+std::optional<int> TFmCustomHumanList::chosenCustomLayout() const
+{
+    QTreeWidgetItem *row = selectedLayoutRow();
+    if (!row) {
+        platform::notice(Hint, ChooseLayout);
+        return std::nullopt;
+    }
+    const int layout = row->text(0).toInt();
+    if (layout == column_layouts::DefaultLayout) {
+        platform::notice(Hint, DefaultKept);
+        return std::nullopt;
+    }
+    return layout;
+}
+
 QTreeWidgetItem *TFmCustomHumanList::selectedLayoutRow() const
 {
     const QList<QTreeWidgetItem *> selected = LV_left->selectedItems();
@@ -378,20 +393,13 @@ void TFmCustomHumanList::Btn_ModifyClick()
         platform::notice(Hint, NameMissing);
         return;
     }
-    QTreeWidgetItem *row = selectedLayoutRow();
-    if (!row) {
-        platform::notice(Hint, ChooseLayout);
+    const std::optional<int> layout = chosenCustomLayout();
+    if (!layout)
         return;
-    }
-    const int layout = row->text(0).toInt();
-    if (layout == column_layouts::DefaultLayout) {
-        platform::notice(Hint, DefaultKept);
-        return;
-    }
     if (platform::ask(Hint, QStringLiteral("您确要修改自定义类头分类名称？确定"), platform::DialogIcon::Question,
                       platform::Ok | platform::Cancel) != platform::Ok)
         return;
-    RenameLayout(name, layout);
+    RenameLayout(name, *layout);
 }
 
 void TFmCustomHumanList::RenameLayout(const QString &name, int layout)
@@ -409,20 +417,13 @@ void TFmCustomHumanList::RenameLayout(const QString &name, int layout)
 
 void TFmCustomHumanList::Btn_DeleteClick()
 {
-    QTreeWidgetItem *row = selectedLayoutRow();
-    if (!row) {
-        platform::notice(Hint, ChooseLayout);
+    const std::optional<int> layout = chosenCustomLayout();
+    if (!layout)
         return;
-    }
-    const int layout = row->text(0).toInt();
-    if (layout == column_layouts::DefaultLayout) {
-        platform::notice(Hint, DefaultKept);
-        return;
-    }
     if (platform::ask(Hint, QStringLiteral("确认删除,删除后不可恢复？确定"), platform::DialogIcon::Question,
                       platform::Ok | platform::Cancel) != platform::Ok)
         return;
-    DeleteLayout(layout);
+    DeleteLayout(*layout);
 }
 
 void TFmCustomHumanList::DeleteLayout(int layout)

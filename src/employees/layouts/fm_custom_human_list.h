@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -79,6 +80,8 @@ protected:
 private:
     void buildUi();
     QTreeWidgetItem *selectedLayoutRow() const;
+    // The chosen layout other than the system's own; tells the user otherwise.
+    std::optional<int> chosenCustomLayout() const;
     void showColumnCount();
     void paintGrid();
     void selectColumn(int column);
