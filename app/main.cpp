@@ -4,7 +4,10 @@
 #include "core/shell/program_icon.h"
 #include "core/startup/startup.h"
 #include "employees/employee_windows.h"
+#include "hr_records/hr_records_windows.h"
 #include "payroll/payroll_windows.h"
+#include "statistics_import/statistics_import_windows.h"
+#include "wages_reports/wages_reports_windows.h"
 #include "platform/ui/application.h"
 #include "platform/ui/translations.h"
 
@@ -24,6 +27,9 @@ int main(int argc, char *argv[])
     RegisterCoreWindows();
     RegisterEmployeeWindows();
     RegisterPayrollWindows();
+    RegisterWagesReportsWindows();
+    RegisterStatisticsImportWindows();
+    RegisterHrRecordsWindows();
 
     // The main window logs the user in when it is first shown; closing it
     // (or a cancelled login) ends the program.

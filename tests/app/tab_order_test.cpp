@@ -2,8 +2,11 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_registry.h"
 #include "employees/employee_windows.h"
+#include "hr_records/hr_records_windows.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/payroll_windows.h"
+#include "statistics_import/statistics_import_windows.h"
+#include "wages_reports/wages_reports_windows.h"
 #include "support/data_module_fixture.h"
 
 #include <QAbstractButton>
@@ -129,6 +132,9 @@ protected:
         RegisterCoreWindows();
         RegisterEmployeeWindows();
         RegisterPayrollWindows();
+        RegisterWagesReportsWindows();
+        RegisterStatisticsImportWindows();
+        RegisterHrRecordsWindows();
     }
     void TearDown() override
     {
