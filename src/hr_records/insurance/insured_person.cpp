@@ -1,0 +1,181 @@
+#include "hr_records/insurance/insured_person.h"
+
+#include "platform/db/query.h"
+#include "platform/text/date_text.h"
+#include "platform/text/number_format.h"
+
+#include <cmath>
+#include <limits>
+
+namespace insurance {
+
+namespace {
+
+const QString SaveFailed = QStringLiteral("保存失败:");
+
+struct NumberColumn {
+    QString column;
+    QString caption;
+    bool whole;
+};
+
+// Every number column the editor's boxes fill.
+QList<NumberColumn> numberColumns()
+{
+    QList<NumberColumn> columns{{QStringLiteral("iInsYears"), QStringLiteral("投保年限"), true}};
+    for (const DefaultColumn &c : defaultColumns())
+        columns.append({c.column, c.caption, c.whole});
+    return columns;
+}
+
+QString field(const platform::Query &q, const char *name) { return q.asString(QString::fromLatin1(name)); }
+
+} // namespace
+
+QString codeListWhere(int listType)
+{
+    return QStringLiteral(" where iType=") + QString::number(listType) + QStringLiteral(" ORDER BY iBaseInfoID");
+}
+
+QStringList fallbackBaseEntries()
+{
+    QStringList entries;
+    for (int base = 800; base <= 3600; base += 200)
+        entries.append(QString::number(base));
+    return entries;
+}
+
+QStringList insuranceStates() { return {QStringLiteral("在保"), QStringLiteral("退保"), QStringLiteral("未保")}; }
+
+const QList<DefaultColumn> &defaultColumns()
+{
+    static const QList<DefaultColumn> columns = {
+        {QStringLiteral("hrins_tbjs"), QStringLiteral("iBaseMoney"), QStringLiteral("投保基数"), true},
+        {QStringLiteral("hrins_yalc"), QStringLiteral("fBasicEndowmentInsRateU"), QStringLiteral("养老保险(单位%)"), false},
+        {QStringLiteral("hrins_yalP"), QStringLiteral("fBasicEndowmentInsRateP"), QStringLiteral("养老保险(个人%)"), false},
+        {QStringLiteral("hrins_yilc"), QStringLiteral("fBasicHospInsRateU"), QStringLiteral("医疗保险(单位%)"), false},
+        {QStringLiteral("hrins_yilp"), QStringLiteral("fBasicHospInsRateP"), QStringLiteral("医疗保险(个人%)"), false},
+        {QStringLiteral("hrins_siyc"), QStringLiteral("fJoblessInsRateU"), QStringLiteral("失业保险(单位%)"), false},
+        {QStringLiteral("hrins_siyp"), QStringLiteral("fJoblessInsRateP"), QStringLiteral("失业保险(个人%)"), false},
+        {QStringLiteral("hrins_seyc"), QStringLiteral("fMaternityInsRateU"), QStringLiteral("生育保险(单位%)"), false},
+        {QStringLiteral("hrins_seyp"), QStringLiteral("fMaternityInsRateP"), QStringLiteral("生育保险(个人%)"), false},
+        {QStringLiteral("hrins_gosc"), QStringLiteral("fLabourInsRateU"), QStringLiteral("工伤保险(单位%)"), false},
+        {QStringLiteral("hrins_gosp"), QStringLiteral("fLabourInsRateP"), QStringLiteral("工伤保险(个人%)"), false},
+        {QStringLiteral("hrins_zfjs"), QStringLiteral("iHouseBaseMoney"), QStringLiteral("住房公积金基数"), true},
+        {QStringLiteral("hrins_zufc"), QStringLiteral("fHouseRateCom"), QStringLiteral("住房公积金(单位%)"), false},
+        {QStringLiteral("hrins_zufp"), QStringLiteral("fHouseRatePer"), QStringLiteral("住房公积金(个人%)"), false},
+    };
+    return columns;
+}
+
+std::optional<QDate> storedDay(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    const QDate day = QDate::fromString(value.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
+}
+
+QString wholeDayText(const QDate &day) { return platform::shortDateText(day) + QStringLiteral(" 00:00:00"); }
+
+bool pickerDiffers(const DayPicker &picker, const QVariant &stored)
+{
+    const std::optional<QDate> day = storedDay(stored);
+    if (picker.checked != day.has_value())
+        return true;
+    return picker.checked && picker.date != *day;
+}
+
+BoxNumber readBoxNumber(const QString &caption, const QString &text, bool whole)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const std::optional<long double> number = platform::strToFloat(trimmed);
+    const QString quoted = caption + QStringLiteral("“") + text + QStringLiteral("”");
+    if (!number || !std::isfinite(double(*number)))
+        return {{}, quoted + QStringLiteral("不是数字")};
+    if (!whole)
+        return {double(*number), {}};
+    if (*number != std::floor(*number) || *number < std::numeric_limits<int>::min()
+        || *number > std::numeric_limits<int>::max())
+        return {{}, quoted + QStringLiteral("不是整数")};
+    return {qlonglong(*number), {}};
+}
+
+bool hasInsuredRow(platform::Database &db, int emplyId)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT iEmplyID FROM hrInsManInfo WHERE iEmplyID=:Id"));
+    q.bind(QStringLiteral("Id"), emplyId);
+    q.open();
+    return !q.isEmpty();
+}
+
+std::optional<EmployeeFacts> readEmployee(platform::Database &db, int emplyId)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("select sName,sDeptNo,sSex,sBirthDay,sIDCard,sInsuranceNo,sHuKou,sEmplyNo "
+                            "from sthrEmployee where iEmplyID=:Id"));
+    q.bind(QStringLiteral("Id"), emplyId);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return EmployeeFacts{field(q, "sName"),   field(q, "sDeptNo"),      field(q, "sSex"),
+                         field(q, "sBirthDay"), field(q, "sIDCard"), field(q, "sInsuranceNo"),
+                         field(q, "sHuKou"),  field(q, "sEmplyNo")};
+}
+
+void copyEmployee(platform::RecordSet &set, int emplyId, const EmployeeFacts &facts)
+{
+    set.edit();
+    set.setValue(QStringLiteral("iEmplyID"), emplyId);
+    set.setValue(QStringLiteral("sName"), facts.name);
+    set.setValue(QStringLiteral("sDeptNo"), facts.deptNo);
+    set.setValue(QStringLiteral("sSex"), facts.sex);
+    set.setValue(QStringLiteral("sBirthDay"), facts.birthDay);
+    set.setValue(QStringLiteral("sIDCard"), facts.idCard);
+    set.setValue(QStringLiteral("sInsuranceNo"), facts.insuranceNo);
+    set.setValue(QStringLiteral("sHuKou"), facts.huKou);
+    set.setValue(QStringLiteral("sEmNo"), facts.emplyNo);
+}
+
+platform::Done saveInsuredPerson(platform::Database &db, platform::RecordSet &set, const DayPicker &start,
+                                 const DayPicker &end, bool pickerChanged)
+{
+    const QString startColumn = QStringLiteral("tmStartTime");
+    const QString endColumn = QStringLiteral("tmEndTime");
+    try {
+        platform::Transaction transaction(db);
+        const bool startDiffers = pickerDiffers(start, set.value(startColumn));
+        const bool endDiffers = pickerDiffers(end, set.value(endColumn));
+        if (set.isEditing() || pickerChanged || startDiffers || endDiffers) {
+            set.edit();
+            if (startDiffers)
+                set.setValue(startColumn, start.checked ? QVariant(wholeDayText(start.date)) : QVariant());
+            if (endDiffers)
+                set.setValue(endColumn, end.checked ? QVariant(wholeDayText(end.date)) : QVariant());
+            for (const NumberColumn &c : numberColumns()) {
+                const QVariant typed = set.value(c.column);
+                if (typed.typeId() != QMetaType::QString)
+                    continue;
+                const BoxNumber number = readBoxNumber(c.caption, typed.toString(), c.whole);
+                if (!number.failure.isEmpty())
+                    return platform::Notice{QStringLiteral("错误"), SaveFailed + number.failure,
+                                            platform::NoticeKind::Error, false};
+                set.setValue(c.column, number.value);
+            }
+            if (!set.post())
+                throw platform::DbError(QStringLiteral("The record was not posted."));
+        }
+        transaction.commit();
+        return platform::Done::done();
+    } catch (const platform::DbError &e) {
+        return platform::Notice{QStringLiteral("错误"), SaveFailed + e.engineText(), platform::NoticeKind::Error,
+                                false};
+    }
+}
+
+} // namespace insurance
