@@ -240,6 +240,7 @@ TFrmHumanDetail::TFrmHumanDetail(QWidget *parent) : QDialog(parent)
     buildWindow();
     setFixedSize(ClientWidth, ClientHeight);
     DMhrms->InstallEnterKeyPress(this);
+    watchSearchBoxes();
     FormCreate();
 }
 

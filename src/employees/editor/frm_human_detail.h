@@ -208,6 +208,7 @@ private:
     bool askToSaveBeforeClosing();
     void afterLeaving(QWidget *box);
     void connectPages();
+    void watchSearchBoxes();
     void refreshActivePage();
     void enterCustomPage();
     void searchFrom(QLineEdit *searchBox);

@@ -84,9 +84,9 @@ QTreeWidgetItem *selectedRow(const QTreeWidget *list)
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-// Enter in a box, seen before the window's Enter-as-Tab takes it (an
-// application filter installed later runs first); the key goes on to move
-// the focus afterwards.
+// Enter in a box, seen before the window's Enter-as-Tab takes it: an
+// application filter installed later runs first, so it is installed after
+// TDMhrms::InstallEnterKeyPress. The key goes on to move the focus.
 class ReturnInBox final : public QObject {
 public:
     ReturnInBox(QWidget *box, std::function<void()> handler, QObject *parent)
@@ -134,6 +134,12 @@ private:
 
 } // namespace
 
+void TFrmHumanDetail::watchSearchBoxes()
+{
+    new ReturnInBox(edtEmplyNo, [this] { edtEmplyNoReturnPressed(); }, this);
+    new ReturnInBox(edtName, [this] { edtNameReturnPressed(); }, this);
+}
+
 void TFrmHumanDetail::connectPages()
 {
     connect(PageControlHuman, &QTabWidget::currentChanged, this,
@@ -153,8 +159,6 @@ void TFrmHumanDetail::connectPages()
         connect(buttons[3], &QPushButton::clicked, this, GuardedSlot([this, page] { SubRecordRefreshClick(page); }));
     }
     connect(CbB_ListSort, &QComboBox::activated, this, GuardedSlot([this] { CbB_ListSortChange(); }));
-    new ReturnInBox(edtEmplyNo, [this] { edtEmplyNoReturnPressed(); }, this);
-    new ReturnInBox(edtName, [this] { edtNameReturnPressed(); }, this);
     connect(SBtn_CloseRigth, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::SBtn_CloseRigthClick));
     connect(LV_Human, &QTreeWidget::currentItemChanged, this,
             GuardedSlot(this, &TFrmHumanDetail::LV_HumanSelectItem));
@@ -498,8 +502,8 @@ void TFrmHumanDetail::LoadDeptEmployeeList(const QString &deptNo, int status)
         item->setText(0, employee.number);
         item->setText(1, employee.name);
         item->setData(0, Qt::UserRole, employee.id);
-        const int image = employee.sex == QLatin1String("男") ? ImageMan
-                          : employee.sex == QLatin1String("女") ? ImageWoman
+        const int image = employee.sex == QStringLiteral("男") ? ImageMan
+                          : employee.sex == QStringLiteral("女") ? ImageWoman
                                                                  : -1;
         if (image >= 0) {
             item->setData(0, TDMhrms::ImageIndexRole, image);
