@@ -637,7 +637,7 @@ QWidget *TFrmHumanDetail::buildDeptListPanel()
     layout->addLayout(title);
     LV_Human = subRecordList("LV_Human", {QStringLiteral("编号"), QStringLiteral("姓名")}, Pnl_Rigth);
     LV_Human->setSelectionMode(QAbstractItemView::SingleSelection);
-    LV_Human->setColumnWidth(0, 70);
+    LV_Human->setColumnWidth(0, 92);
     layout->addWidget(LV_Human, 1);
     auto *buttons = new QHBoxLayout;
     SBtn_HuPrev = toolButton("SBtn_HuPrev", QStringLiteral("上一个"), Pnl_Rigth);
