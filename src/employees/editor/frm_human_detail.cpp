@@ -362,6 +362,7 @@ QWidget *TFrmHumanDetail::buildToolBar()
     SBtn_HumanList = toolButton("SBtn_HumanList", QStringLiteral("列表"), bar);
     Sbtn_Set = toolButton("Sbtn_Set", QStringLiteral("设置"), bar);
     Sbtn_Set->setCheckable(true);
+    SBtn_HumanList->setCheckable(true); // down while the department list is open
     for (QToolButton *b : {SBtn_New, SBtn_Save, SBtn_Close, Sbtn_Print, SBtn_HumanList, Sbtn_Set})
         row->addWidget(b);
     row->addStretch(1);
@@ -642,7 +643,6 @@ QWidget *TFrmHumanDetail::buildDeptListPanel()
     auto *buttons = new QHBoxLayout;
     SBtn_HuPrev = toolButton("SBtn_HuPrev", QStringLiteral("上一个"), Pnl_Rigth);
     SBtn_HuNext = toolButton("SBtn_HuNext", QStringLiteral("下一个"), Pnl_Rigth);
-    SBtn_HumanList->setCheckable(true);
     buttons->addWidget(SBtn_HuPrev);
     buttons->addWidget(SBtn_HuNext);
     layout->addLayout(buttons);
