@@ -172,6 +172,16 @@ QToolButton *toolButton(const char *name, const QString &text, QWidget *parent)
     return b;
 }
 
+// Odd rows EEEEEE, the others white.
+void bandRows(QTreeWidget *list)
+{
+    list->setAlternatingRowColors(true);
+    QPalette banding = list->palette();
+    banding.setColor(QPalette::Base, Qt::white);
+    banding.setColor(QPalette::AlternateBase, QColor(0xEE, 0xEE, 0xEE));
+    list->setPalette(banding);
+}
+
 QTreeWidget *subRecordList(const char *name, const QStringList &captions, QWidget *parent)
 {
     auto *list = new QTreeWidget(parent);
@@ -179,24 +189,36 @@ QTreeWidget *subRecordList(const char *name, const QStringList &captions, QWidge
     list->setRootIsDecorated(false);
     list->setHeaderLabels(captions);
     list->setAllColumnsShowFocus(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    bandRows(list);
     return list;
 }
 
-QWidget *listPage(QTreeWidget *list, bool withButtons, QWidget *parent)
+// A sub-record page: its list and, with a name prefix, the buttons "增加",
+// "编辑", "删除", "刷新" (prefix + "Add", "Edit", "Delete", "Refresh").
+QWidget *listPage(QTreeWidget *list, const char *buttonPrefix, QList<QPushButton *> *buttons, QWidget *parent)
 {
     auto *page = new QWidget(parent);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(list, 1);
-    if (withButtons) {
+    if (buttonPrefix) {
         auto *row = new QHBoxLayout;
         row->addStretch(1);
-        for (const QString &text :
-             {QStringLiteral("增加(&N)"), QStringLiteral("编辑(&E)"), QStringLiteral("删除(&D)"), QStringLiteral("刷新(&R)")}) {
-            auto *button = new QPushButton(text, page);
+        const struct {
+            const char *suffix;
+            QString text;
+        } specs[] = {{"Add", QStringLiteral("增加(&N)")},
+                     {"Edit", QStringLiteral("编辑(&E)")},
+                     {"Delete", QStringLiteral("删除(&D)")},
+                     {"Refresh", QStringLiteral("刷新(&R)")}};
+        for (const auto &spec : specs) {
+            auto *button = new QPushButton(spec.text, page);
+            button->setObjectName(QString::fromLatin1(buttonPrefix) + QString::fromLatin1(spec.suffix));
             button->setAutoDefault(false);
             button->setEnabled(false);
             row->addWidget(button);
+            buttons->append(button);
         }
         layout->addLayout(row);
     }
@@ -218,6 +240,7 @@ TFrmHumanDetail::TFrmHumanDetail(QWidget *parent) : QDialog(parent)
     buildWindow();
     setFixedSize(ClientWidth, ClientHeight);
     DMhrms->InstallEnterKeyPress(this);
+    watchSearchBoxes();
     FormCreate();
 }
 
@@ -296,12 +319,13 @@ void TFrmHumanDetail::buildWindow()
                                  this);
     LV_ControlHuman = subRecordList(
         "LV_ControlHuman", {"考评时所在部门", "考评主题", "考评内容", "考评结果", "考评人", "考评日期", "附加说明"}, this);
-    PageControlHuman->addTab(listPage(LV_WorkExp, true, this), QStringLiteral("工作经历"));
-    PageControlHuman->addTab(listPage(LV_RelationShip, true, this), QStringLiteral("社会关系"));
-    PageControlHuman->addTab(listPage(LV_Trains, false, this), QStringLiteral("培训"));
-    PageControlHuman->addTab(listPage(LV_RewPun, false, this), QStringLiteral("奖惩"));
-    PageControlHuman->addTab(listPage(LV_PosChange, false, this), QStringLiteral("调动"));
-    PageControlHuman->addTab(listPage(LV_ControlHuman, false, this), QStringLiteral("考评"));
+    PageControlHuman->addTab(listPage(LV_WorkExp, "Btn_WorkExp", &Btn_WorkExp, this), QStringLiteral("工作经历"));
+    PageControlHuman->addTab(listPage(LV_RelationShip, "Btn_RelationShip", &Btn_RelationShip, this),
+                             QStringLiteral("社会关系"));
+    PageControlHuman->addTab(listPage(LV_Trains, nullptr, nullptr, this), QStringLiteral("培训"));
+    PageControlHuman->addTab(listPage(LV_RewPun, nullptr, nullptr, this), QStringLiteral("奖惩"));
+    PageControlHuman->addTab(listPage(LV_PosChange, nullptr, nullptr, this), QStringLiteral("调动"));
+    PageControlHuman->addTab(listPage(LV_ControlHuman, nullptr, nullptr, this), QStringLiteral("考评"));
     PageControlHuman->addTab(buildCustomPage(), QStringLiteral("自定义"));
     for (QTreeWidget *list : {LV_WorkExp, LV_RelationShip, LV_Trains, LV_RewPun, LV_PosChange, LV_ControlHuman})
         DMhrms->InstallListInfoTip(list);
@@ -315,7 +339,6 @@ void TFrmHumanDetail::buildWindow()
     connect(Sbtn_Print, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::Sbtn_PrintClick));
     connect(Sbtn_Set, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::Sbtn_SetClick));
     connect(SBtn_HumanList, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::SBtn_HumanListClick));
-    connect(SBtn_CloseRigth, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::SBtn_HumanListClick));
     connect(sbDept, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::sbDeptClick));
     connect(CB_PostType, &QComboBox::activated, this, GuardedSlot([this] { CB_PostTypeChange(); }));
     connect(ChB_SearchByEmNo, &QCheckBox::clicked, this, GuardedSlot([this] { ChB_SearchByEmNoClick(); }));
@@ -323,6 +346,7 @@ void TFrmHumanDetail::buildWindow()
     connect(ChB_RemindByYl, &QCheckBox::clicked, this, GuardedSlot([this] { ChB_RemindByYlClick(); }));
     for (const char *column : {"sIDCard", "iWorkAge", "iWorkAgeInCorp"})
         box(QString::fromLatin1(column))->installEventFilter(this);
+    connectPages();
 }
 
 QWidget *TFrmHumanDetail::buildToolBar()
@@ -338,6 +362,7 @@ QWidget *TFrmHumanDetail::buildToolBar()
     SBtn_HumanList = toolButton("SBtn_HumanList", QStringLiteral("列表"), bar);
     Sbtn_Set = toolButton("Sbtn_Set", QStringLiteral("设置"), bar);
     Sbtn_Set->setCheckable(true);
+    SBtn_HumanList->setCheckable(true); // down while the department list is open
     for (QToolButton *b : {SBtn_New, SBtn_Save, SBtn_Close, Sbtn_Print, SBtn_HumanList, Sbtn_Set})
         row->addWidget(b);
     row->addStretch(1);
@@ -604,12 +629,16 @@ QWidget *TFrmHumanDetail::buildDeptListPanel()
     auto *layout = new QVBoxLayout(Pnl_Rigth);
     layout->setContentsMargins(2, 2, 2, 2);
     auto *title = new QHBoxLayout;
-    title->addWidget(new QLabel(QStringLiteral("员工列表"), Pnl_Rigth), 1);
+    Lbl_RigthTitle = new QLabel(QStringLiteral("员工列表"), Pnl_Rigth);
+    Lbl_RigthTitle->setObjectName(QStringLiteral("Lbl_RigthTitle"));
+    title->addWidget(Lbl_RigthTitle, 1);
     SBtn_CloseRigth = toolButton("SBtn_CloseRigth", QStringLiteral("×"), Pnl_Rigth);
     SBtn_CloseRigth->setToolTip(QStringLiteral("关闭本部门员工列表"));
     title->addWidget(SBtn_CloseRigth);
     layout->addLayout(title);
     LV_Human = subRecordList("LV_Human", {QStringLiteral("编号"), QStringLiteral("姓名")}, Pnl_Rigth);
+    LV_Human->setSelectionMode(QAbstractItemView::SingleSelection);
+    LV_Human->setColumnWidth(0, 92);
     layout->addWidget(LV_Human, 1);
     auto *buttons = new QHBoxLayout;
     SBtn_HuPrev = toolButton("SBtn_HuPrev", QStringLiteral("上一个"), Pnl_Rigth);
@@ -701,6 +730,7 @@ void TFrmHumanDetail::FormShow()
         SBtn_HumanList->hide();
         setStatusEntry(OnTheJob);
     }
+    rememberRecord();
 }
 
 void TFrmHumanDetail::LoadUserRights()
@@ -773,6 +803,7 @@ void TFrmHumanDetail::LoadEmployeeRecord(int id, int mode)
         showLoaded(*found);
     }
     loadPairsAndPhoto(shownId);
+    rememberRecord();
 }
 
 void TFrmHumanDetail::showLoaded(const LoadedEmployee &employee)
@@ -844,6 +875,7 @@ void TFrmHumanDetail::ClearForNew()
     }
     for (QLineEdit *value : DBedtValue)
         value->clear();
+    rememberRecord();
 }
 
 QString TFrmHumanDetail::NewEmployeeNo()
@@ -861,6 +893,7 @@ void TFrmHumanDetail::SBtn_NewClick()
         return;
     }
     ClearForNew();
+    refreshActivePage();
 }
 
 // --- status, department, dates and checks
@@ -1118,8 +1151,6 @@ void TFrmHumanDetail::SaveDefineFieldNames()
         DMhrms->SetRegValue(QStringLiteral("Field%1").arg(n), DCB_Field[n - 1]->currentText());
 }
 
-void TFrmHumanDetail::EnableSubRecordButtons(int) {}
-
 // --- saving
 
 bool TFrmHumanDetail::CheckRequiredFields()
@@ -1210,6 +1241,9 @@ bool TFrmHumanDetail::SBtn_SaveClick()
         sbDept->setEnabled(false);
         if (numberSeed() > 0)
             DMhrms->SetRegValue(QStringLiteral("emnobeg"), QString::number(numberSeed() + 1));
+        rememberRecord();
+        // A new record now exists: its sub-record buttons may be used.
+        EnableSubRecordButtons(PageControlHuman->currentIndex());
     } else {
         if (saved.notice().text != SaveFailed)
             platform::tell(saved.notice());
@@ -1237,11 +1271,16 @@ void TFrmHumanDetail::Sbtn_SetClick()
     Sbtn_Set->setStyleSheet(show ? QStringLiteral("color: red;") : QString());
 }
 
-void TFrmHumanDetail::SBtn_HumanListClick()
+// The widths of the window with and without the department list are those
+// of its frame; the window's own size is its client area.
+void TFrmHumanDetail::setDeptListOpen(bool open)
 {
-    const bool show = !Pnl_Rigth->isVisible();
-    Pnl_Rigth->setVisible(show);
-    setFixedSize(show ? WidthWithList : WidthWithoutList, ClientHeight);
+    m_deptListOpen = open;
+    Pnl_Rigth->setVisible(open);
+    constexpr int frame = WidthWithoutList - ClientWidth;
+    setFixedSize((open ? WidthWithList : WidthWithoutList) - frame, ClientHeight);
+    SBtn_HumanList->setChecked(open);
+    SBtn_HumanList->setStyleSheet(open ? QStringLiteral("color: red;") : QString());
 }
 
 bool TFrmHumanDetail::askToSaveBeforeClosing()

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 
@@ -17,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace platform {
 class DateMaskEdit;
@@ -39,6 +41,22 @@ public:
     QString PhotoFile;
     QString PhotoType;
     int DefineRowId = 0;
+    // The sort column and direction the six sub-record lists share.
+    int SortColumn = 0;
+    bool SortAscending = false;
+
+    // Pages of PageControlHuman.
+    enum Page {
+        BasicPage = 0,
+        SupplementPage = 1,
+        WorkExpPage = 2,
+        RelationShipPage = 3,
+        TrainsPage = 4,
+        RewPunPage = 5,
+        PosChangePage = 6,
+        EvaluatePage = 7,
+        CustomPage = 8,
+    };
 
     // The tags the window keeps its state in.
     int recordId() const;
@@ -57,8 +75,20 @@ public:
     bool CheckEmployeeNoUnique();
     void LoadDefineFieldNames();
     void SaveDefineFieldNames();
-    // Seam of the sub-record pages: enables the buttons of page 2 or 3.
+
+    // The sub-record pages (2 to 7), the custom page (8) and the department
+    // list (frm_human_detail_pages.cpp).
+    void PageControlHumanChange();
+    void LoadSubList(int id, int page);
+    // Enables the four buttons of page 2 or 3 only while the record exists.
     void EnableSubRecordButtons(int page);
+    void LoadLayoutList();
+    void ApplyCustomTitles(int layout);
+    void LoadDeptEmployeeList(const QString &deptNo, int status);
+    // The list of a page 2 to 7 (nullptr for the others), and the buttons
+    // "增加", "编辑", "删除", "刷新" of page 2 or 3 (empty for the others).
+    QTreeWidget *subList(int page) const;
+    QList<QPushButton *> subRecordButtons(int page) const;
 
     // Handlers.
     void SBtn_NewClick();
@@ -81,6 +111,20 @@ public:
     void ChB_SearchByEmNoClick();
     void ChB_SearchByEmNameClick();
     void ChB_RemindByYlClick();
+    // Enter in the number or the name box: the search of the settings panel.
+    void edtEmplyNoReturnPressed();
+    void edtNameReturnPressed();
+    void CbB_ListSortChange();
+    void SubRecordAddClick(int page);
+    void SubRecordEditClick(int page);
+    void SubRecordDeleteClick(int page);
+    void SubRecordRefreshClick(int page);
+    void SubListDblClick(int page);
+    void SubListColumnClick(QTreeWidget *list, int column);
+    void SBtn_CloseRigthClick();
+    void LV_HumanSelectItem(QTreeWidgetItem *item, QTreeWidgetItem *previous);
+    void SBtn_HuPrevClick();
+    void SBtn_HuNextClick();
     // A key typed into one of Edt_fCust1..4; false when it is dropped.
     bool CustomNumberKeyPress(QLineEdit *box, QChar key, bool backspace);
 
@@ -132,6 +176,9 @@ public:
     QToolButton *SBtn_HuPrev = nullptr;
     QToolButton *SBtn_HuNext = nullptr;
     QToolButton *SBtn_CloseRigth = nullptr;
+    QLabel *Lbl_RigthTitle = nullptr; // the department list's title
+    QList<QPushButton *> Btn_WorkExp;      // 增加, 编辑, 删除, 刷新 of page 2
+    QList<QPushButton *> Btn_RelationShip; // the same of page 3
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -160,11 +207,30 @@ private:
     void computeWorkAgeInCorp();
     bool askToSaveBeforeClosing();
     void afterLeaving(QWidget *box);
+    void connectPages();
+    void watchSearchBoxes();
+    void refreshActivePage();
+    void enterCustomPage();
+    void searchFrom(QLineEdit *searchBox);
+    void openSubRecordDialog(int page, int rowId);
+    void selectInDeptList(QTreeWidgetItem *item);
+    bool isDeptListOpen() const { return m_deptListOpen; }
+    void setDeptListOpen(bool open);
+    // What the boxes of the record hold, to tell whether it was edited since
+    // it was loaded, cleared or saved.
+    QMap<QString, QString> recordState() const;
+    void rememberRecord();
+    // Before another employee replaces an edited record: the save question
+    // (Yes saves, No drops the edits, Cancel stays). False to stay. The
+    // search box's own text is the search, not an edit.
+    bool mayLeaveRecord(QWidget *searchBox = nullptr);
 
     QHash<QString, QWidget *> m_boxes; // lower-case column name -> box
     QString m_photoFolder;
     bool m_shown = false;
     bool m_closing = false;
+    bool m_deptListOpen = false;
+    QMap<QString, QString> m_remembered;
 };
 
 inline QPointer<TFrmHumanDetail> FrmHumanDetail;
