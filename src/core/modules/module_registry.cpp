@@ -61,6 +61,27 @@ QStringList RegisteredModuleWindows()
     return names;
 }
 
+QWidget *CreateModuleWindow(const QString &className, const QString &caption, const ModuleArgs &args, QWidget *owner)
+{
+    const ModuleWindowFactory factory = registry().value(className, placeholderFactory(className, caption));
+    QWidget *window = factory.create(args);
+    if (owner)
+        window->setParent(owner, window->windowFlags() | Qt::Window);
+    return window;
+}
+
+void UpdateModuleWindow(const QString &className, QWidget *window, const ModuleArgs &args)
+{
+    const auto found = registry().constFind(className);
+    if (found != registry().cend()) {
+        if (found->update)
+            found->update(window, args);
+        return;
+    }
+    if (auto *placeholder = qobject_cast<ModulePlaceholder *>(window))
+        placeholder->setArgs(args);
+}
+
 QWidget *ShowModuleWindow(const QString &className, const QString &caption, ShowMode mode, const ModuleArgs &args)
 {
     const ModuleWindowFactory factory = registry().value(className, placeholderFactory(className, caption));

@@ -43,6 +43,17 @@ enum class ShowMode {
 QWidget *ShowModuleWindow(const QString &className, const QString &caption, ShowMode mode,
                           const ModuleArgs &args = {});
 
+// Makes a window of the class from the values without showing it: the
+// registered window, or the placeholder (a dialog) when none is registered.
+// With an owner the window becomes that window's child window (still a window
+// of its own). The caller shows it (a modal one through the dialog service)
+// and releases it.
+QWidget *CreateModuleWindow(const QString &className, const QString &caption, const ModuleArgs &args,
+                            QWidget *owner = nullptr);
+// Hands later values to a window made by CreateModuleWindow, through its
+// factory's update (nothing when the factory has none).
+void UpdateModuleWindow(const QString &className, QWidget *window, const ModuleArgs &args);
+
 // A helper for the usual factory: a window class with a guarded global.
 template <typename Window, typename Global>
 ModuleWindowFactory SingleInstanceFactory(Global &global, std::function<void(Window *, const ModuleArgs &)> apply = {})

@@ -20,21 +20,6 @@ void openOn(platform::Query &query, const YearSalarySql::Statement &statement)
     query.open();
 }
 
-// What a caller hands to the report form, for the stand-in window shown while
-// the salary reports are not part of the program.
-ModuleArgs placeholderArgs(const YearReportSettings &s)
-{
-    ModuleArgs args{{QStringLiteral("ReportTitle"), s.reportTitle},
-                    {QStringLiteral("QRLabel11"), s.titleLabel},
-                    {QStringLiteral("QRLabel12"), s.firstColumnLabel},
-                    {QStringLiteral("ReportKind"), s.ReportKind}};
-    for (int i = 0; i < s.monthFields.size(); ++i)
-        args.insert(QStringLiteral("QRDBText%1").arg(i + 6), s.monthFields[i]);
-    for (int i = 0; i < s.expressions.size(); ++i)
-        args.insert(QStringLiteral("QRExpr%1").arg(i), s.expressions[i]);
-    return args;
-}
-
 } // namespace
 
 void TDMhrms::OpenDeptYearSalary(const QString &DeptNo, const QString &Year)
@@ -72,7 +57,7 @@ void TDMhrms::ShowYearSalaryPivot(const QString &EmplyID, const QString &Title, 
     if (!FmSalaryRep) {
         if (!IsSalaryReportFormRegistered()) {
             ShowModuleWindow(QStringLiteral("TFmSalaryRep"), QStringLiteral("报表"), ShowMode::ModalNew,
-                             placeholderArgs(settings));
+                             YearReportArgs(settings));
             return;
         }
         FmSalaryRep = MakeSalaryReportForm();

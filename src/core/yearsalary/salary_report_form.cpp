@@ -27,6 +27,19 @@ YearReportSettings YearReportSettings::designed()
     return s;
 }
 
+QVariantMap YearReportArgs(const YearReportSettings &s)
+{
+    QVariantMap args{{QStringLiteral("ReportTitle"), s.reportTitle},
+                     {QStringLiteral("QRLabel11"), s.titleLabel},
+                     {QStringLiteral("QRLabel12"), s.firstColumnLabel},
+                     {QStringLiteral("ReportKind"), s.ReportKind}};
+    for (int i = 0; i < s.monthFields.size(); ++i)
+        args.insert(QStringLiteral("QRDBText%1").arg(i + 6), s.monthFields[i]);
+    for (int i = 0; i < s.expressions.size(); ++i)
+        args.insert(QStringLiteral("QRExpr%1").arg(i), s.expressions[i]);
+    return args;
+}
+
 void RegisterSalaryReportForm(SalaryReportFormMaker made) { maker() = std::move(made); }
 
 bool IsSalaryReportFormRegistered() { return bool(maker()); }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QWidget>
 #include <functional>
 
@@ -23,6 +24,10 @@ struct YearReportSettings {
     static YearReportSettings designed();
     bool operator==(const YearReportSettings &) const = default;
 };
+
+// What a caller hands to the report form, as the values the stand-in window
+// shows while the salary reports are not part of the program.
+QVariantMap YearReportArgs(const YearReportSettings &settings);
 
 // The salary report form as the data module uses it. The form itself lives
 // with the salary reports; it registers its maker at start-up.

@@ -97,66 +97,6 @@ TFrmSalaryManage::TFrmSalaryManage(QWidget *parent) : QMainWindow(parent)
     setStatusBar(SB_main);
 }
 
-void TFrmSalaryManage::buildMenus()
-{
-    QMenuBar *bar = menuBar();
-    QAction *exitAction = bar->addAction(QStringLiteral("退出&E"));
-    connect(exitAction, &QAction::triggered, this, GuardedSlot(this, &QWidget::close));
-    QAction *refreshAction = bar->addAction(QStringLiteral("刷新&R"));
-    connect(refreshAction, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::TBtn_RefreshClick));
-    bar->addAction(QStringLiteral("新建&N"));
-    bar->addAction(QStringLiteral("查看&V"));
-    MenuInput = bar->addMenu(QStringLiteral("录入&I"));
-    QAction *cardEntry = MenuInput->addAction(QStringLiteral("卡片式录入工资"));
-    cardEntry->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_K),
-                                                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)});
-    connect(cardEntry, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::MMN_ES_CARDClick));
-    QAction *gridEntry = MenuInput->addAction(QStringLiteral("表格式录入工资"));
-    gridEntry->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_B),
-                                                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_2)});
-    connect(gridEntry, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::MMN_ES_GridClick));
-    MenuImport = bar->addMenu(QStringLiteral(" 导入&L"));
-    MenuStat = bar->addMenu(QStringLiteral("统计&A"));
-    MenuTools = bar->addMenu(QStringLiteral("工具&T"));
-    N_Recount = MenuTools->addAction(QStringLiteral("重新计算当前工资"));
-    connect(N_Recount, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::N_RecountClick));
-    MenuPrint = bar->addMenu(QStringLiteral("打印&P"));
-    MenuExport = bar->addMenu(QStringLiteral("导出&E"));
-    buildBankFileMenu();
-    MenuNewSalary = bar->addMenu(QStringLiteral("建工资"));
-    connect(MenuNewSalary->addAction(QStringLiteral("新建工资")), &QAction::triggered, this,
-            GuardedSlot(this, &TFrmSalaryManage::N_NewSalaryClick));
-    connect(MenuNewSalary->addAction(QStringLiteral("补建某些人工资")), &QAction::triggered, this,
-            GuardedSlot(this, &TFrmSalaryManage::N_MakeUpSalaryClick));
-
-    QToolBar *tools = addToolBar(QStringLiteral("tools"));
-    tools->setMovable(false);
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto button = [&](QToolButton *&target, const QString &name, const QString &text, QMenu *menu) {
-        target = new QToolButton(tools);
-        target->setObjectName(name);
-        target->setText(text);
-        if (menu) {
-            target->setMenu(menu);
-            target->setPopupMode(QToolButton::InstantPopup);
-        }
-        tools->addWidget(target);
-    };
-    button(TBtn_Exit, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"), nullptr);
-    connect(TBtn_Exit, &QToolButton::clicked, this, GuardedSlot(this, &QWidget::close));
-    button(TBtn_Refresh, QStringLiteral("TBtn_Refresh"), QStringLiteral("刷新"), nullptr);
-    connect(TBtn_Refresh, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::TBtn_RefreshClick));
-    button(TBtn_NewSalary, QStringLiteral("TBtn_NewSalary"), QStringLiteral("建工资"), MenuNewSalary);
-    button(TBtn_Delete, QStringLiteral("TBtn_Delete"), QStringLiteral("删除"), nullptr);
-    connect(TBtn_Delete, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::N_DeleteClick));
-    button(TBtn_EditSalary, QStringLiteral("TBtn_EditSalary"), QStringLiteral("录入&I"), MenuInput);
-    button(TBtn_Inport, QStringLiteral("TBtn_Inport"), QStringLiteral(" 导入&L"), MenuImport);
-    button(TBtn_Tools, QStringLiteral("TBtn_Tools"), QStringLiteral("工具&T"), MenuTools);
-    button(TBtn_Stat, QStringLiteral("TBtn_Stat"), QStringLiteral("统计&A"), MenuStat);
-    button(TBtn_SalaryBillPrint, QStringLiteral("TBtn_SalaryBillPrint"), QStringLiteral("打印&P"), MenuPrint);
-    button(TBtn_SalaryExport, QStringLiteral("TBtn_SalaryExport"), QStringLiteral("导出&E"), MenuExport);
-}
-
 QWidget *TFrmSalaryManage::buildLeftPanel()
 {
     auto *panel = new QWidget(this);
@@ -239,16 +179,7 @@ QWidget *TFrmSalaryManage::buildRightPanel()
     LVSalaryTable->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(LVSalaryTable, 1);
 
-    PMenuSalary = new QMenu(this);
-    connect(PMenuSalary->addAction(QStringLiteral("卡片式录入工资")), &QAction::triggered, this,
-            GuardedSlot(this, &TFrmSalaryManage::MMN_ES_CARDClick));
-    connect(PMenuSalary->addAction(QStringLiteral("表格式录入工资")), &QAction::triggered, this,
-            GuardedSlot(this, &TFrmSalaryManage::MMN_ES_GridClick));
-    connect(LVSalaryTable, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { MMN_ES_CARDClick(); }));
-    N_showGrind = PMenuSalary->addAction(QStringLiteral("显示表格线"));
-    connect(N_showGrind, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::N_showGrindClick));
-    connect(LVSalaryTable, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this](const QPoint &at) { PMenuSalary->popup(LVSalaryTable->viewport()->mapToGlobal(at)); }));
+    buildPopupMenu();
     connect(LVSalaryTable->header(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &TFrmSalaryManage::LVSalaryTableColumnClick));
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/modules/module_registry.h"
 #include "payroll/formula/suit_items.h"
+#include "payroll/manage/month_handover.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -74,6 +76,59 @@ public:
     // The salary entry windows, with this window's month and selected row.
     void MMN_ES_CARDClick();
     void MMN_ES_GridClick();
+
+    // --- commands that write into the selected month, all on one road (the
+    // import pattern): the edit right, the month of the selectors, the items
+    // looked up, the receiving window shown modally with the month handed
+    // over, and on OK the month recomputed and shown again.
+    struct MonthImport {
+        QString className; // the receiving window, reached through the module registry
+        QString caption;
+        QString deptKey = payroll::handover::DeptNo;
+        bool ownedByApplication = false; // else owned by this window
+        QStringList items;               // looked up in this order
+        // Items named by the receiving window itself: it is made before the
+        // lookups and released unshown when one is missing.
+        std::function<QStringList(QWidget *window)> windowItems;
+        payroll::handover::MissingItemForm form = payroll::handover::MissingItemForm::Item;
+        bool beepBeforeNotice = false;
+        // Set: the command is refused only when every item is missing, with this text.
+        QString noticeWhenAllMissing;
+        // The presets from the positions found (in the order of the items).
+        std::function<void(ModuleArgs &args, const QList<int> &positions)> presets;
+        // Shows the receiving window in place of the registry; true on OK.
+        std::function<bool(const ModuleArgs &args)> run;
+    };
+    void RunMonthImport(const MonthImport &import);
+    void MMN_IS_PerTaxClick();          // income tax
+    void MMN_IS_YearBonusTaxClick();    // year-end bonus tax
+    void MMN_IS_ExtraTaxClick();        // special tax or performance pay
+    void PM_InportEMCountSalaryClick(); // piece-rate wages
+    void PM_InportEmTimeSalaryClick();  // time wages
+    void MMN_IS_WorkAgeClick();         // work ages from the employee files
+    void MMN_IS_BirthdayAClick();       // allowances
+    void MMN_IS_RankSalaryClick();      // salary grades
+    void MMN_IS_SalaryItemClick();      // item values from a workbook
+
+    // --- calculators, options and export templates (no right needed)
+    void MMN_TaxCalculatorClick();      // the menu's tax calculator
+    void PM_TaxCalculatorClick();       // the pop-up's, with the selected row's taxable income
+    void MMN_ExtraTaxCalculatorClick(); // special tax or performance pay calculator
+    // Index of the first list column captioned "应纳税收入"; 0 when there is none.
+    int FindTaxableColumn() const;
+    void MMN_SetSalaryClick();          // payroll options at their first page
+    void MMN_PrintSetClick();           // payroll options at the print page
+    void MMN_EditExportFormatClick();   // the export template window in editing mode
+
+    // --- statistics
+    void MMN_SatDeptYear1Click(); // "统计样式1"
+    void ShowDeptYearReport(const QString &deptNo, const QString &deptName, const QString &year);
+    void MMN_SatDeptYear2Click();      // department year statistics
+    void MMN_SumSalaryChartClick();    // salary chart
+    void MMN_SumEmSalaryByYearClick(); // yearly income of many employees
+    void MMN_SumPerSalaryClick();      // multi-year income of one employee
+    void N16Click();                   // salary ledger statistics
+
     // Bank transfer text of a month into the editor, in one of the fixed
     // layouts (codes 1, 2, 4, 5); the editor keeps its text when the rows cannot be read.
     void ExportBankFile(QPlainTextEdit *editor, const QString &month, int batchNo, int suitNo, const QString &deptCode,
@@ -149,6 +204,11 @@ protected:
 
 private:
     void buildMenus();
+    void buildPopupMenu();
+    // A module window made for one modal showing and released afterwards.
+    int runModalModule(const QString &className, const QString &caption, const ModuleArgs &args,
+                       bool ownedByThis);
+    QTreeWidgetItem *selectedRow() const;
     void buildBankFileMenu();
     QWidget *buildLeftPanel();
     QWidget *buildRightPanel();

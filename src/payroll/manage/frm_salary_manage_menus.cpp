@@ -1,0 +1,159 @@
+// The payroll window's menu bar, tool bar and the pop-up menu of its list:
+// every payroll command, in the order the users know. Commands whose windows
+// come later stay in their place, disabled.
+#include "payroll/manage/frm_salary_manage.h"
+
+#include "platform/ui/guarded_slot.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// An item of a command that is not part of the program yet.
+void addLaterItem(QMenu *menu, const QString &caption)
+{
+    menu->addAction(caption)->setEnabled(false);
+}
+
+} // namespace
+
+void TFrmSalaryManage::buildMenus()
+{
+    const auto item = [this](QMenu *menu, const QString &caption, void (TFrmSalaryManage::*handler)()) {
+        QAction *action = menu->addAction(caption);
+        connect(action, &QAction::triggered, this, GuardedSlot(this, handler));
+        return action;
+    };
+
+    QMenuBar *bar = menuBar();
+    QAction *exitAction = bar->addAction(QStringLiteral("退出&E"));
+    connect(exitAction, &QAction::triggered, this, GuardedSlot(this, &QWidget::close));
+    QAction *refreshAction = bar->addAction(QStringLiteral("刷新&R"));
+    connect(refreshAction, &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryManage::TBtn_RefreshClick));
+    bar->addAction(QStringLiteral("新建&N"));
+    bar->addAction(QStringLiteral("查看&V"));
+
+    MenuInput = bar->addMenu(QStringLiteral("录入&I"));
+    QAction *cardEntry = item(MenuInput, QStringLiteral("卡片式录入工资"), &TFrmSalaryManage::MMN_ES_CARDClick);
+    cardEntry->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_K),
+                                                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)});
+    QAction *gridEntry = item(MenuInput, QStringLiteral("表格式录入工资"), &TFrmSalaryManage::MMN_ES_GridClick);
+    gridEntry->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_B),
+                                                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_2)});
+    addLaterItem(MenuInput, QStringLiteral("批量录入(修改)工资"));
+    addLaterItem(MenuInput, QStringLiteral("录入员工工资备注(仅限当月使用后请清空)"));
+
+    MenuImport = bar->addMenu(QStringLiteral(" 导入&L"));
+    item(MenuImport, QStringLiteral("导入->个人所得税"), &TFrmSalaryManage::MMN_IS_PerTaxClick);
+    item(MenuImport, QStringLiteral("导入->计件工资"), &TFrmSalaryManage::PM_InportEMCountSalaryClick);
+    item(MenuImport, QStringLiteral("导入->计时工资"), &TFrmSalaryManage::PM_InportEmTimeSalaryClick);
+    addLaterItem(MenuImport, QStringLiteral("导入->工资项目逻辑处理"));
+    item(MenuImport, QStringLiteral("导入->特殊税或业绩工资(用户自定义)"), &TFrmSalaryManage::MMN_IS_ExtraTaxClick);
+    item(MenuImport, QStringLiteral("导入->工龄(从人事档中导入,工资中需含有[工龄]或[本单位工龄])"),
+         &TFrmSalaryManage::MMN_IS_WorkAgeClick);
+    item(MenuImport, QStringLiteral("导入->员工生日补贴"), &TFrmSalaryManage::MMN_IS_BirthdayAClick);
+    item(MenuImport, QStringLiteral("导入->等级工资与*批量修改工资"), &TFrmSalaryManage::MMN_IS_RankSalaryClick);
+    addLaterItem(MenuImport, QStringLiteral("导入->员工应交社保"));
+    item(MenuImport, QStringLiteral("导入->工资项目数据导入(Excel导入)"), &TFrmSalaryManage::MMN_IS_SalaryItemClick);
+    item(MenuImport, QStringLiteral("导入->年终奖个税"), &TFrmSalaryManage::MMN_IS_YearBonusTaxClick);
+
+    MenuStat = bar->addMenu(QStringLiteral("统计&A"));
+    QMenu *deptYear = MenuStat->addMenu(QStringLiteral("部门工资年报&Y"));
+    item(deptYear, QStringLiteral("统计样式1"), &TFrmSalaryManage::MMN_SatDeptYear1Click);
+    item(deptYear, QStringLiteral("统计样式2"), &TFrmSalaryManage::MMN_SatDeptYear2Click);
+    item(MenuStat, QStringLiteral("部门工资年统计图&C"), &TFrmSalaryManage::MMN_SumSalaryChartClick);
+    item(MenuStat, QStringLiteral("员工个人收入汇总表(单年多人)"), &TFrmSalaryManage::MMN_SumEmSalaryByYearClick);
+    item(MenuStat, QStringLiteral("员工个人收入汇总表(单人多年)&E"), &TFrmSalaryManage::MMN_SumPerSalaryClick);
+    item(MenuStat, QStringLiteral("工资台账统计(部门和个人)"), &TFrmSalaryManage::N16Click);
+
+    MenuTools = bar->addMenu(QStringLiteral("工具&T"));
+    item(MenuTools, QStringLiteral("个人所得税计算器"), &TFrmSalaryManage::MMN_TaxCalculatorClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    item(MenuTools, QStringLiteral("特殊税或业绩工资计算器(用户自定义)"), &TFrmSalaryManage::MMN_ExtraTaxCalculatorClick);
+    item(MenuTools, QStringLiteral("编辑工资数据导出格式"), &TFrmSalaryManage::MMN_EditExportFormatClick);
+    addLaterItem(MenuTools, QStringLiteral("清除选中部门员工工资备注说明"));
+    N_Recount = item(MenuTools, QStringLiteral("重新计算当前工资"), &TFrmSalaryManage::N_RecountClick);
+    item(MenuTools, QStringLiteral("选项设置"), &TFrmSalaryManage::MMN_SetSalaryClick);
+
+    MenuPrint = bar->addMenu(QStringLiteral("打印&P"));
+    addLaterItem(MenuPrint, QStringLiteral("1、工资单(表格)"));
+    addLaterItem(MenuPrint, QStringLiteral("2、工资条(表格自动换行)"));
+    item(MenuPrint, QStringLiteral("设置->打印设置(表格)"), &TFrmSalaryManage::MMN_PrintSetClick);
+    MenuPrint->addSeparator();
+    for (const QString &caption :
+         {QStringLiteral("3、工资单(文本)"), QStringLiteral("4、工资条(文本)"), QStringLiteral("5、工资单(Excel)"),
+          QStringLiteral("6、工资条(Excel)"), QStringLiteral("7、工资发放签领表(附银行卡号)"),
+          QStringLiteral("8、工资发放签领表(附部门信息)"), QStringLiteral("9、直接打印当前列表")})
+        addLaterItem(MenuPrint, caption);
+
+    MenuExport = bar->addMenu(QStringLiteral("导出&E"));
+    addLaterItem(MenuExport, QStringLiteral("工资单导为Excel"));
+    addLaterItem(MenuExport, QStringLiteral("工资条导为Excel"));
+    buildBankFileMenu();
+
+    MenuNewSalary = bar->addMenu(QStringLiteral("建工资"));
+    item(MenuNewSalary, QStringLiteral("新建工资"), &TFrmSalaryManage::N_NewSalaryClick);
+    item(MenuNewSalary, QStringLiteral("补建某些人工资"), &TFrmSalaryManage::N_MakeUpSalaryClick);
+
+    QToolBar *tools = addToolBar(QStringLiteral("tools"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto button = [&](QToolButton *&target, const QString &name, const QString &text, QMenu *menu) {
+        target = new QToolButton(tools);
+        target->setObjectName(name);
+        target->setText(text);
+        if (menu) {
+            target->setMenu(menu);
+            target->setPopupMode(QToolButton::InstantPopup);
+        }
+        tools->addWidget(target);
+    };
+    button(TBtn_Exit, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"), nullptr);
+    connect(TBtn_Exit, &QToolButton::clicked, this, GuardedSlot(this, &QWidget::close));
+    button(TBtn_Refresh, QStringLiteral("TBtn_Refresh"), QStringLiteral("刷新"), nullptr);
+    connect(TBtn_Refresh, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::TBtn_RefreshClick));
+    button(TBtn_NewSalary, QStringLiteral("TBtn_NewSalary"), QStringLiteral("建工资"), MenuNewSalary);
+    button(TBtn_Delete, QStringLiteral("TBtn_Delete"), QStringLiteral("删除"), nullptr);
+    connect(TBtn_Delete, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::N_DeleteClick));
+    button(TBtn_EditSalary, QStringLiteral("TBtn_EditSalary"), QStringLiteral("录入&I"), MenuInput);
+    button(TBtn_Inport, QStringLiteral("TBtn_Inport"), QStringLiteral(" 导入&L"), MenuImport);
+    button(TBtn_Tools, QStringLiteral("TBtn_Tools"), QStringLiteral("工具&T"), MenuTools);
+    button(TBtn_Stat, QStringLiteral("TBtn_Stat"), QStringLiteral("统计&A"), MenuStat);
+    button(TBtn_SalaryBillPrint, QStringLiteral("TBtn_SalaryBillPrint"), QStringLiteral("打印&P"), MenuPrint);
+    button(TBtn_SalaryExport, QStringLiteral("TBtn_SalaryExport"), QStringLiteral("导出&E"), MenuExport);
+}
+
+void TFrmSalaryManage::buildPopupMenu()
+{
+    const auto item = [this](const QString &caption, void (TFrmSalaryManage::*handler)()) {
+        QAction *action = PMenuSalary->addAction(caption);
+        connect(action, &QAction::triggered, this, GuardedSlot(this, handler));
+        return action;
+    };
+    PMenuSalary = new QMenu(this);
+    item(QStringLiteral("卡片式录入工资"), &TFrmSalaryManage::MMN_ES_CARDClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    item(QStringLiteral("表格式录入工资"), &TFrmSalaryManage::MMN_ES_GridClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    addLaterItem(PMenuSalary, QStringLiteral("批量录入(修改)工资"));
+    addLaterItem(PMenuSalary, QStringLiteral("录入员工工资备注(仅限当月使用,打印后请清空)"));
+    addLaterItem(PMenuSalary, QStringLiteral("清除选中部门员工工资备注说明"));
+    PMenuSalary->addSeparator();
+    item(QStringLiteral("导入个人所得税"), &TFrmSalaryManage::MMN_IS_PerTaxClick);
+    item(QStringLiteral("导入计件工资"), &TFrmSalaryManage::PM_InportEMCountSalaryClick);
+    item(QStringLiteral("导入计时工资"), &TFrmSalaryManage::PM_InportEmTimeSalaryClick);
+    PMenuSalary->addSeparator();
+    item(QStringLiteral("员工工资统计汇总"), &TFrmSalaryManage::MMN_SumPerSalaryClick);
+    item(QStringLiteral("个人所得税计算器"), &TFrmSalaryManage::PM_TaxCalculatorClick);
+    PMenuSalary->addSeparator();
+    N_showGrind = item(QStringLiteral("显示表格线"), &TFrmSalaryManage::N_showGrindClick);
+    item(QStringLiteral("设置"), &TFrmSalaryManage::MMN_SetSalaryClick);
+
+    connect(LVSalaryTable, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { MMN_ES_CARDClick(); }));
+    connect(LVSalaryTable, &QWidget::customContextMenuRequested, this,
+            GuardedSlot([this](const QPoint &at) { PMenuSalary->popup(LVSalaryTable->viewport()->mapToGlobal(at)); }));
+}
