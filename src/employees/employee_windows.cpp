@@ -3,6 +3,7 @@
 #include "core/modules/module_registry.h"
 #include "employees/browser/frm_human.h"
 #include "employees/departments/fm_dept_manage.h"
+#include "employees/transfers/fm_redeploy.h"
 
 void RegisterEmployeeWindows()
 {
@@ -10,4 +11,6 @@ void RegisterEmployeeWindows()
     RegisterModuleWindow(QStringLiteral("TFmDeptManage"), SingleInstanceFactory<TFmDeptManage>(FmDeptManage));
     // The employee browser.
     RegisterModuleWindow(QStringLiteral("TFrmHuman"), SingleInstanceFactory<TFrmHuman>(FrmHuman));
+    // Transfers and post changes.
+    RegisterModuleWindow(QStringLiteral("TFmRedeploy"), SingleInstanceFactory<TFmRedeploy>(FmRedeploy));
 }

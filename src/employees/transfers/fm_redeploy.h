@@ -1,0 +1,166 @@
+#pragma once
+
+#include "employees/transfers/transfer_store.h"
+#include "platform/db/sql_statement.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "人员调动管理": employees beside the department tree, moved by dragging
+// them onto a department or through "部门调动", post changes of one
+// employee, and the history of both. One instance in FmRedeploy.
+class TFmRedeploy : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFmRedeploy(QWidget *parent = nullptr);
+
+    // Columns of LV_Employee.
+    static constexpr int NameColumn = 0;
+    static constexpr int NumberColumn = 1;
+    static constexpr int SexColumn = 2;
+    static constexpr int DeptColumn = 3;
+    static constexpr int TitleColumn = 4;
+    static constexpr int PostColumn = 5;
+    static constexpr int StatusColumn = 6;
+    static constexpr int DeptNoColumn = 7; // kept out of sight
+
+    void FormShow();
+    void LoadDeptTree();
+    // Mode 0: the employees of the node code Text; 2: name or number like Text.
+    void LoadEmployees(const QString &Text, int Mode);
+    // Mode 1: the employees a search statement selects.
+    void LoadEmployees(const platform::SqlStatement &Text);
+    void TransferSelected();
+    // Mode 0: changes into the department code Text within the dates; 1: the
+    // search field of CbB_SListConText like Text.
+    void LoadTransferHistory(const QString &Text, const QDate &BeginDate, int Mode, const QDate &EndDate);
+    void DeleteTransferRecord();
+
+    // Drag and drop: whether employees may be dropped on the node, and the drop.
+    bool CanDropOn(const QTreeWidgetItem *node) const;
+    void DropOnNode(QTreeWidgetItem *node);
+
+    // Handlers.
+    void TV_DepClick(QTreeWidgetItem *node);
+    void TransferClick();
+    void ChangePostClick();
+    void SearchEmClick();
+    void SearchPersonsClick();
+    void SelectAllClick();
+    void ReverseClick();
+    void PageChanged();
+    void ViewHistoryClick();
+    void SearchListClick();
+    void PrintTextClick();
+    void ExcelClick();
+    void PMN_GridClick();
+    void SetIconView(bool icons);
+    void HideTreeClick();
+
+    // The row post changes work on: the first selected row of LV_Employee.
+    QTreeWidgetItem *selectedEmployeeRow() const;
+    QTreeWidgetItem *selectedNode() const;
+    QString nodeCode(const QTreeWidgetItem *node) const;
+
+    QStringList DeptCodes;
+    // The pending transfer, copied from the dialog.
+    QString NewDept;
+    QString NewDeptNo;
+    QString HandleMan;
+    QString TransferReason;
+    QString TransferMemo;
+    QString TransferDate;
+    QString TransferPriorDept;
+    QString TransferPriorTitle;
+    std::optional<QString> TransferNewTitle;
+    int SortColumn = 0;
+    bool SortAscending = true;
+
+    QToolButton *TBtn_Exit = nullptr;
+    QToolButton *TBtn_Transfer = nullptr;
+    QToolButton *TBtn_ChangePost = nullptr;
+    QToolButton *TBtn_SearchEm = nullptr;
+    QToolButton *TBtn_Delete = nullptr;
+    QToolButton *TBtn_Print = nullptr;
+    QToolButton *TBtn_V_Icon = nullptr;
+    QToolButton *TBtn_V_Report = nullptr;
+    QMenu *PMenuPrint = nullptr;
+    QAction *PMN_PrintText = nullptr;
+    QAction *PMN_Excel = nullptr;
+    QMenu *PMenuEmployee = nullptr;
+    QAction *PMN_Transfer = nullptr;
+    QAction *PMN_ChangePost = nullptr;
+    QAction *PMN_Grid = nullptr;
+
+    QSplitter *Splitter1 = nullptr;
+    QComboBox *CbB_HumSort = nullptr;
+    QTreeWidget *TV_Dep = nullptr;
+    QToolButton *SBtn_HideTree = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TS_Employee = nullptr;
+    QWidget *TS_Change = nullptr;
+
+    QComboBox *CBB_SearchEm = nullptr;
+    QCheckBox *ChB_FuzzyEm = nullptr;
+    QPushButton *SBtn_SearchEm = nullptr;
+    QPushButton *BBtn_SelectAll = nullptr;
+    QPushButton *BBtn_Reverse = nullptr;
+    QPushButton *BBtn_Transfer = nullptr;
+    QPushButton *BBtn_ChangePost = nullptr;
+    QTreeWidget *LV_Employee = nullptr;
+
+    QDateEdit *DateTimePicker1 = nullptr;
+    QDateEdit *DateTimePicker2 = nullptr;
+    QCheckBox *ChB_ReDeptVEmDeploy = nullptr;
+    QPushButton *BBtn_ViewHistory = nullptr;
+    QPushButton *BBtn_PrintText = nullptr;
+    QPushButton *BBtn_Excel = nullptr;
+    QPushButton *BBtn_Delete = nullptr;
+    QPushButton *BBtn_SearchBar = nullptr;
+    QWidget *Pnl_EmDeployList = nullptr;
+    QComboBox *CbB_SListConText = nullptr;
+    QLineEdit *Edt_SearchList = nullptr;
+    QCheckBox *ChB_FuzzyList = nullptr;
+    QPushButton *BBtn_SearchList = nullptr;
+    QPushButton *BBtn_HideSearchBar = nullptr;
+    QTreeWidget *LV_Change = nullptr;
+
+    QLabel *StatusEmCount = nullptr;
+    QLabel *StatusChangeCount = nullptr;
+    QLabel *StatusQuota = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void runTransfer(QTreeWidgetItem *node);
+    void fillEmployees(const QList<employees::TransferEmployee> &rows);
+    void fillHistory(const QList<employees::TransferHistoryRow> &rows);
+    void updateCommands();
+    void setGridLines(bool on);
+    QList<QTreeWidgetItem *> selectedRows(const QTreeWidget *list) const;
+    QTreeWidget *activeList() const;
+
+    employees::TransferStore m_store;
+    bool m_gridLines = false;
+};
+
+inline QPointer<TFmRedeploy> FmRedeploy;
