@@ -1,7 +1,14 @@
 #include "hr_records/hr_records_windows.h"
 
 #include "core/modules/module_registry.h"
+#include "hr_records/evaluate/frm_edit_evaluate.h"
 
 void RegisterHrRecordsWindows()
 {
+    // The evaluation editor, opened modally by the record window opener.
+    RegisterModuleWindow(QStringLiteral("TFrmEditEvaluate_f"),
+                         SingleInstanceFactory<TFrmEditEvaluate_f>(
+                             FrmEditEvaluate_f, [](TFrmEditEvaluate_f *w, const ModuleArgs &args) {
+                                 w->RecId = args.value(QStringLiteral("RecId")).toInt();
+                             }));
 }
