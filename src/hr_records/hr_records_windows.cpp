@@ -2,6 +2,7 @@
 
 #include "core/modules/module_registry.h"
 #include "hr_records/evaluate/frm_edit_evaluate.h"
+#include "hr_records/rewpun/fm_rew_pun.h"
 
 void RegisterHrRecordsWindows()
 {
@@ -11,4 +12,10 @@ void RegisterHrRecordsWindows()
                              FrmEditEvaluate_f, [](TFrmEditEvaluate_f *w, const ModuleArgs &args) {
                                  w->RecId = args.value(QStringLiteral("RecId")).toInt();
                              }));
+
+    // The reward and punishment editor, opened modally by the record window opener.
+    RegisterModuleWindow(QStringLiteral("TFmRewPun"),
+                         SingleInstanceFactory<TFmRewPun>(FmRewPun, [](TFmRewPun *w, const ModuleArgs &args) {
+                             w->RecId = args.value(QStringLiteral("RecId")).toInt();
+                         }));
 }
