@@ -165,12 +165,17 @@ void TFrmHuman::buildCommands(QToolBar *toolbar, QHBoxLayout *bar)
     on(PMN_ShowPicture, [this] { MMN_showpictureClick(); });
 
     // Bar buttons beside the search.
-    const auto barButton = [this, bar](const QString &name, const QString &text, const QString &hint) {
+    // They follow the bar's last button in the tab order, as on the screen.
+    QWidget *previous = findChild<QToolButton *>(QStringLiteral("SBt_Set"));
+    const auto barButton = [this, bar, &previous](const QString &name, const QString &text, const QString &hint) {
         auto *b = new QToolButton(this);
         b->setObjectName(name);
         b->setText(text);
         b->setToolTip(hint);
         bar->insertWidget(bar->count() - 1, b);
+        if (previous)
+            QWidget::setTabOrder(previous, b);
+        previous = b;
         return b;
     };
     connect(barButton(QStringLiteral("SBtn_NewEmInfo"), QStringLiteral("新增"), QStringLiteral("新增人员记录")),
