@@ -54,6 +54,7 @@ QToolButton *menuButton(QToolBar *toolbar, const QString &name, const QString &t
     auto *button = new QToolButton(toolbar);
     button->setObjectName(name);
     button->setText(text);
+    button->setFocusPolicy(Qt::NoFocus); // as the toolbar's own buttons
     menu = new QMenu(button);
     button->setMenu(menu);
     toolbar->addWidget(button);
