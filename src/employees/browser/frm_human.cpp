@@ -333,8 +333,7 @@ void TFrmHuman::buildUi()
 
     PM_Grid = new QAction(QStringLiteral("不显示表格线"), this);
     PM_Grid->setObjectName(QStringLiteral("PM_Grid"));
-    lvEmply->setContextMenuPolicy(Qt::ActionsContextMenu);
-    lvEmply->addAction(PM_Grid);
+    buildCommands(toolbar, bar);
 
     connect(close, &QAction::triggered, this, &QWidget::close);
     connect(refresh, &QAction::triggered, this, GuardedSlot([this] { tbRefreshClick(); }));
@@ -834,6 +833,10 @@ void TFrmHuman::SBtn_ZoomOutClick()
 void TFrmHuman::ShowPhotoPane(bool on)
 {
     m_photoOn = on;
+    for (QAction *entry : {MMN_showpicture, PMN_ShowPicture}) {
+        entry->setChecked(on);
+        entry->setText(on ? QStringLiteral("不显示员工照片") : QStringLiteral("显示员工照片"));
+    }
     ArrangePanels();
     if (on)
         lvEmplySelectionChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "employees/browser/employee_commands.h"
 #include "employees/browser/employee_page.h"
 #include "platform/db/sql_statement.h"
 
@@ -13,6 +14,10 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListView;
+class QMenu;
+namespace platform {
+struct TemplateRequest;
+}
 class QPushButton;
 class QStackedWidget;
 class QStatusBar;
@@ -79,6 +84,43 @@ public:
     void TBtn_FileTreeClick();
     void ShowPhotoPane(bool on);
 
+    // Commands on employees (frm_human_commands.cpp).
+    void NewEmployeeClick();
+    void EditEmployeeClick();
+    void DeleteEmployeeClick();
+    void MoveEmployeesClick(int flag); // 2 on the job, 3 left, 4 probation
+    void RenumberClick();
+    void SetEmployeeFlag(int emplyId, int flag, int mode);
+    void RenumberEmployees(const QString &prefix, const QString &deptCode);
+    void ColumnLayoutsClick();
+    void SettingsClick(int page);
+    void EmployeeImportClick();
+    void CustomFieldImportClick();
+    void BatchChangeClick();
+    void WorkAgeClick();
+    void HeadcountStatClick();
+    void JoinLeaveStatClick();
+    void RemindersClick();
+    void MMN_showpictureClick();
+    void SelectAllRowsClick();
+    void InvertSelectionClick();
+    // The print and export entries.
+    void PrintGridClick(bool fullList);
+    void PrintTextClick();
+    void PrintCardClick(employee_commands::CardEntry entry);
+    void PrintListCardsClick(int page); // the list's cards, page 0 or 8
+    void PrintAddressListClick(bool byDepartment);
+    void PrintDeptWorkExperienceClick();
+    void PrintListReport(const platform::SqlStatement &sql, int page, int kind);
+    void ExportClick();
+    // Gives false when the workbook could not be written (told).
+    bool ExportEmployeesToExcel(QTreeWidget *list, const QString &title, const QString &fileName);
+    QList<int> selectedIds() const;
+
+    QAction *MMN_showpicture;
+    QAction *PMN_ShowPicture;
+    QMenu *PM_View;
+
     QTreeWidget *tvDept;
     QTreeWidget *lvEmply;
     QListView *lvIcons;
@@ -109,6 +151,11 @@ public:
     // The search dialogs are shown through these; tests replace them.
     static std::function<bool(QWidget *owner, platform::SqlStatement &result)> RunSingleSearch;
     static std::function<bool(QWidget *owner, platform::SqlStatement &result)> RunGeneralQuery;
+    // The printers the print entries hand over to; tests replace them.
+    static std::function<void(const employee_commands::CardPrint &print)> PrintCard;
+    static std::function<void(const platform::SqlStatement &sql, const QString &caption, int status, int layout)>
+        PreviewGrid;
+    static std::function<void(const platform::TemplateRequest &request)> PreviewReport;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -124,6 +171,9 @@ private:
     QTreeWidgetItem *selectedNode() const;
     void fillForSelectedNode();
     void setPanel(int panel, const QString &text);
+    void buildCommands(class QToolBar *toolbar, class QHBoxLayout *bar);
+    QString selectedNodeCode() const; // "00" for "全体员工"
+    bool refuseEmptyListSql() const;
 
     bool m_shown = false;
     bool m_photoOn = false;
