@@ -4,6 +4,7 @@
 #include "employees/browser/frm_human.h"
 #include "employees/departments/fm_dept_manage.h"
 #include "employees/transfers/fm_redeploy.h"
+#include "employees/workage/fm_workage_manage.h"
 
 void RegisterEmployeeWindows()
 {
@@ -13,4 +14,7 @@ void RegisterEmployeeWindows()
     RegisterModuleWindow(QStringLiteral("TFrmHuman"), SingleInstanceFactory<TFrmHuman>(FrmHuman));
     // Transfers and post changes.
     RegisterModuleWindow(QStringLiteral("TFmRedeploy"), SingleInstanceFactory<TFmRedeploy>(FmRedeploy));
+    // The work-age window, opened by the browser's "工龄管理-重新核算与修改".
+    RegisterModuleWindow(QStringLiteral("TFmworkagemanage"),
+                         SingleInstanceFactory<TFmworkagemanage>(Fmworkagemanage));
 }

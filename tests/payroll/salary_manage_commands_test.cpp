@@ -1,6 +1,7 @@
 #include "core/modules/module_placeholder.h"
 #include "core/modules/module_registry.h"
 #include "core/yearsalary/salary_report_form.h"
+#include "employees/workage/fm_workage_manage.h"
 #include "payroll/manage/frm_salary_manage.h"
 
 #include "salary_manage_fixture.h"
@@ -221,19 +222,31 @@ TEST_F(SalaryManageCommandsTest, ImportsHandTheMonthOverAndRecomputeOnlyAfterOk)
             dialogs.beeps = 0;
             bool normalCursor = false;
             QWidget *parent = nullptr;
+            ModuleArgs workAgeLabels; // the work-age window is called directly, not through the registry
             dialogs.answerModal(result, [&](QDialog &d) {
                 normalCursor = QApplication::overrideCursor() == nullptr;
                 parent = d.parentWidget();
+                if (auto *w = qobject_cast<TFmworkagemanage *>(&d)) {
+                    for (QLabel *l : {w->Lbl_SuitNo, w->Lbl_BatchNo, w->Lbl_Date, w->Lbl_DeptNo, w->Lbl_Posit,
+                                      w->Lbl_Posit2})
+                        workAgeLabels.insert(l->objectName(), l->text());
+                    workAgeLabels.insert("Pnl_WgCount.Tag", w->Pnl_WgCount->property("Tag"));
+                }
                 // The window writes a value; the list shows it only after a refresh.
                 if (!c.items.isEmpty())
                     db().execute(QStringLiteral("UPDATE stsySalaryDetail SET fItem1=55 WHERE iEmplyID=1"));
             });
             (window.get()->*c.command)();
-            ASSERT_EQ(made.size(), 1u);
-            EXPECT_EQ(made[0].className, c.className);
             ModuleArgs expected = monthArgs(c.deptKey);
             expected.insert(c.presets);
-            EXPECT_EQ(made[0].args, expected);
+            if (c.className == QLatin1String("TFmworkagemanage")) {
+                EXPECT_TRUE(made.empty());
+                EXPECT_EQ(workAgeLabels, expected);
+            } else {
+                ASSERT_EQ(made.size(), 1u);
+                EXPECT_EQ(made[0].className, c.className);
+                EXPECT_EQ(made[0].args, expected);
+            }
             EXPECT_EQ(parent, c.ownedByWindow ? static_cast<QWidget *>(window.get()) : nullptr);
             EXPECT_TRUE(normalCursor);
             EXPECT_EQ(living, 0);

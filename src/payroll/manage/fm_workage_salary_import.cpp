@@ -1,21 +1,20 @@
 #include "payroll/manage/fm_workage_salary_import.h"
 
-#include "platform/ui/dialogs.h"
-
-#include <QDialog>
-#include <QPointer>
-#include <QScopeGuard>
+#include "core/datamodule/dm_hrms.h"
+#include "employees/workage/fm_workage_manage.h"
+#include "payroll/manage/month_handover.h"
 
 bool runWorkAgeSalaryImport(QWidget *owner, const ModuleArgs &month, const SalaryItemWriter &writer)
 {
-    // The work-age window is reached by its class name until its salary
-    // mode takes the writer itself.
-    Q_UNUSED(writer);
-    QPointer<QWidget> window(
-        CreateModuleWindow(QStringLiteral("TFmworkagemanage"), QStringLiteral("工龄管理"), month, owner));
-    const auto release = qScopeGuard([&window] { delete window.data(); });
-    auto *dialog = qobject_cast<QDialog *>(window.data());
-    if (!dialog)
-        return false;
-    return platform::dialogs().runModal(*dialog) == QDialog::Accepted;
+    namespace handover = payroll::handover;
+    const payroll::SalaryMonth salaryMonth{month.value(handover::BatchNo).toInt(),
+                                           month.value(handover::SuitNo).toInt(),
+                                           month.value(handover::Date).toString()};
+    return RunWorkAgeForSalary(owner,
+                               {salaryMonth.SuitNo, salaryMonth.BatchNo, salaryMonth.Date,
+                                month.value(handover::DeptNo).toString(), month.value(handover::Posit, -1).toInt(),
+                                month.value(handover::Posit2, -1).toInt()},
+                               [writer, salaryMonth](int emplyId, int position, double value) {
+                                   writer(DMhrms->ADOConnectionHrms, salaryMonth, emplyId, position, value);
+                               });
 }

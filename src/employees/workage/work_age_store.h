@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/db/sql_statement.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace platform {
+class Database;
+}
+
+// The rows and writes of the work-age window. Each call throws
+// platform::DbError when the engine refuses.
+namespace work_age {
+
+// Employees of a department subtree by the status box's index: 0 all but
+// the deleted, 1 on the job, 2 left, 3 probation, 4 not filled in.
+platform::SqlStatement employeeListStatement(const QString &deptCode, int kind);
+
+// The employees of a salary month of the department subtree, of every
+// status, in number order.
+struct SalaryMonthKey {
+    int suitNo = 0;
+    int batchNo = 0;
+    QString date; // "yyyy-mm"
+    QString deptNo;
+};
+platform::SqlStatement salaryMonthStatement(const SalaryMonthKey &key);
+
+struct Employee {
+    int id = 0;
+    QString number, name, sex, dept, title;
+    int flag = 0;
+    QString workTime, workAge, inTime, outTime, workAgeInCorp;
+};
+std::vector<Employee> readEmployees(platform::Database &db, const platform::SqlStatement &sql);
+
+// Stores the two ages of one employee.
+void SaveWorkAge(platform::Database &db, int emplyId, int workAge, int workAgeInCorp);
+
+// Writes one item value of one employee's row of the month; the caller
+// binds the month. Throws on a position outside the month's columns.
+using SalaryItemWriter = std::function<void(int emplyId, int position, double value)>;
+
+} // namespace work_age
