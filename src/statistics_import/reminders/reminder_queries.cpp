@@ -14,6 +14,14 @@ const QString kWholeCompany = QStringLiteral("00%");
 
 QString pattern(const QString &prefix) { return prefix + u'%'; }
 
+// The last five characters of a text column, the whole text when shorter; a
+// negative start of substr counts from the right only on SQLite.
+QString lastFive(const QString &column)
+{
+    return QStringLiteral("CASE WHEN length(") + column + QStringLiteral(")>5 THEN substr(") + column
+           + QStringLiteral(",length(") + column + QStringLiteral(")-4) ELSE ") + column + QStringLiteral(" END");
+}
+
 } // namespace
 
 ReminderQueries::ReminderQueries(platform::Database &db) : m_db(db) {}
@@ -59,8 +67,8 @@ std::optional<platform::SqlStatement> ReminderQueries::StandardStatement(int kin
     case 20:
     case 21:
         text = head
-               + QStringLiteral(" AND a.sDeptNo LIKE :DeptNo AND substr(a.sBirthDay,-5) LIKE :BirthDay AND "
-                                "a.sbirthday<>'' ORDER BY substr(a.sBirthDay,-5)");
+               + QStringLiteral(" AND a.sDeptNo LIKE :DeptNo AND ") + lastFive(QStringLiteral("a.sBirthDay"))
+               + QStringLiteral(" LIKE :BirthDay AND a.sbirthday<>'' ORDER BY ") + lastFive(QStringLiteral("a.sBirthDay"));
         name = QStringLiteral("BirthDay");
         value = pattern(kind == 20 ? date.month + u'-' + date.day : date.month);
         break;
@@ -70,8 +78,8 @@ std::optional<platform::SqlStatement> ReminderQueries::StandardStatement(int kin
         if (lunar.month.isEmpty())
             return platform::SqlStatement(kSelect + QStringLiteral("1=0"));
         text = head
-               + QStringLiteral(" AND iImageindex=1 AND a.sDeptNo LIKE :DeptNo AND substr(a.sReserved,-5) LIKE "
-                                ":BirthDay AND a.sReserved<>'' ORDER BY substr(a.sReserved,-5)");
+               + QStringLiteral(" AND iImageindex=1 AND a.sDeptNo LIKE :DeptNo AND ") + lastFive(QStringLiteral("a.sReserved"))
+               + QStringLiteral(" LIKE :BirthDay AND a.sReserved<>'' ORDER BY ") + lastFive(QStringLiteral("a.sReserved"));
         name = QStringLiteral("BirthDay");
         value = pattern(kind == 22 ? lunar.month + u'-' + lunar.day : lunar.month);
         break;
