@@ -12,6 +12,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/box_text.h"
 #include "platform/widgets/date_mask_edit.h"
 
 #include <QCheckBox>
@@ -659,35 +660,9 @@ int TFrmHumanDetail::numberSeed() const { return edtEmplyNo->property("tag").toI
 
 QWidget *TFrmHumanDetail::box(const QString &column) const { return m_boxes.value(column.toLower()); }
 
-QString TFrmHumanDetail::boxText(const QString &column) const
-{
-    QWidget *w = box(column);
-    if (auto *date = qobject_cast<platform::DateMaskEdit *>(w))
-        return date->value();
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->text();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentText();
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
-        return memo->toPlainText();
-    return {};
-}
+QString TFrmHumanDetail::boxText(const QString &column) const { return platform::boxText(box(column)); }
 
-void TFrmHumanDetail::setBoxText(const QString &column, const QString &text)
-{
-    QWidget *w = box(column);
-    if (auto *date = qobject_cast<platform::DateMaskEdit *>(w))
-        date->setValue(text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(w))
-        edit->setText(text);
-    else if (auto *combo = qobject_cast<QComboBox *>(w)) {
-        if (combo->isEditable())
-            combo->setEditText(text);
-        else
-            combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findText(text));
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
-        memo->setPlainText(text);
-}
+void TFrmHumanDetail::setBoxText(const QString &column, const QString &text) { platform::setBoxText(box(column), text); }
 
 // --- creation and showing
 

@@ -4,6 +4,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/box_text.h"
 #include "platform/widgets/date_mask_edit.h"
 
 #include <QComboBox>
@@ -118,32 +119,9 @@ int SubRecordDialog::saveTag() const { return SBtn_Save->property("tag").toInt()
 
 QWidget *SubRecordDialog::box(const QString &column) const { return m_boxes.value(column); }
 
-QString SubRecordDialog::boxText(const QString &column) const
-{
-    QWidget *w = box(column);
-    if (auto *date = qobject_cast<platform::DateMaskEdit *>(w))
-        return date->value();
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->text();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentText();
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
-        return memo->toPlainText();
-    return {};
-}
+QString SubRecordDialog::boxText(const QString &column) const { return platform::boxText(box(column)); }
 
-void SubRecordDialog::setBoxText(const QString &column, const QString &text)
-{
-    QWidget *w = box(column);
-    if (auto *date = qobject_cast<platform::DateMaskEdit *>(w))
-        date->setValue(text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(w))
-        edit->setText(text);
-    else if (auto *combo = qobject_cast<QComboBox *>(w))
-        combo->setEditText(text);
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
-        memo->setPlainText(text);
-}
+void SubRecordDialog::setBoxText(const QString &column, const QString &text) { platform::setBoxText(box(column), text); }
 
 void SubRecordDialog::showEvent(QShowEvent *event)
 {
