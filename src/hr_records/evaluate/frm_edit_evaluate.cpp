@@ -72,13 +72,7 @@ platform::RecordSet &TFrmEditEvaluate_f::records() const { return DMhrms->ADOQry
 void TFrmEditEvaluate_f::buildControls()
 {
     auto *outer = new QVBoxLayout(this);
-    LblTitle = new QLabel(QStringLiteral("人员考评记录表"), this);
-    LblTitle->setObjectName(QStringLiteral("LblTitle"));
-    QFont headingFont = LblTitle->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.6);
-    headingFont.setBold(true);
-    LblTitle->setFont(headingFont);
-    LblTitle->setAlignment(Qt::AlignCenter);
+    LblTitle = record_editor::makeHeading(QStringLiteral("人员考评记录表"), this);
     outer->addWidget(LblTitle);
 
     auto *searchRow = new QHBoxLayout;

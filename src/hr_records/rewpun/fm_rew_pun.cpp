@@ -83,13 +83,7 @@ void TFmRewPun::buildControls()
     SBtn_Close = barButton(QStringLiteral("SBtn_Close"), QStringLiteral("关闭"));
     outer->addLayout(bar);
 
-    LblTitle = new QLabel(QStringLiteral("人员奖惩记录表"), this);
-    LblTitle->setObjectName(QStringLiteral("LblTitle"));
-    QFont headingFont = LblTitle->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.6);
-    headingFont.setBold(true);
-    LblTitle->setFont(headingFont);
-    LblTitle->setAlignment(Qt::AlignCenter);
+    LblTitle = record_editor::makeHeading(QStringLiteral("人员奖惩记录表"), this);
     outer->addWidget(LblTitle);
 
     auto *grid = new QGridLayout;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QWidget;
 
 // What the editors of the personnel records share: the employee and
@@ -26,6 +27,10 @@ struct ChosenEmployee {
     QString sex;
     QString dept;
 };
+
+// The editor's heading above its boxes: large, bold, centred, named
+// "LblTitle".
+QLabel *makeHeading(const QString &text, QWidget *parent);
 
 // The employee picker, modal; the employee chosen with OK.
 std::optional<ChosenEmployee> pickEmployee(QWidget *owner);
