@@ -2,8 +2,10 @@
 
 #include "core/modules/module_registry.h"
 #include "payroll/agent/frm_suit_agent.h"
+#include "payroll/formats/frm_salary_date_format.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/newmonth/frm_new_salary.h"
+#include "payroll/options/frm_set_salary.h"
 #include "payroll/salary_list_globals.h"
 #include "payroll/suits/frm_suit.h"
 #include "platform/report/report_expression.h"
@@ -24,6 +26,19 @@ void RegisterPayrollWindows()
 
     // The set assignment window.
     RegisterModuleWindow(QStringLiteral("TFmSuitAgent"), SingleInstanceFactory<TFmSuitAgent>(FmSuitAgent));
+
+    // The payroll options, at the page the opener names.
+    RegisterModuleWindow(QStringLiteral("TFrmSetSalary"),
+                         SingleInstanceFactory<TFrmSetSalary>(
+                             FrmSetSalary, [](TFrmSetSalary *w, const ModuleArgs &args) { w->applyArgs(args); }));
+
+    // The export templates in their maintenance mode; freed when closed.
+    RegisterModuleWindow(QStringLiteral("TFrmSalaryDateFormat"),
+                         SingleInstanceFactory<TFrmSalaryDateFormat>(
+                             FrmSalaryDateFormat, [](TFrmSalaryDateFormat *w, const ModuleArgs &args) {
+                                 w->setAttribute(Qt::WA_DeleteOnClose);
+                                 w->applyArgs(args);
+                             }));
 
     // The new-salary-month dialog, opened from the payroll window.
     RegisterNewSalaryDialog();

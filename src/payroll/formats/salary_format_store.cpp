@@ -1,0 +1,83 @@
+#include "payroll/formats/salary_format_store.h"
+
+#include "platform/db/query.h"
+
+#include <QVariant>
+
+namespace payroll {
+
+QList<SalaryFormat> loadSalaryFormats(platform::Database &db)
+{
+    platform::Query query(db);
+    query.setSql(QStringLiteral("SELECT iFormatExportID,sModelName FROM stSalaryFormat ORDER BY iFormatExportID"));
+    query.open();
+    QList<SalaryFormat> formats;
+    for (query.first(); !query.eof(); query.next())
+        formats.append({query.asInt(QStringLiteral("iFormatExportID")), query.asString(QStringLiteral("sModelName"))});
+    return formats;
+}
+
+QStringList salaryFormatNames(platform::Database &db)
+{
+    platform::Query query(db);
+    query.setSql(QStringLiteral("SELECT sModelName FROM stSalaryFormat ORDER BY sModelName"));
+    query.open();
+    QStringList names;
+    for (query.first(); !query.eof(); query.next())
+        names.append(query.asString(QStringLiteral("sModelName")));
+    return names;
+}
+
+bool addSalaryFormat(platform::Database &db, const QString &name, const std::function<int()> &nextId)
+{
+    platform::Transaction transaction(db);
+    const int id = nextId();
+    if (id < 0)
+        return false;
+    db.execute(QStringLiteral("INSERT INTO stSalaryFormat (iFormatExportID,sModelName,sModelContent) "
+                              "VALUES(:ID,:Name,:Content)"),
+               {{"ID", id}, {"Name", name}, {"Content", QString()}});
+    transaction.commit();
+    return true;
+}
+
+void renameSalaryFormat(platform::Database &db, int id, const QString &name)
+{
+    db.execute(QStringLiteral("UPDATE stSalaryFormat SET sModelName=:Name WHERE iFormatExportID=:Id"),
+               {{"Name", name}, {"Id", id}});
+}
+
+void deleteSalaryFormat(platform::Database &db, int id)
+{
+    db.execute(QStringLiteral("DELETE FROM stSalaryFormat WHERE iFormatExportID=:Id"), {{"Id", id}});
+}
+
+std::optional<QString> loadSalaryFormatContent(platform::Database &db, int id)
+{
+    platform::Query query(db);
+    query.setSql(QStringLiteral("SELECT sModelContent FROM stSalaryFormat WHERE iFormatExportID=:Id"));
+    query.bind(QStringLiteral("Id"), id);
+    query.open();
+    if (query.isEmpty())
+        return std::nullopt;
+    return query.asString(QStringLiteral("sModelContent"));
+}
+
+std::optional<QString> findSalaryFormatContent(platform::Database &db, const QString &name)
+{
+    platform::Query query(db);
+    query.setSql(QStringLiteral("SELECT sModelContent FROM stSalaryFormat WHERE sModelName=:ModelName"));
+    query.bind(QStringLiteral("ModelName"), name);
+    query.open();
+    if (query.isEmpty())
+        return std::nullopt;
+    return query.asString(QStringLiteral("sModelContent"));
+}
+
+void saveSalaryFormatContent(platform::Database &db, int id, const QString &content)
+{
+    db.execute(QStringLiteral("UPDATE stSalaryFormat SET sModelContent=:Content WHERE iFormatExportID=:Id"),
+               {{"Content", content}, {"Id", id}});
+}
+
+} // namespace payroll

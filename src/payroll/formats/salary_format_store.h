@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The salary export templates in stSalaryFormat: a name and the template's
+// text. Every function throws platform::DbError when a statement fails.
+namespace payroll {
+
+struct SalaryFormat {
+    int id = 0;
+    QString name;
+    bool operator==(const SalaryFormat &) const = default;
+};
+
+// In the order they were added.
+QList<SalaryFormat> loadSalaryFormats(platform::Database &db);
+// The names as stored, for the export menu.
+QStringList salaryFormatNames(platform::Database &db);
+// A new template with empty text; its id from counter 11 through `nextId`.
+// False (nothing stored) when the counter is missing.
+bool addSalaryFormat(platform::Database &db, const QString &name, const std::function<int()> &nextId);
+void renameSalaryFormat(platform::Database &db, int id, const QString &name);
+void deleteSalaryFormat(platform::Database &db, int id);
+// The text of the template; nothing when there is no such template.
+std::optional<QString> loadSalaryFormatContent(platform::Database &db, int id);
+// The text of the template of that name.
+std::optional<QString> findSalaryFormatContent(platform::Database &db, const QString &name);
+// Replaces the text of the template (nothing when it is gone).
+void saveSalaryFormatContent(platform::Database &db, int id, const QString &content);
+
+} // namespace payroll
