@@ -82,6 +82,23 @@ GridReportSpec salaryGrid(int rows)
 
 } // namespace
 
+TEST(GridReport, ColumnCaptionsPrintWhateverBandsComeBefore)
+{
+    // Without a title the column header is the second band added: the
+    // captions must still be there, one page after another.
+    for (const bool titled : {true, false}) {
+        GridReportSpec spec = salaryGrid(2);
+        if (!titled)
+            spec.title = {};
+        const LaidOutReport out = layoutGridReport(spec);
+        ASSERT_EQ(out.pageCount(), 1);
+        const PlacedObject *caption = out.pages[0].find("Caption1");
+        ASSERT_NE(caption, nullptr) << titled;
+        EXPECT_EQ(caption->text, QStringLiteral("编号"));
+        EXPECT_GT(caption->rect.height(), 0);
+    }
+}
+
 TEST(GridReport, CaptionHeaderFooterColumnsAndRowNumbers)
 {
     const LaidOutReport out = layoutGridReport(salaryGrid(100));

@@ -40,6 +40,14 @@ QVariantMap YearReportArgs(const YearReportSettings &s)
     return args;
 }
 
+QVariantMap SalaryReportMonthArgs(const SalaryReportMonth &m)
+{
+    return {{QStringLiteral("Month"), m.month},       {QStringLiteral("Batch"), m.batch},
+            {QStringLiteral("Suit"), m.suit},         {QStringLiteral("DeptName"), m.deptName},
+            {QStringLiteral("DeptCode"), m.deptCode}, {QStringLiteral("User"), m.user},
+            {QStringLiteral("SheetNo"), m.sheetNo}};
+}
+
 void RegisterSalaryReportForm(SalaryReportFormMaker made) { maker() = std::move(made); }
 
 bool IsSalaryReportFormRegistered() { return bool(maker()); }

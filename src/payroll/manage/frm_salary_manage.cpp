@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -196,6 +197,8 @@ void TFrmSalaryManage::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shown)
         FormShow();
+    if (!event->spontaneous())
+        LoadTemplateMenu();
 }
 
 void TFrmSalaryManage::FormShow()

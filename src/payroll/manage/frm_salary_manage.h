@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/modules/module_registry.h"
+#include "core/yearsalary/salary_report_form.h"
 #include "payroll/formula/suit_items.h"
 #include "payroll/manage/month_handover.h"
+#include "payroll/manage/salary_text_print.h"
+#include "platform/report/grid_report.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -120,6 +123,37 @@ public:
     void MMN_PrintSetClick();           // payroll options at the print page
     void MMN_EditExportFormatClick();   // the export template window in editing mode
 
+    // --- prints and exports (no right needed)
+    // The selected month as the report form takes it.
+    SalaryReportMonth ReportMonth() const;
+    void MMN_PrintSalarySheetClick();       // "1、工资单(表格)"
+    void MMN_PrintPaySlipsClick();          // "2、工资条(表格自动换行)"
+    void MMN_PrintSalarySheetTextClick();   // "3、工资单(文本)"
+    void MMN_PrintPaySlipsTextClick();      // "4、工资条(文本)"
+    void MMN_PrintSalarySheetExcelClick();  // "5、工资单(Excel)": the workbook opened
+    void MMN_PrintPaySlipsExcelClick();     // "6、工资条(Excel)"
+    void MMN_PrintPaySignBankClick();       // "7、工资发放签领表(附银行卡号)"
+    void MMN_PrintPaySignDeptClick();       // "8、工资发放签领表(附部门信息)"
+    void MMN_ExportSalarySheetClick();      // "工资单导为Excel": the workbook saved
+    void MMN_ExportPaySlipsClick();         // "工资条导为Excel"
+    // The save dialog of the workbooks, starting in the folder last chosen;
+    // the choice (empty when cancelled) is remembered in "program.ini".
+    QString AskExportFileName(const QString &filter, const QString &proposedName);
+    // The text prints into the editor, with the columns the user chooses
+    // when "SysSalaryPrint" asks for it.
+    void PrintSalarySheetText(QTreeWidget *list, QPlainTextEdit *editor, const QString &title, const QString &date,
+                              const QString &user, const QString &batch, const QString &suit);
+    void PrintPaySlipsText(QTreeWidget *list, QPlainTextEdit *editor, const QString &title, const QString &date,
+                           const QString &user, const QString &batch, const QString &suit);
+    // The export menu's templates, rebuilt at every show after the bank layouts.
+    void LoadTemplateMenu();
+    void TemplateMenuClick(const QString &templateName);
+    void ExportByTemplate(const QString &templateName);
+    // "9、直接打印当前列表": the list as shown, in the preview.
+    void PrintShownList();
+    // The report of the list as shown; each call turns the page (the first landscape).
+    platform::GridReportSpec ShownListReport();
+
     // --- statistics
     void MMN_SatDeptYear1Click(); // "统计样式1"
     void ShowDeptYearReport(const QString &deptNo, const QString &deptName, const QString &year);
@@ -195,6 +229,7 @@ public:
     QMenu *MenuExport = nullptr;
     QMenu *MenuNewSalary = nullptr;
     QMenu *MenuBankFiles = nullptr; // "系统预制一些银行导出格式" in MenuExport
+    QList<QAction *> TemplateActions; // the templates' items in MenuExport
     QMenu *PMenuSalary = nullptr;
     QAction *N_showGrind = nullptr;
     QAction *N_Recount = nullptr;
@@ -219,9 +254,18 @@ private:
     void openNewSalaryDialog(bool makeUp);
     void showAccessError();
     QTreeWidgetItem *takeTotalRow();
+    void printReport(const QString &operation, const std::function<void(SalaryReportForm &)> &print,
+                     bool parentIsThis, const ModuleArgs &extra = {});
+    void exportWorkbook(bool paySlips, int mode);
+    void printSalaryText(payroll::SalaryTextKind kind);
+    void writeSalaryText(payroll::SalaryTextKind kind, QTreeWidget *list, QPlainTextEdit *editor,
+                         const QString &title, const QString &date, const QString &user, const QString &batch,
+                         const QString &suit);
 
     bool m_shown = false;
     bool m_gridLines = false;
+    platform::PageSetup m_shownListPage{platform::PaperSize::A4, platform::Orientation::Portrait,
+                                        QMarginsF(38, 38, 38, 38)};
 };
 
 inline QPointer<TFrmSalaryManage> FrmSalaryManage;

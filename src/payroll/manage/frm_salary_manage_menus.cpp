@@ -80,19 +80,21 @@ void TFrmSalaryManage::buildMenus()
     item(MenuTools, QStringLiteral("选项设置"), &TFrmSalaryManage::MMN_SetSalaryClick);
 
     MenuPrint = bar->addMenu(QStringLiteral("打印&P"));
-    addLaterItem(MenuPrint, QStringLiteral("1、工资单(表格)"));
-    addLaterItem(MenuPrint, QStringLiteral("2、工资条(表格自动换行)"));
+    item(MenuPrint, QStringLiteral("1、工资单(表格)"), &TFrmSalaryManage::MMN_PrintSalarySheetClick);
+    item(MenuPrint, QStringLiteral("2、工资条(表格自动换行)"), &TFrmSalaryManage::MMN_PrintPaySlipsClick);
     item(MenuPrint, QStringLiteral("设置->打印设置(表格)"), &TFrmSalaryManage::MMN_PrintSetClick);
     MenuPrint->addSeparator();
-    for (const QString &caption :
-         {QStringLiteral("3、工资单(文本)"), QStringLiteral("4、工资条(文本)"), QStringLiteral("5、工资单(Excel)"),
-          QStringLiteral("6、工资条(Excel)"), QStringLiteral("7、工资发放签领表(附银行卡号)"),
-          QStringLiteral("8、工资发放签领表(附部门信息)"), QStringLiteral("9、直接打印当前列表")})
-        addLaterItem(MenuPrint, caption);
+    item(MenuPrint, QStringLiteral("3、工资单(文本)"), &TFrmSalaryManage::MMN_PrintSalarySheetTextClick);
+    item(MenuPrint, QStringLiteral("4、工资条(文本)"), &TFrmSalaryManage::MMN_PrintPaySlipsTextClick);
+    item(MenuPrint, QStringLiteral("5、工资单(Excel)"), &TFrmSalaryManage::MMN_PrintSalarySheetExcelClick);
+    item(MenuPrint, QStringLiteral("6、工资条(Excel)"), &TFrmSalaryManage::MMN_PrintPaySlipsExcelClick);
+    item(MenuPrint, QStringLiteral("7、工资发放签领表(附银行卡号)"), &TFrmSalaryManage::MMN_PrintPaySignBankClick);
+    item(MenuPrint, QStringLiteral("8、工资发放签领表(附部门信息)"), &TFrmSalaryManage::MMN_PrintPaySignDeptClick);
+    item(MenuPrint, QStringLiteral("9、直接打印当前列表"), &TFrmSalaryManage::PrintShownList);
 
     MenuExport = bar->addMenu(QStringLiteral("导出&E"));
-    addLaterItem(MenuExport, QStringLiteral("工资单导为Excel"));
-    addLaterItem(MenuExport, QStringLiteral("工资条导为Excel"));
+    item(MenuExport, QStringLiteral("工资单导为Excel"), &TFrmSalaryManage::MMN_ExportSalarySheetClick);
+    item(MenuExport, QStringLiteral("工资条导为Excel"), &TFrmSalaryManage::MMN_ExportPaySlipsClick);
     buildBankFileMenu();
 
     MenuNewSalary = bar->addMenu(QStringLiteral("建工资"));
