@@ -1,10 +1,23 @@
 #include "statistics_import/statistics_import_windows.h"
 
 #include "core/modules/module_registry.h"
+#include "statistics_import/employee_import/fm_hum_data_inport.h"
 #include "statistics_import/reminders/fm_human_work.h"
 
 void RegisterStatisticsImportWindows()
 {
     // The HR reminders, opened at start-up and from the employee browser.
     RegisterModuleWindow(QStringLiteral("TFmHumanWork"), SingleInstanceFactory<TFmHumanWork>(FmHumanWork));
+
+    // The employee import: the dispatcher keeps one window between uses, the
+    // browser makes a fresh one each time, which never takes the kept one's place.
+    ModuleWindowFactory employeeImport;
+    employeeImport.living = [] { return static_cast<QWidget *>(FmHumDataInport.data()); };
+    employeeImport.create = [](const ModuleArgs &) -> QWidget * {
+        auto *window = new TFmHumDataInport;
+        if (!FmHumDataInport)
+            FmHumDataInport = window;
+        return window;
+    };
+    RegisterModuleWindow(QStringLiteral("TFmHumDataInport"), employeeImport);
 }

@@ -245,6 +245,8 @@ ImportResult ExcelImportScheme::ImportCheckedColumns(const QString &fileName, QL
         const QString &keyParameter =
             by == ImportKey::ByNumber ? m_profile.updateKeyByNumber : m_profile.updateKeyByName;
 
+        if (m_profile.beginImport)
+            m_profile.beginImport();
         int done = 0;
         for (const DataRow &row : rows) {
             current = &row;
@@ -287,8 +289,12 @@ ImportResult ExcelImportScheme::ImportCheckedColumns(const QString &fileName, QL
                 } else {
                     values.values.insert(keyParameter, row.key);
                 }
-                if (m_profile.completeRow)
+                if (m_profile.completeRow) {
+                    if (!m_profile.completeRowFailure.isEmpty())
+                        phase = m_profile.completeRowFailure;
                     m_profile.completeRow(values);
+                    phase = ImportTexts::SaveFailed;
+                }
                 if (write) {
                     for (auto it = values.values.cbegin(); it != values.values.cend(); ++it) {
                         if (write->position(it.key()) >= 0)

@@ -69,6 +69,12 @@ struct ImportProfile {
     // Runs for each row about to be written, inside the import's
     // transaction; a database error it raises ends the import like any other.
     std::function<void(RowValues &)> completeRow;
+    // What a database error inside completeRow is told as (the write's
+    // failure text when empty).
+    QString completeRowFailure;
+    // Runs when an import starts writing, before its first row (a hook that
+    // keeps answers for one import forgets them here).
+    std::function<void()> beginImport;
 
     // Texts.
     QString caption;
