@@ -36,28 +36,6 @@ const QString kMonthlyFormula = QStringLiteral("个税=(应纳税收入-起征�
 const QString kBonusFormula = QStringLiteral("年终奖个税=(年终奖/12)*税率-速算扣除数 或者\n"
                                              "年终奖个税=(年终奖-(起征收额-当月收入))/12*税率-速算扣除数");
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLabel *hiddenLabel(QWidget *parent, const QString &name)
-{
-    auto *label = new QLabel(QStringLiteral("0"), parent);
-    label->setObjectName(name);
-    label->hide();
-    return label;
-}
-
-void paintOddRows(QTreeWidget *list, const QColor &colour)
-{
-    for (int r = 1; r < list->topLevelItemCount(); r += 2)
-        for (int c = 0; c < list->columnCount(); ++c)
-            list->topLevelItem(r)->setBackground(c, colour);
-}
-
 QString money(long double value) { return platform::formatFloat(SalaryNumberMask, value); }
 
 } // namespace
@@ -68,11 +46,11 @@ TFrmPerTax::TFrmPerTax(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("个人所得税计算"));
     buildLeftPanel();
     buildRightPanel();
-    Lbl_SuitNo = hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
-    Lbl_BatchNo = hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
-    Lbl_Date = hiddenLabel(this, QStringLiteral("Lbl_Date"));
-    Lbl_Posit = hiddenLabel(this, QStringLiteral("Lbl_Posit"));
-    Lbl_DeptNo = hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
+    Lbl_SuitNo = tax::hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
+    Lbl_BatchNo = tax::hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
+    Lbl_Date = tax::hiddenLabel(this, QStringLiteral("Lbl_Date"));
+    Lbl_Posit = tax::hiddenLabel(this, QStringLiteral("Lbl_Posit"));
+    Lbl_DeptNo = tax::hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
     Lbl_Date->clear();
     Lbl_DeptNo->clear();
 
@@ -118,9 +96,9 @@ void TFrmPerTax::buildLeftPanel()
                                QStringLiteral("2200"), QStringLiteral("2400"), QStringLiteral("2600")});
     CbB_LevelSalary->setCurrentText(QStringLiteral("1600"));
     CbB_LevelSalary->setValidator(new tax::DigitFilter(false, CbB_LevelSalary));
-    BBtn_Count = button(Pnl_Left, QStringLiteral("BBtn_Count"), QStringLiteral("计算"));
+    BBtn_Count = tax::namedButton(Pnl_Left, QStringLiteral("BBtn_Count"), QStringLiteral("计算"));
     BBtn_Count->setDefault(true);
-    BBtn_Exit = button(Pnl_Left, QStringLiteral("BBtn_Exit"), QStringLiteral("退出"));
+    BBtn_Exit = tax::namedButton(Pnl_Left, QStringLiteral("BBtn_Exit"), QStringLiteral("退出"));
     Lbl_funInfo = new QLabel(kMonthlyFormula, Pnl_Left);
     Lbl_funInfo->setObjectName(QStringLiteral("Lbl_funInfo"));
     Lbl_funInfo->setWordWrap(true);
@@ -173,11 +151,11 @@ void TFrmPerTax::buildRightPanel()
     RBtn_CPtax->setToolTip(QStringLiteral("即个税由单位负担，员工收入为税后"));
     ChB_PerTaxRateInput = new QCheckBox(QStringLiteral("需要显示个税税率"), Pnl_Right);
     ChB_PerTaxRateInput->setObjectName(QStringLiteral("ChB_PerTaxRateInput"));
-    BBtn_Refresh = button(Pnl_Right, QStringLiteral("BBtn_Refresh"), QStringLiteral("刷新"));
-    BBtn_SelectAll = button(Pnl_Right, QStringLiteral("BBtn_SelectAll"), QStringLiteral("全选"));
-    BBtn_Invert = button(Pnl_Right, QStringLiteral("BBtn_Invert"), QStringLiteral("反选"));
-    BBtn_CountAll = button(Pnl_Right, QStringLiteral("BBtn_CountAll"), QStringLiteral("计算个税"));
-    BBtn_Import = button(Pnl_Right, QStringLiteral("BBtn_Import"), QStringLiteral("导入工资单"));
+    BBtn_Refresh = tax::namedButton(Pnl_Right, QStringLiteral("BBtn_Refresh"), QStringLiteral("刷新"));
+    BBtn_SelectAll = tax::namedButton(Pnl_Right, QStringLiteral("BBtn_SelectAll"), QStringLiteral("全选"));
+    BBtn_Invert = tax::namedButton(Pnl_Right, QStringLiteral("BBtn_Invert"), QStringLiteral("反选"));
+    BBtn_CountAll = tax::namedButton(Pnl_Right, QStringLiteral("BBtn_CountAll"), QStringLiteral("计算个税"));
+    BBtn_Import = tax::namedButton(Pnl_Right, QStringLiteral("BBtn_Import"), QStringLiteral("导入工资单"));
     LV_PerTax = new QTreeWidget(Pnl_Right);
     LV_PerTax->setObjectName(QStringLiteral("LV_PerTax"));
     LV_PerTax->setRootIsDecorated(false);
@@ -226,7 +204,7 @@ void TFrmPerTax::fillBracketList()
         item->setText(3, platform::formatFloat(QStringLiteral("0"), b.rate));
         item->setText(4, platform::formatFloat(QStringLiteral("0"), b.quickDeduction));
     }
-    paintOddRows(LV_CessList, kBracketOddRow);
+    tax::paintOddRows(LV_CessList, kBracketOddRow);
 }
 
 void TFrmPerTax::applyArgs(const ModuleArgs &args)
@@ -343,7 +321,7 @@ bool TFrmPerTax::LoadMonthIncome(const QString &date, int batchNo, int posit, co
         item->setText(ColExtra, TaxMode == 1 ? money(r.second) : SalaryNumberMask);
         item->setText(ColRate, SalaryNumberMask);
     }
-    paintOddRows(LV_PerTax, kEmployeeOddRow);
+    tax::paintOddRows(LV_PerTax, kEmployeeOddRow);
     LV_PerTax->setUpdatesEnabled(true);
     return true;
 }

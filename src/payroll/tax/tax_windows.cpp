@@ -1,11 +1,14 @@
 #include "payroll/tax/tax_windows.h"
 
 #include "payroll/tax/frm_per_tax.h"
+#include "payroll/tax/frm_per_tax_extra.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace payroll::tax {
@@ -42,10 +45,8 @@ void applyControlSettings(QWidget *window, const ModuleArgs &args)
 {
     for (auto it = args.cbegin(); it != args.cend(); ++it) {
         const QString &key = it.key();
-        if (key == QStringLiteral("Width")) {
-            window->resize(it.value().toInt(), window->height());
+        if (key == QStringLiteral("Width"))
             continue;
-        }
         const qsizetype dot = key.indexOf(u'.');
         const QString name = dot < 0 ? key : key.left(dot);
         auto *control = window->findChild<QWidget *>(name);
@@ -63,6 +64,31 @@ void applyControlSettings(QWidget *window, const ModuleArgs &args)
                 control->setFixedWidth(width);
         }
     }
+    // Last, once a collapsed panel no longer asks for room.
+    if (args.contains(QStringLiteral("Width")))
+        window->resize(args.value(QStringLiteral("Width")).toInt(), window->height());
+}
+
+QPushButton *namedButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel *hiddenLabel(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(QStringLiteral("0"), parent);
+    label->setObjectName(name);
+    label->hide();
+    return label;
+}
+
+void paintOddRows(QTreeWidget *list, const QColor &colour)
+{
+    for (int r = 1; r < list->topLevelItemCount(); r += 2)
+        for (int c = 0; c < list->columnCount(); ++c)
+            list->topLevelItem(r)->setBackground(c, colour);
 }
 
 } // namespace payroll::tax
@@ -71,4 +97,7 @@ void RegisterTaxWindows()
 {
     RegisterModuleWindow(QStringLiteral("TFrmPerTax"),
                          SingleInstanceFactory<TFrmPerTax>(FrmPerTax, &TFrmPerTax::applyArgs));
+    // Its opener hands the month over again after reading the item names from the new window.
+    RegisterModuleWindow(QStringLiteral("TFrmPerTaxExtra"),
+                         SingleInstanceFactory<TFrmPerTaxExtra>(FrmPerTaxExtra, &TFrmPerTaxExtra::applyArgs));
 }

@@ -4,6 +4,10 @@
 
 #include <QValidator>
 
+class QColor;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
 class QWidget;
 
 // The tax windows' shared pieces: the typing filter of their amount boxes,
@@ -29,6 +33,13 @@ private:
 // visibility, and "Name" the text of a label or box. Keys that name no
 // control are left to the window.
 void applyControlSettings(QWidget *window, const ModuleArgs &args);
+
+// The shared make-up of the two tax windows.
+QPushButton *namedButton(QWidget *parent, const QString &name, const QString &caption);
+// A hidden label "0" that carries a value the opener hands over.
+QLabel *hiddenLabel(QWidget *parent, const QString &name);
+// Paints every second row (the second, fourth, ...) of the list.
+void paintOddRows(QTreeWidget *list, const QColor &colour);
 
 } // namespace payroll::tax
 
