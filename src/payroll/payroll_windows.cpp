@@ -8,6 +8,7 @@
 #include "payroll/options/frm_set_salary.h"
 #include "payroll/salary_list_globals.h"
 #include "payroll/suits/frm_suit.h"
+#include "payroll/tax/tax_windows.h"
 #include "platform/report/report_expression.h"
 #include "platform/text/number_format.h"
 
@@ -42,4 +43,7 @@ void RegisterPayrollWindows()
 
     // The new-salary-month dialog, opened from the payroll window.
     RegisterNewSalaryDialog();
+
+    // The income tax window and the special tax calculator.
+    RegisterTaxWindows();
 }

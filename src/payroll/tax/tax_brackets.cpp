@@ -1,0 +1,83 @@
+#include "payroll/tax/tax_brackets.h"
+
+#include "platform/text/number_format.h"
+
+namespace payroll::tax {
+
+long double amountOf(const QString &text)
+{
+    QString plain = text.trimmed();
+    plain.remove(u',');
+    if (plain.isEmpty())
+        return 0;
+    return platform::strToFloat(plain).value_or(0);
+}
+
+BracketHit lookupBracket(const QList<TaxBracket> &brackets, long double amount)
+{
+    for (qsizetype i = 0; i < brackets.size(); ++i) {
+        const TaxBracket &b = brackets[i];
+        const bool openEnded = b.end.trimmed().isEmpty();
+        if (openEnded || (amountOf(b.start) <= amount && amount < amountOf(b.end)))
+            return BracketHit{b.rate, b.quickDeduction, int(i)};
+    }
+    return {};
+}
+
+const QList<TaxBracket> &incomeTaxBrackets()
+{
+    static const QList<TaxBracket> table{
+        {1, QStringLiteral("0"), QStringLiteral("500"), 5, 0},
+        {2, QStringLiteral("500"), QStringLiteral("2000"), 10, 25},
+        {3, QStringLiteral("2000"), QStringLiteral("5000"), 15, 125},
+        {4, QStringLiteral("5000"), QStringLiteral("20000"), 20, 375},
+        {5, QStringLiteral("20000"), QStringLiteral("40000"), 25, 1375},
+        {6, QStringLiteral("40000"), QStringLiteral("60000"), 30, 3375},
+        {7, QStringLiteral("60000"), QStringLiteral("80000"), 35, 6375},
+        {8, QStringLiteral("80000"), QStringLiteral("100000"), 40, 10375},
+        {9, QStringLiteral("100000"), QString(), 45, 15875},
+    };
+    return table;
+}
+
+TaxFigures employeeBorneTax(const QList<TaxBracket> &brackets, long double income, long double threshold)
+{
+    const long double x = income - threshold;
+    if (x <= 0)
+        return {};
+    const BracketHit hit = lookupBracket(brackets, x);
+    const long double rate = hit.rate / 100;
+    return TaxFigures{true, x * rate - hit.quickDeduction, 0, rate, hit.row};
+}
+
+TaxFigures companyBorneTax(const QList<TaxBracket> &brackets, long double income, long double threshold)
+{
+    const long double x = income - threshold;
+    if (x <= 0)
+        return {};
+    const BracketHit hit = lookupBracket(brackets, x);
+    const long double rate = hit.rate / 100;
+    const long double gross = (income - threshold * rate - hit.quickDeduction) / (1 - rate);
+    const BracketHit grossHit = lookupBracket(brackets, gross - threshold);
+    const long double tax = (gross - threshold) * (grossHit.rate / 100) - grossHit.quickDeduction;
+    return TaxFigures{true, tax, gross, rate, grossHit.row};
+}
+
+long double bonusShare(long double bonus, long double income, long double threshold)
+{
+    if (income < threshold)
+        return (bonus - (threshold - income)) / 12;
+    return bonus / 12;
+}
+
+TaxFigures bonusTax(const QList<TaxBracket> &brackets, long double bonus, long double income, long double threshold)
+{
+    const long double share = bonusShare(bonus, income, threshold);
+    if (share <= 0)
+        return {};
+    const BracketHit hit = lookupBracket(brackets, share);
+    const long double rate = hit.rate / 100;
+    return TaxFigures{true, bonus * rate - hit.quickDeduction, 0, rate, hit.row};
+}
+
+} // namespace payroll::tax

@@ -1,0 +1,173 @@
+#include "payroll/tax/tax_brackets.h"
+
+#include "platform/text/number_format.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+using namespace payroll::tax;
+
+namespace {
+
+QString cents(long double value) { return platform::formatFloat(QStringLiteral("0.00"), value); }
+
+const QList<TaxBracket> kTwoBounded{{1, "0", "500", 5, 0}, {2, "500", "2000", 10, 25}};
+
+struct LookupCase {
+    const char *name;
+    QList<TaxBracket> brackets;
+    long double amount;
+    long double rate;
+    long double quickDeduction;
+    int row;
+};
+
+TEST(TaxBracketLookup, TakesTheBracketInListOrder)
+{
+    const QList<TaxBracket> openFirst{{1, "0", "", 20, 100}, {2, "0", "500", 5, 0}};
+    const QList<TaxBracket> withGap{{1, "0", "500", 5, 0}, {2, "1000", "2000", 10, 25}};
+    const QList<LookupCase> cases{
+        {"lower bound belongs to the bracket", kTwoBounded, 0, 5, 0, 0},
+        {"just below a bound", kTwoBounded, 499.99L, 5, 0, 0},
+        {"on a bound: the higher bracket", kTwoBounded, 500, 10, 25, 1},
+        {"past the last bounded row", kTwoBounded, 2000, 0, 0, -1},
+        {"open-ended row first catches everything", openFirst, 10, 20, 100, 0},
+        {"open-ended row last", incomeTaxBrackets(), 150000, 45, 15875, 8},
+        {"a gap: no rate, no deduction", withGap, 700, 0, 0, -1},
+        {"negative amount reaches the open-ended row", incomeTaxBrackets(), -5, 45, 15875, 8},
+        {"negative amount without an open-ended row", kTwoBounded, -5, 0, 0, -1},
+    };
+    for (const LookupCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const BracketHit hit = lookupBracket(c.brackets, c.amount);
+        EXPECT_EQ(double(hit.rate), double(c.rate));
+        EXPECT_EQ(double(hit.quickDeduction), double(c.quickDeduction));
+        EXPECT_EQ(hit.row, c.row);
+    }
+}
+
+TEST(TaxBracketLookup, ReadsBoundsAsNumbers)
+{
+    const QList<TaxBracket> spaced{{1, " 0 ", " 500 ", 5, 0}, {2, "500", "  ", 10, 25}};
+    EXPECT_EQ(lookupBracket(spaced, 499).row, 0);
+    EXPECT_EQ(lookupBracket(spaced, 500).row, 1);
+}
+
+struct TaxCase {
+    const char *name;
+    long double income;
+    const char *tax;
+};
+
+// Threshold 1600: X = income - 1600, tax = X x rate - quick deduction of
+// the fixed table, each bound just below, on and just above.
+TEST(EmployeeBorneTax, EveryBoundOfTheFixedTable)
+{
+    const QList<TaxCase> cases{
+        {"X 1", 1601, "0.05"},
+        {"X 499", 2099, "24.95"},       {"X 500", 2100, "25.00"},       {"X 501", 2101, "25.10"},
+        {"X 1999", 3599, "174.90"},     {"X 2000", 3600, "175.00"},     {"X 2001", 3601, "175.15"},
+        {"X 4999", 6599, "624.85"},     {"X 5000", 6600, "625.00"},     {"X 5001", 6601, "625.20"},
+        {"X 19999", 21599, "3624.80"},  {"X 20000", 21600, "3625.00"},  {"X 20001", 21601, "3625.25"},
+        {"X 39999", 41599, "8624.75"},  {"X 40000", 41600, "8625.00"},  {"X 40001", 41601, "8625.30"},
+        {"X 59999", 61599, "14624.70"}, {"X 60000", 61600, "14625.00"}, {"X 60001", 61601, "14625.35"},
+        {"X 79999", 81599, "21624.65"}, {"X 80000", 81600, "21625.00"}, {"X 80001", 81601, "21625.40"},
+        {"X 99999", 101599, "29624.60"}, {"X 100000", 101600, "29125.00"}, {"X 100001", 101601, "29125.45"},
+        {"the example: income 3000", 3000, "115.00"},
+    };
+    for (const TaxCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TaxFigures f = employeeBorneTax(incomeTaxBrackets(), c.income, 1600);
+        EXPECT_TRUE(f.taxable);
+        EXPECT_EQ(cents(f.tax), QString::fromLatin1(c.tax));
+    }
+}
+
+TEST(EmployeeBorneTax, NothingAtOrBelowTheThreshold)
+{
+    for (long double income : {1600.0L, 1000.0L, 0.0L}) {
+        const TaxFigures f = employeeBorneTax(incomeTaxBrackets(), income, 1600);
+        EXPECT_FALSE(f.taxable);
+        EXPECT_EQ(double(f.tax), 0.0);
+    }
+}
+
+TEST(EmployeeBorneTax, AGapGivesNoNegativeTax)
+{
+    const QList<TaxBracket> withGap{{1, "0", "500", 5, 0}, {2, "1000", "2000", 10, 25}};
+    EXPECT_EQ(cents(employeeBorneTax(withGap, 1200, 500).tax), "0.00");
+    EXPECT_EQ(cents(employeeBorneTax(withGap, 1600, 500).tax), "85.00");
+}
+
+struct CompanyCase {
+    const char *name;
+    long double income;
+    const char *gross;
+    const char *tax;
+    const char *rate;
+};
+
+TEST(CompanyBorneTax, GrossesUpWithTheRateOfTheIncome)
+{
+    // Threshold 1600. 3000: X 1400 (10 %, 25), G = (3000 - 160 - 25) / 0.9
+    // = 3127.777.., G - T = 1527.78 in the same level: tax 127.78.
+    // 3500: X 1900 (10 %, 25), G = (3500 - 160 - 25) / 0.9 = 3683.333..,
+    // G - T = 2083.33 lies in level 3 (15 %, 125): tax 312.50 - 125 = 187.50,
+    // while the rate shown stays the 10 % of X.
+    // 1800: X 200 (5 %, 0), G = (1800 - 80) / 0.95 = 1810.526.., G - T
+    // = 210.53 at 5 %: tax 10.53.
+    const QList<CompanyCase> cases{
+        {"same level", 3000, "3127.78", "127.78", "0.10"},
+        {"gross-up crosses a bound", 3500, "3683.33", "187.50", "0.10"},
+        {"first level", 1800, "1810.53", "10.53", "0.05"},
+    };
+    for (const CompanyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TaxFigures f = companyBorneTax(incomeTaxBrackets(), c.income, 1600);
+        EXPECT_TRUE(f.taxable);
+        EXPECT_EQ(cents(f.gross), QString::fromLatin1(c.gross));
+        EXPECT_EQ(cents(f.tax), QString::fromLatin1(c.tax));
+        EXPECT_EQ(cents(f.rate), QString::fromLatin1(c.rate));
+    }
+    EXPECT_FALSE(companyBorneTax(incomeTaxBrackets(), 1600, 1600).taxable);
+}
+
+struct BonusCase {
+    const char *name;
+    long double bonus;
+    long double income;
+    bool taxable;
+    const char *tax;
+};
+
+TEST(BonusTax, TheWholeBonusTimesTheRateOfItsShare)
+{
+    // Threshold 1600.
+    const QList<BonusCase> cases{
+        {"income above the threshold: share 1000", 12000, 2000, true, "1175.00"},
+        {"income below: share (12000 - 600) / 12 = 950", 12000, 1000, true, "1175.00"},
+        {"income at the threshold: share 1000", 12000, 1600, true, "1175.00"},
+        {"share exactly on a bound: 6000 / 12 = 500", 6000, 2000, true, "575.00"},
+        {"share just below the bound: 5988 / 12 = 499", 5988, 2000, true, "299.40"},
+        {"shortfall eats the share: (600 - 600) / 12 = 0", 600, 1000, false, "0.00"},
+        {"shortfall exceeds the bonus", 500, 1000, false, "0.00"},
+        {"no bonus", 0, 3000, false, "0.00"},
+    };
+    for (const BonusCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TaxFigures f = bonusTax(incomeTaxBrackets(), c.bonus, c.income, 1600);
+        EXPECT_EQ(f.taxable, c.taxable);
+        EXPECT_EQ(cents(f.tax), QString::fromLatin1(c.tax));
+    }
+    EXPECT_EQ(double(bonusShare(12000, 1000, 1600)), 950.0);
+}
+
+TEST(TaxAmounts, EmptyAndLonePointReadAsZero)
+{
+    EXPECT_EQ(double(amountOf(QString())), 0.0);
+    EXPECT_EQ(double(amountOf(QStringLiteral("."))), 0.0);
+    EXPECT_EQ(double(amountOf(QStringLiteral(" 12.5 "))), 12.5);
+    EXPECT_EQ(double(amountOf(QStringLiteral("1,234.50"))), 1234.5);
+}
+
+} // namespace
