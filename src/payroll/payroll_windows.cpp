@@ -6,6 +6,7 @@
 #include "payroll/newmonth/frm_new_salary.h"
 #include "payroll/salary_list_globals.h"
 #include "payroll/suits/frm_suit.h"
+#include "payroll/tools/fm_logic_salary.h"
 #include "platform/report/report_expression.h"
 #include "platform/text/number_format.h"
 
@@ -24,6 +25,11 @@ void RegisterPayrollWindows()
 
     // The set assignment window.
     RegisterModuleWindow(QStringLiteral("TFmSuitAgent"), SingleInstanceFactory<TFmSuitAgent>(FmSuitAgent));
+
+    // The item logic tool, an import into the payroll window's month.
+    RegisterModuleWindow(QStringLiteral("TFmlogicSalary"),
+                         SingleInstanceFactory<TFmlogicSalary>(
+                             FmlogicSalary, [](TFmlogicSalary *w, const ModuleArgs &args) { w->ApplyArgs(args); }));
 
     // The new-salary-month dialog, opened from the payroll window.
     RegisterNewSalaryDialog();

@@ -44,14 +44,14 @@ void TFrmSalaryManage::buildMenus()
     QAction *gridEntry = item(MenuInput, QStringLiteral("表格式录入工资"), &TFrmSalaryManage::MMN_ES_GridClick);
     gridEntry->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_B),
                                                 QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_2)});
-    addLaterItem(MenuInput, QStringLiteral("批量录入(修改)工资"));
+    item(MenuInput, QStringLiteral("批量录入(修改)工资"), &TFrmSalaryManage::MMN_ES_GroupClick);
     addLaterItem(MenuInput, QStringLiteral("录入员工工资备注(仅限当月使用后请清空)"));
 
     MenuImport = bar->addMenu(QStringLiteral(" 导入&L"));
     item(MenuImport, QStringLiteral("导入->个人所得税"), &TFrmSalaryManage::MMN_IS_PerTaxClick);
     item(MenuImport, QStringLiteral("导入->计件工资"), &TFrmSalaryManage::PM_InportEMCountSalaryClick);
     item(MenuImport, QStringLiteral("导入->计时工资"), &TFrmSalaryManage::PM_InportEmTimeSalaryClick);
-    addLaterItem(MenuImport, QStringLiteral("导入->工资项目逻辑处理"));
+    item(MenuImport, QStringLiteral("导入->工资项目逻辑处理"), &TFrmSalaryManage::MMN_IS_SalaryLogicClick);
     item(MenuImport, QStringLiteral("导入->特殊税或业绩工资(用户自定义)"), &TFrmSalaryManage::MMN_IS_ExtraTaxClick);
     item(MenuImport, QStringLiteral("导入->工龄(从人事档中导入,工资中需含有[工龄]或[本单位工龄])"),
          &TFrmSalaryManage::MMN_IS_WorkAgeClick);
@@ -139,7 +139,7 @@ void TFrmSalaryManage::buildPopupMenu()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     item(QStringLiteral("表格式录入工资"), &TFrmSalaryManage::MMN_ES_GridClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    addLaterItem(PMenuSalary, QStringLiteral("批量录入(修改)工资"));
+    item(QStringLiteral("批量录入(修改)工资"), &TFrmSalaryManage::MMN_ES_GroupClick);
     addLaterItem(PMenuSalary, QStringLiteral("录入员工工资备注(仅限当月使用,打印后请清空)"));
     addLaterItem(PMenuSalary, QStringLiteral("清除选中部门员工工资备注说明"));
     PMenuSalary->addSeparator();
