@@ -2,6 +2,7 @@
 
 #include "core/modules/module_registry.h"
 #include "payroll/agent/frm_suit_agent.h"
+#include "payroll/insurance/fm_ins_data_input_salary.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/newmonth/frm_new_salary.h"
 #include "payroll/salary_list_globals.h"
@@ -30,6 +31,12 @@ void RegisterPayrollWindows()
     RegisterModuleWindow(QStringLiteral("TFmlogicSalary"),
                          SingleInstanceFactory<TFmlogicSalary>(
                              FmlogicSalary, [](TFmlogicSalary *w, const ModuleArgs &args) { w->ApplyArgs(args); }));
+
+    // The insurance dues, an import into the payroll window's month.
+    RegisterModuleWindow(QStringLiteral("TFmInsDataInputSalary"),
+                         SingleInstanceFactory<TFmInsDataInputSalary>(
+                             FmInsDataInputSalary,
+                             [](TFmInsDataInputSalary *w, const ModuleArgs &args) { w->ApplyArgs(args); }));
 
     // The new-salary-month dialog, opened from the payroll window.
     RegisterNewSalaryDialog();

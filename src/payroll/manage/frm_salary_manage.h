@@ -113,6 +113,12 @@ public:
     void MMN_IS_SalaryLogicClick();     // the item logic tool
     // The batch item edit beside this window, its list switched to check boxes.
     void MMN_ES_GroupClick();
+    void MMN_IS_InsuranceClick();       // employees' insurance dues
+    // The memo window beside this window, following its list; it closes with this window.
+    void MMN_ES_MemoClick();
+    // Clears the memos of the selected department, after asking.
+    void MMN_ClearMemosClick();
+    bool ClearSalaryMemos(const QString &deptCode);
 
     // --- calculators, options and export templates (no right needed)
     void MMN_TaxCalculatorClick();      // the menu's tax calculator

@@ -1,7 +1,8 @@
-// The payroll window's item tools: the item logic tool (an import into the
-// month) and the batch item edit beside the window.
+// The payroll window's item tools: the item logic tool and the insurance
+// dues (imports into the month) and the batch item edit beside the window.
 #include "payroll/manage/frm_salary_manage.h"
 
+#include "core/datamodule/dm_hrms.h"
 #include "payroll/tools/fm_edit_salary_group.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
@@ -15,6 +16,19 @@ void TFrmSalaryManage::MMN_IS_SalaryLogicClick()
     MonthImport import;
     import.className = QStringLiteral("TFmlogicSalary");
     import.caption = QStringLiteral("工资项目逻辑处理工具");
+    RunMonthImport(import);
+}
+
+void TFrmSalaryManage::MMN_IS_InsuranceClick()
+{
+    MonthImport import;
+    import.className = QStringLiteral("TFmInsDataInputSalary");
+    import.caption = QStringLiteral("导入社保");
+    // The window lists the department chosen in this window's tree.
+    import.presets = [this](ModuleArgs &args, const QList<int> &) {
+        if (const QTreeWidgetItem *node = TViewMain->currentItem())
+            args.insert(QStringLiteral("DeptCode"), TDMhrms::TreeNodeCode(DeptCodes, node));
+    };
     RunMonthImport(import);
 }
 
