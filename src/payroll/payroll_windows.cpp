@@ -3,12 +3,14 @@
 #include "core/modules/module_registry.h"
 #include "payroll/agent/frm_suit_agent.h"
 #include "payroll/formats/frm_salary_date_format.h"
+#include "payroll/insurance/fm_ins_data_input_salary.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/newmonth/frm_new_salary.h"
 #include "payroll/options/frm_set_salary.h"
 #include "payroll/salary_list_globals.h"
 #include "payroll/suits/frm_suit.h"
 #include "payroll/tax/tax_windows.h"
+#include "payroll/tools/fm_logic_salary.h"
 #include "platform/report/report_expression.h"
 #include "platform/text/number_format.h"
 
@@ -40,6 +42,16 @@ void RegisterPayrollWindows()
                                  w->setAttribute(Qt::WA_DeleteOnClose);
                                  w->applyArgs(args);
                              }));
+    // The item logic tool, an import into the payroll window's month.
+    RegisterModuleWindow(QStringLiteral("TFmlogicSalary"),
+                         SingleInstanceFactory<TFmlogicSalary>(
+                             FmlogicSalary, [](TFmlogicSalary *w, const ModuleArgs &args) { w->ApplyArgs(args); }));
+
+    // The insurance dues, an import into the payroll window's month.
+    RegisterModuleWindow(QStringLiteral("TFmInsDataInputSalary"),
+                         SingleInstanceFactory<TFmInsDataInputSalary>(
+                             FmInsDataInputSalary,
+                             [](TFmInsDataInputSalary *w, const ModuleArgs &args) { w->ApplyArgs(args); }));
 
     // The new-salary-month dialog, opened from the payroll window.
     RegisterNewSalaryDialog();

@@ -424,7 +424,7 @@ TEST_F(SalaryManageCommandsTest, MenusCarryEveryCommandInOrder)
         for (QAction *a : menu->actions())
             if (!a->isSeparator() && !a->isEnabled())
                 disabled << a->text();
-    EXPECT_EQ(disabled.size(), 8) << disabled.join(u',').toStdString();
+    EXPECT_EQ(disabled.size(), 0) << disabled.join(u',').toStdString();
     EXPECT_FALSE(disabled.contains("设置->打印设置(表格)"));
 
     EXPECT_EQ(action(window->MenuTools, "个人所得税计算器")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));

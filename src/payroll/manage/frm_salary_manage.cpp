@@ -438,6 +438,8 @@ bool TFrmSalaryManage::LoadSalaryRows(const QString &month, int batchNo, int sui
         item->setText(0, row.EmplyNo);
         item->setData(0, Qt::UserRole, row.EmplyId);
         item->setData(0, TickRole, true);
+        if (RowChecksShown)
+            item->setCheckState(0, Qt::Checked);
         item->setText(1, row.Name);
         int column = 2;
         for (int k = 0; k < int(SalaryListEmCols.size()); ++k)
@@ -464,6 +466,8 @@ void TFrmSalaryManage::AddTotalRow(int firstColumn, QTreeWidget *list)
     auto *total = new QTreeWidgetItem;
     total->setText(0, kTotalCaption);
     total->setData(0, Qt::UserRole, -1);
+    if (RowChecksShown && list == LVSalaryTable)
+        total->setCheckState(0, Qt::Unchecked);
     setListImage(total, 0, kImageTotal);
     for (int c = firstColumn; c < list->columnCount(); ++c) {
         QStringList texts;
@@ -747,6 +751,7 @@ void TFrmSalaryManage::LVSalaryTableColumnClick(int column)
 
 void TFrmSalaryManage::ShowRowChecks(bool visible)
 {
+    RowChecksShown = visible;
     for (int r = 0; r < LVSalaryTable->topLevelItemCount(); ++r) {
         QTreeWidgetItem *row = LVSalaryTable->topLevelItem(r);
         if (visible) {
@@ -756,6 +761,8 @@ void TFrmSalaryManage::ShowRowChecks(bool visible)
             row->setData(0, Qt::CheckStateRole, QVariant());
         }
     }
+    if (visible)
+        platform::widenColumnsToContent(LVSalaryTable);
 }
 
 bool TFrmSalaryManage::IsTicked(const QTreeWidgetItem *row)

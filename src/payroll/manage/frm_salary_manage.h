@@ -54,7 +54,8 @@ public:
     void LoadUserRights();
     bool DeleteSalaryRow(int emplyId, const QString &month);
     bool FillDeptTree(QTreeWidget *tree, QStringList &codes);
-    // Shows or hides the rows' check boxes, keeping the ticks.
+    // Shows or hides the rows' check boxes, keeping the ticks; rows loaded
+    // while they are shown come ticked.
     void ShowRowChecks(bool visible);
     static bool IsTicked(const QTreeWidgetItem *row);
 
@@ -112,6 +113,15 @@ public:
     void MMN_IS_BirthdayAClick();       // allowances
     void MMN_IS_RankSalaryClick();      // salary grades
     void MMN_IS_SalaryItemClick();      // item values from a workbook
+    void MMN_IS_SalaryLogicClick();     // the item logic tool
+    // The batch item edit beside this window, its list switched to check boxes.
+    void MMN_ES_GroupClick();
+    void MMN_IS_InsuranceClick();       // employees' insurance dues
+    // The memo window beside this window, following its list; it closes with this window.
+    void MMN_ES_MemoClick();
+    // Clears the memos of the selected department, after asking.
+    void MMN_ClearMemosClick();
+    bool ClearSalaryMemos(const QString &deptCode);
 
     // --- calculators, options and export templates (no right needed)
     void MMN_TaxCalculatorClick();      // the menu's tax calculator
@@ -193,6 +203,7 @@ public:
     // Rows rewritten so far by the last recomputation, and its row count.
     int RecountDone = 0;
     int RecountTotal = 0;
+    bool RowChecksShown = false;
 
     // --- controls
     QTreeWidget *TViewMain = nullptr;

@@ -44,20 +44,20 @@ void TFrmSalaryManage::buildMenus()
     QAction *gridEntry = item(MenuInput, QStringLiteral("表格式录入工资"), &TFrmSalaryManage::MMN_ES_GridClick);
     gridEntry->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_B),
                                                 QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_2)});
-    addLaterItem(MenuInput, QStringLiteral("批量录入(修改)工资"));
-    addLaterItem(MenuInput, QStringLiteral("录入员工工资备注(仅限当月使用后请清空)"));
+    item(MenuInput, QStringLiteral("批量录入(修改)工资"), &TFrmSalaryManage::MMN_ES_GroupClick);
+    item(MenuInput, QStringLiteral("录入员工工资备注(仅限当月使用后请清空)"), &TFrmSalaryManage::MMN_ES_MemoClick);
 
     MenuImport = bar->addMenu(QStringLiteral(" 导入&L"));
     item(MenuImport, QStringLiteral("导入->个人所得税"), &TFrmSalaryManage::MMN_IS_PerTaxClick);
     item(MenuImport, QStringLiteral("导入->计件工资"), &TFrmSalaryManage::PM_InportEMCountSalaryClick);
     item(MenuImport, QStringLiteral("导入->计时工资"), &TFrmSalaryManage::PM_InportEmTimeSalaryClick);
-    addLaterItem(MenuImport, QStringLiteral("导入->工资项目逻辑处理"));
+    item(MenuImport, QStringLiteral("导入->工资项目逻辑处理"), &TFrmSalaryManage::MMN_IS_SalaryLogicClick);
     item(MenuImport, QStringLiteral("导入->特殊税或业绩工资(用户自定义)"), &TFrmSalaryManage::MMN_IS_ExtraTaxClick);
     item(MenuImport, QStringLiteral("导入->工龄(从人事档中导入,工资中需含有[工龄]或[本单位工龄])"),
          &TFrmSalaryManage::MMN_IS_WorkAgeClick);
     item(MenuImport, QStringLiteral("导入->员工生日补贴"), &TFrmSalaryManage::MMN_IS_BirthdayAClick);
     item(MenuImport, QStringLiteral("导入->等级工资与*批量修改工资"), &TFrmSalaryManage::MMN_IS_RankSalaryClick);
-    addLaterItem(MenuImport, QStringLiteral("导入->员工应交社保"));
+    item(MenuImport, QStringLiteral("导入->员工应交社保"), &TFrmSalaryManage::MMN_IS_InsuranceClick);
     item(MenuImport, QStringLiteral("导入->工资项目数据导入(Excel导入)"), &TFrmSalaryManage::MMN_IS_SalaryItemClick);
     item(MenuImport, QStringLiteral("导入->年终奖个税"), &TFrmSalaryManage::MMN_IS_YearBonusTaxClick);
 
@@ -75,7 +75,7 @@ void TFrmSalaryManage::buildMenus()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     item(MenuTools, QStringLiteral("特殊税或业绩工资计算器(用户自定义)"), &TFrmSalaryManage::MMN_ExtraTaxCalculatorClick);
     item(MenuTools, QStringLiteral("编辑工资数据导出格式"), &TFrmSalaryManage::MMN_EditExportFormatClick);
-    addLaterItem(MenuTools, QStringLiteral("清除选中部门员工工资备注说明"));
+    item(MenuTools, QStringLiteral("清除选中部门员工工资备注说明"), &TFrmSalaryManage::MMN_ClearMemosClick);
     N_Recount = item(MenuTools, QStringLiteral("重新计算当前工资"), &TFrmSalaryManage::N_RecountClick);
     item(MenuTools, QStringLiteral("选项设置"), &TFrmSalaryManage::MMN_SetSalaryClick);
 
@@ -141,9 +141,9 @@ void TFrmSalaryManage::buildPopupMenu()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     item(QStringLiteral("表格式录入工资"), &TFrmSalaryManage::MMN_ES_GridClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    addLaterItem(PMenuSalary, QStringLiteral("批量录入(修改)工资"));
-    addLaterItem(PMenuSalary, QStringLiteral("录入员工工资备注(仅限当月使用,打印后请清空)"));
-    addLaterItem(PMenuSalary, QStringLiteral("清除选中部门员工工资备注说明"));
+    item(QStringLiteral("批量录入(修改)工资"), &TFrmSalaryManage::MMN_ES_GroupClick);
+    item(QStringLiteral("录入员工工资备注(仅限当月使用,打印后请清空)"), &TFrmSalaryManage::MMN_ES_MemoClick);
+    item(QStringLiteral("清除选中部门员工工资备注说明"), &TFrmSalaryManage::MMN_ClearMemosClick);
     PMenuSalary->addSeparator();
     item(QStringLiteral("导入个人所得税"), &TFrmSalaryManage::MMN_IS_PerTaxClick);
     item(QStringLiteral("导入计件工资"), &TFrmSalaryManage::PM_InportEMCountSalaryClick);

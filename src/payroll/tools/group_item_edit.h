@@ -1,0 +1,33 @@
+#pragma once
+
+#include "payroll/month/salary_month.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class Database;
+}
+
+// The batch item edit: one item of the month changed for many employees by
+// one number.
+namespace payroll {
+
+// The entries of the function list, by index.
+enum class GroupFunction { Replace = 0, Add = 1, Subtract = 2, Multiply = 3, Divide = 4 };
+
+// Changes the item at `position` (1..50) of each employee's row of the month:
+// replaced by the value, or the value added, subtracted, multiplied or
+// divided by it. All rows in one transaction. A value text that is no number,
+// and a division by 0, change nothing and return 0; otherwise the rows
+// changed. An engine failure rolls every row back and throws
+// platform::DbError; a position outside 1..50 throws std::out_of_range.
+// The item names of the set's batch in item order, for the item box.
+// Throws platform::DbError.
+QStringList loadGroupItemNames(platform::Database &db, int suitNo, int batchNo);
+
+int updateGroupItems(platform::Database &db, const SalaryMonth &month, int position, GroupFunction function,
+                     const QString &valueText, const QList<int> &employeeIds);
+
+} // namespace payroll
