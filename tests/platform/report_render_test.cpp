@@ -82,6 +82,25 @@ GridReportSpec salaryGrid(int rows)
 
 } // namespace
 
+// Whichever of title, page header and footer a grid has, its column header
+// and rows are there.
+TEST(GridReport, EveryMixOfFramingTextsKeepsTheColumnHeader)
+{
+    for (int mix = 0; mix < 8; ++mix) {
+        GridReportSpec spec = salaryGrid(3);
+        if (!(mix & 1))
+            spec.title = {};
+        if (!(mix & 2))
+            spec.pageHeader = {};
+        if (!(mix & 4))
+            spec.pageFooter = {};
+        const LaidOutPage &page = layoutGridReport(spec).pages.at(0);
+        ASSERT_NE(page.find("Caption1"), nullptr) << mix;
+        EXPECT_EQ(page.find("Caption1")->text, QStringLiteral("编号")) << mix;
+        EXPECT_EQ(page.bandsOf(BandKind::Detail).size(), 3u) << mix;
+    }
+}
+
 TEST(GridReport, CaptionHeaderFooterColumnsAndRowNumbers)
 {
     const LaidOutReport out = layoutGridReport(salaryGrid(100));

@@ -77,8 +77,11 @@ Report buildGridReport(const std::vector<GridReportSpec> &grids, ReportData *dat
         }
         ReportFont captionFont = spec.cellFont;
         captionFont.bold = true;
-        ReportBand &columns = page.addBand(BandKind::ColumnHeader, 0);
-        ReportBand &detail = page.addBand(BandKind::Detail, 0);
+        // Adding a band may move the others: take both references after.
+        page.addBand(BandKind::ColumnHeader, 0);
+        page.addBand(BandKind::Detail, 0);
+        ReportBand &columns = page.bands[page.bands.size() - 2];
+        ReportBand &detail = page.bands.back();
         detail.source = source;
         detail.stretch = true;
         const double cellHeight = measureTextHeight(QStringLiteral("字"), spec.cellFont, 100, false) + 6;
