@@ -2,6 +2,7 @@
 
 #include "core/modules/module_registry.h"
 #include "hr_records/evaluate/frm_edit_evaluate.h"
+#include "hr_records/insurance/fm_ins_man_manage.h"
 #include "hr_records/rewpun/fm_rew_pun.h"
 
 void RegisterHrRecordsWindows()
@@ -18,4 +19,7 @@ void RegisterHrRecordsWindows()
                          SingleInstanceFactory<TFmRewPun>(FmRewPun, [](TFmRewPun *w, const ModuleArgs &args) {
                              w->RecId = args.value(QStringLiteral("RecId")).toInt();
                          }));
+
+    // The insured persons register, a single window of the module dispatcher.
+    RegisterModuleWindow(QStringLiteral("TFmInsManManage"), SingleInstanceFactory<TFmInsManManage>(FmInsManManage));
 }

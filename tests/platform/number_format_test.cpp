@@ -145,6 +145,24 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{-std::numeric_limits<long double>::infinity(), "-INF"},
                       TextCase{std::numeric_limits<long double>::quiet_NaN(), "NAN"}));
 
+// A display precision below fifteen digits, as the insurance rates show.
+TEST(FloatToStr, RoundsToTheGivenSignificantDigits)
+{
+    const struct {
+        long double value;
+        int precision;
+        const char *expected;
+    } cases[] = {
+        {20, 5, "20"},          {0.5L, 5, "0.5"},         {12.345678L, 5, "12.346"},
+        {1.23455L, 5, "1.2346"}, {-1.23455L, 5, "-1.2346"}, {99999.5L, 5, "1E5"},
+        {12345.4L, 5, "12345"},  {123456, 5, "1.2346E5"},  {0.000123456L, 5, "0.00012346"},
+        {0.1L + 0.2L, 5, "0.3"}, {0, 5, "0"},              {2.0L / 3, 15, "0.666666666666667"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(floatToStr(c.value, c.precision), QString::fromLatin1(c.expected))
+            << double(c.value) << " at " << c.precision;
+}
+
 TEST(StrToFloat, ReadsNumbersAndRefusesOtherText)
 {
     const struct {

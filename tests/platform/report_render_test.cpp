@@ -82,20 +82,22 @@ GridReportSpec salaryGrid(int rows)
 
 } // namespace
 
-TEST(GridReport, ColumnCaptionsPrintWhateverBandsComeBefore)
+// Whichever of title, page header and footer a grid has, its column header
+// and rows are there.
+TEST(GridReport, EveryMixOfFramingTextsKeepsTheColumnHeader)
 {
-    // Without a title the column header is the second band added: the
-    // captions must still be there, one page after another.
-    for (const bool titled : {true, false}) {
-        GridReportSpec spec = salaryGrid(2);
-        if (!titled)
+    for (int mix = 0; mix < 8; ++mix) {
+        GridReportSpec spec = salaryGrid(3);
+        if (!(mix & 1))
             spec.title = {};
-        const LaidOutReport out = layoutGridReport(spec);
-        ASSERT_EQ(out.pageCount(), 1);
-        const PlacedObject *caption = out.pages[0].find("Caption1");
-        ASSERT_NE(caption, nullptr) << titled;
-        EXPECT_EQ(caption->text, QStringLiteral("编号"));
-        EXPECT_GT(caption->rect.height(), 0);
+        if (!(mix & 2))
+            spec.pageHeader = {};
+        if (!(mix & 4))
+            spec.pageFooter = {};
+        const LaidOutPage &page = layoutGridReport(spec).pages.at(0);
+        ASSERT_NE(page.find("Caption1"), nullptr) << mix;
+        EXPECT_EQ(page.find("Caption1")->text, QStringLiteral("编号")) << mix;
+        EXPECT_EQ(page.bandsOf(BandKind::Detail).size(), 3u) << mix;
     }
 }
 

@@ -98,6 +98,7 @@ void RecordSet::open()
     m_original.clear();
     m_editMasks.clear();
     m_displayFormats.clear();
+    m_displayPrecisions.clear();
     try {
         Query::open();
     } catch (...) {
@@ -121,6 +122,7 @@ void RecordSet::close()
     m_original.clear();
     m_editMasks.clear();
     m_displayFormats.clear();
+    m_displayPrecisions.clear();
     if (wasActive)
         notify(RecordSetChange::Reset, -1);
 }
@@ -309,6 +311,16 @@ void RecordSet::setDisplayFormat(const QString &field, const QString &format)
 }
 
 QString RecordSet::displayFormat(const QString &field) const { return m_displayFormats.value(field.toLower()); }
+
+void RecordSet::setDisplayPrecision(const QString &field, int digits)
+{
+    m_displayPrecisions.insert(field.toLower(), digits);
+}
+
+int RecordSet::displayPrecision(const QString &field) const
+{
+    return m_displayPrecisions.value(field.toLower(), 15);
+}
 
 void RecordSet::loadTableColumns()
 {

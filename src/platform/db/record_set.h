@@ -116,6 +116,9 @@ public:
     QString editMask(const QString &field) const;
     void setDisplayFormat(const QString &field, const QString &format);
     QString displayFormat(const QString &field) const;
+    // Significant digits a number without display format shows (15 unless set).
+    void setDisplayPrecision(const QString &field, int digits);
+    int displayPrecision(const QString &field) const;
 
 private:
     template <typename F>
@@ -149,6 +152,7 @@ private:
 
     QHash<QString, QString> m_editMasks;      // lower-case field -> mask
     QHash<QString, QString> m_displayFormats; // lower-case field -> format
+    QHash<QString, int> m_displayPrecisions;  // lower-case field -> significant digits
 
     int m_lastHookId = 0;
     std::map<int, Hook> m_beforeOpen, m_afterOpen, m_afterScroll;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -314,13 +315,15 @@ QString formatFloat(const QString &mask, long double value)
     return f.text;
 }
 
-QString floatToStr(long double value)
+QString floatToStr(long double value, int precision)
 {
+    precision = std::clamp(precision, 1, SignificantDigits);
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    const Decimal d = toDecimal(value);
+    Decimal d = toDecimal(value);
+    keepDigits(d, precision);
     if (d.isZero())
         return QStringLiteral("0");
 
@@ -328,7 +331,7 @@ QString floatToStr(long double value)
     if (d.negative)
         out += u'-';
     const QString digits = QString::fromLatin1(d.digits.data(), qsizetype(d.digits.size()));
-    if (d.exponent > SignificantDigits || d.exponent < -4) {
+    if (d.exponent > precision || d.exponent < -4) {
         out += digits.front();
         if (digits.size() > 1)
             out += u'.' + digits.mid(1);

@@ -24,8 +24,11 @@ QString formatFloat(const QString &mask, long double value);
 
 // The general text: at most 15 significant digits, no trailing zeros and no
 // trailing point; exponent form ("1.5E-7", "1E15", "-2.5E20") when the
-// magnitude is 1E15 or more, or below 0.00001.
-QString floatToStr(long double value);
+// magnitude is 1E15 or more, or below 0.00001. With a precision below 15 the
+// value is first rounded to that many significant digits (half away from
+// zero), and the exponent form starts at 10 to the precision, as a field of
+// that display precision shows it.
+QString floatToStr(long double value, int precision = 15);
 
 // The value rounded to `decimals` places with the masks' rule: taken to 15
 // significant digits, then half away from zero. What formatFloat("0.00", v)

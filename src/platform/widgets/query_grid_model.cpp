@@ -134,6 +134,9 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const
         const double d = value.toDouble(&number);
         if (!format.isEmpty() && number)
             return formatFloat(format, d);
+        const int precision = m_recordSet->displayPrecision(fieldName(index.column()));
+        if (precision < 15 && number)
+            return floatToStr(d, precision);
     }
     return value;
 }
