@@ -1,6 +1,7 @@
 #include "hr_records/hr_records_windows.h"
 
 #include "core/modules/module_registry.h"
+#include "hr_records/certif/fm_certif_manage.h"
 #include "hr_records/evaluate/frm_edit_evaluate.h"
 #include "hr_records/rewpun/fm_rew_pun.h"
 
@@ -18,4 +19,7 @@ void RegisterHrRecordsWindows()
                          SingleInstanceFactory<TFmRewPun>(FmRewPun, [](TFmRewPun *w, const ModuleArgs &args) {
                              w->RecId = args.value(QStringLiteral("RecId")).toInt();
                          }));
+
+    // The certificates register, opened by the dispatcher.
+    RegisterModuleWindow(QStringLiteral("TFmCertifManage"), SingleInstanceFactory<TFmCertifManage>(FmCertifManage));
 }
