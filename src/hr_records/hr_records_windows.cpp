@@ -3,6 +3,7 @@
 #include "core/modules/module_registry.h"
 #include "hr_records/certif/fm_certif_manage.h"
 #include "hr_records/evaluate/frm_edit_evaluate.h"
+#include "hr_records/resout/fm_res_out_manage.h"
 #include "hr_records/rewpun/fm_rew_pun.h"
 
 void RegisterHrRecordsWindows()
@@ -22,4 +23,7 @@ void RegisterHrRecordsWindows()
 
     // The certificates register, opened by the dispatcher.
     RegisterModuleWindow(QStringLiteral("TFmCertifManage"), SingleInstanceFactory<TFmCertifManage>(FmCertifManage));
+
+    // The article issue register, opened by the dispatcher.
+    RegisterModuleWindow(QStringLiteral("TFmResOutManage"), SingleInstanceFactory<TFmResOutManage>(FmResOutManage));
 }
