@@ -1,8 +1,10 @@
 #include "hr_records/hr_records_windows.h"
 
 #include "core/modules/module_registry.h"
+#include "hr_records/certif/fm_certif_manage.h"
 #include "hr_records/evaluate/frm_edit_evaluate.h"
 #include "hr_records/insurance/fm_ins_man_manage.h"
+#include "hr_records/resout/fm_res_out_manage.h"
 #include "hr_records/rewpun/fm_rew_pun.h"
 
 void RegisterHrRecordsWindows()
@@ -22,4 +24,10 @@ void RegisterHrRecordsWindows()
 
     // The insured persons register, a single window of the module dispatcher.
     RegisterModuleWindow(QStringLiteral("TFmInsManManage"), SingleInstanceFactory<TFmInsManManage>(FmInsManManage));
+
+    // The certificates register, opened by the dispatcher.
+    RegisterModuleWindow(QStringLiteral("TFmCertifManage"), SingleInstanceFactory<TFmCertifManage>(FmCertifManage));
+
+    // The article issue register, opened by the dispatcher.
+    RegisterModuleWindow(QStringLiteral("TFmResOutManage"), SingleInstanceFactory<TFmResOutManage>(FmResOutManage));
 }

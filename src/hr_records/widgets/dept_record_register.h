@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/report/grid_report.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace platform {
+class QueryTableModel;
+class QuerySortProxy;
+class RecordSet;
+} // namespace platform
+
+// What the registers of the HR side records share: the department tree with
+// its node "全体员工" on the left, the read-only grid over one of the data
+// module's record sets on the right, the tool bar ("退出", "刷新", "新增",
+// "编辑", "删除" and the search area), the menu "打印" with "列表", and the
+// status bar "提示信息" with the row count. The register itself names the
+// controls and gives the handlers.
+class DeptRecordRegister : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString title;
+    };
+
+    DeptRecordRegister(platform::RecordSet &set, const QList<Column> &columns, QWidget *parent = nullptr);
+    ~DeptRecordRegister() override;
+
+    QStringList DeptCodes;
+    QStringList GridCaptions;
+    bool SortAscending = true;
+
+    QTreeWidget *TV_Dept = nullptr;
+    QTableView *grid = nullptr;
+    QAction *closeAction = nullptr;
+    QAction *refreshAction = nullptr;
+    QAction *addAction = nullptr;
+    QAction *editAction = nullptr;
+    QAction *deleteAction = nullptr;
+    QAction *printListAction = nullptr;
+    QComboBox *CbB_SearchText = nullptr;
+    QLineEdit *Edt_SearchTxt = nullptr;
+    QPushButton *SBtn_Search = nullptr;
+    QLabel *hintPanel = nullptr;
+    QLabel *countPanel = nullptr;
+
+    static bool isAllNode(const QTreeWidgetItem *node);
+    QTreeWidgetItem *selectedNode() const;
+
+    // The grid's titles as they are now (before any sort).
+    void takeGridCaptions();
+    // The tree built with "全体员工" (image 4) after the departments, the
+    // first node expanded, nothing selected.
+    void buildTree();
+    // Rebuilds the tree and selects (and so loads) the node at the
+    // remembered position when it still exists.
+    void refreshTree();
+    // The count into the second panel; "编辑" and "删除" follow the rows.
+    void showCount(const QString &format);
+    void enableRowButtons();
+    // The current row's key (0 without a row).
+    int currentKey(const QString &keyField) const;
+    // "删除的记录无法恢复，请确认？"; on OK deletes the current row through
+    // `remove`, reads the set again and stands on the row after it (before
+    // it, when it was the last). Statements run unguarded.
+    void deleteCurrent(const QString &keyField, const std::function<void(int)> &remove);
+    // A title click: sorted through the data module, alternately up and down.
+    void sortByColumn(int column);
+    // The grid as a report: its columns, its rows as shown.
+    platform::GridReportSpec listReport(const QString &pageHeader) const;
+    void printList(const QString &pageHeader);
+
+protected:
+    // A node was chosen (never nullptr).
+    virtual void nodeChosen(QTreeWidgetItem *node) = 0;
+    // A double click on the grid while "编辑" is enabled.
+    virtual void editChosen() = 0;
+    // Closing: the set is closed.
+    void closeEvent(QCloseEvent *event) override;
+
+    platform::RecordSet &recordSet() const { return m_set; }
+    platform::QueryTableModel *model() const { return m_model; }
+    platform::QuerySortProxy *proxy() const { return m_proxy; }
+
+private:
+    void buildWindow(const QList<Column> &columns);
+
+    platform::RecordSet &m_set;
+    platform::QueryTableModel *m_model = nullptr;
+    platform::QuerySortProxy *m_proxy = nullptr;
+};
