@@ -11,16 +11,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
-
-// An item of a command that is not part of the program yet.
-void addLaterItem(QMenu *menu, const QString &caption)
-{
-    menu->addAction(caption)->setEnabled(false);
-}
-
-} // namespace
-
 void TFrmSalaryManage::buildMenus()
 {
     const auto item = [this](QMenu *menu, const QString &caption, void (TFrmSalaryManage::*handler)()) {
