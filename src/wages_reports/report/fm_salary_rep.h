@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/modules/module_registry.h"
+#include "core/yearsalary/salary_report_form.h"
+#include "platform/report/report_layout.h"
+#include "wages_reports/report/salary_rep_settings.h"
+
+#include <functional>
+
+// The salary report form: never shown itself, it holds the print settings,
+// read anew at each creation, and runs one print at a time. Each print frees
+// the form when its preview closes. Operations whose layout is not part of
+// the program yet show the stand-in window with the values handed over.
+class TFmSalaryRep : public SalaryReportForm {
+    Q_OBJECT
+public:
+    // Reads the stored settings; a stored number that is not one throws
+    // wages_reports::SettingConversionError and no form is made.
+    explicit TFmSalaryRep(QWidget *parent = nullptr);
+
+    // The settings read at creation ("printsw" .. "pritdesc").
+    void ReadPrintSettings();
+
+    int ItemWidth = 55;
+    int RowHeight = 23;
+    int ItemsPerLine = 16;
+    int FontSize = 8;
+    int SlipSpacing = 5;
+    int PageOrientation = 0;
+    QString SignOffText;
+    QString FooterText;
+    QString OrderField;
+    QString ReportKind;
+
+    YearReportState yearReportState() const override { return YearReportState::Idle; }
+    void setYearReport(const YearReportSettings &settings) override { m_yearReport = settings; }
+    void previewYearReport() override;
+
+    bool ReportBusy() const override { return m_busy; }
+    void PrintSalarySheet(const SalaryReportMonth &month) override;
+    void PrintPaySlips(const SalaryReportMonth &month) override;
+    void PrintPaySignSheet(const SalaryReportMonth &month, int kind) override;
+    void ExportSalarySheetToExcel(const SalaryReportMonth &month, const QString &fileName, const QString &folder,
+                                  int mode) override;
+    void ExportPaySlipsToExcel(const SalaryReportMonth &month, const QString &fileName, const QString &folder,
+                               int mode) override;
+
+protected:
+    // Runs one print: busy and the hourglass while `build` lays the report
+    // out, then its preview. When the preview closes the busy flag clears,
+    // `release` lets go of the data and the form frees itself. A failing
+    // build clears the flag, frees the form, restores the cursor and throws on.
+    void previewReport(const std::function<platform::LaidOutReport()> &build, bool busy,
+                       const std::function<void()> &release = {});
+
+private:
+    void showStandIn(const QString &operation, ModuleArgs args, bool release);
+
+    bool m_busy = false;
+    YearReportSettings m_yearReport;
+};
+
+// Registers the report form with the data module's and the payroll window's seam.
+void RegisterSalaryReportFormWindow();
