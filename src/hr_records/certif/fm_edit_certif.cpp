@@ -16,7 +16,6 @@
 #include "platform/widgets/tab_chain.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -137,7 +136,7 @@ void CertifPicture::mouseDoubleClickEvent(QMouseEvent *event)
     emit doubleClicked();
 }
 
-TFmEditCertif::TFmEditCertif(QWidget *parent) : QDialog(parent)
+TFmEditCertif::TFmEditCertif(QWidget *parent) : AskingCloseDialog(parent)
 {
     setObjectName(QStringLiteral("FmEditCertif"));
     setWindowTitle(QStringLiteral("证照"));
@@ -517,29 +516,3 @@ void TFmEditCertif::BitBtn_NewClick()
 
 bool TFmEditCertif::FormClose() { return askToSave(); }
 
-void TFmEditCertif::BitBtn_CloseClick()
-{
-    if (!FormClose())
-        return;
-    m_closing = true;
-    done(QDialog::Rejected);
-}
-
-void TFmEditCertif::reject()
-{
-    if (m_closing) {
-        QDialog::reject();
-        return;
-    }
-    RunGuarded([this] { BitBtn_CloseClick(); });
-}
-
-void TFmEditCertif::closeEvent(QCloseEvent *event)
-{
-    if (m_closing) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    RunGuarded([this] { BitBtn_CloseClick(); });
-}

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QDate>
-#include <QDialog>
+#include "hr_records/widgets/asking_close_dialog.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QString>
@@ -47,7 +48,7 @@ private:
 // ADOQryCertif (a new row appended by the register, or the row to edit).
 // The boxes stand for the row's columns; the dates and the validity go
 // into the row when it is saved.
-class TFmEditCertif : public QDialog {
+class TFmEditCertif : public AskingCloseDialog {
     Q_OBJECT
 public:
     explicit TFmEditCertif(QWidget *parent = nullptr);
@@ -90,7 +91,7 @@ public:
     // when the list cannot be read.
     bool FillBaseInfoList(QComboBox *box, int listType);
     // True when the window may close (saved, discarded or unchanged).
-    bool FormClose();
+    bool FormClose() override;
     // The pickers differ from what the row holds (or held when shown).
     bool datesChanged() const;
 
@@ -99,7 +100,6 @@ public:
     void FormShow();
     void BitBtn_NewClick();
     bool BitBtn_SaveClick(); // true when the row was saved
-    void BitBtn_CloseClick();
     void SBtn_SelectNameClick();
     void SBtn_SelectApproveDeptClick();
     void SBtn_SelectApproveManClick();
@@ -110,8 +110,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     struct PickerState {
@@ -132,5 +130,4 @@ private:
     PickerState m_shownPickers;
     QString m_pictureFolder;
     bool m_shown = false;
-    bool m_closing = false;
 };

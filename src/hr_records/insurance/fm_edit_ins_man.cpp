@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -62,7 +61,7 @@ insurance::DayPicker pickerState(const platform::CheckedDateEdit *picker)
 
 } // namespace
 
-TFmEditInsMan::TFmEditInsMan(QWidget *parent) : QDialog(parent)
+TFmEditInsMan::TFmEditInsMan(QWidget *parent) : AskingCloseDialog(parent)
 {
     setObjectName(QStringLiteral("FmEditInsMan"));
     setWindowTitle(QStringLiteral("投保人"));
@@ -485,33 +484,6 @@ void TFmEditInsMan::BitBtn_NewClick()
 }
 
 bool TFmEditInsMan::FormClose() { return askToSave(); }
-
-void TFmEditInsMan::BitBtn_CloseClick()
-{
-    if (!FormClose())
-        return;
-    m_closing = true;
-    done(QDialog::Rejected);
-}
-
-void TFmEditInsMan::reject()
-{
-    if (m_closing) {
-        QDialog::reject();
-        return;
-    }
-    RunGuarded([this] { BitBtn_CloseClick(); });
-}
-
-void TFmEditInsMan::closeEvent(QCloseEvent *event)
-{
-    if (m_closing) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    RunGuarded([this] { BitBtn_CloseClick(); });
-}
 
 void ShowEditInsMan(QWidget *owner, bool newPerson)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "hr_records/widgets/asking_close_dialog.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -23,7 +24,7 @@ class RecordSet;
 // The boxes stand for the row's columns: what the user types goes into the
 // row at once, and the boxes show the row again after a choice, a save or a
 // new row.
-class TFmEditInsMan : public QDialog {
+class TFmEditInsMan : public AskingCloseDialog {
     Q_OBJECT
 public:
     explicit TFmEditInsMan(QWidget *parent = nullptr);
@@ -71,7 +72,7 @@ public:
     // defaults into the boxes and the row's columns.
     void ExchangeDefaults(bool save);
     // True when the window may close (the row saved, discarded or unchanged).
-    bool FormClose();
+    bool FormClose() override;
 
     // Handlers.
     void FormCreate();
@@ -79,15 +80,12 @@ public:
     void FormDestroy();
     void BitBtn_NewClick();
     bool BitBtn_SaveClick(); // true when the row was saved
-    void BitBtn_CloseClick();
     void SBtn_SelectNameClick();
     void DTP_StartTimeExit();
     void DTP_EndTimeExit();
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     struct Binding {
@@ -110,7 +108,6 @@ private:
     QList<Binding> m_bindings;
     bool m_loading = false;
     bool m_shown = false;
-    bool m_closing = false;
     QMetaObject::Connection m_focusWatch;
 };
 

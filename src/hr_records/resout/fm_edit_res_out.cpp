@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -81,7 +80,7 @@ insurance::DayPicker pickerState(const platform::CheckedDateEdit *picker)
 
 } // namespace
 
-TFmEditResOut::TFmEditResOut(QWidget *parent) : QDialog(parent)
+TFmEditResOut::TFmEditResOut(QWidget *parent) : AskingCloseDialog(parent)
 {
     setObjectName(QStringLiteral("FmEditResOut"));
     setWindowTitle(QStringLiteral("物品领用"));
@@ -357,29 +356,3 @@ void TFmEditResOut::BitBtn_NewClick()
 
 bool TFmEditResOut::FormClose() { return askToSave(); }
 
-void TFmEditResOut::BitBtn_CloseClick()
-{
-    if (!FormClose())
-        return;
-    m_closing = true;
-    done(QDialog::Rejected);
-}
-
-void TFmEditResOut::reject()
-{
-    if (m_closing) {
-        QDialog::reject();
-        return;
-    }
-    RunGuarded([this] { BitBtn_CloseClick(); });
-}
-
-void TFmEditResOut::closeEvent(QCloseEvent *event)
-{
-    if (m_closing) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    RunGuarded([this] { BitBtn_CloseClick(); });
-}

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "hr_records/widgets/asking_close_dialog.h"
+
 #include <QMetaObject>
 
 class QComboBox;
@@ -19,7 +20,7 @@ class RecordSet;
 // record set ADOQryResOut (a new row appended by the register, or the row
 // to edit with SBtn_SelectName disabled). The boxes stand for the row's
 // columns; the dates go into the row when it is saved.
-class TFmEditResOut : public QDialog {
+class TFmEditResOut : public AskingCloseDialog {
     Q_OBJECT
 public:
     explicit TFmEditResOut(QWidget *parent = nullptr);
@@ -52,14 +53,13 @@ public:
     // when the list cannot be read.
     bool FillBaseInfoList(QComboBox *box, int listType);
     // True when the window may close (saved, discarded or unchanged).
-    bool FormClose();
+    bool FormClose() override;
 
     // Handlers.
     void FormCreate();
     void FormShow();
     void BitBtn_NewClick();
     bool BitBtn_SaveClick(); // true when the row was saved
-    void BitBtn_CloseClick();
     void SBtn_SelectNameClick();
     void SBtn_SelectHandleManClick();
     void DTP_OutTimeExit();
@@ -67,8 +67,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     void buildWindow();
@@ -79,6 +77,5 @@ private:
 
     RecordFieldBinder *m_binder = nullptr;
     bool m_shown = false;
-    bool m_closing = false;
     QMetaObject::Connection m_focusWatch;
 };
