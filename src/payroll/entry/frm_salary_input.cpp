@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/hidden_label.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,14 +24,6 @@ constexpr int kBoxWidth = 62;
 constexpr int kBoxHeight = 21;
 constexpr int kLabelOffset = 80;
 constexpr std::array<int, 4> kColumnLeft{92, 276, 460, 644};
-
-QLabel *hiddenLabel(QWidget *parent, const QString &name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->hide();
-    return label;
-}
 
 void accessError(bool withBeep)
 {
@@ -49,11 +42,11 @@ TFrmSalaryInput::TFrmSalaryInput(QWidget *parent) : QDialog(parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *head = new QHBoxLayout;
-    LabelSuitNo = hiddenLabel(this, QStringLiteral("LabelSuitNo"));
-    LabelbatchNo = hiddenLabel(this, QStringLiteral("LabelbatchNo"));
-    LabelsDate = hiddenLabel(this, QStringLiteral("LabelsDate"));
-    LblDeptNo = hiddenLabel(this, QStringLiteral("LblDeptNo"));
-    LabelIEmplyID = hiddenLabel(this, QStringLiteral("LabelIEmplyID"));
+    LabelSuitNo = platform::hiddenLabel(this, QStringLiteral("LabelSuitNo"));
+    LabelbatchNo = platform::hiddenLabel(this, QStringLiteral("LabelbatchNo"));
+    LabelsDate = platform::hiddenLabel(this, QStringLiteral("LabelsDate"));
+    LblDeptNo = platform::hiddenLabel(this, QStringLiteral("LblDeptNo"));
+    LabelIEmplyID = platform::hiddenLabel(this, QStringLiteral("LabelIEmplyID"));
     Lbl_EmNo = new QLabel(this);
     Lbl_EmName = new QLabel(this);
     head->addWidget(new QLabel(QStringLiteral("员工号："), this));

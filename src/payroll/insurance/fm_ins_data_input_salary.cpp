@@ -9,6 +9,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/hidden_label.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -26,14 +27,6 @@ namespace {
 
 const QString kDuesItem = QStringLiteral("个人应交社保");
 const QColor kOddRowColour(255, 239, 230);
-
-QLabel *hiddenLabel(QWidget *parent, const QString &name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->hide();
-    return label;
-}
 
 QComboBox *monthBox(QWidget *parent, const QString &name)
 {
@@ -60,10 +53,10 @@ TFmInsDataInputSalary::TFmInsDataInputSalary(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("导入社保"));
     resize(760, 500);
 
-    Lbl_SuitNo = hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
-    Lbl_BatchNo = hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
-    Lbl_Date = hiddenLabel(this, QStringLiteral("Lbl_Date"));
-    Lbl_DeptNo = hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
+    Lbl_SuitNo = platform::hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
+    Lbl_BatchNo = platform::hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
+    Lbl_Date = platform::hiddenLabel(this, QStringLiteral("Lbl_Date"));
+    Lbl_DeptNo = platform::hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
 
     auto *layout = new QVBoxLayout(this);
     auto *tools = new QToolBar(this);

@@ -2,6 +2,7 @@
 
 #include "payroll/tax/frm_per_tax.h"
 #include "payroll/tax/frm_per_tax_extra.h"
+#include "platform/widgets/hidden_label.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -78,10 +79,7 @@ QPushButton *namedButton(QWidget *parent, const QString &name, const QString &ca
 
 QLabel *hiddenLabel(QWidget *parent, const QString &name)
 {
-    auto *label = new QLabel(QStringLiteral("0"), parent);
-    label->setObjectName(name);
-    label->hide();
-    return label;
+    return platform::hiddenLabel(parent, name, QStringLiteral("0"));
 }
 
 void paintOddRows(QTreeWidget *list, const QColor &colour)

@@ -5,6 +5,7 @@
 #include "payroll/tools/group_item_edit.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/hidden_label.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,14 +23,6 @@ namespace {
 
 const QString kAllowedKeys = QStringLiteral("0123456789.-");
 
-QLabel *hiddenLabel(QWidget *parent, const QString &name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->hide();
-    return label;
-}
-
 } // namespace
 
 TFmEditSalaryGroup::TFmEditSalaryGroup(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -38,11 +31,11 @@ TFmEditSalaryGroup::TFmEditSalaryGroup(QWidget *parent) : QWidget(parent, Qt::To
     setWindowTitle(QStringLiteral("批量修改工资项目数据"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Lbl_SuitNo = hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
-    Lbl_BatchNo = hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
-    Lbl_Date = hiddenLabel(this, QStringLiteral("Lbl_Date"));
-    Lbl_DeptNo = hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
-    Lbl_Posit = hiddenLabel(this, QStringLiteral("Lbl_Posit"));
+    Lbl_SuitNo = platform::hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
+    Lbl_BatchNo = platform::hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
+    Lbl_Date = platform::hiddenLabel(this, QStringLiteral("Lbl_Date"));
+    Lbl_DeptNo = platform::hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
+    Lbl_Posit = platform::hiddenLabel(this, QStringLiteral("Lbl_Posit"));
 
     auto *layout = new QHBoxLayout(this);
     auto *form = new QGridLayout;

@@ -10,6 +10,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/hidden_label.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,14 +51,6 @@ const QString kHelp = QStringLiteral(
     "3、存放处理后工资的项目选“补助基数”，点“导入工资表”。\r\n"
     "补助的公式再引用“补助基数”即可。勾选“导入后自动核算工资”则导入后重新计算当月工资。");
 
-QLabel *hiddenLabel(QWidget *parent, const QString &name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->hide();
-    return label;
-}
-
 QComboBox *itemBox(QWidget *parent, const QString &name)
 {
     auto *box = new QComboBox(parent);
@@ -75,11 +68,11 @@ TFmlogicSalary::TFmlogicSalary(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("工资项目逻辑处理工具"));
     resize(820, 520);
 
-    Lbl_SuitNo = hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
-    Lbl_BatchNo = hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
-    Lbl_Date = hiddenLabel(this, QStringLiteral("Lbl_Date"));
-    Lbl_DeptNo = hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
-    Lbl_Posit = hiddenLabel(this, QStringLiteral("Lbl_Posit"));
+    Lbl_SuitNo = platform::hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
+    Lbl_BatchNo = platform::hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
+    Lbl_Date = platform::hiddenLabel(this, QStringLiteral("Lbl_Date"));
+    Lbl_DeptNo = platform::hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
+    Lbl_Posit = platform::hiddenLabel(this, QStringLiteral("Lbl_Posit"));
 
     auto *layout = new QVBoxLayout(this);
     auto *tools = new QToolBar(this);
