@@ -3,6 +3,7 @@
 #include "core/modules/module_registry.h"
 #include "hr_records/certif/fm_certif_manage.h"
 #include "hr_records/evaluate/frm_edit_evaluate.h"
+#include "hr_records/insurance/fm_ins_data_manage.h"
 #include "hr_records/insurance/fm_ins_man_manage.h"
 #include "hr_records/resout/fm_res_out_manage.h"
 #include "hr_records/rewpun/fm_rew_pun.h"
@@ -24,6 +25,9 @@ void RegisterHrRecordsWindows()
 
     // The insured persons register, a single window of the module dispatcher.
     RegisterModuleWindow(QStringLiteral("TFmInsManManage"), SingleInstanceFactory<TFmInsManManage>(FmInsManManage));
+
+    // The monthly insurance dues, a single window of the module dispatcher.
+    RegisterModuleWindow(QStringLiteral("TFmInsDataManage"), SingleInstanceFactory<TFmInsDataManage>(FmInsDataManage));
 
     // The certificates register, opened by the dispatcher.
     RegisterModuleWindow(QStringLiteral("TFmCertifManage"), SingleInstanceFactory<TFmCertifManage>(FmCertifManage));

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/db/sql_statement.h"
+#include "platform/outcome.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <optional>
+
+// The monthly social insurance dues (hrSocInsItem): generating and deleting a
+// month, the statements that list a period, and its totals, testable without
+// the window that shows them.
+namespace insurance {
+
+// A period of months, both ends included.
+struct DuesPeriod {
+    int beginYear = 0;
+    int beginMonth = 0;
+    int endYear = 0;
+    int endMonth = 0;
+};
+
+// The persons with their dues of the period in the department subtree,
+// listed by person, year and month.
+platform::SqlStatement duesViewStatement(const QString &deptNo, const DuesPeriod &period);
+
+// The search conditions, in the order of the condition list, and the column
+// each searches from its start.
+QStringList duesSearchConditions();
+QString duesSearchColumn(int condition);
+// The rows whose condition column begins with the text, of any department;
+// within the period too when one is given.
+platform::SqlStatement duesSearchStatement(int condition, const QString &text,
+                                           const std::optional<DuesPeriod> &period);
+
+// The fifteen due columns the grid shows with two decimals.
+QStringList dueColumns();
+
+struct MonthGeneration {
+    enum Kind { Generated, Exists, Failed } kind = Generated;
+    // Exists after a failing check, and Failed: the engine's text.
+    QString error;
+};
+// Gives every insured person ("在保") one row of dues for the month, unless
+// the month has rows already. The check and the insert run in one
+// transaction that holds the month's lock, so two copies of the program
+// cannot both generate it; a failure leaves nothing.
+MonthGeneration generateMonth(platform::Database &db, int year, int month);
+
+// Deletes the month's dues and its month items of the commercial insurance
+// (iFlag 0), all or nothing; the notice carries the engine's text.
+platform::Done deleteMonth(platform::Database &db, int year, int month);
+
+// The sums of a period and department, in the order of the totals text:
+// YaLC, YaLP, YiLC, YiLP, SiYC, SiYP, SeYC, SeYP, GoSC, GoSP, ZuFC, ZuFP,
+// YiJC, YiJP, YJHJ (empty for a sum over no rows). Throws platform::DbError.
+using DuesTotals = std::array<QVariant, 15>;
+DuesTotals readDuesTotals(platform::Database &db, const QString &deptNo, const DuesPeriod &period);
+// The lines of the totals text.
+QStringList duesTotalsText(const QString &deptName, const DuesPeriod &period, const DuesTotals &totals);
+
+} // namespace insurance

@@ -1,0 +1,461 @@
+#include "core/datamodule/dm_hrms.h"
+#include "hr_records/insurance/fm_ins_data_manage.h"
+#include "hr_records/insurance/social_dues.h"
+#include "hr_records/widgets/tinted_grid.h"
+#include "platform/clock.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/report/report_preview.h"
+#include "support/data_module_fixture.h"
+#include "support/refused_writes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace testing_support;
+using insurance::DuesPeriod;
+using insurance::MonthGeneration;
+
+namespace {
+
+struct Rates {
+    QVariant base, endowU, endowP, hospU, hospP, joblessU, joblessP, matU, matP, labourU, labourP, houseBase, houseCom,
+        housePer;
+};
+
+// Person 1: every rate; person 2: no hospital rate of the person.
+const Rates Full{3000, 20, 8, 10, 2, 1, 0.5, 0.8, 0.3, 0.6, 0.1, 3200, 12, 7.5};
+const Rates NoHospP{3200, 20, 8, 10, QVariant(), 1, 0.5, 0.8, 0.3, 0.6, 0.1, 3200, 12, 7.5};
+
+class InsuranceDuesTest : public ::testing::Test, public DataModuleTest {
+protected:
+    void SetUp() override
+    {
+        openDatabase();
+        platform::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        db().execute("DELETE FROM sthrDept");
+        db().execute("INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (1, '0001', '总部'), "
+                     "(2, '000101', '财务部'), (3, '0002', '工厂')");
+        person(1, "张三", "0001", "在保", "SB001", Full);
+        person(2, "李四", "000101", "在保", "SB002", NoHospP);
+        person(3, "王五", "0002", "退保", "SB003", Full);
+        person(4, "赵六", "0002", "未保", "SB004", Full);
+        person(5, "钱七", "0002", QVariant(), "SB005", Full);
+        Rates other = Full;
+        other.base = 4500;
+        person(6, "O'Neil", "0002", "在保", "XB006", other);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        dm().ADOQrySocData.close();
+        platform::Clock::useSystemTime();
+    }
+
+    platform::Database &db() { return dm().ADOConnectionHrms; }
+
+    void person(int id, const QString &name, const QString &dept, const QVariant &state, const QString &insNo,
+                const Rates &r)
+    {
+        db().execute("INSERT INTO hrInsManInfo (iEmplyID, sName, sDeptNo, sState, sInsuranceNo, iBaseMoney, "
+                     "fBasicEndowmentInsRateU, fBasicEndowmentInsRateP, fBasicHospInsRateU, fBasicHospInsRateP, "
+                     "fJoblessInsRateU, fJoblessInsRateP, fMaternityInsRateU, fMaternityInsRateP, fLabourInsRateU, "
+                     "fLabourInsRateP, iHouseBaseMoney, fHouseRateCom, fHouseRatePer) VALUES (:Id, :Name, :Dept, "
+                     ":State, :No, :B, :A1, :A2, :A3, :A4, :A5, :A6, :A7, :A8, :A9, :A10, :HB, :H1, :H2)",
+                     {{"Id", id}, {"Name", name}, {"Dept", dept}, {"State", state}, {"No", insNo}, {"B", r.base},
+                      {"A1", r.endowU}, {"A2", r.endowP}, {"A3", r.hospU}, {"A4", r.hospP}, {"A5", r.joblessU},
+                      {"A6", r.joblessP}, {"A7", r.matU}, {"A8", r.matP}, {"A9", r.labourU}, {"A10", r.labourP},
+                      {"HB", r.houseBase}, {"H1", r.houseCom}, {"H2", r.housePer}});
+    }
+    int count(const QString &sql, const QVariantMap &params = {}) { return db().scalar(sql, params).toInt(); }
+    QVariant due(int id, int year, int month, const QString &column)
+    {
+        return db().scalar("SELECT " + column + " FROM hrSocInsItem WHERE iEmplyID=:Id AND iYear=:Y AND iMonth=:M",
+                           {{"Id", id}, {"Y", year}, {"M", month}});
+    }
+    void generate(int year, int month)
+    {
+        ASSERT_EQ(insurance::generateMonth(db(), year, month).kind, MonthGeneration::Generated) << year << month;
+    }
+    QList<int> listed(const platform::SqlStatement &sql)
+    {
+        platform::Query q(db());
+        sql.applyTo(q);
+        q.open();
+        QList<int> out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.asInt("iEmplyID") * 10000 + q.asInt("iYear") % 100 * 100 + q.asInt("iMonth");
+        return out;
+    }
+
+    std::unique_ptr<TFmInsDataManage> window;
+};
+
+static double dueOf(double rate, double base) { return rate * base / 100.0; }
+
+TEST_F(InsuranceDuesTest, AMonthGivesEveryInsuredPersonHisDuesAndSubtotals)
+{
+    generate(2026, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem WHERE iEmplyID IN (3, 4, 5)"), 0);
+
+    const double u[] = {dueOf(20, 3000), dueOf(10, 3000), dueOf(1, 3000), dueOf(0.8, 3000), dueOf(0.6, 3000), dueOf(12, 3200)};
+    const double p[] = {dueOf(8, 3000), dueOf(2, 3000), dueOf(0.5, 3000), dueOf(0.3, 3000), dueOf(0.1, 3000), dueOf(7.5, 3200)};
+    const char *columnsU[] = {"fBasicEndowmentInsValU", "fBasicHospInsValU", "fJoblessInsValU", "fMaternityInsValU",
+                              "fLabourInsValU", "fHousePayCom"};
+    const char *columnsP[] = {"fBasicEndowmentInsValP", "fBasicHospInsValP", "fJoblessInsValP", "fMaternityInsValP",
+                              "fLabourInsValP", "fHousePayPer"};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_DOUBLE_EQ(due(1, 2026, 1, columnsU[k]).toDouble(), u[k]) << columnsU[k];
+        EXPECT_DOUBLE_EQ(due(1, 2026, 1, columnsP[k]).toDouble(), p[k]) << columnsP[k];
+    }
+    // Endowment, jobless, hospital, maternity, labour, housing: the order of the sums.
+    const double sumU = u[0] + u[2] + u[1] + u[3] + u[4] + u[5];
+    const double sumP = p[0] + p[2] + p[1] + p[3] + p[4] + p[5];
+    EXPECT_EQ(due(1, 2026, 1, "fInsValSumU").toDouble(), sumU);
+    EXPECT_EQ(due(1, 2026, 1, "fInsValSumP").toDouble(), sumP);
+    EXPECT_EQ(due(1, 2026, 1, "fInsValSum").toDouble(), sumU + sumP);
+    EXPECT_DOUBLE_EQ(sumU, 1356);
+
+    // An empty rate leaves its due, the person's subtotal and the total empty.
+    EXPECT_TRUE(due(2, 2026, 1, "fBasicHospInsValP").isNull());
+    EXPECT_TRUE(due(2, 2026, 1, "fInsValSumP").isNull());
+    EXPECT_TRUE(due(2, 2026, 1, "fInsValSum").isNull());
+    EXPECT_FALSE(due(2, 2026, 1, "fInsValSumU").isNull());
+}
+
+TEST_F(InsuranceDuesTest, AMonthIsGeneratedOnceWhoeverAsks)
+{
+    generate(2026, 1);
+    EXPECT_EQ(insurance::generateMonth(db(), 2026, 1).kind, MonthGeneration::Exists);
+    platform::Database other;
+    other.open(env.location());
+    const MonthGeneration second = insurance::generateMonth(other, 2026, 1);
+    EXPECT_EQ(second.kind, MonthGeneration::Exists);
+    EXPECT_TRUE(second.error.isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 3);
+    // The key refuses a second row of a person's month on any path.
+    EXPECT_THROW(other.execute("INSERT INTO hrSocInsItem (iEmplyID, iYear, iMonth) VALUES (1, 2026, 1)"),
+                 platform::DbError);
+    generate(2026, 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 6);
+}
+
+TEST_F(InsuranceDuesTest, AFailedGenerationLeavesNothing)
+{
+    refuseWrites(db(), "refuse_dues", "INSERT", "hrSocInsItem", {}, "dues locked");
+    const MonthGeneration failed = insurance::generateMonth(db(), 2026, 1);
+    EXPECT_EQ(failed.kind, MonthGeneration::Failed);
+    EXPECT_TRUE(failed.error.contains("dues locked")) << failed.error.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 0);
+    allowWrites(db(), "refuse_dues", "hrSocInsItem");
+    generate(2026, 1);
+}
+
+TEST_F(InsuranceDuesTest, DeletingAMonthTakesItsDuesAndItsMonthItemsOnly)
+{
+    generate(2026, 1);
+    generate(2026, 2);
+    db().execute("INSERT INTO hrSocInsItem (iEmplyID, iYear, iMonth) VALUES (1, 0, 0)");
+    db().execute("INSERT INTO hrBusInsItem (iEmplyID, iBaseInfoID, iFlag, iYear, iMonth) VALUES "
+                 "(1, 1, 0, 2026, 1), (1, 1, 99, 2026, 1), (1, 1, 0, 2026, 2), (1, 1, 99, 0, 0)");
+    ASSERT_TRUE(insurance::deleteMonth(db(), 2026, 1));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem WHERE iYear=2026 AND iMonth=1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem WHERE iYear=2026 AND iMonth=2"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem WHERE iYear=0"), 1);
+    EXPECT_EQ(testing_support::rowTexts(db(), "SELECT iFlag, iYear, iMonth FROM hrBusInsItem ORDER BY iYear, iMonth, iFlag"),
+              QStringList({"99|0|0", "99|2026|1", "0|2026|2"}));
+    EXPECT_TRUE(insurance::deleteMonth(db(), 2030, 5)); // a month without rows
+
+    // Generated again, the month takes the persons' present rates.
+    db().execute("UPDATE hrInsManInfo SET fBasicEndowmentInsRateU=21 WHERE iEmplyID=1");
+    generate(2026, 1);
+    EXPECT_DOUBLE_EQ(due(1, 2026, 1, "fBasicEndowmentInsValU").toDouble(), 630);
+    EXPECT_DOUBLE_EQ(due(1, 2026, 2, "fBasicEndowmentInsValU").toDouble(), 600);
+}
+
+TEST_F(InsuranceDuesTest, AFailedDeleteLeavesTheMonth)
+{
+    generate(2026, 1);
+    db().execute("INSERT INTO hrBusInsItem (iEmplyID, iBaseInfoID, iFlag, iYear, iMonth) VALUES (1, 1, 0, 2026, 1)");
+    refuseWrites(db(), "refuse_items", "DELETE", "hrBusInsItem", {}, "items locked");
+    const platform::Done deleted = insurance::deleteMonth(db(), 2026, 1);
+    ASSERT_FALSE(deleted);
+    EXPECT_TRUE(deleted.notice().text.contains("items locked"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 3);
+    allowWrites(db(), "refuse_items", "hrBusInsItem");
+}
+
+TEST_F(InsuranceDuesTest, ViewsTakeThePeriodAcrossAYearEndAndTheSubtree)
+{
+    for (const auto &[y, m] : {std::pair{2005, 10}, {2005, 11}, {2005, 12}, {2006, 1}, {2006, 2}, {2006, 3}})
+        generate(y, m);
+    const DuesPeriod period{2005, 11, 2006, 2};
+    EXPECT_EQ(listed(insurance::duesViewStatement("0001", period)),
+              QList<int>({10511, 10512, 10601, 10602, 20511, 20512, 20601, 20602}));
+    EXPECT_EQ(listed(insurance::duesViewStatement("000101", {2006, 2, 2006, 3})), QList<int>({20602, 20603}));
+    EXPECT_EQ(listed(insurance::duesViewStatement("00", {2006, 3, 2006, 3})), QList<int>({10603, 20603, 60603}));
+    EXPECT_EQ(listed(insurance::duesViewStatement("0002", {2007, 1, 2007, 12})), QList<int>());
+}
+
+TEST_F(InsuranceDuesTest, SearchesMatchTheStartOfTheirColumnWithOrWithoutThePeriod)
+{
+    generate(2026, 1);
+    generate(2026, 2);
+    const struct {
+        int condition;
+        const char *text;
+        bool withPeriod;
+        QList<int> rows;
+    } cases[] = {
+        {0, "张", false, {12601, 12602}},
+        {0, "O'", false, {62601, 62602}}, // a quote is only a character
+        {0, "三", false, {}},
+        {1, "SB00", false, {12601, 12602, 22601, 22602}},
+        {1, "XB", true, {62602}},
+        {2, "3", false, {12601, 12602, 22601, 22602}},
+        {2, "30", false, {12601, 12602}},
+        {2, "32", true, {22602}},
+        {2, "45", false, {62601, 62602}},
+    };
+    for (const auto &c : cases) {
+        const std::optional<DuesPeriod> period =
+            c.withPeriod ? std::optional<DuesPeriod>(DuesPeriod{2026, 2, 2026, 2}) : std::nullopt;
+        EXPECT_EQ(listed(insurance::duesSearchStatement(c.condition, QString::fromUtf8(c.text), period)), c.rows)
+            << c.condition << " " << c.text;
+    }
+}
+
+QStringList totalsLines(const QString &head, const QStringList &sums)
+{
+    const QString rule(71, u'-');
+    const auto line = [&sums](const char *label, int i) -> QString {
+        return QString::fromUtf8(label) + QStringLiteral("：￥") + sums.value(i) + QStringLiteral("元");
+    };
+    return {head,
+            rule,
+            line("[应交合计/单位和个人]", 14),
+            line("[应交小计/单位]", 12),
+            line("[应交小计/个人]", 13),
+            rule,
+            line("[养老保险/单位]", 0),
+            line("[养老保险/个人]", 1),
+            "",
+            line("[医疗保险/单位]", 2),
+            line("[医疗保险/个人]", 3),
+            "",
+            line("[失业保险/单位]", 4),
+            line("[失业保险/个人]", 5),
+            "",
+            line("[生育保险/单位]", 6),
+            line("[生育保险/个人]", 7),
+            "",
+            line("[工伤保险/单位]", 8),
+            line("[工伤保险/个人]", 9),
+            "",
+            line("[住房公积金/单位]", 10),
+            line("[住房公积金/个人]", 11),
+            rule};
+}
+
+TEST_F(InsuranceDuesTest, TotalsWriteEveryLineOrEmptySumsForAPeriodWithoutRows)
+{
+    generate(2026, 1);
+    generate(2026, 2);
+    const DuesPeriod january{2026, 1, 2026, 1};
+    EXPECT_EQ(insurance::duesTotalsText("工厂", january, insurance::readDuesTotals(db(), "0002", january)),
+              totalsLines("工厂 2026年1月 至 2026年1月 社保应交统计",
+                          {"900", "360", "450", "90", "45", "22.5", "36", "13.5", "27", "4.5", "384", "240", "1842",
+                           "730.5", "2572.5"}));
+    const DuesPeriod both{2026, 1, 2026, 2};
+    EXPECT_EQ(insurance::duesTotalsText("工厂", both, insurance::readDuesTotals(db(), "0002", both)).at(2),
+              "[应交合计/单位和个人]：￥5145元");
+    const DuesPeriod none{2025, 11, 2025, 12};
+    EXPECT_EQ(insurance::duesTotalsText("", none, insurance::readDuesTotals(db(), "00", none)),
+              totalsLines(" 2025年11月 至 2025年12月 社保应交统计", {}));
+}
+
+class InsuranceDataWindowTest : public InsuranceDuesTest {
+protected:
+    void open()
+    {
+        window = std::make_unique<TFmInsDataManage>();
+        window->show();
+    }
+    QTreeWidgetItem *node(const QString &text)
+    {
+        for (QTreeWidgetItemIterator it(window->TV_left); *it; ++it)
+            if ((*it)->text(0) == text)
+                return *it;
+        return nullptr;
+    }
+    void viewPeriod(int y1, int m1, int y2, int m2)
+    {
+        window->SE_YearViewbeg->setValue(y1);
+        window->CbB_MonthViewbeg->setCurrentIndex(m1 - 1);
+        window->SE_YearViewEnd->setValue(y2);
+        window->CbB_MonthViewEnd->setCurrentIndex(m2 - 1);
+    }
+    void month(int y, int m)
+    {
+        window->Edt_Year->setText(QString::number(y));
+        window->CBox_Month->setCurrentIndex(m - 1);
+    }
+    int rows() { return window->gridProxy()->rowCount(); }
+};
+
+TEST_F(InsuranceDataWindowTest, OpensOnTheViewPageWithTheMonthOfTheClock)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(), "社保数据管理");
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(window->Edt_Year->text(), "2026");
+    EXPECT_EQ(window->CBox_Month->currentText(), "3月");
+    EXPECT_EQ(window->CBox_Month->count(), 12);
+    EXPECT_EQ(window->SE_YearViewbeg->value(), 2026);
+    EXPECT_EQ(window->CbB_MonthViewEnd->currentText(), "3月");
+    EXPECT_TRUE(window->RBtn_ViewDate->isChecked());
+    EXPECT_EQ(window->PageControl->currentIndex(), 0);
+    EXPECT_EQ(window->DeptNo, "00");
+    EXPECT_FALSE(window->Pnl_Search->isVisible());
+    EXPECT_FALSE(window->Memo_Main->isVisible());
+    EXPECT_TRUE(window->TV_left->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(window->GridCaptions.size(), 19);
+
+    window->RBtn_MakeDateClick();
+    EXPECT_EQ(window->PageControl->currentIndex(), 1);
+    EXPECT_EQ(window->Pnl_Left->maximumWidth(), 1);
+    window->RBtn_ViewDateClick();
+    EXPECT_EQ(window->PageControl->currentIndex(), 0);
+    EXPECT_GT(window->Pnl_Left->maximumWidth(), 150);
+    window->TBtn_SearchClick();
+    EXPECT_TRUE(window->Pnl_Search->isVisible());
+
+    window->TV_left->setCurrentItem(node("财务部"));
+    EXPECT_EQ(window->DeptNo, "000101");
+    EXPECT_EQ(window->DeptName, "财务部");
+    EXPECT_FALSE(dm().ADOQrySocData.isActive()); // choosing a node loads nothing
+}
+
+TEST_F(InsuranceDataWindowTest, AnEmptyTreeIsReported)
+{
+    db().execute("DELETE FROM sthrDept");
+    dialogs.answer(platform::Ok);
+    open();
+    EXPECT_EQ(dialogs.last().caption, "提示");
+    EXPECT_EQ(dialogs.last().text, "您还没有新建任何【部门】!\r请到部门组织管理中设置部门信息");
+}
+
+TEST_F(InsuranceDataWindowTest, GenerateTellsSuccessAfterTheReloadAndRefusesTheSameMonth)
+{
+    open();
+    viewPeriod(2026, 1, 2026, 1);
+    month(2026, 1);
+    dialogs.answer(platform::Ok);
+    window->SBtn_MakeInsDataClick();
+    EXPECT_EQ(dialogs.last().text, "2026年1月的社保数据生成成功!");
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(window->StatusCount->text(), "3 条记录");
+
+    dm().ADOQrySocData.close();
+    dialogs.answer(platform::Ok);
+    window->SBtn_MakeInsDataClick();
+    EXPECT_EQ(dialogs.last().text, "2026年1月的社保数据已经存在，生成失败！");
+    EXPECT_EQ(rows(), 3); // the view was loaded again
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 3);
+
+    refuseWrites(db(), "refuse_dues", "INSERT", "hrSocInsItem", {}, "dues locked");
+    month(2026, 2);
+    window->SBtn_MakeInsDataClick(); // no box: only the panel
+    EXPECT_TRUE(window->StatusError->text().startsWith(" 生成失败: "));
+    EXPECT_TRUE(window->StatusError->text().contains("dues locked"));
+    allowWrites(db(), "refuse_dues", "hrSocInsItem");
+}
+
+TEST_F(InsuranceDataWindowTest, DeleteAsksFirstAndLeavesTheListEmpty)
+{
+    generate(2026, 1);
+    open();
+    viewPeriod(2026, 1, 2026, 1);
+    window->SBtn_ViewInsDataClick();
+    ASSERT_EQ(rows(), 3);
+    month(2026, 1);
+    dialogs.answer(platform::Cancel);
+    window->SBtn_DeletDataClick();
+    EXPECT_EQ(dialogs.last().text, "删除2026年1月的投保记录，且无法恢复，请确认？");
+    EXPECT_EQ(dialogs.last().buttons, platform::Ok | platform::Cancel);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 3);
+    EXPECT_EQ(rows(), 3);
+
+    dialogs.answer(platform::Ok).answer(platform::Ok);
+    window->SBtn_DeletDataClick();
+    EXPECT_EQ(dialogs.last().text, "删除2026年1月的投保记录成功!");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 0);
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(InsuranceDataWindowTest, ViewSearchTotalsAndPrintFollowTheChosenNodeAndPeriod)
+{
+    generate(2026, 1);
+    generate(2026, 2);
+    open();
+    window->TV_left->setCurrentItem(node("总部"));
+    viewPeriod(2026, 1, 2026, 2);
+    window->SBtn_ViewInsDataClick();
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(window->StatusCount->text(), "4 条记录");
+    auto *proxy = window->gridProxy();
+    EXPECT_EQ(proxy->data(proxy->index(0, 0)).toString(), "张三");
+    EXPECT_EQ(proxy->data(proxy->index(0, 5)).toString(), "1356.00");
+    EXPECT_EQ(proxy->data(proxy->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 238, 230));
+    EXPECT_EQ(proxy->data(proxy->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    // Names sort in GBK order: 李 before 张.
+    window->DBG_SocDataTitleClick(0);
+    EXPECT_EQ(proxy->data(proxy->index(0, 0)).toString(), "李四");
+    EXPECT_EQ(proxy->headerData(0, Qt::Horizontal).toString(), "投保人△");
+    window->DBG_SocDataTitleClick(0);
+    EXPECT_EQ(proxy->data(proxy->index(0, 0)).toString(), "张三");
+    EXPECT_EQ(proxy->headerData(0, Qt::Horizontal).toString(), "投保人▽");
+
+    window->SBtn_SatClick();
+    EXPECT_TRUE(window->Memo_Main->isVisible());
+    EXPECT_TRUE(window->Memo_Main->toPlainText().startsWith("总部 2026年1月 至 2026年2月 社保应交统计\n"));
+
+    const platform::GridReportSpec spec = window->printSpec();
+    EXPECT_EQ(spec.pageHeader.center, "总部2026年1月 － 2026年2月投保数据");
+    EXPECT_EQ(spec.reportTitle, "社保数据管理[打印]");
+    const platform::LaidOutPage page = platform::layoutGridReport(spec).pages.at(0);
+    EXPECT_EQ(page.find("Caption0")->text, "No");
+    EXPECT_EQ(page.find("Caption1")->text, "投保人");
+    EXPECT_EQ(page.find("Caption19")->text, "住房共计金/个人");
+    EXPECT_NE(page.findText("总部2026年1月 － 2026年2月投保数据"), nullptr);
+
+    // The search: any department; Enter in the text starts it.
+    window->TBtn_SearchClick();
+    window->CbB_SearchText->setCurrentIndex(2);
+    window->Edt_SearchTxt->setText("45");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->Edt_SearchTxt, &enter);
+    EXPECT_EQ(rows(), 2);
+    window->ChB_DateSearch->setChecked(true);
+    viewPeriod(2026, 2, 2026, 2);
+    window->SBtn_SearchClick();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(window->StatusCount->text(), "1 条记录");
+}
+
+} // namespace
