@@ -378,6 +378,16 @@ TEST_F(InsuranceDataWindowTest, GenerateTellsSuccessAfterTheReloadAndRefusesTheS
     EXPECT_EQ(rows(), 3); // the view was loaded again
     EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 3);
 
+    // An emptied year box generates and deletes nothing.
+    window->Edt_Year->setText("");
+    dialogs.answer(platform::Ok);
+    window->SBtn_MakeInsDataClick();
+    EXPECT_EQ(dialogs.last().text, "请输入年份！");
+    dialogs.answer(platform::Ok);
+    window->SBtn_DeletDataClick();
+    EXPECT_EQ(dialogs.last().text, "请输入年份！");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 3);
+
     refuseWrites(db(), "refuse_dues", "INSERT", "hrSocInsItem", {}, "dues locked");
     month(2026, 2);
     window->SBtn_MakeInsDataClick(); // no box: only the panel

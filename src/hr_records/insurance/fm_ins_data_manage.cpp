@@ -419,7 +419,14 @@ insurance::DuesPeriod TFmInsDataManage::viewPeriod() const
             CbB_MonthViewEnd->currentIndex() + 1};
 }
 
-int TFmInsDataManage::chosenYear() const { return Edt_Year->text().trimmed().toInt(); }
+std::optional<int> TFmInsDataManage::chosenYear() const
+{
+    const int year = Edt_Year->text().trimmed().toInt();
+    if (year >= 1)
+        return year;
+    platform::notice(QString(), QStringLiteral("请输入年份！"), platform::DialogIcon::Warning);
+    return std::nullopt;
+}
 
 int TFmInsDataManage::chosenMonth() const { return CBox_Month->currentData().toInt(); }
 
@@ -458,7 +465,10 @@ void TFmInsDataManage::SBtn_SearchClick() { LoadInsData(DeptNo, 1, viewPeriod())
 
 void TFmInsDataManage::SBtn_MakeInsDataClick()
 {
-    const int year = chosenYear();
+    const std::optional<int> chosen = chosenYear();
+    if (!chosen)
+        return;
+    const int year = *chosen;
     const int month = chosenMonth();
     const insurance::MonthGeneration made = insurance::generateMonth(DMhrms->ADOConnectionHrms, year, month);
     switch (made.kind) {
@@ -480,7 +490,10 @@ void TFmInsDataManage::SBtn_MakeInsDataClick()
 
 void TFmInsDataManage::SBtn_DeletDataClick()
 {
-    const int year = chosenYear();
+    const std::optional<int> chosen = chosenYear();
+    if (!chosen)
+        return;
+    const int year = *chosen;
     const int month = chosenMonth();
     if (platform::ask(QStringLiteral("确认"), QStringLiteral("删除%1年%2月的投保记录，且无法恢复，请确认？").arg(year).arg(month),
                       platform::DialogIcon::Question, platform::Ok | platform::Cancel)

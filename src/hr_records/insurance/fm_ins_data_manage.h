@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -112,7 +113,9 @@ private:
     QWidget *buildMakePage();
     QWidget *buildLeftPanel();
     // Year and month of the generation page.
-    int chosenYear() const;
+    // The year typed for generating or deleting; refused (with a notice) when
+    // the box holds no year.
+    std::optional<int> chosenYear() const;
     int chosenMonth() const;
     void openList(const platform::SqlStatement &sql);
     platform::RecordSet &dataset() const;
