@@ -299,8 +299,8 @@ void TFmworkagemanage::fillList(const std::vector<work_age::Employee> &rows)
         for (int c = 0; c < 9; ++c)
             item->setText(c, texts[c]);
         item->setCheckState(0, Qt::Checked);
-        int image = e.sex == QLatin1String("女") ? 3 : 2;
-        if (e.dept.trimmed() == QLatin1String("未分部门"))
+        int image = e.sex == QStringLiteral("女") ? 3 : 2;
+        if (e.dept.trimmed() == QStringLiteral("未分部门"))
             image = 46;
         setListImage(item, 0, image);
         const int flagImage = e.flag == 0 ? 46 : e.flag == 3 ? 47 : e.flag == 4 ? 43 : -1;

@@ -118,6 +118,20 @@ TEST_F(WorkAgeWindowTest, EmployeeModeListsEachStatusOfASubtree)
     EXPECT_EQ(dialogs.last().text, "您还没有新建任何【部门】!\r请到工具模块的【基本信息】设置部门信息");
 }
 
+TEST_F(WorkAgeWindowTest, RowPicturesTellWomenAndTheUnplaced)
+{
+    db().execute("UPDATE sthrEmployee SET sSex='女' WHERE iEmplyID=1");
+    db().execute("UPDATE sthrEmployee SET sSex='男', sDept='未分部门' WHERE iEmplyID=2");
+    db().execute("UPDATE sthrEmployee SET sSex='男' WHERE iEmplyID=5");
+    open();
+    window->LoadEmployees(platform::SqlStatement("0101"), 0);
+    ASSERT_EQ(ids(), QList<int>({1, 2, 5}));
+    QList<int> images;
+    for (int i = 0; i < 3; ++i)
+        images << window->LV_Main->topLevelItem(i)->data(0, TDMhrms::ImageIndexRole).toInt();
+    EXPECT_EQ(images, QList<int>({3, 46, 2}));
+}
+
 TEST_F(WorkAgeWindowTest, RulesCaptionsAndTheRememberedRule)
 {
     platform::Registry::setValue("accountWage", "1");
