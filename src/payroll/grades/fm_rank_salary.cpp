@@ -130,6 +130,7 @@ TFmRankSalary::TFmRankSalary(QWidget *parent) : QDialog(parent)
     for (int c = 0; c < 6; ++c)
         LV_Main->setColumnWidth(c, widths[c]);
     LV_Main->header()->setSectionsClickable(true);
+    LV_Main->header()->setStretchLastSection(false);
     splitter->addWidget(left);
     splitter->addWidget(LV_Main);
     splitter->setStretchFactor(1, 1);
