@@ -3,6 +3,7 @@
 #include "core/modules/module_registry.h"
 #include "payroll/agent/frm_suit_agent.h"
 #include "payroll/formats/frm_salary_date_format.h"
+#include "payroll/grades/fm_rank_salary.h"
 #include "payroll/insurance/fm_ins_data_input_salary.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/newmonth/frm_new_salary.h"
@@ -52,6 +53,11 @@ void RegisterPayrollWindows()
                          SingleInstanceFactory<TFmInsDataInputSalary>(
                              FmInsDataInputSalary,
                              [](TFmInsDataInputSalary *w, const ModuleArgs &args) { w->ApplyArgs(args); }));
+
+    // The salary grades, an import into the payroll window's month.
+    RegisterModuleWindow(QStringLiteral("TFmRankSalary"),
+                         SingleInstanceFactory<TFmRankSalary>(
+                             FmRankSalary, [](TFmRankSalary *w, const ModuleArgs &args) { w->ApplyArgs(args); }));
 
     // The new-salary-month dialog, opened from the payroll window.
     RegisterNewSalaryDialog();

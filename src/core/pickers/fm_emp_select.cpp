@@ -1,7 +1,7 @@
 #include "core/pickers/fm_emp_select.h"
 
-#include "core/dept_subtree.h"
 #include "core/datamodule/dm_hrms.h"
+#include "core/pickers/employee_status_list.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/query_grid_model.h"
@@ -33,18 +33,6 @@ public:
         return platform::QueryTableModel::data(index, role);
     }
 };
-
-QString statusFilter(int kind)
-{
-    switch (kind) {
-    case 0: return QStringLiteral("iflag<>1");
-    case 1: return QStringLiteral("iflag=2");
-    case 2: return QStringLiteral("iflag=3");
-    case 3: return QStringLiteral("iflag=4");
-    case 4: return QStringLiteral("iflag=0");
-    default: return {};
-    }
-}
 
 } // namespace
 
@@ -152,10 +140,7 @@ void TFmEmpSelect::SearchEmployees(const QString &text, int kind)
 {
     AQ_EmlistT.close();
     if (kind >= 0 && kind <= 4) {
-        AQ_EmlistT.setSql(QStringLiteral("SELECT * FROM sthrEmployee  WHERE (") + statusFilter(kind)
-                          + QStringLiteral(" AND ") + deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("Dept2"))
-                          + QStringLiteral(") ORDER BY iEmplyID"));
-        bindDeptSubtree(AQ_EmlistT, QStringLiteral("Dept2"), text);
+        employeeStatusStatement(kind, text).applyTo(AQ_EmlistT);
     } else if (kind == 10) {
         AQ_EmlistT.setSql(QStringLiteral("SELECT * FROM sthrEmployee  WHERE (iflag<>1) AND ((sEmplyNo LIKE :asEmplyNo) "
                                          "OR (sName LIKE :asName)) ORDER BY iEmplyID"));

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/outcome.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+// Salary grades: named amounts kept as code-list rows of kind 150 in
+// sthrmsBaseInfo (the amount in fPara1); employees name their grade in
+// sthrEmployee.sSalaryRank. Names are not unique and are matched exactly.
+namespace payroll {
+
+constexpr int SalaryGradeListType = 150;
+
+struct SalaryGrade {
+    int BaseInfoId = 0;
+    QString Name;
+    double Amount = 0; // an empty amount reads as 0
+    bool operator==(const SalaryGrade &) const = default;
+};
+
+namespace GradeMessages {
+inline const QString HintCaption = QStringLiteral("提示");
+inline const QString ErrorCaption = QStringLiteral("错误");
+inline const QString NameEmpty = QStringLiteral("工资等级不能为空！");
+inline const QString SaveFailed = QStringLiteral("保存数据库出现错误！");
+inline const QString DeleteFailed = QStringLiteral("删除数据库出现错误！");
+inline const QString BatchFailed = QStringLiteral("保存数据出错！");
+} // namespace GradeMessages
+
+// Every grade in the order it was added. Throws platform::DbError.
+QList<SalaryGrade> loadSalaryGrades(platform::Database &db);
+// One grade by its id; none when there is no such row. Throws platform::DbError.
+std::optional<SalaryGrade> loadSalaryGrade(platform::Database &db, int id);
+
+// The grade editor's amount: an empty text is 0; a text that is no number
+// throws std::invalid_argument with the conversion error's text.
+double gradeAmountFromText(const QString &text);
+
+// Stores the grade: a new one (id 0 or less) under an id from `nextCodeListId`
+// (counter 9; -1 when the counter is missing), type 150; an existing one gets
+// the name and the amount. The name is stored as typed; a blank one is
+// refused. The amount is read before anything is written (see
+// gradeAmountFromText, whose exception leaves everything unchanged). A
+// missing counter or an engine failure answers with the save failure.
+platform::Done saveSalaryGrade(platform::Database &db, const std::function<int()> &nextCodeListId, int id,
+                               const QString &name, const QString &amountText);
+
+// Removes the grade row; employees keep the name.
+platform::Done deleteSalaryGrade(platform::Database &db, int id);
+
+// Gives every employee the grade's name, all in one transaction: after a
+// failure no employee keeps a new grade.
+platform::Done setEmployeesGrade(platform::Database &db, const QString &gradeName, const QList<int> &employeeIds);
+
+// The amount text of each grade name, as a list of (name, amount text) gives
+// them in order: of two grades of one name the later one counts.
+std::optional<QString> gradeAmountText(const QList<std::pair<QString, QString>> &grades, const QString &gradeName);
+
+} // namespace payroll
