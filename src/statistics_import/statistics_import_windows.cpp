@@ -1,6 +1,7 @@
 #include "statistics_import/statistics_import_windows.h"
 
 #include "core/modules/module_registry.h"
+#include "statistics_import/allowance/fm_birht_day_sub.h"
 #include "statistics_import/employee_import/fm_hum_data_inport.h"
 #include "statistics_import/reminders/fm_human_work.h"
 
@@ -20,4 +21,9 @@ void RegisterStatisticsImportWindows()
         return window;
     };
     RegisterModuleWindow(QStringLiteral("TFmHumDataInport"), employeeImport);
+
+    // The birthday allowance, an import into the payroll window's month.
+    RegisterModuleWindow(QStringLiteral("TFmBirhtDaySub"),
+                         SingleInstanceFactory<TFmBirhtDaySub>(
+                             FmBirhtDaySub, [](TFmBirhtDaySub *w, const ModuleArgs &args) { w->ApplyArgs(args); }));
 }
