@@ -138,13 +138,6 @@ void TFrmEditTimeSalary::buildWindow()
     ChB_Emlist = new QCheckBox(QStringLiteral("批量选择员工"), this);
     ChB_Emlist->setObjectName(QStringLiteral("ChB_Emlist"));
 
-    auto *title = new QLabel(QStringLiteral("员工计时工资记录卡"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    title->setFont(bold);
-    title->setAlignment(Qt::AlignCenter);
-
     auto *fields = new QGridLayout;
     const auto caption = [this](const QString &text) {
         auto *label = new QLabel(text, this);
@@ -190,7 +183,6 @@ void TFrmEditTimeSalary::buildWindow()
     Pnl_Bottom->hide();
 
     auto *main = new QVBoxLayout(this);
-    main->addWidget(title);
     main->addLayout(fields);
     main->addSpacing(6);
     main->addLayout(buttons);

@@ -4,6 +4,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/tab_chain.h"
 #include "wages_reports/timewage/frm_edit_time_salary_type.h"
 #include "wages_reports/timewage/time_wage_values.h"
 #include "wages_reports/timewage/time_work_type_store.h"
@@ -98,6 +99,8 @@ void TFrmTimeSalaryType::buildWindow()
     auto *main = new QHBoxLayout(this);
     main->addWidget(LV_Main, 1);
     main->addLayout(side);
+    platform::setTabChain({LV_Main, BBtn_OK, BBtn_New, BBtn_Edit, BBtn_Delet, BBtn_Rush, Edt_SearchN, Edt_SearchT,
+                           BitBtn_Search, BBtn_Cancel});
 
     connect(BBtn_OK, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_OKClick(); }));
     connect(BBtn_Cancel, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_CancelClick(); }));

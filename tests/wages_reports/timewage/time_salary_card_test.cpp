@@ -7,9 +7,12 @@
 #include "wages_reports/timewage/time_salary_card.h"
 #include "wages_reports/timewage/time_salary_store.h"
 #include "wages_reports/timewage/time_wage_values.h"
+#include "wages_reports/timewage/widgets/amount_key_filter.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +66,35 @@ TEST(TimeWageRules, ClearingKeepsTheDocumentNumberAndAKeptDate)
     EXPECT_EQ(kept, (TimeSalaryCard{"0", 0, "单-01", QDate(2025, 12, 1), true, "", "", "", "", "", "0", "0", "0"}));
     card.keepDate = false;
     EXPECT_EQ(timewage::ClearCard(card, Today).date, Today);
+}
+
+TEST(TimeWageRules, AmountBoxesTakeOnlyNumberKeys)
+{
+    const struct {
+        QString before;
+        int key;
+        QString typed;
+        QString after;
+    } cases[] = {
+        {"12", Qt::Key_5, "5", "125"},
+        {"12", Qt::Key_Period, ".", "12."},
+        {"1.5", Qt::Key_Period, ".", "1.5"}, // one point only
+        {"12", Qt::Key_Minus, "-", "12-"},
+        {"12", Qt::Key_A, "a", "12"},
+        {"12", Qt::Key_Space, " ", "12"},
+        {"12", Qt::Key_Backspace, "\b", "1"},
+        {"", Qt::Key_5, "5", "5"},              // the mask text refilled, then replaced
+        {"", Qt::Key_Period, ".", "0.0000"},    // refilled; it holds its point
+        {"", Qt::Key_A, "a", "0.0000"},
+    };
+    for (const auto &c : cases) {
+        QLineEdit box;
+        timewage::installAmountKeyFilter(&box, "0.0000");
+        box.setText(c.before);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.typed);
+        QCoreApplication::sendEvent(&box, &press);
+        EXPECT_EQ(box.text(), c.after) << c.before.toStdString() << " + " << c.typed.toStdString();
+    }
 }
 
 class TimeSalaryCardTest : public TimeWageTest {
