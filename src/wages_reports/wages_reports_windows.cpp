@@ -2,8 +2,10 @@
 
 #include "core/modules/module_registry.h"
 #include "wages_reports/report/fm_salary_rep.h"
+#include "wages_reports/timewage/time_wage_windows.h"
 
 void RegisterWagesReportsWindows()
 {
     RegisterSalaryReportFormWindow();
+    RegisterTimeWageWindows();
 }

@@ -1,0 +1,45 @@
+#include "wages_reports/timewage/time_wage_values.h"
+
+#include "platform/registry.h"
+#include "platform/text/number_format.h"
+
+#include <optional>
+
+namespace timewage {
+
+namespace {
+
+platform::Notice databaseNotice(const QString &text, bool beep)
+{
+    return platform::Notice{QStringLiteral("错误"), text, platform::NoticeKind::DatabaseError, beep};
+}
+
+} // namespace
+
+QString timeWageMask()
+{
+    const QString mask = platform::Registry::value(QStringLiteral("tSPPoint"));
+    return mask.isEmpty() ? QStringLiteral("0.0000") : mask;
+}
+
+NumberConversionError::NumberConversionError(const QString &text)
+    : std::invalid_argument(
+          QString(u'\'' + text + QStringLiteral("' is not a valid floating point value")).toLocal8Bit().toStdString())
+{
+}
+
+long double readNumber(const QString &text)
+{
+    const std::optional<long double> value = platform::strToFloat(text);
+    if (!value)
+        throw NumberConversionError(text);
+    return *value;
+}
+
+platform::Notice openFailed(bool beep) { return databaseNotice(QStringLiteral("打开数据库出现错误！"), beep); }
+
+platform::Notice saveFailed(bool beep) { return databaseNotice(QStringLiteral("保存数据库出现错误！"), beep); }
+
+platform::Notice accessFailed(bool beep) { return databaseNotice(QStringLiteral("访问数据库出现错误！"), beep); }
+
+} // namespace timewage
