@@ -1,6 +1,7 @@
 #include "wages_reports/wages_reports_windows.h"
 
 #include "core/modules/module_registry.h"
+#include "wages_reports/piecework/piecework_windows.h"
 #include "wages_reports/report/fm_salary_rep.h"
 #include "wages_reports/timewage/time_wage_windows.h"
 
@@ -8,4 +9,5 @@ void RegisterWagesReportsWindows()
 {
     RegisterSalaryReportFormWindow();
     RegisterTimeWageWindows();
+    RegisterPieceworkWindows();
 }

@@ -1,6 +1,7 @@
 #include "platform/db/jet_functions.h"
 
 #include "platform/db/db_error.h"
+#include "platform/text/number_format.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -170,6 +171,18 @@ void fnStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, textArg(argv[0]));
 }
 
+// The old engine writes a number as its shortest text ("2", "1.5"); SQLite's
+// own text of a REAL keeps a ".0", so searches over a number's text would
+// find every whole price with "0".
+void fnCStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT)
+        return resultText(ctx, floatToStr(sqlite3_value_double(argv[0])));
+    resultText(ctx, textArg(argv[0]));
+}
+
 void fnCInt(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
@@ -194,7 +207,7 @@ constexpr Fn kFunctions[] = {
     {"Len", 1, fnLen},     {"Mid", 2, fnMid},     {"Mid", 3, fnMid},     {"Nz", 1, fnNz},
     {"Nz", 2, fnNz},       {"Val", 1, fnVal},     {"Int", 1, fnInt},     {"Fix", 1, fnFix},
     {"Sgn", 1, fnSgn},     {"Sqr", 1, fnSqr},     {"UCase", 1, fnUCase}, {"LCase", 1, fnLCase},
-    {"InStr", 2, fnInStr}, {"InStr", 3, fnInStr}, {"Str", 1, fnStr},     {"CStr", 1, fnStr},
+    {"InStr", 2, fnInStr}, {"InStr", 3, fnInStr}, {"Str", 1, fnStr},     {"CStr", 1, fnCStr},
     {"CInt", 1, fnCInt},   {"CLng", 1, fnCInt},   {"CDbl", 1, fnCDbl},
 };
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/outcome.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The catalogues of the wage sources (products, work procedures): one shape,
+// told apart by the data of a CatalogueSpec.
+namespace piecework {
+
+// A text column of a catalogue with the insert's parameter for it.
+struct CatalogueField {
+    QString column;
+    QString param;
+};
+
+struct CatalogueSpec {
+    QString table;
+    QString keyColumn;
+    QString keyParam; // the insert's parameter for the key
+    int counter = 0;  // of TDMhrms::NextSerialNo
+    QString numberColumn; // asked about when repeated
+    std::vector<CatalogueField> texts; // stored trimmed, in the insert's order
+    QString priceColumn = QStringLiteral("fPrice");
+    QString priceParam = QStringLiteral("Price");
+    // The list: the caption's column, then the sub-items' columns in order.
+    QStringList listColumns;
+    // The column searched by each index of the search field list.
+    QStringList searchColumns;
+};
+
+const CatalogueSpec &productCatalogue();
+const CatalogueSpec &workProCatalogue();
+
+// One stored entry: the texts by column name, the price as stored.
+struct CatalogueEntry {
+    int id = 0;
+    QHash<QString, QString> texts;
+    double price = 0;
+    QString text(const QString &column) const { return texts.value(column.toLower()); }
+    void setText(const QString &column, const QString &value) { texts.insert(column.toLower(), value); }
+};
+
+// The rows in entry order (by key); searchField -1 lists all of them, 0 and up
+// the rows whose column of that index is LIKE "%" + typed + "%" (a price
+// compared as the number's shortest text). A failure: "打开数据库出现错误！".
+platform::Outcome<std::vector<CatalogueEntry>> listEntries(platform::Database &db, const CatalogueSpec &spec,
+                                                           int searchField = -1, const QString &typed = {});
+// Deletes the entry; a failure: "访问数据库出现错误！".
+platform::Done deleteEntry(platform::Database &db, const CatalogueSpec &spec, int id);
+// The entry of that key (none when there is no such row); a failure:
+// "打开数据库出现错误！".
+platform::Outcome<std::optional<CatalogueEntry>> loadEntry(platform::Database &db, const CatalogueSpec &spec, int id);
+// Whether any row holds the number (letter case as the database compares);
+// a failure gives the notice "打开数据库出现错误！" without a beep.
+platform::Outcome<bool> numberExists(platform::Database &db, const CatalogueSpec &spec, const QString &number);
+// Inserts the entry under the id; the texts trimmed. Throws platform::DbError.
+void insertEntry(platform::Database &db, const CatalogueSpec &spec, int id, const CatalogueEntry &entry);
+
+// The editor's save: converts the price text (empty: 0; not a number: the
+// conversion error, thrown, before anything is written), then replaces the
+// row of `id` (0: a new id from `nextId`) in one unit. Gives the id written.
+platform::Outcome<int> saveEntry(platform::Database &db, const CatalogueSpec &spec, int id, CatalogueEntry entry,
+                                 const QString &priceText, const std::function<int()> &nextId);
+
+} // namespace piecework

@@ -1,0 +1,155 @@
+#include "wages_reports/piecework/count_salary_store.h"
+
+#include "platform/db/query.h"
+#include "wages_reports/piecework/row_replacement.h"
+
+namespace piecework {
+
+namespace {
+
+std::optional<int> optionalInt(const platform::Query &q, const QString &field)
+{
+    return q.isNull(field) ? std::nullopt : std::optional<int>(q.asInt(field));
+}
+
+} // namespace
+
+platform::Outcome<std::optional<CountSalaryRecord>> loadCountSalary(platform::Database &db, int id)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral(
+        "SELECT iCouSalaryID,stCountSalary.iEmplyId,sNo,sProductNo,sProductName,sProductType,sWorkProNo,sWorkName,"
+        "sWorkSort,fPrice,iAmount,fSum,sDate,sEmplyNo,sName,sSex,sDept,iGetmatrl,iWorkRub,iMatrlRub,iSecond,"
+        "iSeqNo,iIFSec,fSecRate FROM stCountSalary,sthrEmployee WHERE stCountSalary.iEmplyId=sthrEmployee.iEmplyID "
+        "AND stCountSalary.iCouSalaryID=:ID"));
+    q.bind(QStringLiteral("ID"), id);
+    if (!q.tryOpen())
+        return databaseNotice(OpenFailedText);
+    if (q.isEmpty())
+        return std::optional<CountSalaryRecord>();
+    CountSalaryRecord r;
+    r.id = q.asInt(QStringLiteral("iCouSalaryID"));
+    r.emplyId = q.asInt(QStringLiteral("iEmplyId"));
+    r.no = q.asString(QStringLiteral("sNo"));
+    r.productNo = q.asString(QStringLiteral("sProductNo"));
+    r.productName = q.asString(QStringLiteral("sProductName"));
+    r.productType = q.asString(QStringLiteral("sProductType"));
+    r.workProNo = q.asString(QStringLiteral("sWorkProNo"));
+    r.workName = q.asString(QStringLiteral("sWorkName"));
+    r.workSort = q.asString(QStringLiteral("sWorkSort"));
+    r.price = q.asFloat(QStringLiteral("fPrice"));
+    r.amount = q.asInt(QStringLiteral("iAmount"));
+    r.sum = q.asFloat(QStringLiteral("fSum"));
+    r.date = q.asString(QStringLiteral("sDate"));
+    r.getMatrl = optionalInt(q, QStringLiteral("iGetmatrl"));
+    r.workRub = optionalInt(q, QStringLiteral("iWorkRub"));
+    r.matrlRub = optionalInt(q, QStringLiteral("iMatrlRub"));
+    r.second = optionalInt(q, QStringLiteral("iSecond"));
+    r.seqNo = optionalInt(q, QStringLiteral("iSeqNo"));
+    r.ifSec = optionalInt(q, QStringLiteral("iIFSec"));
+    if (!q.isNull(QStringLiteral("fSecRate")))
+        r.secRate = q.asFloat(QStringLiteral("fSecRate"));
+    r.emplyNo = q.asString(QStringLiteral("sEmplyNo"));
+    r.emplyName = q.asString(QStringLiteral("sName"));
+    r.dept = q.asString(QStringLiteral("sDept"));
+    return std::optional<CountSalaryRecord>(r);
+}
+
+void insertCountSalary(platform::Database &db, int id, const CountSalaryRecord &r)
+{
+    const bool paid = r.ifSec.value_or(0) == 1;
+    db.execute(
+        QStringLiteral("INSERT INTO stCountSalary (iCouSalaryID,iEmplyId,sNo,sProductNo,sProductName,sProductType,"
+                       "sWorkProNo,sWorkName,sWorkSort,fPrice,iAmount,fSum,sDate,iGetmatrl,iWorkRub,iMatrlRub,"
+                       "iSecond,iSeqNo,iIFSec,fSecRate) VALUES  (:CouSalaryID,:EmplyId,:No,:ProductNo,:ProductName,"
+                       ":ProductType,:WorkProNo,:WorkName,:WorkSort,:Price,:Amount,:Sum,:Date,:aiGetmatrl,"
+                       ":aiWorkRub,:aiMatrlRub,:aiSecond,:aiSeqNo,:aiIFSec,:afSecRate)"),
+        {{QStringLiteral("CouSalaryID"), id},
+         {QStringLiteral("EmplyId"), r.emplyId},
+         {QStringLiteral("No"), r.no.trimmed()},
+         {QStringLiteral("ProductNo"), r.productNo.trimmed()},
+         {QStringLiteral("ProductName"), r.productName.trimmed()},
+         {QStringLiteral("ProductType"), r.productType.trimmed()},
+         {QStringLiteral("WorkProNo"), r.workProNo.trimmed()},
+         {QStringLiteral("WorkName"), r.workName.trimmed()},
+         {QStringLiteral("WorkSort"), r.workSort.trimmed()},
+         {QStringLiteral("Price"), r.price},
+         {QStringLiteral("Amount"), r.amount},
+         {QStringLiteral("Sum"), r.sum},
+         {QStringLiteral("Date"), r.date},
+         {QStringLiteral("aiGetmatrl"), r.getMatrl.value_or(0)},
+         {QStringLiteral("aiWorkRub"), r.workRub.value_or(0)},
+         {QStringLiteral("aiMatrlRub"), r.matrlRub.value_or(0)},
+         {QStringLiteral("aiSecond"), r.second.value_or(0)},
+         {QStringLiteral("aiSeqNo"), r.seqNo.value_or(0)},
+         {QStringLiteral("aiIFSec"), paid ? 1 : 0},
+         {QStringLiteral("afSecRate"), paid ? r.secRate.value_or(0) : 0.0}});
+}
+
+void deleteOldRecord(platform::Database &db, int id)
+{
+    db.execute(QStringLiteral("DELETE FROM stCountSalary WHERE iCouSalaryID=:ID"), {{QStringLiteral("ID"), id}});
+}
+
+platform::Outcome<int> saveCountSalary(platform::Database &db, int id, const CountSalaryRecord &record,
+                                       const std::function<int()> &nextId)
+{
+    return replaceRow(db, QStringLiteral("stCountSalary"), QStringLiteral("iCouSalaryID"), id, nextId,
+                      [&](int newId) { insertCountSalary(db, newId, record); });
+}
+
+platform::Outcome<std::optional<CatalogueMatch>> lookupProductOrWorkPro(platform::Database &db, LookupKind kind,
+                                                                       const QString &typed)
+{
+    const bool product = kind == LookupKind::ProductName || kind == LookupKind::ProductNo;
+    QString sql;
+    QString param;
+    switch (kind) {
+    case LookupKind::ProductName:
+        sql = QStringLiteral("SELECT * FROM stProduct WHERE sName LIKE :Name ORDER BY iProdID");
+        param = QStringLiteral("Name");
+        break;
+    case LookupKind::ProductNo:
+        sql = QStringLiteral("SELECT * FROM stProduct WHERE sNo LIKE :No ORDER BY iProdID");
+        param = QStringLiteral("No");
+        break;
+    case LookupKind::WorkProName:
+        sql = QStringLiteral("SELECT * FROM stWorkProcedure WHERE sName LIKE :Name ORDER BY iWorkProID");
+        param = QStringLiteral("Name");
+        break;
+    case LookupKind::WorkProNo:
+        sql = QStringLiteral("SELECT * FROM stWorkProcedure WHERE sWorkProNo LIKE :WorkProNo ORDER BY iWorkProID");
+        param = QStringLiteral("WorkProNo");
+        break;
+    }
+    platform::Query q(db);
+    q.setSql(sql);
+    q.bind(param, typed);
+    if (!q.tryOpen())
+        return databaseNotice(OpenFailedText, false);
+    if (q.isEmpty())
+        return std::optional<CatalogueMatch>();
+    q.first();
+    CatalogueMatch m;
+    m.number = q.asString(product ? QStringLiteral("sNo") : QStringLiteral("sWorkProNo"));
+    m.name = q.asString(QStringLiteral("sName"));
+    m.typeOrSort = q.asString(product ? QStringLiteral("sType") : QStringLiteral("sSort"));
+    m.price = q.asFloat(QStringLiteral("fPrice"));
+    return std::optional<CatalogueMatch>(m);
+}
+
+long double countSalarySum(long double price, long double amount, bool withDefects, long double second,
+                           long double rate)
+{
+    long double sum = price * amount;
+    if (withDefects)
+        sum += price * second * rate * 0.01L;
+    return sum;
+}
+
+bool materialBalances(int getMatrl, int workRub, int matrlRub, int second, int amount)
+{
+    return qint64(getMatrl) == qint64(workRub) + matrlRub + second + amount;
+}
+
+} // namespace piecework

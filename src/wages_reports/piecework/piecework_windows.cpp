@@ -1,0 +1,12 @@
+#include "wages_reports/piecework/piecework_windows.h"
+
+#include "core/modules/module_registry.h"
+#include "wages_reports/piecework/frm_product.h"
+#include "wages_reports/piecework/frm_work_procedure.h"
+
+void RegisterPieceworkWindows()
+{
+    RegisterModuleWindow(QStringLiteral("TFrmProduct"), SingleInstanceFactory<TFrmProduct>(FrmProduct));
+    RegisterModuleWindow(QStringLiteral("TFrmWorkProcedure"),
+                         SingleInstanceFactory<TFrmWorkProcedure>(FrmWorkProcedure));
+}

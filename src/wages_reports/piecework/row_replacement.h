@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/outcome.h"
+
+#include <QString>
+#include <functional>
+
+// The save of every wage source editor: a row is replaced as one unit.
+namespace piecework {
+
+inline const QString SaveFailedText = QStringLiteral("保存数据库出现错误！");
+inline const QString AccessFailedText = QStringLiteral("访问数据库出现错误！");
+inline const QString OpenFailedText = QStringLiteral("打开数据库出现错误！");
+
+// The database error box of the wage windows: caption "错误", OK only.
+platform::Notice databaseNotice(const QString &text, bool beep = true);
+
+// Replaces the row of `table` whose `keyColumn` is `id` by what `insert`
+// writes under that id. An id of 0 stands for a new row: its id is drawn by
+// `nextId` (a counter; -1 when the counter is missing). Drawing, deleting
+// and inserting are one transaction, so a failure keeps the row stored
+// before and gives a drawn id back. Gives the id written, or the notice: a
+// missing counter or a refused insert "保存数据库出现错误！", a refused delete
+// "访问数据库出现错误！" (each with a beep).
+platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, const QString &keyColumn, int id,
+                                  const std::function<int()> &nextId, const std::function<void(int)> &insert);
+
+// A number typed into a field: an empty text is 0; a text that is no number
+// stops the operation with the conversion error naming it (thrown, for the
+// top-level handler).
+long double numberFromText(const QString &text);
+// The same for a whole number ("12", "-3").
+int wholeNumberFromText(const QString &text);
+
+} // namespace piecework
