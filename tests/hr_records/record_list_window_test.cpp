@@ -410,6 +410,8 @@ TEST_F(RecordListWindowTest, PrintingShowsTheQuickViewOfThePageAndItsReport)
     w->TBtn_PrintClick();
     EXPECT_EQ(w->Nb_Main->currentIndex(), 0);
     EXPECT_EQ(w->DB_Main->model()->rowCount(), 60);
+    EXPECT_EQ(w->DB_Main->model()->headerData(0, Qt::Horizontal).toString(), "状态");
+    EXPECT_EQ(w->DB_Main->model()->data(w->DB_Main->model()->index(0, 0)).toString(), "有效");
     EXPECT_FALSE(w->Pnl_Right->isHidden());
     EXPECT_EQ(w->PC_Set->currentIndex(), 1);
     EXPECT_TRUE(w->Pnl_CenterTop->isHidden());

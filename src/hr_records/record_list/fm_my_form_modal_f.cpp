@@ -325,7 +325,9 @@ QWidget *TFmMyFormModal_f::buildCentre()
     LV_Main->header()->setSectionsClickable(true);
     LV_Main->header()->setStretchLastSection(false);
     LV_Main->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0; "
-                                          "border-bottom: 1px solid #d0d0d0; }"));
+                                          "border-bottom: 1px solid #d0d0d0; }"
+                                          "QTreeWidget::item:selected { background: palette(highlight); "
+                                          "color: palette(highlighted-text); }"));
     setStripes(LV_Main, StripeColor);
     Nb_Main->addWidget(DB_Main);
     Nb_Main->addWidget(SG_Main);
@@ -687,7 +689,8 @@ void TFmMyFormModal_f::ApplyListColumns()
         titles << captions;
         LV_Main->setColumnCount(int(titles.size()));
         LV_Main->setHeaderLabels(titles);
-        LV_Main->setColumnWidth(0, 38);
+        // Room for the item image and a three-digit number.
+        LV_Main->setColumnWidth(0, 60);
         for (qsizetype c = 0; c < columns.size(); ++c)
             LV_Main->setColumnWidth(int(c) + 1, columns.at(c).width);
         LV_Main->setUpdatesEnabled(true);
@@ -761,7 +764,7 @@ void TFmMyFormModal_f::chooseView(View view)
         LV_Main->clear();
     if (view != QuickView) {
         ADOQy_Main.close();
-        m_model->refresh();
+        refreshQuickView();
     }
     ApplyListColumns();
 }

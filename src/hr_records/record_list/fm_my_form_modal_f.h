@@ -192,6 +192,8 @@ private:
     void fillGrid(const record_list::Rows &rows, int shown);
     void fillList(const record_list::Rows &rows, int shown);
     void openQuickView(const platform::SqlStatement &sql);
+    // The quick view after its query opened or closed, keeping its captions.
+    void refreshQuickView();
     void setFixedColumnsFromBox();
     void paintGridRows();
     void openEditor(int recordId);

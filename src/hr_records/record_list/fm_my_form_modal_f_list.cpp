@@ -178,13 +178,20 @@ void TFmMyFormModal_f::openQuickView(const platform::SqlStatement &sql)
     sql.applyTo(ADOQy_Main);
     LastStatement = sql;
     ADOQy_Main.open();
+    refreshQuickView();
+}
+
+void TFmMyFormModal_f::refreshQuickView()
+{
     m_model->refresh();
+    for (qsizetype c = 0; c < GridCaptions.size() && c < m_model->columnCount(); ++c)
+        m_model->setHeaderData(int(c), Qt::Horizontal, GridCaptions.at(c));
 }
 
 int TFmMyFormModal_f::FillRecordList(const record_list::Filter &filter, View view)
 {
     ADOQy_Main.close();
-    m_model->refresh();
+    refreshQuickView();
     int total = 0;
     try {
         if (view == QuickView) {
@@ -195,7 +202,7 @@ int TFmMyFormModal_f::FillRecordList(const record_list::Filter &filter, View vie
         }
     } catch (const platform::DbError &) {
         ADOQy_Main.close();
-        m_model->refresh();
+        refreshQuickView();
         return -1;
     }
     SB_Main.at(1)->clear();
@@ -442,7 +449,7 @@ void TFmMyFormModal_f::TBtn_PrintClick()
             openQuickView(LastStatement);
         } catch (const platform::DbError &) {
             ADOQy_Main.close();
-            m_model->refresh();
+            refreshQuickView();
             platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
         }
     }
