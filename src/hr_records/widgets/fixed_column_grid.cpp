@@ -30,6 +30,7 @@ FixedColumnGrid::FixedColumnGrid(QWidget *parent) : QTableWidget(parent), m_view
             GuardedSlot([this](int row, int, int height) { m_view->setRowHeight(row, height); }));
     // Clicks on the fixed part reach the grid as clicks on its own cells.
     connect(m_view, &QAbstractItemView::pressed, this, GuardedSlot([this](const QModelIndex &index) {
+                setFocus(Qt::MouseFocusReason);
                 setCurrentIndex(index);
                 emit cellPressed(index.row(), index.column());
             }));
