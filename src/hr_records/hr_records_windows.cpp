@@ -5,6 +5,7 @@
 #include "hr_records/evaluate/frm_edit_evaluate.h"
 #include "hr_records/insurance/fm_ins_data_manage.h"
 #include "hr_records/insurance/fm_ins_man_manage.h"
+#include "hr_records/record_list/fm_my_form_modal_f.h"
 #include "hr_records/resout/fm_res_out_manage.h"
 #include "hr_records/rewpun/fm_rew_pun.h"
 
@@ -34,4 +35,15 @@ void RegisterHrRecordsWindows()
 
     // The article issue register, opened by the dispatcher.
     RegisterModuleWindow(QStringLiteral("TFmResOutManage"), SingleInstanceFactory<TFmResOutManage>(FmResOutManage));
+
+    // The record lists of rewards and punishments and of evaluations: a new
+    // window for each kind, which the record window opener keeps one of.
+    ModuleWindowFactory recordList;
+    recordList.living = []() -> QWidget * { return nullptr; };
+    recordList.create = [](const ModuleArgs &args) -> QWidget * {
+        auto *w = new TFmMyFormModal_f;
+        w->RecKind = args.value(QStringLiteral("RecKind")).toInt();
+        return w;
+    };
+    RegisterModuleWindow(QStringLiteral("TFmMyFormModal_f"), recordList);
 }

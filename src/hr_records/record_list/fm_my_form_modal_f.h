@@ -1,0 +1,211 @@
+#pragma once
+
+#include "hr_records/record_list/record_list_config.h"
+#include "hr_records/record_list/record_list_store.h"
+#include "platform/db/query.h"
+#include "platform/db/sql_statement.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+class ClickPanel;
+class FixedColumnGrid;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace platform {
+class QueryTableModel;
+class ReportPreviewWindow;
+} // namespace platform
+class RecordListProxy;
+
+// The record list of one kind (5 rewards and punishments, 10 evaluations):
+// filters by department, topic, month or search; three view styles, the
+// grid and list views page by page; the kind's editor; delete; print.
+class TFmMyFormModal_f : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFmMyFormModal_f(QWidget *parent = nullptr);
+    ~TFmMyFormModal_f() override;
+
+    enum View { QuickView = 0, GridView = 1, ListView = 2 };
+    enum FilterMode { TreeMode = 0, SearchMode = 1, SideListMode = 2 };
+
+    int RecKind = 0;
+    record_list::RecordListConfig Config;
+    QString ListTitle;
+    QString UserName;
+    QString RegKey;
+    int PageSize = 50;
+    int PageEnd = 50;
+    int FixedCols = 1;
+    QStringList DeptCodes;
+    QStringList GridCaptions;
+    bool SortAscending = true;
+    int SortColumn = 0;
+    QColor TitleColor;
+    QColor StripeColor;
+    bool CanNew = false;
+    bool CanEdit = false;
+    bool CanDelete = false;
+    bool CanExport = false;
+    bool CanPrint = false;
+    bool CanReserve1 = false;
+    bool CanReserve2 = false;
+
+    platform::Query ADOQy_Main;
+    // The statement the list query last ran (printing reopens it).
+    platform::SqlStatement LastStatement;
+
+    // Tool bar
+    QToolButton *TBtn_Close, *TBtn_ReFresh, *TBtn_New, *TBtn_Edit, *TBtn_Delet, *TBtn_Stat, *TBtn_Search, *TBtn_Set,
+        *TBtn_Print, *TBtn_ListViewStyle;
+    QMenu *MM_ListViewStyle;
+    QAction *MM_LVS_DB, *MM_LVS_SG, *MM_LVS_LV;
+    // Left side
+    QWidget *Pnl_Left;
+    QCheckBox *ChB_viewByMonth;
+    QSpinBox *SEdt_Year;
+    ClickPanel *Pnl_LeftTop, *Pnl_LeftTop2, *Pnl_LeftTop3;
+    QToolButton *SBtn_CloseLeftPnl, *SBtn_CloseLTv;
+    QWidget *Pnl_SearchList;
+    QComboBox *CbB_ListTitleTextSet, *CbB_ListTitleFieldSet, *CbB_SearchTxt;
+    QRadioButton *RBtn_Fuzzy, *RBtn_Exact;
+    QToolButton *SBtn_ListSearch, *SBtn_ClosePnl_SearchList;
+    QStackedWidget *Nb_Left;
+    QTreeWidget *TV_Left, *LV_Left;
+    // Centre
+    QWidget *Pnl_CenterTop;
+    QLabel *Lbl_ContCols;
+    QSpinBox *SEdt_ContCols, *SEdt_PageListCount;
+    QToolButton *SBtn_PageListPre, *SBtn_PageListNext, *SBtn_ExportListText;
+    QStackedWidget *Nb_Main;
+    QTableView *DB_Main;
+    FixedColumnGrid *SG_Main;
+    QTreeWidget *LV_Main;
+    // Settings panel
+    QWidget *Pnl_Right;
+    QTabWidget *PC_Set;
+    QToolButton *BitBtn_CloseListTitleSet;
+    QRadioButton *RBtn_ListOrTreeBlue, *RBtn_ListOrTreeRed, *RBtn_ListOrTreeGra;
+    QToolButton *SBtn_reFreshListTitle, *SBtn_SelectAllTitle, *SBtn_UnSelectAllTitle;
+    QTreeWidget *LV_ListTitleSet;
+    QPlainTextEdit *Mm_PrSetCapt;
+    QComboBox *CbB_PrintSet_Capt, *CbB_PrintSet_Head, *CbB_PrintSet_Foot;
+    QLineEdit *Edt_PrintSet_PageHead, *Edt_PrintSet_PageFoot;
+    QToolButton *SBtn_PrintDBList;
+    // Status bar panels 0 .. 5
+    QList<QLabel *> SB_Main;
+
+    // The view shown (the page of Nb_Main) and the filter mode (Pnl_SearchList's tag).
+    View currentView() const;
+    FilterMode filterMode() const { return m_filterMode; }
+    // Whether the side list shows topics (0) or months (1) (LV_Left's tag).
+    int sideListKind() const { return m_sideListKind; }
+
+    void FormShow();
+    void LoadUserRights();
+    void LoadFieldCatalog(int kind);
+    void LoadColumnChoices();
+    void ReloadTreeAndColumns();
+    void ApplyListColumns();
+    // The row count of the filter, or -1 when its statement failed.
+    int FillRecordList(const record_list::Filter &filter, View view);
+    void DeleteRecord(int recordId);
+    QString MainListInfoTip(const QTreeWidgetItem *item) const;
+    // The record id for editing (focus rule) and for deleting (any data row).
+    int recordIdForEdit() const;
+    int recordIdForDelete() const;
+    // The quick view's rows as the grid print shows them.
+    platform::GridReportSpec printReport() const;
+
+    void TBtn_CloseClick();
+    void TBtn_ReFreshClick();
+    void TBtn_NewClick();
+    void TBtn_EditClick();
+    void TBtn_DeletClick();
+    void TBtn_StatClick();
+    void TBtn_SearchClick();
+    void TBtn_SetClick();
+    void TBtn_PrintClick();
+    void MM_LVS_DBClick();
+    void MM_LVS_SGClick();
+    void MM_LVS_LVClick();
+    void Pnl_LeftTopMouseDown();
+    void Pnl_LeftTop2MouseDown();
+    void Pnl_LeftTop3MouseDown();
+    void ChB_viewByMonthClick();
+    void SEdt_YearChange();
+    void TV_LeftClick();
+    void LV_LeftClick();
+    void SBtn_ListSearchClick();
+    void SBtn_PageListPreClick();
+    void SBtn_PageListNextClick();
+    void SEdt_PageListCountExit();
+    void SBtn_ExportListTextClick();
+    void RBtn_ListOrTreeBlueClick();
+    void RBtn_ListOrTreeRedClick();
+    void RBtn_ListOrTreeGraClick();
+    void SBtn_SelectAllTitleClick();
+    void SBtn_UnSelectAllTitleClick();
+    void SBtn_reFreshListTitleClick();
+    void SBtn_PrintDBListClick();
+    void SG_MainMouseDown(int row, int column);
+    void LV_MainColumnClick(int column);
+    void LV_LeftColumnClick(int column);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    QWidget *buildLeftPanel();
+    QWidget *buildCentre();
+    QWidget *buildRightPanel();
+    void connectHandlers();
+    void applyConfig();
+    void paintFilterPanel(ClickPanel *chosen);
+    void applyColour(int scheme);
+    void chooseView(View view);
+    // The filter of the current mode from the controls as they are now;
+    // nothing (after telling why) when a choice is missing.
+    std::optional<record_list::Filter> currentFilter();
+    std::optional<record_list::Filter> searchFilterNow() const;
+    void fillFromFilter(const record_list::Filter &filter, const QString &captionLine);
+    void fillGrid(const record_list::Rows &rows, int shown);
+    void fillList(const record_list::Rows &rows, int shown);
+    void openQuickView(const platform::SqlStatement &sql);
+    // The quick view after its query opened or closed, keeping its captions.
+    void refreshQuickView();
+    void setFixedColumnsFromBox();
+    void paintGridRows();
+    void openEditor(int recordId);
+    bool refuseWithout(bool right, const QString &action);
+    int checkedColumnCount() const;
+    QList<record_list::ColumnChoice> checkedColumns() const;
+
+    FilterMode m_filterMode = TreeMode;
+    int m_sideListKind = 0;
+    bool m_shown = false;
+    QWidget *m_lastFocusedView = nullptr;
+    platform::QueryTableModel *m_model = nullptr;
+    RecordListProxy *m_proxy = nullptr;
+    QPointer<platform::ReportPreviewWindow> m_preview;
+};

@@ -1,0 +1,505 @@
+// The record list window: filters, pages, editing, deleting and printing.
+#include "hr_records/record_list/fm_my_form_modal_f.h"
+
+#include "core/datamodule/dm_hrms.h"
+#include "hr_records/widgets/fixed_column_grid.h"
+#include "hr_records/widgets/record_list_proxy.h"
+#include "platform/clock.h"
+#include "platform/db/db_error.h"
+#include "platform/report/report_preview.h"
+#include "platform/text/date_text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/widgets/query_grid_model.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString Hint = QStringLiteral("提示");
+
+constexpr int ItemImage = 78;
+
+QTreeWidgetItem *firstSelected(const QTreeWidget *list)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->isSelected())
+            return list->topLevelItem(i);
+    return nullptr;
+}
+
+} // namespace
+
+// --- filter sources
+
+void TFmMyFormModal_f::TV_LeftClick()
+{
+    QTreeWidgetItem *node = TV_Left->currentItem();
+    if (!node) {
+        platform::notice(Hint, QStringLiteral("请先选中导航树！"));
+        return;
+    }
+    m_filterMode = TreeMode;
+    fillFromFilter(record_list::deptFilter(Config, TDMhrms::TreeNodeCode(DeptCodes, node)),
+                   record_list::treeCaption(node->text(0), ListTitle));
+}
+
+void TFmMyFormModal_f::Pnl_LeftTopMouseDown()
+{
+    m_filterMode = TreeMode;
+    Nb_Left->setCurrentWidget(TV_Left);
+    paintFilterPanel(Pnl_LeftTop);
+}
+
+void TFmMyFormModal_f::Pnl_LeftTop2MouseDown()
+{
+    if (Config.topicPanels.isEmpty())
+        return;
+    m_filterMode = SideListMode;
+    Nb_Left->setCurrentWidget(LV_Left);
+    m_sideListKind = 0;
+    DMhrms->FillBaseInfoList(LV_Left, Config.topicPanels.at(0).codeListType, 1);
+    paintFilterPanel(Pnl_LeftTop2);
+}
+
+void TFmMyFormModal_f::Pnl_LeftTop3MouseDown()
+{
+    if (Config.topicPanels.size() < 2)
+        return;
+    m_filterMode = SideListMode;
+    Nb_Left->setCurrentWidget(LV_Left);
+    m_sideListKind = 0;
+    DMhrms->FillBaseInfoList(LV_Left, Config.topicPanels.at(1).codeListType, 1);
+    paintFilterPanel(Pnl_LeftTop3);
+}
+
+void TFmMyFormModal_f::ChB_viewByMonthClick()
+{
+    if (!ChB_viewByMonth->isChecked()) {
+        Pnl_LeftTopMouseDown();
+        return;
+    }
+    m_filterMode = SideListMode;
+    m_sideListKind = 1;
+    Nb_Left->setCurrentWidget(LV_Left);
+    LV_Left->clear();
+    for (int month = 1; month <= 12; ++month) {
+        auto *item = new QTreeWidgetItem(LV_Left);
+        item->setText(1, SEdt_Year->text() + QStringLiteral("-%1").arg(month, 2, 10, QLatin1Char('0')));
+    }
+}
+
+void TFmMyFormModal_f::SEdt_YearChange()
+{
+    if (ChB_viewByMonth->isChecked())
+        ChB_viewByMonthClick();
+}
+
+void TFmMyFormModal_f::LV_LeftClick()
+{
+    QTreeWidgetItem *chosen = LV_Left->currentItem();
+    if (!chosen || !chosen->isSelected())
+        return;
+    for (int i = 0; i < LV_Left->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = LV_Left->topLevelItem(i);
+        const bool on = item == chosen;
+        item->setIcon(0, on ? DMhrms->ilCommon.icon(ItemImage) : QIcon());
+        item->setData(0, TDMhrms::ImageIndexRole, on ? QVariant(ItemImage) : QVariant());
+    }
+    m_filterMode = SideListMode;
+    const QString entry = chosen->text(1);
+    if (m_sideListKind == 0)
+        fillFromFilter(record_list::topicFilter(Config, entry), record_list::topicCaption(ListTitle, entry));
+    else
+        fillFromFilter(record_list::monthFilter(Config, entry), record_list::monthCaption(ListTitle, entry));
+}
+
+std::optional<record_list::Filter> TFmMyFormModal_f::searchFilterNow() const
+{
+    return record_list::searchFilter(Config, CbB_ListTitleFieldSet->currentText(), CbB_SearchTxt->currentText(),
+                                     RBtn_Fuzzy->isChecked());
+}
+
+void TFmMyFormModal_f::SBtn_ListSearchClick()
+{
+    m_filterMode = SearchMode;
+    fillFromFilter(*searchFilterNow(), record_list::searchCaption(CbB_ListTitleTextSet->currentText(), ListTitle));
+}
+
+void TFmMyFormModal_f::fillFromFilter(const record_list::Filter &filter, const QString &captionLine)
+{
+    PageEnd = PageSize;
+    Mm_PrSetCapt->setPlainText(record_list::printCaptionText(captionLine, UserName, platform::Clock::today()));
+    FillRecordList(filter, currentView());
+}
+
+std::optional<record_list::Filter> TFmMyFormModal_f::currentFilter()
+{
+    switch (m_filterMode) {
+    case TreeMode: {
+        QTreeWidgetItem *node = TV_Left->currentItem();
+        if (!node) {
+            platform::notice(Hint, QStringLiteral("请先选中导航树！"));
+            return std::nullopt;
+        }
+        return record_list::deptFilter(Config, TDMhrms::TreeNodeCode(DeptCodes, node));
+    }
+    case SearchMode: return searchFilterNow();
+    case SideListMode: {
+        QTreeWidgetItem *item = firstSelected(LV_Left);
+        if (!item) {
+            platform::notice(Hint, QStringLiteral("请先选中主题列表！"));
+            return std::nullopt;
+        }
+        return m_sideListKind == 0 ? record_list::topicFilter(Config, item->text(1))
+                                   : record_list::monthFilter(Config, item->text(1));
+    }
+    }
+    return std::nullopt;
+}
+
+// --- filling
+
+void TFmMyFormModal_f::openQuickView(const platform::SqlStatement &sql)
+{
+    ADOQy_Main.close();
+    sql.applyTo(ADOQy_Main);
+    LastStatement = sql;
+    ADOQy_Main.open();
+    refreshQuickView();
+}
+
+void TFmMyFormModal_f::refreshQuickView()
+{
+    m_model->refresh();
+    for (qsizetype c = 0; c < GridCaptions.size() && c < m_model->columnCount(); ++c)
+        m_model->setHeaderData(int(c), Qt::Horizontal, GridCaptions.at(c));
+}
+
+int TFmMyFormModal_f::FillRecordList(const record_list::Filter &filter, View view)
+{
+    ADOQy_Main.close();
+    refreshQuickView();
+    int total = 0;
+    try {
+        if (view == QuickView) {
+            openQuickView(record_list::listSql(Config, filter));
+            total = ADOQy_Main.recordCount();
+        } else {
+            total = record_list::countRecords(DMhrms->ADOConnectionHrms, Config, filter);
+        }
+    } catch (const platform::DbError &) {
+        ADOQy_Main.close();
+        refreshQuickView();
+        return -1;
+    }
+    SB_Main.at(1)->clear();
+    SB_Main.at(3)->setText(record_list::countText(total));
+    if (view == QuickView)
+        return total;
+
+    const record_list::PagePlan plan = record_list::planPage(total, PageSize, PageEnd);
+    record_list::Rows rows;
+    try {
+        rows = record_list::readPageRows(DMhrms->ADOConnectionHrms, Config, filter, plan);
+    } catch (const platform::DbError &) {
+        platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
+        return total;
+    }
+    LastStatement = record_list::firstRowsSql(Config, filter, PageEnd);
+    SB_Main.at(2)->setText(record_list::pageRangeText(PageEnd, PageSize, plan.fetched));
+    SBtn_PageListNext->setEnabled(plan.fetched >= PageEnd);
+    if (view == GridView)
+        fillGrid(rows, plan.shown);
+    else
+        fillList(rows, plan.shown);
+    return total;
+}
+
+void TFmMyFormModal_f::fillGrid(const record_list::Rows &rows, int shown)
+{
+    const QList<record_list::ColumnChoice> columns = checkedColumns();
+    const int key = rows.fieldIndex(Config.KeyField);
+    // A page without records leaves only the heading row, so that no row of
+    // an earlier filter stays to be edited or deleted.
+    SG_Main->setRowCount(shown + 1);
+    for (int r = 1; r <= shown; ++r) {
+        const QVariantList &record = rows.values.at(std::size_t(r - 1));
+        auto *number = new QTableWidgetItem(QString::number(r));
+        number->setData(Qt::UserRole, record.value(key).toInt());
+        SG_Main->setItem(r, 0, number);
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const int field = rows.fieldIndex(columns.at(c).field);
+            SG_Main->setItem(r, int(c) + 1,
+                             new QTableWidgetItem(record_list::fieldText(Config, columns.at(c).field,
+                                                                         field < 0 ? QVariant() : record.value(field),
+                                                                         false)));
+        }
+    }
+    SG_Main->setRowHidden(0, true);
+    paintGridRows();
+}
+
+void TFmMyFormModal_f::fillList(const record_list::Rows &rows, int shown)
+{
+    const QList<record_list::ColumnChoice> columns = checkedColumns();
+    const int key = rows.fieldIndex(Config.KeyField);
+    LV_Main->clear();
+    // The page's records last first, as the list has always shown them.
+    for (int i = 1; i <= shown; ++i) {
+        const QVariantList &record = rows.values.at(std::size_t(shown - i));
+        auto *item = new QTreeWidgetItem(LV_Main);
+        item->setData(0, Qt::UserRole, record.value(key).toInt());
+        item->setText(0, record_list::itemNumberText(i, PageSize));
+        item->setIcon(0, DMhrms->ilCommon.icon(ItemImage));
+        item->setData(0, TDMhrms::ImageIndexRole, ItemImage);
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const int field = rows.fieldIndex(columns.at(c).field);
+            item->setText(int(c) + 1, record_list::fieldText(Config, columns.at(c).field,
+                                                             field < 0 ? QVariant() : record.value(field), false));
+        }
+    }
+}
+
+// --- paging
+
+void TFmMyFormModal_f::SBtn_PageListNextClick()
+{
+    const std::optional<record_list::Filter> filter = currentFilter();
+    if (!filter)
+        return;
+    PageEnd += PageSize;
+    FillRecordList(*filter, currentView());
+    SBtn_PageListPre->setEnabled(true);
+}
+
+void TFmMyFormModal_f::SBtn_PageListPreClick()
+{
+    const std::optional<record_list::Filter> filter = currentFilter();
+    if (!filter)
+        return;
+    if (PageEnd > PageSize) {
+        PageEnd -= PageSize;
+        FillRecordList(*filter, currentView());
+    } else {
+        SBtn_PageListPre->setEnabled(false);
+        SBtn_PageListNext->setEnabled(true);
+    }
+}
+
+// --- grid selection, list sort and tooltips
+
+void TFmMyFormModal_f::SG_MainMouseDown(int row, int column)
+{
+    if (row >= 1 && column < FixedCols) {
+        SG_Main->setSelectionBehavior(QAbstractItemView::SelectRows);
+        SG_Main->selectRow(row);
+    } else {
+        SG_Main->setSelectionBehavior(QAbstractItemView::SelectItems);
+        SG_Main->setCurrentCell(row, column);
+    }
+    SG_Main->syncFixedView();
+}
+
+void TFmMyFormModal_f::LV_MainColumnClick(int column)
+{
+    DMhrms->ListColumnClick(SortColumn, SortAscending, LV_Main, column);
+    LV_Main->headerItem()->setIcon(column, style()->standardIcon(SortAscending ? QStyle::SP_ArrowUp
+                                                                               : QStyle::SP_ArrowDown));
+}
+
+void TFmMyFormModal_f::LV_LeftColumnClick(int column)
+{
+    DMhrms->ListColumnClick(SortColumn, SortAscending, LV_Left, column);
+    LV_Left->headerItem()->setIcon(column, style()->standardIcon(SortAscending ? QStyle::SP_ArrowUp
+                                                                               : QStyle::SP_ArrowDown));
+}
+
+QString TFmMyFormModal_f::MainListInfoTip(const QTreeWidgetItem *item) const
+{
+    return TDMhrms::ListInfoTipText(LV_Main, item);
+}
+
+// --- editing and deleting
+
+namespace {
+
+int quickViewKey(const QTableView *grid, const QSortFilterProxyModel *proxy, const platform::Query &query,
+                 const QString &keyField)
+{
+    const QModelIndex current = grid->currentIndex();
+    if (!query.isActive() || !current.isValid())
+        return 0;
+    const int row = proxy->mapToSource(current).row();
+    const int key = query.fieldIndex(keyField);
+    if (row < 0 || row >= query.recordCount() || key < 0)
+        return 0;
+    return query.rows().at(std::size_t(row)).value(key).toInt();
+}
+
+int gridRowKey(const QTableWidget *grid)
+{
+    const int row = grid->currentRow();
+    const QTableWidgetItem *item = row >= 1 ? grid->item(row, 0) : nullptr;
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+int listKey(const QTreeWidget *list)
+{
+    const QTreeWidgetItem *item = firstSelected(list);
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+} // namespace
+
+int TFmMyFormModal_f::recordIdForEdit() const
+{
+    switch (currentView()) {
+    case QuickView: return quickViewKey(DB_Main, m_proxy, ADOQy_Main, Config.KeyField);
+    case GridView: return m_lastFocusedView == SG_Main ? gridRowKey(SG_Main) : 0;
+    case ListView: return listKey(LV_Main);
+    }
+    return 0;
+}
+
+int TFmMyFormModal_f::recordIdForDelete() const
+{
+    switch (currentView()) {
+    case QuickView: return quickViewKey(DB_Main, m_proxy, ADOQy_Main, Config.KeyField);
+    case GridView: return gridRowKey(SG_Main);
+    case ListView: return listKey(LV_Main);
+    }
+    return 0;
+}
+
+bool TFmMyFormModal_f::refuseWithout(bool right, const QString &action)
+{
+    if (right)
+        return false;
+    platform::notice(Hint, QStringLiteral("您没有被授予[") + action + QStringLiteral("]的权限！"));
+    return true;
+}
+
+void TFmMyFormModal_f::openEditor(int recordId) { DMhrms->OpenRecordWindow(QString(), 0, recordId, RecKind); }
+
+void TFmMyFormModal_f::TBtn_NewClick()
+{
+    if (refuseWithout(CanNew, QStringLiteral("新增")))
+        return;
+    openEditor(0);
+}
+
+void TFmMyFormModal_f::TBtn_EditClick()
+{
+    if (refuseWithout(CanEdit, QStringLiteral("编辑")))
+        return;
+    openEditor(recordIdForEdit());
+}
+
+void TFmMyFormModal_f::TBtn_DeletClick()
+{
+    if (refuseWithout(CanDelete, QStringLiteral("删除")))
+        return;
+    const int id = recordIdForDelete();
+    if (id == 0) {
+        platform::notice(Hint, QStringLiteral("请先在下面列表中选择要[删除]的记录！"));
+        return;
+    }
+    if (platform::ask(Hint, QStringLiteral("确认删除选中记录,删除后无法恢复？请确认"), platform::DialogIcon::Question,
+                      platform::Ok | platform::Cancel)
+        != platform::Ok)
+        return;
+    DeleteRecord(id);
+}
+
+void TFmMyFormModal_f::DeleteRecord(int recordId)
+{
+    try {
+        record_list::deleteRecord(DMhrms->ADOConnectionHrms, Config, recordId);
+    } catch (const platform::DbError &) {
+        platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
+        platform::notice(Hint, QStringLiteral("删除失败"));
+        return;
+    }
+    platform::notice(Hint, QStringLiteral("删除成功"));
+}
+
+// --- printing and text export
+
+void TFmMyFormModal_f::TBtn_PrintClick()
+{
+    if (LastStatement.isEmpty())
+        return;
+    if (currentView() != QuickView) {
+        Nb_Main->setCurrentIndex(QuickView);
+        ApplyListColumns();
+        try {
+            openQuickView(LastStatement);
+        } catch (const platform::DbError &) {
+            ADOQy_Main.close();
+            refreshQuickView();
+            platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
+        }
+    }
+    Pnl_Right->show();
+    PC_Set->setCurrentIndex(1);
+    Pnl_CenterTop->hide();
+}
+
+platform::GridReportSpec TFmMyFormModal_f::printReport() const
+{
+    using record_list::TextPosition;
+    platform::GridReportSpec spec = record_list::printSpec(
+        ListTitle, Mm_PrSetCapt->toPlainText(), TextPosition(CbB_PrintSet_Capt->currentIndex()),
+        Edt_PrintSet_PageHead->text(), TextPosition(CbB_PrintSet_Head->currentIndex()), Edt_PrintSet_PageFoot->text(),
+        TextPosition(CbB_PrintSet_Foot->currentIndex()));
+    const QHeaderView *header = DB_Main->horizontalHeader();
+    QList<int> order;
+    QStringList fields;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (column < 0 || header->isSectionHidden(column))
+            continue;
+        platform::GridColumn c;
+        c.caption = GridCaptions.value(column, m_proxy->headerData(column, Qt::Horizontal).toString());
+        c.width = header->sectionSize(column);
+        c.field = QStringLiteral("c%1").arg(column);
+        fields << c.field;
+        order << column;
+        spec.columns.push_back(c);
+    }
+    std::vector<QVariantList> rows;
+    for (int r = 0; r < m_proxy->rowCount(); ++r) {
+        QVariantList row;
+        for (int column : order)
+            row << m_proxy->data(m_proxy->index(r, column), Qt::DisplayRole).toString();
+        rows.push_back(row);
+    }
+    spec.data = platform::DataSet(fields, std::move(rows));
+    return spec;
+}
+
+void TFmMyFormModal_f::SBtn_PrintDBListClick() { m_preview = platform::previewGridReport({printReport()}, this); }
+
+void TFmMyFormModal_f::SBtn_ExportListTextClick()
+{
+    const QTreeWidgetItem *node = TV_Left->currentItem();
+    const QString title = node ? node->text(0) : QStringLiteral("未分类");
+    const QString today = platform::shortDateText(platform::Clock::today());
+    if (currentView() == GridView)
+        DMhrms->PreviewStringGrid(SG_Main, title, today, CurrentUser);
+    else if (currentView() == ListView)
+        DMhrms->PreviewListView(LV_Main, title, today, CurrentUser);
+}
