@@ -1,9 +1,11 @@
 #include "wages_reports/wages_reports_windows.h"
 
 #include "core/modules/module_registry.h"
+#include "wages_reports/report/fm_salary_print_set.h"
 #include "wages_reports/report/fm_salary_rep.h"
 
 void RegisterWagesReportsWindows()
 {
     RegisterSalaryReportFormWindow();
+    RegisterSalaryPrintSetWindow();
 }
