@@ -70,8 +70,15 @@ wages_reports::SalaryPrintLayout TFmSalaryRep::choosePrintLayout(const SalaryRep
                                                                 const QString &title)
 {
     const payroll::SalaryMonth salaryMonth{month.batch.toInt(), month.suit.toInt(), month.month};
-    wages_reports::SalaryPrintLayout layout = wages_reports::choosePrintLayout(
-        ItemWidth, [&salaryMonth, &title] { return TFmSalaryPrintSet::AskForPrint(salaryMonth, title); });
+    wages_reports::SalaryPrintLayout layout;
+    try {
+        layout = wages_reports::choosePrintLayout(
+            ItemWidth, [&salaryMonth, &title] { return TFmSalaryPrintSet::AskForPrint(salaryMonth, title); });
+    } catch (...) {
+        // The month's items could not be read: no print, and the form goes.
+        deleteLater();
+        throw;
+    }
     // A confirmed dialog's mask holds for the whole program until a report
     // form is made again.
     if (layout.dialog)

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -163,6 +164,17 @@ TEST_F(SalaryPrintFlowTest, AConfirmedDialogLaysOutThatPrintAndSetsTheNumberMask
     EXPECT_EQ(shown.value("Layout").toString(), "standard");
     EXPECT_EQ(shown.value("Paper").toString(), "A4");
     EXPECT_EQ(SalaryNumberMask, "0.00");
+}
+
+TEST_F(SalaryPrintFlowTest, AMonthWhoseItemsCannotBeReadPrintsNothingAndFreesTheForm)
+{
+    db().execute(QStringLiteral("DROP TABLE stsyTitle"));
+    FmSalaryRep = MakeSalaryReportForm();
+    EXPECT_THROW(FmSalaryRep->PrintPaySlips(kMonth), platform::DbError);
+    flushDeletes();
+    EXPECT_TRUE(FmSalaryRep.isNull());
+    EXPECT_TRUE(FmSalaryPrintSet.isNull());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
