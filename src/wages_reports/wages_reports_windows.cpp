@@ -2,6 +2,7 @@
 
 #include "core/modules/module_registry.h"
 #include "wages_reports/piecework/piecework_windows.h"
+#include "wages_reports/report/fm_salary_print_set.h"
 #include "wages_reports/report/fm_salary_rep.h"
 #include "wages_reports/timewage/time_wage_windows.h"
 
@@ -10,4 +11,5 @@ void RegisterWagesReportsWindows()
     RegisterSalaryReportFormWindow();
     RegisterTimeWageWindows();
     RegisterPieceworkWindows();
+    RegisterSalaryPrintSetWindow();
 }

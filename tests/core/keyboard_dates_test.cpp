@@ -244,6 +244,42 @@ TEST_F(KeyboardDatesTest, PictureNamesNeedExactlyBmpOrEmf)
     EXPECT_EQ(dm().SavePictureDialog1Execute("chart"), "");
 }
 
+TEST_F(KeyboardDatesTest, ChartPicturesAreBitmapsOrPngAndAMetafileIsRefusedWithItsReason)
+{
+    using Files = TDMhrms::PictureFiles;
+    const struct {
+        const char *name;
+        bool accepted;
+        const char *refusal;
+    } cases[] = {
+        {"chart.png", true, nullptr},
+        {"/tmp/chart.PNG", true, nullptr},
+        {"chart.Bmp", true, nullptr},
+        {"chart.emf", false, "本系统不能保存EMF图元文件，请保存为.bmp或.png图片文件"},
+        {"chart.EMF", false, "本系统不能保存EMF图元文件，请保存为.bmp或.png图片文件"},
+        {"chart.jpg", false, "请您输入正确的文件扩展名"},
+        {"chart", false, "请您输入正确的文件扩展名"},
+    };
+    for (const auto &c : cases) {
+        if (!c.accepted)
+            dialogs.answer(platform::Ok);
+        bool canClose = !c.accepted;
+        dm().SavePictureDialog1CanClose(c.name, canClose, Files::ChartPicture);
+        EXPECT_EQ(canClose, c.accepted) << c.name;
+        if (!c.accepted) {
+            EXPECT_EQ(dialogs.last().caption, "警告！");
+            EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.refusal)) << c.name;
+            EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Warning);
+        }
+    }
+
+    dialogs.answerFile("/tmp/chart.emf").answer(platform::Ok).answerFile("/tmp/chart.png");
+    EXPECT_EQ(dm().SavePictureDialog1Execute("chart", Files::ChartPicture), "/tmp/chart.png");
+    // Other callers keep the designed rule: a metafile name is taken, a PNG is not.
+    dialogs.answerFile("/tmp/x.png").answer(platform::Ok).answerFile("/tmp/x.emf");
+    EXPECT_EQ(dm().SavePictureDialog1Execute("x"), "/tmp/x.emf");
+}
+
 TEST_F(KeyboardDatesTest, CardPanelIsAWhiteCardWithGreyBorders)
 {
     TMyPanel panel;

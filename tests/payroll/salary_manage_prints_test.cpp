@@ -307,8 +307,12 @@ TEST_F(SalaryManagePrintsTest, TextPrintsAskForTheColumns)
             rows->topLevelItem(r)->setCheckState(0, Qt::Unchecked);
     });
     action(window->MenuPrint, QStringLiteral("3、工资单(文本)"))->trigger();
-    EXPECT_EQ(handed.value(QStringLiteral("ItemSql")).toString(),
-              QStringLiteral("select * from stsyTitle where iBatchNo=5 and iSuitNo=1 ORDER BY iSalaryItemNo"));
+    ASSERT_TRUE(handed.value(QStringLiteral("ItemSql")).canConvert<payroll::SalaryMonth>());
+    const auto month = handed.value(QStringLiteral("ItemSql")).value<payroll::SalaryMonth>();
+    EXPECT_EQ(month.BatchNo, 5);
+    EXPECT_EQ(month.SuitNo, 1);
+    EXPECT_EQ(month.Date, QStringLiteral("2024-03"));
+    EXPECT_EQ(handed.value(QStringLiteral("LayoutMode")).toInt(), 0);
     const QTreeWidgetItem *header = window->LVSalaryTable->headerItem();
     EXPECT_EQ(previewLines()[3].simplified(),
               header->text(0) + u' ' + header->text(1) + u' ' + header->text(netPay));

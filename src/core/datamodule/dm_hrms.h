@@ -221,10 +221,16 @@ public:
     void PaintCardPanel(TMyPanel *sender);
     static void DrawSplitterGrip(QPainter &painter, QSize size);
     static void DrawCardPanel(QPainter &painter, QSize size);
-    // Picture files are saved as ".bmp" or ".emf" only; a refusal is told.
-    void SavePictureDialog1CanClose(const QString &fileName, bool &canClose);
+    // Which picture files a save takes: ".bmp" or ".emf" (as designed), or
+    // for charts ".bmp" or ".png" (there is no metafile writer: ".emf" is
+    // refused with a message that says so).
+    enum class PictureFiles { BitmapOrMetafile, ChartPicture };
+    // Accepts the name's extension (case ignored) or tells the refusal.
+    void SavePictureDialog1CanClose(const QString &fileName, bool &canClose,
+                                    PictureFiles files = PictureFiles::BitmapOrMetafile);
     // Asks for a picture file name until one is accepted; empty when cancelled.
-    QString SavePictureDialog1Execute(const QString &proposedName);
+    QString SavePictureDialog1Execute(const QString &proposedName,
+                                      PictureFiles files = PictureFiles::BitmapOrMetafile);
 
     // The list (caption and sub-items) or the string grid (row 0 the captions,
     // column 0 left out) as a fixed-width text table in `edit`.

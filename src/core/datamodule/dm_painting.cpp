@@ -74,28 +74,39 @@ void TDMhrms::DrawCardPanel(QPainter &painter, QSize size)
     painter.restore();
 }
 
-void TDMhrms::SavePictureDialog1CanClose(const QString &fileName, bool &canClose)
+void TDMhrms::SavePictureDialog1CanClose(const QString &fileName, bool &canClose, PictureFiles files)
 {
     const QString suffix = QFileInfo(fileName).suffix();
     const QString extension = suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix.toUpper();
-    canClose = extension == QStringLiteral(".BMP") || extension == QStringLiteral(".EMF");
+    const QString metafile = QStringLiteral(".EMF");
+    if (files == PictureFiles::ChartPicture && extension == metafile) {
+        canClose = false;
+        platform::notice(QStringLiteral("警告！"),
+                         QStringLiteral("本系统不能保存EMF图元文件，请保存为.bmp或.png图片文件"),
+                         platform::DialogIcon::Warning);
+        return;
+    }
+    const QString second = files == PictureFiles::ChartPicture ? QStringLiteral(".PNG") : metafile;
+    canClose = extension == QStringLiteral(".BMP") || extension == second;
     if (!canClose)
         platform::notice(QStringLiteral("警告！"), QStringLiteral("请您输入正确的文件扩展名"),
                          platform::DialogIcon::Warning);
 }
 
-QString TDMhrms::SavePictureDialog1Execute(const QString &proposedName)
+QString TDMhrms::SavePictureDialog1Execute(const QString &proposedName, PictureFiles files)
 {
     platform::FileRequest request;
     request.kind = platform::FileRequest::Save;
     request.directory = proposedName;
-    request.filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf");
+    request.filter = files == PictureFiles::ChartPicture
+                         ? QStringLiteral("Bitmaps (*.bmp)|*.bmp|PNG (*.png)|*.png")
+                         : QStringLiteral("Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf");
     for (;;) {
         const QString chosen = platform::dialogs().chooseFile(request);
         if (chosen.isEmpty())
             return {};
         bool canClose = false;
-        SavePictureDialog1CanClose(chosen, canClose);
+        SavePictureDialog1CanClose(chosen, canClose, files);
         if (canClose)
             return chosen;
         request.directory = chosen;

@@ -8,6 +8,7 @@
 #include "payroll/formats/frm_salary_date_format.h"
 #include "payroll/formats/salary_format_store.h"
 #include "payroll/manage/salary_export_path.h"
+#include "payroll/options/salary_print_settings.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/spreadsheet/spreadsheet_names.h"
@@ -220,8 +221,8 @@ void TFrmSalaryManage::writeSalaryText(payroll::SalaryTextKind kind, QTreeWidget
                                        const QString &batch, const QString &suit)
 {
     using platform::Registry;
-    QString mode = Registry::contains(QStringLiteral("SysSalaryPrint")) ? Registry::value(QStringLiteral("SysSalaryPrint"))
-                                                                         : QStringLiteral("1");
+    const QString &customPrint = payroll::print_setting::CustomPrint;
+    QString mode = Registry::contains(customPrint) ? Registry::value(customPrint) : QStringLiteral("1");
     payroll::SalaryTextPrint print;
     listTexts(list, print.captions, print.rows);
     print.title = title;
@@ -230,10 +231,9 @@ void TFrmSalaryManage::writeSalaryText(payroll::SalaryTextKind kind, QTreeWidget
     if (mode == QStringLiteral("1")) {
         // The column dialog lists the employee columns and the month's items,
         // ticked; its row r stands for list column r + 2.
-        const ModuleArgs args{{QStringLiteral("ItemSql"),
-                               QString(QStringLiteral("select * from stsyTitle where iBatchNo=") + batch
-                                       + QStringLiteral(" and iSuitNo=") + suit
-                                       + QStringLiteral(" ORDER BY iSalaryItemNo"))}};
+        const payroll::SalaryMonth month{batch.toInt(), suit.toInt(), ReportMonth().month};
+        const ModuleArgs args{{QStringLiteral("LayoutMode"), 0},
+                              {QStringLiteral("ItemSql"), QVariant::fromValue(month)}};
         QPointer<QWidget> window(
             CreateModuleWindow(QStringLiteral("TFmSalaryPrintSet"), QStringLiteral("工资打印项目设置"), args));
         const auto release = qScopeGuard([&window] { delete window.data(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 namespace platform {
@@ -50,3 +51,6 @@ int updateSalaryItemValue(platform::Database &db, const SalaryMonth &month, int 
                           double value);
 
 } // namespace payroll
+
+// Handed to windows in their opening values (the print dialog's "ItemSql").
+Q_DECLARE_METATYPE(payroll::SalaryMonth)

@@ -1,6 +1,7 @@
 #include "payroll/options/frm_set_salary.h"
 
 #include "core/datamodule/dm_hrms.h"
+#include "payroll/widgets/number_mask_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 
@@ -9,18 +10,14 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kDefaultMask = QStringLiteral("0.00");
 
 QSpinBox *spin(QWidget *parent, const QString &name, int maximum)
 {
@@ -117,15 +114,9 @@ QWidget *TFrmSetSalary::buildPrintPage()
     ChB_SysSalaryPrint = new QCheckBox(QStringLiteral("使用自定义工资项目打印设置"), page);
     ChB_SysSalaryPrint->setObjectName(QStringLiteral("ChB_SysSalaryPrint"));
 
-    Edt_Point = new QComboBox(page);
-    Edt_Point->setObjectName(QStringLiteral("Edt_Point"));
-    Edt_Point->setEditable(true);
-    Edt_Point->setInsertPolicy(QComboBox::NoInsert);
-    Edt_Point->addItems({QStringLiteral("0.00"), QStringLiteral("0.0"), QStringLiteral("0.000"), QStringLiteral("0")});
-    // Digits and one "." only, typed or pasted.
-    Edt_Point->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), Edt_Point));
-    Edt_Point->lineEdit()->installEventFilter(this);
+    Edt_Point = payroll::createNumberMaskBox(
+        page, QStringLiteral("Edt_Point"),
+        {QStringLiteral("0.00"), QStringLiteral("0.0"), QStringLiteral("0.000"), QStringLiteral("0")});
 
     CbB_CondText = pickList(page, QStringLiteral("CbB_CondText"),
                             {QStringLiteral("员工姓名"), QStringLiteral("员工编号"), QStringLiteral("员工部门"),
@@ -347,12 +338,4 @@ bool TFrmSetSalary::SaveOptionRow(int id, int kind, const QString &day)
         return false;
     Lbl_CountSalaryMonthDay->setText(QString::number(*saved));
     return true;
-}
-
-bool TFrmSetSalary::eventFilter(QObject *watched, QEvent *event)
-{
-    // An emptied number format becomes "0.00" at the next key press.
-    if (watched == Edt_Point->lineEdit() && event->type() == QEvent::KeyPress && Edt_Point->currentText().isEmpty())
-        Edt_Point->setEditText(kDefaultMask);
-    return QDialog::eventFilter(watched, event);
 }

@@ -1,7 +1,6 @@
 #include "payroll/options/payroll_options.h"
 
 #include "platform/db/query.h"
-#include "platform/registry.h"
 
 #include <QVariant>
 
@@ -14,16 +13,6 @@ const QString kErrorCaption = QStringLiteral("错误");
 platform::Notice databaseNotice(const QString &text)
 {
     return {kErrorCaption, text, platform::NoticeKind::DatabaseError, true};
-}
-
-void loadNumber(const QString &name, int &target)
-{
-    if (!platform::Registry::contains(name))
-        return;
-    bool ok = false;
-    const int value = platform::Registry::value(name).trimmed().toInt(&ok);
-    if (ok)
-        target = value;
 }
 
 bool idTaken(platform::Database &db, int id)
@@ -52,52 +41,6 @@ const QList<SalaryListOption> &salaryListOptions()
 bool userHasIniRows(platform::Database &db, const QString &userId)
 {
     return db.scalar(QStringLiteral("SELECT sUserID FROM stIni WHERE sUserID=:User"), {{"User", userId}}).isValid();
-}
-
-QString SalaryPrintSettings::defaultTitle() { return QStringLiteral("      签字：人事        财务       领导"); }
-
-void SalaryPrintSettings::restoreDefaults()
-{
-    const SalaryPrintSettings defaults;
-    itemWidth = defaults.itemWidth;
-    rowHeight = defaults.rowHeight;
-    itemsPerLine = defaults.itemsPerLine;
-    fontSize = defaults.fontSize;
-    title = defaults.title;
-    spacing = defaults.spacing;
-}
-
-void loadPrintSettings(SalaryPrintSettings &s)
-{
-    using platform::Registry;
-    loadNumber(QStringLiteral("printsw"), s.itemWidth);
-    loadNumber(QStringLiteral("printsh"), s.rowHeight);
-    loadNumber(QStringLiteral("printsic"), s.itemsPerLine);
-    loadNumber(QStringLiteral("printsfont"), s.fontSize);
-    if (Registry::contains(QStringLiteral("printst")))
-        s.title = Registry::value(QStringLiteral("printst"));
-    loadNumber(QStringLiteral("printsp"), s.spacing);
-    if (Registry::contains(QStringLiteral("SysSalaryPrint")))
-        s.useItemSettings = Registry::value(QStringLiteral("SysSalaryPrint")) == QStringLiteral("1");
-    if (Registry::contains(QStringLiteral("SSPPoint")))
-        s.numberMask = Registry::value(QStringLiteral("SSPPoint"));
-    loadNumber(QStringLiteral("pritorder"), s.sortField);
-    loadNumber(QStringLiteral("pritdesc"), s.sortDirection);
-}
-
-void savePrintSettings(const SalaryPrintSettings &s)
-{
-    using platform::Registry;
-    Registry::setValue(QStringLiteral("printsw"), QString::number(s.itemWidth));
-    Registry::setValue(QStringLiteral("printsh"), QString::number(s.rowHeight));
-    Registry::setValue(QStringLiteral("printsic"), QString::number(s.itemsPerLine));
-    Registry::setValue(QStringLiteral("printsfont"), QString::number(s.fontSize));
-    Registry::setValue(QStringLiteral("printst"), s.title);
-    Registry::setValue(QStringLiteral("printsp"), QString::number(s.spacing));
-    Registry::setValue(QStringLiteral("SysSalaryPrint"), s.useItemSettings ? QStringLiteral("1") : QStringLiteral("0"));
-    Registry::setValue(QStringLiteral("SSPPoint"), s.numberMask.isEmpty() ? QStringLiteral("0.00") : s.numberMask);
-    Registry::setValue(QStringLiteral("pritorder"), QString::number(s.sortField));
-    Registry::setValue(QStringLiteral("pritdesc"), QString::number(s.sortDirection));
 }
 
 CutoffDay loadCutoffDay(platform::Database &db)

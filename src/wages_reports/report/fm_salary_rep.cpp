@@ -3,6 +3,8 @@
 #include "core/modules/module_registry.h"
 #include "payroll/salary_list_globals.h"
 #include "platform/report/report_preview.h"
+#include "wages_reports/report/fm_salary_print_set.h"
+#include "wages_reports/report/salary_paper.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -64,14 +66,82 @@ void TFmSalaryRep::showStandIn(const QString &operation, ModuleArgs args, bool r
     ShowModuleWindow(kClassName, kCaption, ShowMode::ModalNew, args);
 }
 
+wages_reports::SalaryPrintLayout TFmSalaryRep::choosePrintLayout(const SalaryReportMonth &month,
+                                                                const QString &title)
+{
+    const payroll::SalaryMonth salaryMonth{month.batch.toInt(), month.suit.toInt(), month.month};
+    wages_reports::SalaryPrintLayout layout;
+    try {
+        layout = wages_reports::choosePrintLayout(
+            ItemWidth, [&salaryMonth, &title] { return TFmSalaryPrintSet::AskForPrint(salaryMonth, title); });
+    } catch (...) {
+        // The month's items could not be read: no print, and the form goes.
+        deleteLater();
+        throw;
+    }
+    // A confirmed dialog's mask holds for the whole program until a report
+    // form is made again.
+    if (layout.dialog)
+        SalaryNumberMask = layout.dialog->numberMask;
+    return layout;
+}
+
+namespace {
+
+// The layout chosen, as the values the stand-in shows.
+void addLayoutArgs(ModuleArgs &args, const wages_reports::SalaryPrintLayout &layout,
+                   wages_reports::SalaryReportModel model)
+{
+    using namespace wages_reports;
+    args.insert(QStringLiteral("Layout"), layout.standard() ? QStringLiteral("standard") : QStringLiteral("dialog"));
+    args.insert(QStringLiteral("ColumnOffset"), layout.columnOffset);
+    platform::PageSetup page = designedPage(model);
+    if (layout.dialog) {
+        const DialogPrintSettings &d = *layout.dialog;
+        page = pageForPrint(page, d.paperIndex, d.orientationIndex);
+        args.insert(QStringLiteral("ItemWidth"), d.itemWidth);
+        args.insert(QStringLiteral("RowHeight"), d.rowHeight);
+        args.insert(QStringLiteral("FontSize"), d.fontSize);
+        args.insert(QStringLiteral("NumberMask"), d.numberMask);
+        QStringList columns;
+        for (const PrintColumn &c : d.columns)
+            columns << QString(c.caption + QLatin1Char(':') + c.field + QLatin1Char(':') + QString::number(c.width));
+        args.insert(QStringLiteral("Columns"), columns);
+    }
+    static const char16_t *const papers[] = {u"A4", u"A3", u"B4"};
+    args.insert(QStringLiteral("Paper"), QString::fromUtf16(papers[int(page.paper)]));
+    args.insert(QStringLiteral("Orientation"), page.orientation == platform::Orientation::Portrait
+                                                   ? QStringLiteral("portrait")
+                                                   : QStringLiteral("landscape"));
+    args.insert(QStringLiteral("PageWidth"), pageWidthUnits(page));
+}
+
+} // namespace
+
 void TFmSalaryRep::PrintSalarySheet(const SalaryReportMonth &month)
 {
-    showStandIn(QStringLiteral("PrintSalarySheet"), SalaryReportMonthArgs(month), true);
+    const QString title = month.deptName + month.month.left(4) + QStringLiteral("年") + month.month.mid(5, 2)
+                          + QStringLiteral("月 工资单");
+    const wages_reports::SalaryPrintLayout layout = choosePrintLayout(month, title);
+    ModuleArgs args = SalaryReportMonthArgs(month);
+    addLayoutArgs(args, layout, wages_reports::SalaryReportModel::SalarySheet);
+    if (layout.dialog)
+        args.insert(QStringLiteral("Title"), layout.dialog->title);
+    showStandIn(QStringLiteral("PrintSalarySheet"), args, true);
 }
 
 void TFmSalaryRep::PrintPaySlips(const SalaryReportMonth &month)
 {
-    showStandIn(QStringLiteral("PrintPaySlips"), SalaryReportMonthArgs(month), true);
+    const wages_reports::SalaryPrintLayout layout = choosePrintLayout(month, QString());
+    if (layout.dialog) {
+        SlipSpacing = layout.dialog->slipSpacing;
+        ItemsPerLine = layout.dialog->itemsPerLine;
+    }
+    ModuleArgs args = SalaryReportMonthArgs(month);
+    addLayoutArgs(args, layout, wages_reports::SalaryReportModel::PaySlips);
+    args.insert(QStringLiteral("SlipSpacing"), SlipSpacing);
+    args.insert(QStringLiteral("ItemsPerLine"), ItemsPerLine);
+    showStandIn(QStringLiteral("PrintPaySlips"), args, true);
 }
 
 void TFmSalaryRep::PrintPaySignSheet(const SalaryReportMonth &month, int kind)

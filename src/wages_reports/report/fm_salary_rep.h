@@ -3,6 +3,7 @@
 #include "core/modules/module_registry.h"
 #include "core/yearsalary/salary_report_form.h"
 #include "platform/report/report_layout.h"
+#include "wages_reports/report/salary_print_choice.h"
 #include "wages_reports/report/salary_rep_settings.h"
 
 #include <functional>
@@ -52,6 +53,11 @@ protected:
     // build clears the flag, frees the form, restores the cursor and throws on.
     void previewReport(const std::function<platform::LaidOutReport()> &build, bool busy,
                        const std::function<void()> &release = {});
+
+    // The settings decision of a salary sheet or pay slip print: the
+    // standard layout, or the values of the confirmed settings dialog
+    // (whose mask becomes SalaryNumberMask). `title` presets the dialog's.
+    wages_reports::SalaryPrintLayout choosePrintLayout(const SalaryReportMonth &month, const QString &title);
 
 private:
     void showStandIn(const QString &operation, ModuleArgs args, bool release);

@@ -1,25 +1,18 @@
 #pragma once
 
+#include "payroll/options/salary_print_settings.h"
+
 #include <QString>
-#include <stdexcept>
 
 // The stored print settings of the salary reports (string settings of this
-// computer, numbers as decimal text) as the report form reads them at its
-// creation, and the steps its layouts share.
+// computer, numbers as decimal text, kept by the payroll print settings
+// store) as the report form reads them at its creation, and the steps its
+// layouts share.
 namespace wages_reports {
 
 // A stored setting that should hold a whole number but does not. The form is
 // not made; the top-level handler shows the text.
-class SettingConversionError : public std::runtime_error {
-public:
-    SettingConversionError(const QString &name, const QString &value);
-    QString name() const { return m_name; }
-    QString value() const { return m_value; }
-
-private:
-    QString m_name;
-    QString m_value;
-};
+using payroll::SettingConversionError;
 
 struct SalaryRepSettings {
     int ItemWidth = 55;       // "printsw"
@@ -54,6 +47,6 @@ int narrowColumnOffset(int storedItemWidth);
 
 // "SysSalaryPrint" "1" or missing: the settings dialog opens before a salary
 // sheet or pay slip print; any other text: the stored layout is used.
-bool customPrintWanted();
+using payroll::customPrintWanted;
 
 } // namespace wages_reports
