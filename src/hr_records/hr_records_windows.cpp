@@ -8,6 +8,8 @@
 #include "hr_records/record_list/fm_my_form_modal_f.h"
 #include "hr_records/resout/fm_res_out_manage.h"
 #include "hr_records/rewpun/fm_rew_pun.h"
+#include "hr_records/training/frm_edit_emply_train.h"
+#include "hr_records/training/frm_edit_train.h"
 
 void RegisterHrRecordsWindows()
 {
@@ -46,4 +48,25 @@ void RegisterHrRecordsWindows()
         return w;
     };
     RegisterModuleWindow(QStringLiteral("TFmMyFormModal_f"), recordList);
+
+    // The training item editor and one employee's training record editor,
+    // each made anew by the record window opener and shown modally.
+    RegisterModuleWindow(QStringLiteral("TFrmEditTrain"),
+                         {[]() -> QWidget * { return nullptr; },
+                          [](const ModuleArgs &args) -> QWidget * {
+                              auto *w = new TFrmEditTrain;
+                              w->TrainID = args.value(QStringLiteral("TrainID")).toInt();
+                              return w;
+                          },
+                          {}});
+    RegisterModuleWindow(QStringLiteral("TFrmEditEmplyTrain"),
+                         {[]() -> QWidget * { return nullptr; },
+                          [](const ModuleArgs &args) -> QWidget * {
+                              auto *w = new TFrmEditEmplyTrain;
+                              w->TrainID = args.value(QStringLiteral("TrainID")).toInt();
+                              w->EmplyID = args.value(QStringLiteral("EmplyID")).toInt();
+                              w->edtEmply->setText(args.value(QStringLiteral("EmplyName")).toString());
+                              return w;
+                          },
+                          {}});
 }
