@@ -94,7 +94,8 @@ TEST(GridReport, EveryMixOfFramingTextsKeepsTheColumnHeader)
             spec.pageHeader = {};
         if (!(mix & 4))
             spec.pageFooter = {};
-        const LaidOutPage &page = layoutGridReport(spec).pages.at(0);
+        const LaidOutReport out = layoutGridReport(spec); // the page must not outlive its report
+        const LaidOutPage &page = out.pages.at(0);
         ASSERT_NE(page.find("Caption1"), nullptr) << mix;
         EXPECT_EQ(page.find("Caption1")->text, QStringLiteral("编号")) << mix;
         EXPECT_EQ(page.bandsOf(BandKind::Detail).size(), 3u) << mix;
