@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -339,6 +340,8 @@ TEST_F(InsuranceDataWindowTest, OpensOnTheViewPageWithTheMonthOfTheClock)
     window->RBtn_MakeDateClick();
     EXPECT_EQ(window->PageControl->currentIndex(), 1);
     EXPECT_EQ(window->Pnl_Left->maximumWidth(), 1);
+    // The grid takes the width the tree gave up.
+    EXPECT_LE(window->findChild<QSplitter *>("Splitter1")->sizes().at(0), 1);
     window->RBtn_ViewDateClick();
     EXPECT_EQ(window->PageControl->currentIndex(), 0);
     EXPECT_GT(window->Pnl_Left->maximumWidth(), 150);

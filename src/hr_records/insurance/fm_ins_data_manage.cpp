@@ -392,16 +392,24 @@ void TFmInsDataManage::RBtn_ViewDateClick()
 {
     PageControl->setCurrentIndex(ViewPage);
     Pnl_Left->setMaximumWidth(QWIDGETSIZE_MAX);
-    if (auto *splitter = qobject_cast<QSplitter *>(Pnl_Left->parentWidget())) {
-        const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
-        splitter->setSizes({ViewTreeWidth, std::max(total - ViewTreeWidth, 1)});
-    }
+    giveTreeWidth(ViewTreeWidth);
 }
 
 void TFmInsDataManage::RBtn_MakeDateClick()
 {
     PageControl->setCurrentIndex(MakePage);
     Pnl_Left->setMaximumWidth(MakeTreeWidth);
+    giveTreeWidth(MakeTreeWidth);
+}
+
+// The splitter hands the rest of its width to the grid; a narrowed panel
+// alone would leave the space it gave up empty.
+void TFmInsDataManage::giveTreeWidth(int width)
+{
+    if (auto *splitter = qobject_cast<QSplitter *>(Pnl_Left->parentWidget())) {
+        const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+        splitter->setSizes({width, std::max(total - width, 1)});
+    }
 }
 
 void TFmInsDataManage::TV_leftChange()

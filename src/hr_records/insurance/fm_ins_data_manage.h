@@ -108,6 +108,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void giveTreeWidth(int width);
     void buildWindow();
     QWidget *buildViewPage();
     QWidget *buildMakePage();
