@@ -10,6 +10,7 @@
 #include "hr_records/rewpun/fm_rew_pun.h"
 #include "hr_records/training/frm_edit_emply_train.h"
 #include "hr_records/training/frm_edit_train.h"
+#include "hr_records/training/fm_trains_f.h"
 
 void RegisterHrRecordsWindows()
 {
@@ -48,6 +49,9 @@ void RegisterHrRecordsWindows()
         return w;
     };
     RegisterModuleWindow(QStringLiteral("TFmMyFormModal_f"), recordList);
+
+    // The training window, a single window of the module dispatcher.
+    RegisterModuleWindow(QStringLiteral("TFmTrains_f"), SingleInstanceFactory<TFmTrains_f>(FmTrains_f));
 
     // The training item editor and one employee's training record editor,
     // each made anew by the record window opener and shown modally.

@@ -83,7 +83,11 @@ TEST_F(RecordListTest, StatementsKeepTheKindsPartsAndOnlyTheValueIsBound)
     EXPECT_TRUE(listSql(rewards, searchFilter(rewards, "iStateFlag", "1", false))
                     .text()
                     .contains("WHERE (CAST(iStateFlag AS TEXT) LIKE :Filter) AND"));
-    EXPECT_FALSE(configFor(4));
+    const RecordListConfig trainings = kind(4);
+    EXPECT_EQ(listSql(trainings, deptFilter(trainings, "01")).text(),
+              "SELECT b.sEmplyNo,b.sName,b.sSex,a.* FROM sthrEmplyTrain as a,sthrEmployee as b WHERE (b.sDeptNo LIKE "
+              ":Filter) AND (a.iEmplyID=b.iEmplyID) ORDER BY a.iTrainID,a.iEmplyID");
+    EXPECT_FALSE(configFor(6));
 }
 
 TEST_F(RecordListTest, APageIsTheTailOfTheFirstRowsUpToItsEnd)

@@ -131,15 +131,15 @@ void TFmMyFormModal_f::buildWindow()
         bar->addWidget(button);
     }
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setObjectName(QStringLiteral("Splitter1"));
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(buildLeftPanel());
-    splitter->addWidget(buildCentre());
-    splitter->addWidget(buildRightPanel());
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({190, 800, 260});
-    setCentralWidget(splitter);
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(buildLeftPanel());
+    Splitter1->addWidget(buildCentre());
+    Splitter1->addWidget(buildRightPanel());
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({190, 800, 260});
+    setCentralWidget(Splitter1);
 
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("SB_Main"));
@@ -162,16 +162,19 @@ QWidget *TFmMyFormModal_f::buildLeftPanel()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
 
-    auto *month = new QHBoxLayout;
-    ChB_viewByMonth = new QCheckBox(QStringLiteral("按年月察看"), Pnl_Left);
+    Pnl_Month = new QWidget(Pnl_Left);
+    Pnl_Month->setObjectName(QStringLiteral("Pnl_Month"));
+    auto *month = new QHBoxLayout(Pnl_Month);
+    month->setContentsMargins(0, 0, 0, 0);
+    ChB_viewByMonth = new QCheckBox(QStringLiteral("按年月察看"), Pnl_Month);
     ChB_viewByMonth->setObjectName(QStringLiteral("ChB_viewByMonth"));
-    SEdt_Year = new QSpinBox(Pnl_Left);
+    SEdt_Year = new QSpinBox(Pnl_Month);
     SEdt_Year->setObjectName(QStringLiteral("SEdt_Year"));
     SEdt_Year->setRange(1900, 2999);
     month->addWidget(ChB_viewByMonth);
     month->addWidget(SEdt_Year, 1);
-    month->addWidget(new QLabel(QStringLiteral("年"), Pnl_Left));
-    layout->addLayout(month);
+    month->addWidget(new QLabel(QStringLiteral("年"), Pnl_Month));
+    layout->addWidget(Pnl_Month);
 
     auto panel = [this](const QString &name) {
         auto *p = new ClickPanel(Pnl_Left);
@@ -450,11 +453,10 @@ void TFmMyFormModal_f::connectHandlers()
     connect(BitBtn_CloseListTitleSet, &QToolButton::clicked, this, GuardedSlot([this]() { Pnl_Right->hide(); }));
     for (QToolButton *b : {SBtn_CloseLeftPnl, SBtn_CloseLTv})
         connect(b, &QToolButton::clicked, this, GuardedSlot([this]() {
-                    auto *splitter = static_cast<QSplitter *>(centralWidget());
-                    QList<int> sizes = splitter->sizes();
+                    QList<int> sizes = Splitter1->sizes();
                     sizes[1] += sizes[0] - 1;
                     sizes[0] = 1;
-                    splitter->setSizes(sizes);
+                    Splitter1->setSizes(sizes);
                 }));
     connect(MM_LVS_DB, &QAction::triggered, this, GuardedSlot(this, &TFmMyFormModal_f::MM_LVS_DBClick));
     connect(MM_LVS_SG, &QAction::triggered, this, GuardedSlot(this, &TFmMyFormModal_f::MM_LVS_SGClick));
@@ -575,6 +577,7 @@ void TFmMyFormModal_f::applyConfig()
     m_proxy->setConfig(Config);
     if (Config.kind != 0)
         setWindowIcon(DMhrms->ilCommon.icon(Config.iconIndex));
+    Pnl_Month->setVisible(!Config.DateField.isEmpty());
     const QList<ClickPanel *> panels = {Pnl_LeftTop2, Pnl_LeftTop3};
     for (qsizetype i = 0; i < panels.size(); ++i) {
         const bool shown = i < Config.topicPanels.size();

@@ -21,6 +21,7 @@ class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
 class QSpinBox;
+class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
@@ -35,9 +36,10 @@ class ReportPreviewWindow;
 } // namespace platform
 class RecordListProxy;
 
-// The record list of one kind (5 rewards and punishments, 10 evaluations):
-// filters by department, topic, month or search; three view styles, the
-// grid and list views page by page; the kind's editor; delete; print.
+// The record list of one kind (4 training records, 5 rewards and
+// punishments, 10 evaluations): filters by department, topic, month or
+// search; three view styles, the grid and list views page by page; the
+// kind's editor; delete; print. The training window builds on it.
 class TFmMyFormModal_f : public QMainWindow {
     Q_OBJECT
 public:
@@ -78,8 +80,10 @@ public:
         *TBtn_Print, *TBtn_ListViewStyle;
     QMenu *MM_ListViewStyle;
     QAction *MM_LVS_DB, *MM_LVS_SG, *MM_LVS_LV;
+    QSplitter *Splitter1;
     // Left side
     QWidget *Pnl_Left;
+    QWidget *Pnl_Month; // the month check box and the year
     QCheckBox *ChB_viewByMonth;
     QSpinBox *SEdt_Year;
     ClickPanel *Pnl_LeftTop, *Pnl_LeftTop2, *Pnl_LeftTop3;
@@ -127,23 +131,34 @@ public:
     void ApplyListColumns();
     // The row count of the filter, or -1 when its statement failed.
     int FillRecordList(const record_list::Filter &filter, View view);
-    void DeleteRecord(int recordId);
+    void DeleteRecord(int recordId, int secondId = 0);
     QString MainListInfoTip(const QTreeWidgetItem *item) const;
-    // The record id for editing (focus rule) and for deleting (any data row).
-    int recordIdForEdit() const;
-    int recordIdForDelete() const;
+    // A row's keys (the second one only for kinds that have it) and the name
+    // of its employee, as the views keep them with each row.
+    struct RecordRef {
+        int id = 0;
+        int id2 = 0;
+        QString name;
+    };
+    static constexpr int SecondKeyRole = Qt::UserRole + 1;
+    static constexpr int NameRole = Qt::UserRole + 2;
+    // The record for editing (focus rule) and for deleting (any data row).
+    RecordRef recordForEdit() const;
+    RecordRef recordForDelete() const;
+    int recordIdForEdit() const { return recordForEdit().id; }
+    int recordIdForDelete() const { return recordForDelete().id; }
     // The quick view's rows as the grid print shows them.
     platform::GridReportSpec printReport() const;
 
     void TBtn_CloseClick();
-    void TBtn_ReFreshClick();
-    void TBtn_NewClick();
-    void TBtn_EditClick();
-    void TBtn_DeletClick();
+    virtual void TBtn_ReFreshClick();
+    virtual void TBtn_NewClick();
+    virtual void TBtn_EditClick();
+    virtual void TBtn_DeletClick();
     void TBtn_StatClick();
     void TBtn_SearchClick();
     void TBtn_SetClick();
-    void TBtn_PrintClick();
+    virtual void TBtn_PrintClick();
     void MM_LVS_DBClick();
     void MM_LVS_SGClick();
     void MM_LVS_LVClick();
@@ -173,6 +188,10 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Fills the side list with the topics of a topic panel (0 or 1).
+    virtual void fillTopicList(int panel);
+    // Tells "您没有被授予[action]的权限！" when the right is missing.
+    bool refuseWithout(bool right, const QString &action);
 
 private:
     void buildWindow();
@@ -197,7 +216,6 @@ private:
     void setFixedColumnsFromBox();
     void paintGridRows();
     void openEditor(int recordId);
-    bool refuseWithout(bool right, const QString &action);
     int checkedColumnCount() const;
     QList<record_list::ColumnChoice> checkedColumns() const;
 

@@ -63,6 +63,11 @@ void TFmMyFormModal_f::Pnl_LeftTopMouseDown()
     paintFilterPanel(Pnl_LeftTop);
 }
 
+void TFmMyFormModal_f::fillTopicList(int panel)
+{
+    DMhrms->FillBaseInfoList(LV_Left, Config.topicPanels.at(panel).codeListType, 1);
+}
+
 void TFmMyFormModal_f::Pnl_LeftTop2MouseDown()
 {
     if (Config.topicPanels.isEmpty())
@@ -70,7 +75,7 @@ void TFmMyFormModal_f::Pnl_LeftTop2MouseDown()
     m_filterMode = SideListMode;
     Nb_Left->setCurrentWidget(LV_Left);
     m_sideListKind = 0;
-    DMhrms->FillBaseInfoList(LV_Left, Config.topicPanels.at(0).codeListType, 1);
+    fillTopicList(0);
     paintFilterPanel(Pnl_LeftTop2);
 }
 
@@ -81,7 +86,7 @@ void TFmMyFormModal_f::Pnl_LeftTop3MouseDown()
     m_filterMode = SideListMode;
     Nb_Left->setCurrentWidget(LV_Left);
     m_sideListKind = 0;
-    DMhrms->FillBaseInfoList(LV_Left, Config.topicPanels.at(1).codeListType, 1);
+    fillTopicList(1);
     paintFilterPanel(Pnl_LeftTop3);
 }
 
@@ -115,8 +120,8 @@ void TFmMyFormModal_f::LV_LeftClick()
     for (int i = 0; i < LV_Left->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = LV_Left->topLevelItem(i);
         const bool on = item == chosen;
-        item->setIcon(0, on ? DMhrms->ilCommon.icon(ItemImage) : QIcon());
-        item->setData(0, TDMhrms::ImageIndexRole, on ? QVariant(ItemImage) : QVariant());
+        item->setIcon(0, on ? DMhrms->ilCommon.icon(Config.chosenTopicImage) : QIcon());
+        item->setData(0, TDMhrms::ImageIndexRole, on ? QVariant(Config.chosenTopicImage) : QVariant());
     }
     m_filterMode = SideListMode;
     const QString entry = chosen->text(1);
@@ -232,6 +237,8 @@ void TFmMyFormModal_f::fillGrid(const record_list::Rows &rows, int shown)
 {
     const QList<record_list::ColumnChoice> columns = checkedColumns();
     const int key = rows.fieldIndex(Config.KeyField);
+    const int key2 = Config.KeyField2.isEmpty() ? -1 : rows.fieldIndex(Config.KeyField2);
+    const int name = Config.NameField.isEmpty() ? -1 : rows.fieldIndex(Config.NameField);
     // A page without records leaves only the heading row, so that no row of
     // an earlier filter stays to be edited or deleted.
     SG_Main->setRowCount(shown + 1);
@@ -239,6 +246,10 @@ void TFmMyFormModal_f::fillGrid(const record_list::Rows &rows, int shown)
         const QVariantList &record = rows.values.at(std::size_t(r - 1));
         auto *number = new QTableWidgetItem(QString::number(r));
         number->setData(Qt::UserRole, record.value(key).toInt());
+        if (key2 >= 0)
+            number->setData(SecondKeyRole, record.value(key2).toInt());
+        if (name >= 0)
+            number->setData(NameRole, record.value(name).toString());
         SG_Main->setItem(r, 0, number);
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const int field = rows.fieldIndex(columns.at(c).field);
@@ -256,12 +267,18 @@ void TFmMyFormModal_f::fillList(const record_list::Rows &rows, int shown)
 {
     const QList<record_list::ColumnChoice> columns = checkedColumns();
     const int key = rows.fieldIndex(Config.KeyField);
+    const int key2 = Config.KeyField2.isEmpty() ? -1 : rows.fieldIndex(Config.KeyField2);
+    const int name = Config.NameField.isEmpty() ? -1 : rows.fieldIndex(Config.NameField);
     LV_Main->clear();
     // The page's records last first, as the list has always shown them.
     for (int i = 1; i <= shown; ++i) {
         const QVariantList &record = rows.values.at(std::size_t(shown - i));
         auto *item = new QTreeWidgetItem(LV_Main);
         item->setData(0, Qt::UserRole, record.value(key).toInt());
+        if (key2 >= 0)
+            item->setData(0, SecondKeyRole, record.value(key2).toInt());
+        if (name >= 0)
+            item->setData(0, NameRole, record.value(name).toString());
         item->setText(0, record_list::itemNumberText(i, PageSize));
         item->setIcon(0, DMhrms->ilCommon.icon(ItemImage));
         item->setData(0, TDMhrms::ImageIndexRole, ItemImage);
@@ -322,6 +339,8 @@ void TFmMyFormModal_f::LV_MainColumnClick(int column)
 
 void TFmMyFormModal_f::LV_LeftColumnClick(int column)
 {
+    if (!Config.sideListSorts)
+        return;
     DMhrms->ListColumnClick(SortColumn, SortAscending, LV_Left, column);
     LV_Left->headerItem()->setIcon(column, style()->standardIcon(SortAscending ? QStyle::SP_ArrowUp
                                                                                : QStyle::SP_ArrowDown));
@@ -336,52 +355,70 @@ QString TFmMyFormModal_f::MainListInfoTip(const QTreeWidgetItem *item) const
 
 namespace {
 
-int quickViewKey(const QTableView *grid, const QSortFilterProxyModel *proxy, const platform::Query &query,
-                 const QString &keyField)
+TFmMyFormModal_f::RecordRef quickViewRecord(const QTableView *grid, const QSortFilterProxyModel *proxy,
+                                            const platform::Query &query, const record_list::RecordListConfig &config)
 {
     const QModelIndex current = grid->currentIndex();
     if (!query.isActive() || !current.isValid())
-        return 0;
+        return {};
     const int row = proxy->mapToSource(current).row();
-    const int key = query.fieldIndex(keyField);
+    const int key = query.fieldIndex(config.KeyField);
     if (row < 0 || row >= query.recordCount() || key < 0)
-        return 0;
-    return query.rows().at(std::size_t(row)).value(key).toInt();
+        return {};
+    const QVariantList &record = query.rows().at(std::size_t(row));
+    TFmMyFormModal_f::RecordRef ref;
+    ref.id = record.value(key).toInt();
+    if (const int key2 = config.KeyField2.isEmpty() ? -1 : query.fieldIndex(config.KeyField2); key2 >= 0)
+        ref.id2 = record.value(key2).toInt();
+    if (const int name = config.NameField.isEmpty() ? -1 : query.fieldIndex(config.NameField); name >= 0)
+        ref.name = record.value(name).toString();
+    return ref;
 }
 
-int gridRowKey(const QTableWidget *grid)
+TFmMyFormModal_f::RecordRef refOf(const QVariant &id, const QVariant &id2, const QVariant &name)
+{
+    return {id.toInt(), id2.toInt(), name.toString()};
+}
+
+TFmMyFormModal_f::RecordRef gridRowRecord(const QTableWidget *grid)
 {
     const int row = grid->currentRow();
     const QTableWidgetItem *item = row >= 1 ? grid->item(row, 0) : nullptr;
-    return item ? item->data(Qt::UserRole).toInt() : 0;
+    if (!item)
+        return {};
+    return refOf(item->data(Qt::UserRole), item->data(TFmMyFormModal_f::SecondKeyRole),
+                 item->data(TFmMyFormModal_f::NameRole));
 }
 
-int listKey(const QTreeWidget *list)
+TFmMyFormModal_f::RecordRef listRecord(const QTreeWidget *list)
 {
     const QTreeWidgetItem *item = firstSelected(list);
-    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+    if (!item)
+        return {};
+    return refOf(item->data(0, Qt::UserRole), item->data(0, TFmMyFormModal_f::SecondKeyRole),
+                 item->data(0, TFmMyFormModal_f::NameRole));
 }
 
 } // namespace
 
-int TFmMyFormModal_f::recordIdForEdit() const
+TFmMyFormModal_f::RecordRef TFmMyFormModal_f::recordForEdit() const
 {
     switch (currentView()) {
-    case QuickView: return quickViewKey(DB_Main, m_proxy, ADOQy_Main, Config.KeyField);
-    case GridView: return m_lastFocusedView == SG_Main ? gridRowKey(SG_Main) : 0;
-    case ListView: return listKey(LV_Main);
+    case QuickView: return quickViewRecord(DB_Main, m_proxy, ADOQy_Main, Config);
+    case GridView: return m_lastFocusedView == SG_Main ? gridRowRecord(SG_Main) : RecordRef{};
+    case ListView: return listRecord(LV_Main);
     }
-    return 0;
+    return {};
 }
 
-int TFmMyFormModal_f::recordIdForDelete() const
+TFmMyFormModal_f::RecordRef TFmMyFormModal_f::recordForDelete() const
 {
     switch (currentView()) {
-    case QuickView: return quickViewKey(DB_Main, m_proxy, ADOQy_Main, Config.KeyField);
-    case GridView: return gridRowKey(SG_Main);
-    case ListView: return listKey(LV_Main);
+    case QuickView: return quickViewRecord(DB_Main, m_proxy, ADOQy_Main, Config);
+    case GridView: return gridRowRecord(SG_Main);
+    case ListView: return listRecord(LV_Main);
     }
-    return 0;
+    return {};
 }
 
 bool TFmMyFormModal_f::refuseWithout(bool right, const QString &action)
@@ -412,8 +449,8 @@ void TFmMyFormModal_f::TBtn_DeletClick()
 {
     if (refuseWithout(CanDelete, QStringLiteral("删除")))
         return;
-    const int id = recordIdForDelete();
-    if (id == 0) {
+    const RecordRef record = recordForDelete();
+    if (record.id == 0) {
         platform::notice(Hint, QStringLiteral("请先在下面列表中选择要[删除]的记录！"));
         return;
     }
@@ -421,13 +458,13 @@ void TFmMyFormModal_f::TBtn_DeletClick()
                       platform::Ok | platform::Cancel)
         != platform::Ok)
         return;
-    DeleteRecord(id);
+    DeleteRecord(record.id, record.id2);
 }
 
-void TFmMyFormModal_f::DeleteRecord(int recordId)
+void TFmMyFormModal_f::DeleteRecord(int recordId, int secondId)
 {
     try {
-        record_list::deleteRecord(DMhrms->ADOConnectionHrms, Config, recordId);
+        record_list::deleteRecord(DMhrms->ADOConnectionHrms, Config, recordId, secondId);
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
         platform::notice(Hint, QStringLiteral("删除失败"));

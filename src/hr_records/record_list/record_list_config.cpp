@@ -14,6 +14,40 @@ QList<CatalogEntry> catalogOf(std::initializer_list<std::pair<const char16_t *, 
     return out;
 }
 
+RecordListConfig trainingRecords()
+{
+    RecordListConfig c;
+    c.kind = 4;
+    c.ListTitle = QStringLiteral("培训管理");
+    c.iconIndex = 33;
+    c.rightsResource = QStringLiteral("0105");
+    c.SelectFields = QStringLiteral("b.sEmplyNo,b.sName,b.sSex,a.*");
+    c.FromTables = QStringLiteral("sthrEmplyTrain as a,sthrEmployee as b");
+    c.DeptField = QStringLiteral("b.sDeptNo");
+    c.JoinClause = QStringLiteral("AND (a.iEmplyID=b.iEmplyID)");
+    c.OrderFields = QStringLiteral("a.iTrainID,a.iEmplyID");
+    c.KeyField = QStringLiteral("iTrainID");
+    c.KeyField2 = QStringLiteral("iEmplyID");
+    c.NameField = QStringLiteral("sName");
+    c.TopicField = QStringLiteral("a.sTrainTitle");
+    c.TableName = QStringLiteral("sthrEmplyTrain");
+    c.topicPanels = {{QStringLiteral("按[培训项目]主题察看"), 0}};
+    c.catalog = catalogOf({{u"编号", u"b.sEmplyNo"},
+                           {u"姓名", u"b.sName"},
+                           {u"性别", u"b.sSex"},
+                           {u"人员所属部门", u"a.sDept"},
+                           {u"培训主题", u"sTrainTitle"},
+                           {u"培训内容", u"sTrainContent"},
+                           {u"开始日期", u"sBeginDate"},
+                           {u"结束日期", u"sEndDate"},
+                           {u"培训师", u"sTrainer"},
+                           {u"培训结果", u"sResult"},
+                           {u"个人说明", u"sPersonMemo"}});
+    c.chosenTopicImage = 25;
+    c.sideListSorts = false;
+    return c;
+}
+
 RecordListConfig rewardsAndPunishments()
 {
     RecordListConfig c;
@@ -86,6 +120,7 @@ RecordListConfig evaluations()
 std::optional<RecordListConfig> configFor(int kind)
 {
     switch (kind) {
+    case 4: return trainingRecords();
     case 5: return rewardsAndPunishments();
     case 10: return evaluations();
     default: return std::nullopt;

@@ -6,8 +6,9 @@
 #include <utility>
 
 // What a record list window lists: the statement parts, the filter columns,
-// the topic lists and the column catalogue of one record kind (5 rewards and
-// punishments, 10 evaluations). The window is the same for every kind.
+// the topic lists and the column catalogue of one record kind (4 training
+// records, 5 rewards and punishments, 10 evaluations). The window is the same
+// for every kind.
 namespace record_list {
 
 struct CatalogEntry {
@@ -17,7 +18,7 @@ struct CatalogEntry {
 
 struct TopicPanel {
     QString caption;  // "按[奖励]主题察看"
-    int codeListType; // the code list whose entries are the topics
+    int codeListType; // the code list whose entries are the topics; 0: the window reads them itself
 };
 
 struct RecordListConfig {
@@ -31,11 +32,19 @@ struct RecordListConfig {
     QString JoinClause;
     QString OrderFields;
     QString KeyField;
+    // A second key of each row, and the field naming the row's employee
+    // (kind 4: a training row is one item taken by one employee).
+    QString KeyField2;
+    QString NameField;
     QString TopicField;
-    QString DateField;
+    QString DateField; // empty: no month view
     QString TableName;
     QList<TopicPanel> topicPanels; // one or two
     QList<CatalogEntry> catalog;
+    // The image that marks the chosen side-list entry, and whether a heading
+    // click sorts the side list.
+    int chosenTopicImage = 78;
+    bool sideListSorts = true;
     // Kind 5 shows and searches its state flag as "有效" and "撤消".
     bool hasStateFlag = false;
     // Catalogue columns searched under another name: a name the two tables

@@ -135,11 +135,16 @@ Rows readPageRows(platform::Database &db, const RecordListConfig &config, const 
                              filter));
 }
 
-void deleteRecord(platform::Database &db, const RecordListConfig &config, int recordId)
+void deleteRecord(platform::Database &db, const RecordListConfig &config, int recordId, int secondId)
 {
-    db.execute(QStringLiteral("DELETE FROM ") + config.TableName + QStringLiteral(" WHERE ") + config.KeyField
-                   + QStringLiteral("=:Id"),
-               {{QStringLiteral("Id"), recordId}});
+    QString sql = QStringLiteral("DELETE FROM ") + config.TableName + QStringLiteral(" WHERE ") + config.KeyField
+                  + QStringLiteral("=:Id");
+    QVariantMap values{{QStringLiteral("Id"), recordId}};
+    if (!config.KeyField2.isEmpty()) {
+        sql += QStringLiteral(" AND ") + config.KeyField2 + QStringLiteral("=:Id2");
+        values.insert(QStringLiteral("Id2"), secondId);
+    }
+    db.execute(sql, values);
 }
 
 QString pageRangeText(int pageEnd, int pageSize, int fetched)

@@ -63,8 +63,9 @@ int countRecords(platform::Database &db, const RecordListConfig &config, const F
 Rows readPageRows(platform::Database &db, const RecordListConfig &config, const Filter &filter,
                   const PagePlan &plan);
 
-// Deletes the record by its key. Throws platform::DbError.
-void deleteRecord(platform::Database &db, const RecordListConfig &config, int recordId);
+// Deletes the record by its key (and its second key, for a kind that has
+// one). Throws platform::DbError.
+void deleteRecord(platform::Database &db, const RecordListConfig &config, int recordId, int secondId = 0);
 
 // Status texts: panel 2 ("第0-50条") and panel 3 ("120条").
 QString pageRangeText(int pageEnd, int pageSize, int fetched);

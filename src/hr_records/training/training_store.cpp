@@ -202,4 +202,18 @@ void assign(platform::Database &db, const QList<Assignee> &employees, const QLis
     transaction.commit();
 }
 
+platform::SqlStatement trainItemsStatement()
+{
+    return platform::SqlStatement(QStringLiteral("SELECT * FROM sthrTrains ORDER By iTrainID"));
+}
+
+platform::SqlStatement participantsStatement(int trainId)
+{
+    platform::SqlStatement sql(QStringLiteral(
+        "SELECT ET.sDept, EM.sEmplyNo,EM.sSex,EM.sTitle,EM.sTechTitle,EM.sName  FROM sthrEmployee EM, sthrEmplyTrain  ET "
+        " WHERE (ET.iTrainID=:TrainId) AND (ET.iEmplyID=EM.iEmplyID) ORDER BY ET.iEmplyTrainID"));
+    sql.bind(QStringLiteral("TrainId"), trainId);
+    return sql;
+}
+
 } // namespace training

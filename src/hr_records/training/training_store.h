@@ -104,4 +104,9 @@ struct Assignee {
 // throws platform::DbError and writes nothing.
 void assign(platform::Database &db, const QList<Assignee> &employees, const QList<TrainItem> &items);
 
+// The training window's item page: every item in id order, and the
+// employees who took an item.
+platform::SqlStatement trainItemsStatement();
+platform::SqlStatement participantsStatement(int trainId);
+
 } // namespace training
