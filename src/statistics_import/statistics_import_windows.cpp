@@ -2,6 +2,7 @@
 
 #include "core/modules/module_registry.h"
 #include "statistics_import/allowance/fm_birht_day_sub.h"
+#include "statistics_import/data_import/fm_hum_data_inport_cur.h"
 #include "statistics_import/employee_import/fm_hum_data_inport.h"
 #include "statistics_import/reminders/fm_human_work.h"
 
@@ -21,6 +22,18 @@ void RegisterStatisticsImportWindows()
         return window;
     };
     RegisterModuleWindow(QStringLiteral("TFmHumDataInport"), employeeImport);
+
+    // The import of products, work procedures or custom fields: a new window
+    // for each import, its mode set before it is shown.
+    RegisterModuleWindow(QStringLiteral("TFmHumDataInportCur"),
+                         {[]() -> QWidget * { return nullptr; },
+                          [](const ModuleArgs &args) -> QWidget * {
+                              auto *window = new TFmHumDataInportCur;
+                              FmHumDataInportCur = window;
+                              window->InportMode = args.value(QStringLiteral("InportMode")).toInt();
+                              return window;
+                          },
+                          {}});
 
     // The birthday allowance, an import into the payroll window's month.
     RegisterModuleWindow(QStringLiteral("TFmBirhtDaySub"),
