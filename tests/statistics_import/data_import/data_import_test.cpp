@@ -146,8 +146,8 @@ protected:
     }
     QStringList products()
     {
-        return testing_support::rowTexts(db(), "SELECT iProdID,sName,COALESCE(sNo,'-'),COALESCE(sSort,'-'),"
-                                               "COALESCE(sType,'-'),fPrice FROM stProduct ORDER BY iProdID");
+        return testing_support::rowTexts(db(), "SELECT iProdID,sName,sNo,sSort,sType,fPrice FROM stProduct "
+                                               "ORDER BY iProdID");
     }
 };
 
@@ -251,7 +251,8 @@ TEST_F(DataImportTest, CustomFieldsMakeEmployeesOnTheJobOrAppendToThem)
     const ImportResult added = import(data_import::CustomFields, file, ImportMode::NewRecords, ImportKey::ByName);
     ASSERT_FALSE(added.failure);
     EXPECT_EQ(testing_support::rowTexts(db(), "SELECT iEmplyID,iflag,sName,sEmplyNo,sCustom1,sCustom10,fCustom1,"
-                                              "sDCustCom1,COALESCE(sDeptNo,'-'),COALESCE(sDept,'-') FROM sthrEmployee"),
+                                              "sDCustCom1,COALESCE(sDeptNo,'-') AS d1,COALESCE(sDept,'-') AS d2 "
+                                              "FROM sthrEmployee"),
               QStringList{QString("%1|2|张三|A001|文字一|财务部|12.5|2026-03-01|-|-").arg(before + 1)});
 
     Row changed = customRow("李四", "a001");
