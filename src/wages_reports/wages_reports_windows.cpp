@@ -2,6 +2,7 @@
 
 #include "core/modules/module_registry.h"
 #include "wages_reports/deptyear/fm_stat_dept_salary.h"
+#include "wages_reports/wagestats/fm_generstatsear.h"
 #include "wages_reports/piecework/piecework_windows.h"
 #include "wages_reports/report/fm_salary_print_set.h"
 #include "wages_reports/report/fm_salary_rep.h"
@@ -15,4 +16,14 @@ void RegisterWagesReportsWindows()
     RegisterSalaryPrintSetWindow();
     // The department salary year report, a single window beside the payroll window.
     RegisterModuleWindow(QStringLiteral("TFmStatDeptSalary"), SingleInstanceFactory<TFmStatDeptSalary>(FmStatDeptSalary));
+    // The piece-rate and time-wage statistics, a new modal window for each use.
+    RegisterModuleWindow(QStringLiteral("TFmgenerstatsear"),
+                         {[]() -> QWidget * { return nullptr; },
+                          [](const ModuleArgs &args) -> QWidget * {
+                              auto *window = new TFmgenerstatsear;
+                              Fmgenerstatsear = window;
+                              window->StatKind = args.value(QStringLiteral("StatKind")).toInt();
+                              return window;
+                          },
+                          {}});
 }

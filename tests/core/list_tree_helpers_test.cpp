@@ -1,4 +1,5 @@
 #include "core/datamodule/dm_hrms.h"
+#include "platform/db/record_set.h"
 #include "platform/widgets/query_grid_model.h"
 #include "support/data_module_fixture.h"
 
@@ -286,6 +287,27 @@ TEST_F(ListTreeTest, GridSortMarksTheClickedTitleAndRestoresTheOthers)
     dm().SortQueryByColumn(ascending, saved, &grid, query, 1);
     EXPECT_FALSE(ascending);
     EXPECT_EQ(titles(), QStringList({"编号△", "姓名"}));
+}
+
+TEST_F(ListTreeTest, GridSortOrdersFormattedNumbersByTheirValue)
+{
+    for (const auto &[id, score] : {std::pair{1, 32.5}, {2, 3.0}, {3, 1234.5}}) {
+        addEmployee(id, QString("员工%1").arg(id), "男", "0001", "办公室", 2);
+        db().execute("UPDATE sthrEmployee SET fTitleCount=:s WHERE iEmplyID=:i", {{"s", score}, {"i", id}});
+    }
+    platform::RecordSet set(db());
+    set.setSql("select iEmplyID, fTitleCount from sthrEmployee order by iEmplyID");
+    set.open();
+    set.setDisplayFormat("fTitleCount", "0.0000");
+    platform::QueryTableModel model(set);
+    model.refresh();
+    platform::QuerySortProxy proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(1, Qt::AscendingOrder);
+    QStringList shown;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        shown << proxy.index(r, 1).data().toString();
+    EXPECT_EQ(shown, QStringList({"3.0000", "32.5000", "1234.5000"}));
 }
 
 TEST(PinyinTest, InitialsFollowTheFirstLevelRangesAndLeaveOtherCodesAlone)

@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/datamodule/list_images.h"
 #include "core/layouts/column_layout_store.h"
+#include "core/layouts/widgets/grid_print_page.h"
 #include "platform/registry.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/busy_cursor.h"
@@ -11,14 +12,12 @@
 #include "platform/widgets/query_grid_model.h"
 
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -28,24 +27,6 @@
 namespace {
 
 constexpr int ChosenLayoutImage = 42;
-
-QButtonGroup *positionGroup(QWidget *owner, QVBoxLayout *into, const QString &caption, const QString &name,
-                            grid_print::PartPosition initial)
-{
-    auto *box = new QGroupBox(caption, owner);
-    box->setObjectName(name);
-    auto *row = new QHBoxLayout(box);
-    auto *group = new QButtonGroup(box);
-    const QString texts[] = {QStringLiteral("居左"), QStringLiteral("居中"), QStringLiteral("居右")};
-    for (int i = 0; i < 3; ++i) {
-        auto *radio = new QRadioButton(texts[i], box);
-        group->addButton(radio, i);
-        row->addWidget(radio);
-    }
-    group->button(int(initial))->setChecked(true);
-    into->addWidget(box);
-    return group;
-}
 
 QPushButton *button(QWidget *owner, const QString &name, const QString &text)
 {
@@ -110,31 +91,15 @@ void TFMPritDBGrid::buildUi()
     showLayout->addWidget(hint);
     PageControl1->addTab(showPage, QStringLiteral("显示"));
 
-    auto *printPage = new QWidget;
-    auto *printLayout = new QVBoxLayout(printPage);
-    printLayout->addWidget(new QLabel(QStringLiteral("标题(可以单行或多行)"), printPage));
-    Mm_PrSetCapt = new QPlainTextEdit(printPage);
-    Mm_PrSetCapt->setObjectName(QStringLiteral("Mm_PrSetCapt"));
-    Mm_PrSetCapt->setMaximumHeight(90);
-    printLayout->addWidget(Mm_PrSetCapt);
-    RG_TitlePos = positionGroup(printPage, printLayout, QStringLiteral("标题位置"), QStringLiteral("RG_TitlePos"),
-                                grid_print::PartPosition::Center);
-    auto *headRow = new QHBoxLayout;
-    headRow->addWidget(new QLabel(QStringLiteral("页眉："), printPage));
-    Edt_PrintSet_PageHead = new QLineEdit(printPage);
-    Edt_PrintSet_PageHead->setObjectName(QStringLiteral("Edt_PrintSet_PageHead"));
-    headRow->addWidget(Edt_PrintSet_PageHead);
-    printLayout->addLayout(headRow);
-    RG_HeadPos = positionGroup(printPage, printLayout, QStringLiteral("页眉位置"), QStringLiteral("RG_HeadPos"),
-                               grid_print::PartPosition::Left);
-    auto *footRow = new QHBoxLayout;
-    footRow->addWidget(new QLabel(QStringLiteral("页脚："), printPage));
-    Edt_PrintSet_PageFoot = new QLineEdit(printPage);
-    Edt_PrintSet_PageFoot->setObjectName(QStringLiteral("Edt_PrintSet_PageFoot"));
-    footRow->addWidget(Edt_PrintSet_PageFoot);
-    printLayout->addLayout(footRow);
-    RG_FootPos = positionGroup(printPage, printLayout, QStringLiteral("页脚位置"), QStringLiteral("RG_FootPos"),
-                               grid_print::PartPosition::Right);
+    auto *printPage = new GridPrintPage;
+    auto *printLayout = printPage->pageLayout();
+    Mm_PrSetCapt = printPage->Mm_PrSetCapt;
+    Edt_PrintSet_PageHead = printPage->Edt_PrintSet_PageHead;
+    Edt_PrintSet_PageFoot = printPage->Edt_PrintSet_PageFoot;
+    RG_TitlePos = printPage->TitlePosition;
+    RG_HeadPos = printPage->HeadPosition;
+    RG_FootPos = printPage->FootPosition;
+    m_printPage = printPage;
     auto *note = new QLabel(QStringLiteral("鼠标拖动列头可调整打印宽度\r鼠标拖动列头可调整列头顺序\r显示总页数需要预览打印两次")
                                 .replace(u'\r', u'\n'),
                             printPage);
@@ -291,12 +256,7 @@ grid_print::Settings TFMPritDBGrid::printSettings() const
 {
     grid_print::Settings s;
     s.windowCaption = windowTitle();
-    s.title = Mm_PrSetCapt->toPlainText();
-    s.titlePosition = grid_print::PartPosition(RG_TitlePos->checkedId());
-    s.pageHeader = Edt_PrintSet_PageHead->text();
-    s.headerPosition = grid_print::PartPosition(RG_HeadPos->checkedId());
-    s.pageFooter = Edt_PrintSet_PageFoot->text();
-    s.footerPosition = grid_print::PartPosition(RG_FootPos->checkedId());
+    m_printPage->fillSettings(s);
     const QHeaderView *header = DB_Main->horizontalHeader();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);

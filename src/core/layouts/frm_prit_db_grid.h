@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class GridPrintPage;
 class QButtonGroup;
 class QLineEdit;
 class QPlainTextEdit;
@@ -79,5 +80,6 @@ private:
     QStringList m_titles;
     QList<int> m_widths;
     platform::QueryTableModel *m_model = nullptr;
+    GridPrintPage *m_printPage = nullptr;
     QPointer<platform::ReportPreviewWindow> m_preview;
 };

@@ -162,6 +162,8 @@ bool QueryTableModel::setHeaderData(int section, Qt::Orientation orientation, co
     return true;
 }
 
+QuerySortProxy::QuerySortProxy(QObject *parent) : QSortFilterProxyModel(parent) { setSortRole(Qt::EditRole); }
+
 bool QuerySortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     const QVariant a = left.data(sortRole());

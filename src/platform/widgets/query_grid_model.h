@@ -60,11 +60,12 @@ private:
 
 // The client-side sort of a grid: texts in code-page 936 order without regard
 // to the case of Latin letters (Chinese names in pinyin order), numbers by
-// value, empty values first.
+// value (the stored value, whatever display format shows it), empty values
+// first.
 class QuerySortProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    explicit QuerySortProxy(QObject *parent = nullptr);
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/db/record_set.h"
+#include "platform/report/grid_report.h"
+#include "platform/report/report_preview.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+class GridPrintPage;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableView;
+class QTabWidget;
+class QToolButton;
+
+namespace platform {
+class QueryTableModel;
+}
+
+// "统计": the piece-rate (kind 12) or time-wage (kind 13) records of a
+// department subtree over a date range, summed by employee, department,
+// procedure or work type, or production order; sorted by any column and
+// printed as a grid report.
+class TFmgenerstatsear : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFmgenerstatsear(QWidget *parent = nullptr);
+    ~TFmgenerstatsear() override;
+
+    int StatKind = 0;
+    int StatCode = 0;
+    QString StatTitle;
+    QString Maker;
+    QString SumMask;
+    QStringList ColumnTitles;
+    bool SortAscending = false;
+
+    QListWidget *LV_StatList;
+    QDateEdit *DTP_BeginDate, *DTP_EndDate;
+    QLineEdit *Edt_Dept;
+    QLabel *Lbl_DeptNo;
+    QToolButton *sbDept, *Sbtn_DoStat;
+    QTableView *DB_Main;
+    QTabWidget *PC_Print;
+    GridPrintPage *PrintPage;
+    QToolButton *SBtn_PrintDBList;
+    // Read only; a record set for the display formats of its sums.
+    platform::RecordSet ADOQy_Main;
+
+    void ListStats(QListWidget *list, int kind);
+    void SetupStatColumns(int code);
+    void RunStat(const QString &deptNo, const QDate &begin, int code, const QDate &end);
+    void FormatStatFields(platform::RecordSet &dataSet);
+
+    void FormShow();
+    void sbDeptClick();
+    void SpeedButton2Click();
+    void SBtn_PrintDBListClick();
+    void DB_MainTitleClick(int column);
+
+    // The report the preview shows.
+    platform::GridReportSpec printReport() const;
+    platform::ReportPreviewWindow *preview() const { return m_preview; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    platform::QueryTableModel *m_model = nullptr;
+    QPointer<platform::ReportPreviewWindow> m_preview;
+    int m_afterOpen = 0;
+    bool m_shown = false;
+};
+
+inline QPointer<TFmgenerstatsear> Fmgenerstatsear;
