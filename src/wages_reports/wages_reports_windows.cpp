@@ -3,6 +3,7 @@
 #include "core/modules/module_registry.h"
 #include "wages_reports/deptyear/fm_stat_dept_salary.h"
 #include "wages_reports/wagestats/fm_generstatsear.h"
+#include "wages_reports/payout/payout_windows.h"
 #include "wages_reports/piecework/piecework_windows.h"
 #include "wages_reports/report/fm_salary_print_set.h"
 #include "wages_reports/report/fm_salary_rep.h"
@@ -26,4 +27,5 @@ void RegisterWagesReportsWindows()
                               return window;
                           },
                           {}});
+    RegisterPayoutWindows();
 }

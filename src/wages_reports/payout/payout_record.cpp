@@ -1,0 +1,56 @@
+#include "wages_reports/payout/payout_record.h"
+
+#include "platform/clock.h"
+#include "platform/db/database.h"
+#include "platform/text/number_format.h"
+
+namespace payout {
+
+namespace {
+
+platform::Notice refusal(const QString &text)
+{
+    return platform::Notice{ErrorCaption, text, platform::NoticeKind::Error, false};
+}
+
+} // namespace
+
+QString presetAmount(const QString &unpaidText, bool negative)
+{
+    if (negative && !unpaidText.startsWith(u'-'))
+        return QStringLiteral("-") + unpaidText;
+    return unpaidText;
+}
+
+platform::Outcome<double> checkAmount(const QString &amountText, const QString &unpaidText)
+{
+    if (amountText.trimmed().isEmpty())
+        return refusal(QStringLiteral("未填写实领金额，请您重新输入！"));
+    const std::optional<long double> amount = platform::strToFloat(amountText);
+    const std::optional<long double> unpaid = platform::strToFloat(unpaidText);
+    if (!amount || !unpaid)
+        return refusal(QStringLiteral("实领金额不是有效的数字，请您重新输入！"));
+    if (*amount > *unpaid)
+        return refusal(QStringLiteral("您输入的实领金额大于未发工资，请您核实后重新输入！"));
+    return double(*amount);
+}
+
+void insertPayout(platform::Database &db, const PayoutRecord &record)
+{
+    db.execute(QStringLiteral("Insert into stSalaryPayOut (iEmplyID,sEmployee,sBeginDt,sEndDt,sReceiver,iProxyFlag,"
+                              "fTotal,sRemark,sPayer,sOperator,dOperateDt) values (:EmplyID,:Employee,:BeginDt,"
+                              ":EndDt,:Receiver,:ProxyFlag,:Total,:Remark,:Payer,:Operator,:OperateDt)"),
+               {{QStringLiteral("EmplyID"), record.emplyId},
+                {QStringLiteral("Employee"), record.employee},
+                {QStringLiteral("BeginDt"), record.beginDt},
+                {QStringLiteral("EndDt"), record.endDt},
+                {QStringLiteral("Receiver"), record.receiver.trimmed()},
+                {QStringLiteral("ProxyFlag"), record.byProxy ? 1 : 0},
+                {QStringLiteral("Total"), record.total},
+                {QStringLiteral("Remark"), record.remark.trimmed()},
+                {QStringLiteral("Payer"), record.payer.trimmed()},
+                {QStringLiteral("Operator"), record.operatorName},
+                {QStringLiteral("OperateDt"), platform::Clock::now()}});
+}
+
+} // namespace payout
