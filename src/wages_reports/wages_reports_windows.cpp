@@ -1,6 +1,7 @@
 #include "wages_reports/wages_reports_windows.h"
 
 #include "core/modules/module_registry.h"
+#include "wages_reports/ledger/ledger_windows.h"
 #include "wages_reports/piecework/piecework_windows.h"
 #include "wages_reports/report/fm_salary_print_set.h"
 #include "wages_reports/report/fm_salary_rep.h"
@@ -12,4 +13,5 @@ void RegisterWagesReportsWindows()
     RegisterTimeWageWindows();
     RegisterPieceworkWindows();
     RegisterSalaryPrintSetWindow();
+    RegisterLedgerWindows();
 }

@@ -1,0 +1,9 @@
+#include "wages_reports/ledger/ledger_windows.h"
+
+#include "core/modules/module_registry.h"
+#include "wages_reports/ledger/fm_sat_salary_item.h"
+
+void RegisterLedgerWindows()
+{
+    RegisterModuleWindow(QStringLiteral("TFmSatSalaryItem"), SingleInstanceFactory<TFmSatSalaryItem>(FmSatSalaryItem));
+}
