@@ -178,4 +178,28 @@ void PersonLedgerReader::fillLedger(LedgerMonths &months, int columnCount, const
     }
 }
 
+YearNetPayReader::YearNetPayReader(platform::Database &db, const QString &year)
+    : m_year(year),
+      m_statement(std::make_unique<platform::PreparedStatement>(
+          db, QStringLiteral("SELECT a.fTotal,a.sDate From stsySalaryDetail as a WHERE (a.sDate LIKE :Date) AND "
+                             "(a.iEmplyID=:EmplyID) ORDER BY sDate")))
+{
+}
+
+YearNetPayReader::~YearNetPayReader() = default;
+
+std::array<std::optional<double>, 12> YearNetPayReader::netPayByMonth(int emplyId)
+{
+    m_statement->bind(QStringLiteral("Date"), yearPattern(m_year)).bind(QStringLiteral("EmplyID"), emplyId);
+    m_statement->open();
+    std::array<std::optional<double>, 12> months;
+    while (m_statement->next()) {
+        const QString date = m_statement->asString(1);
+        for (int m = 1; m <= 12; ++m)
+            if (date == monthKey(m_year, QString::number(m)))
+                months[size_t(m - 1)] = m_statement->asFloat(0);
+    }
+    return months;
+}
+
 } // namespace ledger

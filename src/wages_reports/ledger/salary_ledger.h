@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -102,6 +103,25 @@ private:
     std::unique_ptr<platform::PreparedStatement> m_names;
     std::unique_ptr<platform::PreparedStatement> m_months;
     std::unique_ptr<platform::PreparedStatement> m_values;
+};
+
+// The net pay of employees by month of one year (the year text as typed).
+// The statement is prepared once for all the employees of a summary.
+class YearNetPayReader {
+public:
+    YearNetPayReader(platform::Database &db, const QString &year);
+    ~YearNetPayReader();
+    YearNetPayReader(const YearNetPayReader &) = delete;
+    YearNetPayReader &operator=(const YearNetPayReader &) = delete;
+
+    // Month m (1..12) at index m - 1: the net pay of the employee's row of
+    // that month (a later row of a month overwrites an earlier one), nothing
+    // for a month without a row.
+    std::array<std::optional<double>, 12> netPayByMonth(int emplyId);
+
+private:
+    QString m_year;
+    std::unique_ptr<platform::PreparedStatement> m_statement;
 };
 
 } // namespace ledger

@@ -20,7 +20,7 @@ constexpr int ImageNoDepartment = 46;
 } // namespace
 
 int fillEmployeeList(QTreeWidget *list, QLabel *countPanel, const platform::SqlStatement &statement,
-                     EmployeeListColumn third)
+                     EmployeeListColumn third, EmployeeListChecks checks)
 {
     std::vector<LedgerEmployee> employees;
     try {
@@ -35,7 +35,8 @@ int fillEmployeeList(QTreeWidget *list, QLabel *countPanel, const platform::SqlS
     list->clear();
     for (const LedgerEmployee &e : employees) {
         auto *item = new QTreeWidgetItem(list);
-        item->setCheckState(0, Qt::Checked);
+        if (checks == EmployeeListChecks::Ticked)
+            item->setCheckState(0, Qt::Checked);
         int image = ImageMan;
         if (e.Sex == QStringLiteral("女"))
             image = ImageWoman;
