@@ -26,17 +26,8 @@ bool isNumberColumn(const QList<QStringList> &rows, int column)
 
 } // namespace
 
-QStringList textTableLines(const QString &title, const QString &date, const QString &maker,
-                           const QStringList &captions, const QList<QStringList> &rows)
+TextTableBody textTableBody(const QStringList &captions, const QList<QStringList> &rows)
 {
-    QStringList lines;
-    if (!title.trimmed().isEmpty())
-        lines << QStringLiteral("   ") + title;
-    if (!date.trimmed().isEmpty())
-        lines << QStringLiteral("   制表人：") + maker + QString(23, u' ') + QStringLiteral("制表日期：") + date;
-    const qsizetype firstRule = lines.size();
-    lines << QString();
-
     QList<int> widths;
     for (const QString &caption : captions)
         widths << platform::gbkByteWidth(caption);
@@ -55,12 +46,23 @@ QStringList textTableLines(const QString &title, const QString &date, const QStr
                                     : u' ' + platform::padRightToWidth(cells.value(c), widths[c]);
         return text;
     };
-    const QString header = line(captions);
-    const QString rule(platform::gbkByteWidth(header) + 1, u'-');
-    lines[firstRule] = rule;
-    lines << header << rule;
+    TextTableBody body;
+    body.header = line(captions);
+    body.rule = QString(platform::gbkByteWidth(body.header) + 1, u'-');
     for (const QStringList &row : rows)
-        lines << line(row);
-    lines << rule;
+        body.rows << line(row);
+    return body;
+}
+
+QStringList textTableLines(const QString &title, const QString &date, const QString &maker,
+                           const QStringList &captions, const QList<QStringList> &rows)
+{
+    QStringList lines;
+    if (!title.trimmed().isEmpty())
+        lines << QStringLiteral("   ") + title;
+    if (!date.trimmed().isEmpty())
+        lines << QStringLiteral("   制表人：") + maker + QString(23, u' ') + QStringLiteral("制表日期：") + date;
+    const TextTableBody body = textTableBody(captions, rows);
+    lines << body.rule << body.header << body.rule << body.rows << body.rule;
     return lines;
 }

@@ -13,3 +13,13 @@
 // A row shorter than the captions has empty cells.
 QStringList textTableLines(const QString &title, const QString &date, const QString &maker,
                            const QStringList &captions, const QList<QStringList> &rows);
+
+// The part of that table below its heading lines: the caption line, the rule
+// (one place longer than the caption line) and one line per row, laid out
+// as above. For texts that set several tables one after the other.
+struct TextTableBody {
+    QString header;
+    QString rule;
+    QStringList rows;
+};
+TextTableBody textTableBody(const QStringList &captions, const QList<QStringList> &rows);

@@ -4,6 +4,7 @@
 #include "wages_reports/deptyear/fm_stat_dept_salary.h"
 #include "wages_reports/wagestats/fm_generstatsear.h"
 #include "wages_reports/payout/payout_windows.h"
+#include "wages_reports/ledger/ledger_windows.h"
 #include "wages_reports/piecework/piecework_windows.h"
 #include "wages_reports/report/fm_salary_print_set.h"
 #include "wages_reports/report/fm_salary_rep.h"
@@ -28,4 +29,5 @@ void RegisterWagesReportsWindows()
                           },
                           {}});
     RegisterPayoutWindows();
+    RegisterLedgerWindows();
 }

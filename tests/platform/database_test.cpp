@@ -215,6 +215,15 @@ TEST_F(DatabaseTest, APreparedStatementRunsManyRowsByPlaceAndReadsThemBack)
         EXPECT_EQ(nulls, (std::vector<bool>{false, false, false, false, true, false}));
         EXPECT_FALSE(read.next());
     }
+
+    // Texts read back as stored; NULL as empty text.
+    db.execute("INSERT INTO tProbe (iID, sName) VALUES (7, NULL)");
+    PreparedStatement names(db, "SELECT sName FROM tProbe WHERE iID IN (1, 7) ORDER BY iID");
+    names.open();
+    QStringList texts;
+    while (names.next())
+        texts << names.asString(0);
+    EXPECT_EQ(texts, QStringList({QStringLiteral("行"), QString()}));
 }
 
 TEST_F(DatabaseTest, AnEngineErrorCarriesTheEngineText)

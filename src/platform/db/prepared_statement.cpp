@@ -244,6 +244,15 @@ bool PreparedStatement::isNull(int column) const
     return m_query->value(column).isNull();
 }
 
+QString PreparedStatement::asString(int column) const
+{
+    if (m_statement) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)) : QString();
+    }
+    return m_query->value(column).toString();
+}
+
 int PreparedStatement::execute()
 {
     requireAllBound();

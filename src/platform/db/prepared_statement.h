@@ -47,6 +47,8 @@ public:
     double asFloat(int column) const;
     qint64 asInt64(int column) const;
     bool isNull(int column) const;
+    // A text column of the current row (NULL reads as empty text).
+    QString asString(int column) const;
 
     PreparedStatement(const PreparedStatement &) = delete;
     PreparedStatement &operator=(const PreparedStatement &) = delete;

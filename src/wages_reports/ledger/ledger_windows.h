@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the salary ledger statistics and the yearly income summary.
+void RegisterLedgerWindows();
