@@ -4,6 +4,7 @@
 #include "statistics_import/allowance/fm_birht_day_sub.h"
 #include "statistics_import/employee_import/fm_hum_data_inport.h"
 #include "statistics_import/reminders/fm_human_work.h"
+#include "statistics_import/statistics/frm_stat_human.h"
 
 void RegisterStatisticsImportWindows()
 {
@@ -26,4 +27,10 @@ void RegisterStatisticsImportWindows()
     RegisterModuleWindow(QStringLiteral("TFmBirhtDaySub"),
                          SingleInstanceFactory<TFmBirhtDaySub>(
                              FmBirhtDaySub, [](TFmBirhtDaySub *w, const ModuleArgs &args) { w->ApplyArgs(args); }));
+
+    // The personnel statistics: a new mode prepares the living window again.
+    RegisterModuleWindow(QStringLiteral("TFrmStatHuman"),
+                         SingleInstanceFactory<TFrmStatHuman>(FrmStatHuman, [](TFrmStatHuman *w, const ModuleArgs &args) {
+                             w->SetStatMode(args.value(QStringLiteral("StatMode"), 1).toInt());
+                         }));
 }
