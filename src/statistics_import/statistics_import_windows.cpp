@@ -4,7 +4,9 @@
 #include "statistics_import/allowance/fm_birht_day_sub.h"
 #include "statistics_import/data_import/fm_hum_data_inport_cur.h"
 #include "statistics_import/employee_import/fm_hum_data_inport.h"
+#include "statistics_import/join_leave/fm_em_sat.h"
 #include "statistics_import/reminders/fm_human_work.h"
+#include "statistics_import/statistics/frm_stat_human.h"
 
 void RegisterStatisticsImportWindows()
 {
@@ -39,4 +41,19 @@ void RegisterStatisticsImportWindows()
     RegisterModuleWindow(QStringLiteral("TFmBirhtDaySub"),
                          SingleInstanceFactory<TFmBirhtDaySub>(
                              FmBirhtDaySub, [](TFmBirhtDaySub *w, const ModuleArgs &args) { w->ApplyArgs(args); }));
+
+    // The personnel statistics: a new mode prepares the living window again.
+    RegisterModuleWindow(QStringLiteral("TFrmStatHuman"),
+                         SingleInstanceFactory<TFrmStatHuman>(FrmStatHuman, [](TFrmStatHuman *w, const ModuleArgs &args) {
+                             w->SetStatMode(args.value(QStringLiteral("StatMode"), 1).toInt());
+                         }));
+
+    // The join and leave counts: a dialog made for each showing, as the browser asks.
+    ModuleWindowFactory joinLeave;
+    joinLeave.create = [](const ModuleArgs &) -> QWidget * {
+        auto *window = new TFmEmSat;
+        FmEmSat = window;
+        return window;
+    };
+    RegisterModuleWindow(QStringLiteral("TFmEmSat"), joinLeave);
 }

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/db/sql_statement.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+
+namespace statistics_import {
+class StatChartPages;
+}
+
+// "人员结构统计" and the statistics of training, rewards and punishments and
+// evaluations: the employees (or their records) of a department subtree, or
+// of a general query, counted by one chosen column, as a chart and a one-row
+// table. One instance in FrmStatHuman, opened by TDMhrms::OpenStatHuman.
+class TFrmStatHuman : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmStatHuman(QWidget *parent = nullptr);
+    ~TFrmStatHuman() override;
+
+    // 1 headcount, 4 training, 5 rewards and punishments, 10 evaluations. A
+    // new mode after the first showing prepares the window again for it.
+    int StatMode = 1;
+    void SetStatMode(int mode);
+
+    QStringList DeptCodes;
+    QString StatField;
+    int StatFieldKind = -1;
+    platform::SqlStatement QuerySql; // the last general query
+
+    // Source is the department code (SourceKind 0); with SourceKind 1 the
+    // count runs over QuerySql.
+    void RunStatistic(const QString &Source, const QString &Field, int SourceKind, int Mode, const QString &Title,
+                      int FieldKind);
+    void LoadSavedQueries(QTreeWidget *List);
+    void SetModeItems(QComboBox *Columns, QComboBox *Captions, int Mode);
+
+    // Handlers.
+    void FormShow();
+    void TBtn_rushClick();
+    void TV_leftClick();
+    void CbB_HumSortChange();
+    void PC_MainChange();
+    void CBB_SortNameChange();
+    void SBtn_SatConBySelClick();
+    void ChB_DateClick();
+    void ChB_SHowDataClick();
+    void TBtn_SavePictClick();
+    void MMN_ChatrClick();
+    void MMN_ListClick();
+
+    // The general query dialog: the statement after OK, nothing after
+    // Cancel (tests put their own answer here).
+    static std::function<std::optional<platform::SqlStatement>(QWidget *owner, int savedQueryId)> AskGeneralQuery;
+
+    QToolButton *TBtn_close = nullptr;
+    QToolButton *TBtn_rush = nullptr;
+    QToolButton *TBtn_Print = nullptr;
+    QAction *MMN_Chatr = nullptr;
+    QAction *MMN_List = nullptr;
+    QToolButton *TBtn_SavePict = nullptr;
+    QComboBox *CBB_SortName = nullptr;
+    QComboBox *CbB_Cond = nullptr;
+    QCheckBox *ChB_SHowData = nullptr;
+    QWidget *Pnl_Date = nullptr;
+    QDateEdit *DTPbegin = nullptr;
+    QDateEdit *DTPend = nullptr;
+    QCheckBox *ChB_Date = nullptr;
+    QTabWidget *PC_Left = nullptr;
+    QComboBox *CbB_HumSort = nullptr;
+    QTreeWidget *TV_left = nullptr;
+    QToolButton *SBtn_SatConBySel = nullptr;
+    QTreeWidget *LV_WNSearch = nullptr;
+    statistics_import::StatChartPages *PC_Main = nullptr;
+    QTreeWidget *LV_Bottom = nullptr;
+    QLabel *Lbl_DeptNo = nullptr;
+    QLabel *Lbl_sDept = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void prepareForMode();
+    QString itemCaption() const;
+    QString statusText() const;
+    // The item check and the field settings of a refresh; false when refused.
+    bool takeStatItem();
+
+    bool m_shown = false;
+    bool m_prepared = false; // the tree holds departments
+};
+
+inline QPointer<TFrmStatHuman> FrmStatHuman;
