@@ -3,6 +3,7 @@
 #include "core/modules/module_registry.h"
 #include "wages_reports/timewage/frm_edit_time_salary.h"
 #include "wages_reports/timewage/frm_edit_time_salary_type.h"
+#include "wages_reports/timewage/frm_time_salary.h"
 #include "wages_reports/timewage/frm_time_salary_type.h"
 
 #include <QLabel>
@@ -31,4 +32,5 @@ void RegisterTimeWageWindows()
                              FrmEditTimeSalary, [](TFrmEditTimeSalary *w, const ModuleArgs &args) {
                                  w->Lbl_ID->setText(recIdText(args));
                              }));
+    RegisterModuleWindow(QStringLiteral("TFrmTimeSalary"), SingleInstanceFactory<TFrmTimeSalary>(FrmTimeSalary));
 }

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "wages_reports/wagelist/wage_list_store.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+// What tells the piece-rate and the time-wage module windows apart besides
+// their table: names, captions and message texts.
+struct WageWindowConfig {
+    const wagelist::WageTableSpec *table = nullptr;
+    QString objectName;
+    QString caption;
+    QString dateLabel;     // before DTP_BeginDate
+    QString statName;      // the component name of "统计"
+    QString hintText;      // status panel 0
+    QString menuNew;
+    QString menuEdit;
+    QString menuDelete;
+    QString menuPrint;
+    QString menuExcel;
+    bool separatorBeforeExcel = false;
+    QString noDepartment;  // shown after a beep when there is no department
+    bool beepOnListError = false;
+    bool refuseEmptySearch = false;
+    QString deleteRefusal;
+    QString deleteQuestion; // followed by the row's number and "]"
+    int numberColumn = 3;   // the list column of that number
+    QString newCaption;     // of the record card
+    QString editCaption;
+    QString exportRefusal;
+    QString printMiddle;    // node text + this + begin + "至" + end + printKind + count + " 条记录"
+    QString printKind;
+    QString exportKind;     // node text + begin + "至" + end + this
+    int statisticsKind = 0;
+    int sumRowKey = 0;      // the item data of the "合计" row
+};
+
+// The module window of a wage source: department tree with the pay-period
+// dates, the list of the subtree's records in the range (or a search result)
+// closed by a "合计" row, the record commands through the source's card,
+// text print, Excel export, grid lines and the amounts' decimals.
+class WageModuleWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int SumRowRole = Qt::UserRole + 1;
+
+    QStringList DeptCodes;
+    int SortColumn = 0;
+    bool SortAscending = true;
+    QString Mask; // the number mask of the amounts
+
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *TBtn_Close = nullptr;
+    QToolButton *TBtn_Rush = nullptr;
+    QToolButton *TBtn_Operate = nullptr;
+    QDateEdit *DTP_BeginDate = nullptr;
+    QDateEdit *DTP_EndDate = nullptr;
+    QToolButton *StatButton = nullptr;
+    QWidget *Pnl_Left = nullptr;
+    QToolButton *SBtn_HideTree = nullptr;
+    QTreeWidget *TV_Left = nullptr;
+    QWidget *Pnl_LeftBottom = nullptr;
+    QLineEdit *Edt_SearchText = nullptr;
+    QComboBox *CbB_SearchText = nullptr;
+    QComboBox *CbB_SearchField = nullptr; // hidden; the columns come from the table's fixed list
+    QCheckBox *ChB_SearchReDate = nullptr;
+    QToolButton *SBtn_Search = nullptr;
+    QComboBox *CbB_sPoint = nullptr;
+    QMenu *MM_Operate = nullptr;
+    QAction *MMN_New = nullptr;
+    QAction *MMN_Edit = nullptr;
+    QAction *MMN_Delet = nullptr;
+    QAction *MMN_ExportText = nullptr;
+    QAction *MMN_ExportExcel = nullptr;
+    QMenu *PM_List = nullptr;
+    QAction *PMN_New = nullptr;
+    QAction *PMN_Edit = nullptr;
+    QAction *PMN_Grid = nullptr;
+    QTreeWidget *LV_Main = nullptr;
+    QLabel *SB_MainPanel0 = nullptr;
+    QLabel *SB_MainPanel1 = nullptr;
+
+    // Mode 0 the department listing, 1 the search; true on success.
+    bool ListRecords(const QString &deptCode, const QString &begin, const QString &end, int mode);
+    void AddSumRow(QTreeWidget *list);
+    bool DeleteRecord(int id);
+
+    // The row chosen for a record command: the selected row, never the "合计" row.
+    QTreeWidgetItem *selectedRecord() const;
+    static bool isSumRow(const QTreeWidgetItem *item);
+    QString printTitle() const;
+    QString exportTitle() const;
+    bool gridLines() const { return m_gridLines; }
+
+    // Handlers.
+    void FormShow();
+    void TBtn_RushClick();
+    void TV_LeftClick(QTreeWidgetItem *node);
+    void SBtn_SearchClick();
+    void NewClick();
+    void EditClick();
+    void DeleteClick();
+    void ExportTextClick();
+    void ExportExcelClick();
+    void StatClick();
+    void PMN_GridClick();
+    void CbB_sPointChange(const QString &text);
+    void SBtn_HideTreeClick();
+    void LV_MainColumnClick(int column);
+    void LV_MainDblClick();
+
+protected:
+    explicit WageModuleWindow(WageWindowConfig config, QWidget *parent = nullptr);
+
+    // Builds the window; the constructor of the module's window calls it.
+    void buildWindow();
+    // The module's own tool buttons, after "操作".
+    virtual void addModuleButtons(QToolBar *bar) = 0;
+    // The module's own controls of the left bottom panel, before "小数点：".
+    virtual void addLeftBottomControls(QWidget *panel, QVBoxLayout *layout);
+    // Shows the card of the module modally, captioned, for the id (0: new).
+    virtual void runCard(const QString &caption, int id) = 0;
+
+    // The department listing of the selected node again; nothing without one.
+    void refreshFromTree();
+    // Check boxes on every record row (not the "合计" row), or none.
+    void showCheckBoxes(bool on);
+    bool checkBoxesShown() const { return m_checkBoxes; }
+    // Takes the check box off the "合计" row and any row without a record key.
+    void clearSumRowCheck();
+    QToolButton *toolButton(QToolBar *bar, const QString &name, const QString &text);
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    const WageWindowConfig &config() const { return m_config; }
+
+private:
+    QWidget *buildLeftPanel();
+    void buildMenus();
+    void connectHandlers();
+    void fillList(const QList<wagelist::WageRow> &rows);
+    void paintRows();
+    void setGridLines(bool on);
+    QString dateText(const QDate &date) const;
+
+    WageWindowConfig m_config;
+    bool m_shown = false;
+    bool m_gridLines = false;
+    bool m_checkBoxes = false;
+};
