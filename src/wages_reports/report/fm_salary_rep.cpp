@@ -7,7 +7,6 @@
 #include "platform/report/report_preview.h"
 #include "platform/ui/dialogs.h"
 #include "wages_reports/report/fm_salary_print_set.h"
-#include "wages_reports/report/salary_paper.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -89,38 +88,6 @@ wages_reports::SalaryPrintLayout TFmSalaryRep::choosePrintLayout(const SalaryRep
     return layout;
 }
 
-namespace {
-
-// The layout chosen, as the values the stand-in shows.
-void addLayoutArgs(ModuleArgs &args, const wages_reports::SalaryPrintLayout &layout,
-                   wages_reports::SalaryReportModel model)
-{
-    using namespace wages_reports;
-    args.insert(QStringLiteral("Layout"), layout.standard() ? QStringLiteral("standard") : QStringLiteral("dialog"));
-    args.insert(QStringLiteral("ColumnOffset"), layout.columnOffset);
-    platform::PageSetup page = designedPage(model);
-    if (layout.dialog) {
-        const DialogPrintSettings &d = *layout.dialog;
-        page = pageForPrint(page, d.paperIndex, d.orientationIndex);
-        args.insert(QStringLiteral("ItemWidth"), d.itemWidth);
-        args.insert(QStringLiteral("RowHeight"), d.rowHeight);
-        args.insert(QStringLiteral("FontSize"), d.fontSize);
-        args.insert(QStringLiteral("NumberMask"), d.numberMask);
-        QStringList columns;
-        for (const PrintColumn &c : d.columns)
-            columns << QString(c.caption + QLatin1Char(':') + c.field + QLatin1Char(':') + QString::number(c.width));
-        args.insert(QStringLiteral("Columns"), columns);
-    }
-    static const char16_t *const papers[] = {u"A4", u"A3", u"B4"};
-    args.insert(QStringLiteral("Paper"), QString::fromUtf16(papers[int(page.paper)]));
-    args.insert(QStringLiteral("Orientation"), page.orientation == platform::Orientation::Portrait
-                                                   ? QStringLiteral("portrait")
-                                                   : QStringLiteral("landscape"));
-    args.insert(QStringLiteral("PageWidth"), pageWidthUnits(page));
-}
-
-} // namespace
-
 void TFmSalaryRep::PrintSalarySheet(const SalaryReportMonth &month)
 {
     const wages_reports::SalaryPrintLayout layout =
@@ -152,11 +119,20 @@ void TFmSalaryRep::PrintPaySlips(const SalaryReportMonth &month)
         SlipSpacing = layout.dialog->slipSpacing;
         ItemsPerLine = layout.dialog->itemsPerLine;
     }
-    ModuleArgs args = SalaryReportMonthArgs(month);
-    addLayoutArgs(args, layout, wages_reports::SalaryReportModel::PaySlips);
-    args.insert(QStringLiteral("SlipSpacing"), SlipSpacing);
-    args.insert(QStringLiteral("ItemsPerLine"), ItemsPerLine);
-    showStandIn(QStringLiteral("PrintPaySlips"), args, true);
+    wages_reports::PaySlipRequest request;
+    request.month = month.month;
+    request.title = month.deptName;
+    request.itemWidth = ItemWidth;
+    request.rowHeight = RowHeight;
+    request.fontSize = FontSize;
+    request.slipSpacing = SlipSpacing;
+    request.itemsPerLine = ItemsPerLine;
+    request.numberMask = SalaryNumberMask;
+    request.layout = layout;
+    const wages_reports::SalaryReportSource source = reportSource(month);
+    printPrepared([request, source]() {
+        return wages_reports::preparePaySlips(DMhrms->ADOConnectionHrms, request, source);
+    });
 }
 
 wages_reports::SalaryReportSource TFmSalaryRep::reportSource(const SalaryReportMonth &month) const

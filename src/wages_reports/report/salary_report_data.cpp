@@ -94,6 +94,37 @@ platform::DataSet loadSalarySheetRows(platform::Database &db, const SalaryReport
     return platform::DataSet::fromQuery(q);
 }
 
+platform::DataSet loadPaySlipRows(platform::Database &db, const SalaryReportSource &source, const QStringList &fields)
+{
+    const QStringList employeeColumns = db.columnNames(QStringLiteral("sthrEmployee"));
+    QString selected;
+    for (const QString &field : fields) {
+        if (isItemField(field)) {
+            selected += QStringLiteral(", stsySalaryDetail.") + field.trimmed();
+            continue;
+        }
+        const std::optional<QString> column = employeeColumn(employeeColumns, field);
+        if (!column)
+            throw platform::DbError(QStringLiteral("no such column: ") + field);
+        selected += QStringLiteral(", sthrEmployee.\"") + *column + QLatin1Char('"');
+    }
+    // A name order is finished in GBK order after the read, which needs the column.
+    if (ordersByName(source.orderField) && !source.orderField.startsWith(QStringLiteral("sName"), Qt::CaseInsensitive))
+        selected += QStringLiteral(", sthrEmployee.sPost");
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT sthrEmployee.iEmplyID, sthrEmployee.sEmplyNo, sthrEmployee.sName, "
+                            "sthrEmployee.sSex")
+             + selected
+             + QStringLiteral(" FROM stsySalaryDetail, sthrEmployee WHERE stsySalaryDetail.iBatchNo=:Batch AND "
+                              "stsySalaryDetail.sDate=:Month AND stsySalaryDetail.iSuitNo=:Suit AND ")
+             + deptSubtreeCondition(QStringLiteral("sthrEmployee.sDeptNo"), QStringLiteral("Dept"))
+             + QStringLiteral(" AND sthrEmployee.iEmplyID=stsySalaryDetail.iEmplyID")
+             + orderWithTieBreak(QStringLiteral("sthrEmployee"), source.orderField));
+    bindMonth(q, source);
+    q.open();
+    return platform::DataSet::fromQuery(q);
+}
+
 platform::Outcome<PreparedSalaryReport> prepareSalarySheet(platform::Database &db, SalarySheetRequest request,
                                                            const SalaryReportSource &source)
 {
@@ -110,6 +141,18 @@ platform::Outcome<PreparedSalaryReport> prepareSalarySheet(platform::Database &d
                 return employeeColumnUnknown();
     }
     const platform::DataSet rows = loadSalarySheetRows(db, source, layout.itemFields);
+    return finish(std::move(layout), rows, source.orderField);
+}
+
+platform::Outcome<PreparedSalaryReport> preparePaySlips(platform::Database &db, PaySlipRequest request,
+                                                        const SalaryReportSource &source)
+{
+    if (request.layout.standard())
+        request.monthItems = itemNames(db, source.month);
+    SalaryReportLayout layout = layoutPaySlips(request);
+    if (layout.itemFields.isEmpty())
+        return noItemToPrint();
+    const platform::DataSet rows = loadPaySlipRows(db, source, layout.itemFields);
     return finish(std::move(layout), rows, source.orderField);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/outcome.h"
 #include "platform/report/report_data.h"
 #include "platform/report/report_model.h"
+#include "wages_reports/report/pay_slip_layout.h"
 #include "wages_reports/report/salary_sheet_layout.h"
 
 #include <QString>
@@ -13,8 +14,9 @@ namespace platform {
 class Database;
 }
 
-// The rows of the salary sheet, and the print made ready for its preview:
-// laid out, its rows read and copied, the head count in the title.
+// The rows of the salary sheet and of the pay slips, and the two prints made
+// ready for their preview: laid out, their rows read and copied, the head
+// count in the title.
 namespace wages_reports {
 
 // The month, batch and set, the department with its sub-departments, and
@@ -43,10 +45,21 @@ const platform::Notice &employeeColumnUnknown();
 platform::DataSet loadSalarySheetRows(platform::Database &db, const SalaryReportSource &source,
                                       const QStringList &itemFields);
 
+// Id, number, name and sex of the same employees and the slip's fields (item
+// columns, or employee columns the settings dialog offers). A field that is
+// neither an item column nor a column of the employee table is refused with
+// platform::DbError, as the engine would.
+platform::DataSet loadPaySlipRows(platform::Database &db, const SalaryReportSource &source, const QStringList &fields);
+
 // The salary sheet of the request: the standard layout takes the month's
 // items. Refused without any item to print, and when an employee column of
 // the salary list names no employee column. Throws platform::DbError.
 platform::Outcome<PreparedSalaryReport> prepareSalarySheet(platform::Database &db, SalarySheetRequest request,
                                                            const SalaryReportSource &source);
+
+// The pay slips of the request: the standard layout takes the month's items.
+// Refused when the month has none. Throws platform::DbError.
+platform::Outcome<PreparedSalaryReport> preparePaySlips(platform::Database &db, PaySlipRequest request,
+                                                        const SalaryReportSource &source);
 
 } // namespace wages_reports

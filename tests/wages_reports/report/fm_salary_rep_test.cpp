@@ -137,16 +137,6 @@ TEST_F(SalaryRepFormTest, OperationsWithoutTheirLayoutShowTheValuesHandedOverAnd
     EXPECT_EQ(args.value("OrderField").toString(), "sEmplyNo");
     EXPECT_EQ(args.value("Kind").toInt(), 1);
 
-    Registry::setValue(QStringLiteral("SysSalaryPrint"), QStringLiteral("0")); // the standard layout
-    Registry::setValue(QStringLiteral("printsw"), QStringLiteral("40"));
-    args = standIn([](SalaryReportForm &f) { f.PrintPaySlips(month()); });
-    EXPECT_EQ(args.value("Operation").toString(), "PrintPaySlips");
-    EXPECT_EQ(args.value("Layout").toString(), "standard");
-    EXPECT_EQ(args.value("Paper").toString(), "A4");
-    EXPECT_EQ(args.value("PageWidth").toInt(), 1123);
-    EXPECT_EQ(args.value("ColumnOffset").toInt(), 15);
-    EXPECT_EQ(args.value("ItemsPerLine").toInt(), 16);
-
     args = standIn([](SalaryReportForm &f) { f.ExportPaySlipsToExcel(month(), "工资条", "/tmp/", 1); });
     EXPECT_EQ(args.value("Operation").toString(), "ExportPaySlipsToExcel");
     EXPECT_EQ(args.value("FileName").toString(), "工资条");

@@ -221,16 +221,14 @@ TEST_F(SalaryPrintFlowTest, AConfirmedDialogLaysOutThatPrintAndSetsTheNumberMask
     FmSalaryRep = MakeSalaryReportForm();
     EXPECT_EQ(SalaryNumberMask, "0.00");
     dialogs.answerModal(QDialog::Rejected);
-    FmSalaryRep->PrintSalarySheet(kMonth);
+    FmSalaryRep->PrintPaySlips(kMonth);
     EXPECT_TRUE(FmSalaryPrintSet.isNull());
     preview = openPreview();
     ASSERT_NE(preview, nullptr);
-    const platform::LaidOutPage &standard = preview->report().pages.front();
-    EXPECT_EQ(standard.setup.paper, platform::PaperSize::A4);
-    EXPECT_EQ(standard.find(QStringLiteral("QRLabel1"))->text, "总部2024年03月 工资单 共 2 人");
-    EXPECT_EQ(textsOf(standard, QStringLiteral("Item3")), QStringList({"实发工资"}));
-    EXPECT_EQ(textsOf(standard, QStringLiteral("MyDBText1")), QStringList({"2500.50", "3000.00"}));
-    EXPECT_NE(standard.findText(QStringLiteral("签  名")), nullptr);
+    const platform::LaidOutPage &slips = preview->report().pages.front();
+    EXPECT_EQ(slips.setup.paper, platform::PaperSize::A4);
+    EXPECT_EQ(textsOf(slips, QStringLiteral("Item3")), QStringList({"实发工资", "实发工资"}));
+    EXPECT_EQ(textsOf(slips, QStringLiteral("MyDBText1")), QStringList({"2500.50", "3000.00"}));
     EXPECT_EQ(SalaryNumberMask, "0.00");
     preview->close();
     flushDeletes();
@@ -275,6 +273,14 @@ TEST_F(SalaryPrintFlowTest, FromThePayrollWindowASecondPrintWaitsForTheOpenPrevi
     sheet->close();
     flushDeletes();
     EXPECT_TRUE(FmSalaryRep.isNull());
+    trigger(QStringLiteral("2、工资条(表格自动换行)"));
+    platform::ReportPreviewWindow *slips = openPreview();
+    ASSERT_NE(slips, nullptr);
+    EXPECT_EQ(slips->report().title, "总部");
+    EXPECT_EQ(slips->report().pages.front().find(QStringLiteral("QRLabel10"))->text, "总部 共 2 人");
+    slips->close();
+    flushDeletes();
+    EXPECT_TRUE(FmSalaryRep.isNull());
     trigger(QStringLiteral("1、工资单(表格)"));
     EXPECT_NE(openPreview(), nullptr) << "after closing, the next print works";
 }
@@ -285,7 +291,8 @@ TEST_F(SalaryPrintFlowTest, APrintWithNothingToPrintIsRefusedWithoutAPreview)
     const SalaryReportMonth noItems{QStringLiteral("2024-03"), QStringLiteral("77"), QStringLiteral("1"),
                                     QStringLiteral("总部"),  QStringLiteral("01"), QStringLiteral("admin"), QString()};
     const std::function<void(SalaryReportForm &)> prints[] = {
-        [&noItems](SalaryReportForm &f) { f.PrintSalarySheet(noItems); }};
+        [&noItems](SalaryReportForm &f) { f.PrintSalarySheet(noItems); },
+        [&noItems](SalaryReportForm &f) { f.PrintPaySlips(noItems); }};
     for (const auto &print : prints) {
         FmSalaryRep = MakeSalaryReportForm();
         dialogs.answer(platform::Ok);
@@ -315,7 +322,41 @@ TEST_F(SalaryPrintFlowTest, APrintWithNothingToPrintIsRefusedWithoutAPreview)
     EXPECT_TRUE(FmSalaryRep.isNull());
 }
 
-TEST_F(SalaryPrintFlowTest, TheSalarySheetSavesAsPdfWithItsChineseTexts)
+TEST_F(SalaryPrintFlowTest, APaySlipDialogSetsSpacingWrapAndPaperForThatPrint)
+{
+    FmSalaryRep = MakeSalaryReportForm();
+    dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+        auto *dialog = qobject_cast<TFmSalaryPrintSet *>(&d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SE_Space->setValue(12);
+        dialog->SE_P_sItemNewline->setValue(3);
+        dialog->CbB_PaperSize->setCurrentIndex(2);
+        dialog->CbB_PageOrie->setCurrentIndex(1);
+        dialog->SBtn_ReSelectAll->click();
+        for (const int row : {5, 9, 10, 11})
+            dialog->LV_Main->topLevelItem(row)->setCheckState(0, Qt::Checked);
+        dialog->BitBtn_SaveClick();
+    });
+    FmSalaryRep->PrintPaySlips(kMonth);
+    auto *form = qobject_cast<TFmSalaryRep *>(FmSalaryRep.data());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->SlipSpacing, 12);
+    EXPECT_EQ(form->ItemsPerLine, 3);
+    platform::ReportPreviewWindow *preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    const platform::LaidOutPage &page = preview->report().pages.front();
+    EXPECT_EQ(page.setup.paper, platform::PaperSize::B4);
+    EXPECT_EQ(page.setup.orientation, platform::Orientation::Portrait);
+    // Rows 5 (账号) and 9 (基本工资) on the first line, 10 and 11 wrapped below.
+    const auto slipsBands = page.bandsOf(platform::BandKind::Detail);
+    ASSERT_EQ(slipsBands.size(), 2u);
+    EXPECT_EQ(slipsBands.front()->height, 4 * 23 + 12 + 2);
+    EXPECT_EQ(textsOf(page, QStringLiteral("Item5")), QStringList({"账号", "账号"}));
+    EXPECT_EQ(textsOf(page, QStringLiteral("MyDBText11")), QStringList({"2600.50", "3200.00"}));
+    EXPECT_EQ(Registry::value(QStringLiteral("printsp")), "") << "nothing stored";
+}
+
+TEST_F(SalaryPrintFlowTest, BothPrintsSaveAsPdfWithTheirChineseTexts)
 {
     Registry::setValue(QStringLiteral("SysSalaryPrint"), QStringLiteral("0"));
     QTemporaryDir dir;
@@ -325,6 +366,7 @@ TEST_F(SalaryPrintFlowTest, TheSalarySheetSavesAsPdfWithItsChineseTexts)
         const char *title;
     } cases[] = {
         {"sheet.pdf", [](SalaryReportForm &f) { f.PrintSalarySheet(kMonth); }, "总部2024年03月 工资单 共 2 人"},
+        {"slips.pdf", [](SalaryReportForm &f) { f.PrintPaySlips(kMonth); }, "总部 共 2 人"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);

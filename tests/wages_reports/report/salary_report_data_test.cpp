@@ -1,5 +1,5 @@
-// Which employees the salary sheet prints, in which order, with which
-// values, and when a print is refused before its preview.
+// Which employees the salary sheet and the pay slips print, in which order,
+// with which values, and when a print is refused before its preview.
 #include "wages_reports/report/salary_report_data.h"
 
 #include "payroll/salary_manage_fixture.h"
@@ -28,7 +28,7 @@ protected:
         addRow(5, payroll::SalaryMonth{5, 1, QStringLiteral("2024-02")}, {1, 1, 1});
         addRow(5, payroll::SalaryMonth{6, 1, QStringLiteral("2024-03")}, {1, 1, 1});
         addRow(5, payroll::SalaryMonth{5, 2, QStringLiteral("2024-03")}, {1, 1, 1});
-        // Posts for the order by "在职状况", bank numbers.
+        // Posts for the order by "在职状况"; bank data for the slips.
         const QList<std::pair<int, QString>> posts = {{1, QStringLiteral("在职")}, {2, QStringLiteral("试用")},
                                                       {3, QStringLiteral("在职")}, {4, QStringLiteral("离职")}};
         for (const auto &[id, post] : posts)
@@ -57,6 +57,14 @@ protected:
         r.deptName = QStringLiteral("总部");
         r.userName = QStringLiteral("admin");
         r.today = QDate(2026, 1, 15);
+        return r;
+    }
+
+    static PaySlipRequest slipRequest()
+    {
+        PaySlipRequest r;
+        r.month = QStringLiteral("2024-03");
+        r.title = QStringLiteral("总部");
         return r;
     }
 };
@@ -94,6 +102,10 @@ TEST_F(SalaryReportDataTest, EachOrderOfThePrintSettings)
         const auto preparedSheet = prepareSalarySheet(db(), sheet, source(QStringLiteral("01"), QLatin1String(c.order)));
         ASSERT_TRUE(preparedSheet);
         EXPECT_EQ(ids(preparedSheet->data.source(QStringLiteral("AQMaster"))), c.ids);
+        const auto preparedSlips =
+            preparePaySlips(db(), slipRequest(), source(QStringLiteral("01"), QLatin1String(c.order)));
+        ASSERT_TRUE(preparedSlips);
+        EXPECT_EQ(ids(preparedSlips->data.source(QStringLiteral("AQMaster"))), c.ids);
     }
 }
 
@@ -159,6 +171,59 @@ TEST_F(SalaryReportDataTest, ASheetWithoutAnyItemOrWithABadEmployeeColumnIsRefus
     custom.columns << PrintColumn{QStringLiteral("奖金"), QStringLiteral("fItem2"), QStringLiteral("Sum(fItem2)"), 60, 10};
     r.layout.dialog = custom;
     EXPECT_TRUE(prepareSalarySheet(db(), r, source()));
+}
+
+TEST_F(SalaryReportDataTest, TheSlipsReadTheirFieldsAndTheEmployeeRowsOfTheDialog)
+{
+    const platform::DataSet rows = loadPaySlipRows(
+        db(), source(), {QStringLiteral("sDept"), QStringLiteral("sSex"), QStringLiteral("sBankNo"), QStringLiteral("fItem2")});
+    EXPECT_EQ(ids(rows), QList<int>({2, 1, 4}));
+    EXPECT_EQ(rows.value(0, QStringLiteral("sDept")).toString(), "部门01");
+    EXPECT_EQ(rows.value(0, QStringLiteral("sBankNo")).toString(), "622202");
+    EXPECT_EQ(rows.value(0, QStringLiteral("sSex")).toString(), "女");
+    EXPECT_EQ(rows.value(0, QStringLiteral("sSex#2")).toString(), "女") << "the dialog's 性别 repeats sSex";
+    EXPECT_EQ(rows.value(1, QStringLiteral("fItem2")).toDouble(), 200);
+    EXPECT_FALSE(rows.hasField(QStringLiteral("sTitle")));
+    EXPECT_THROW(loadPaySlipRows(db(), source(), {QStringLiteral("sNoSuchColumn")}), platform::DbError);
+    EXPECT_EQ(ids(loadPaySlipRows(db(), source(QStringLiteral("02")), {QStringLiteral("fItem1")})), QList<int>({3}));
+
+    // The dialog's employee rows print on the slip as they are.
+    PaySlipRequest r = slipRequest();
+    DialogPrintSettings d;
+    d.columns = {{QStringLiteral("账号"), QStringLiteral("sBankNo"), {}, 55, 5},
+                 {QStringLiteral("部门"), QStringLiteral("sDept"), {}, 55, 1}};
+    r.layout.dialog = d;
+    const auto prepared = preparePaySlips(db(), r, source());
+    ASSERT_TRUE(prepared) << "employee rows alone make a valid list";
+    const platform::LaidOutReport printed = platform::layoutReport(prepared->report, prepared->data);
+    const platform::LaidOutPage &page = printed.pages.front();
+    EXPECT_EQ(textsOf(page, QStringLiteral("MyDBText5")), QStringList({"622202", "622201", "622204"}));
+    EXPECT_EQ(textsOf(page, QStringLiteral("MyDBText1")), QStringList({"部门01", "部门0101", "部门01"}));
+    EXPECT_EQ(textOf(page, QStringLiteral("QRLabel10")), "总部 共 3 人");
+    EXPECT_EQ(printed.title, "总部");
+}
+
+TEST_F(SalaryReportDataTest, ThePreparedSlipsShowMaskedValuesAndNothingForNull)
+{
+    db().execute(QStringLiteral("UPDATE stsySalaryDetail SET fItem2=NULL WHERE iEmplyID=1"));
+    PaySlipRequest r = slipRequest();
+    r.numberMask = QStringLiteral("0");
+    const auto prepared = preparePaySlips(db(), r, source(QStringLiteral("0101")));
+    ASSERT_TRUE(prepared);
+    const platform::LaidOutReport printed = platform::layoutReport(prepared->report, prepared->data);
+    const platform::LaidOutPage &page = printed.pages.front();
+    EXPECT_EQ(textsOf(page, QStringLiteral("Item1")), QStringList({"基本工资"}));
+    EXPECT_EQ(textOf(page, QStringLiteral("MyDBText1")), "3000");
+    EXPECT_EQ(textOf(page, QStringLiteral("MyDBText2")), "");
+    EXPECT_EQ(textOf(page, QStringLiteral("MyDBText3")), "3200");
+    EXPECT_EQ(textOf(page, QStringLiteral("QRDBText3")), "A002");
+    EXPECT_EQ(textOf(page, QStringLiteral("QRLbl_GztDate")), "[2024-03]");
+
+    SalaryReportSource noItems = source();
+    noItems.month.SuitNo = 7;
+    const auto refused = preparePaySlips(db(), slipRequest(), noItems);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.notice(), noItemToPrint());
 }
 
 } // namespace
