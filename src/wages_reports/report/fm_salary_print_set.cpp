@@ -458,7 +458,7 @@ wages_reports::DialogPrintSettings TFmSalaryPrintSet::dialogSettings() const
         if (item->checkState(CaptionColumn) != Qt::Checked)
             continue;
         s.columns.append({item->text(CaptionColumn), item->text(FieldColumn), item->text(TotalColumn),
-                          item->text(WidthColumn).toInt()});
+                          item->text(WidthColumn).toInt(), r});
     }
     s.slipSpacing = SE_Space->value();
     s.itemsPerLine = SE_P_sItemNewline->value();

@@ -1,10 +1,12 @@
 #include "wages_reports/report/fm_salary_rep.h"
 
+#include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_registry.h"
 #include "payroll/salary_list_globals.h"
+#include "platform/clock.h"
 #include "platform/report/report_preview.h"
+#include "platform/ui/dialogs.h"
 #include "wages_reports/report/fm_salary_print_set.h"
-#include "wages_reports/report/salary_paper.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -86,48 +88,28 @@ wages_reports::SalaryPrintLayout TFmSalaryRep::choosePrintLayout(const SalaryRep
     return layout;
 }
 
-namespace {
-
-// The layout chosen, as the values the stand-in shows.
-void addLayoutArgs(ModuleArgs &args, const wages_reports::SalaryPrintLayout &layout,
-                   wages_reports::SalaryReportModel model)
-{
-    using namespace wages_reports;
-    args.insert(QStringLiteral("Layout"), layout.standard() ? QStringLiteral("standard") : QStringLiteral("dialog"));
-    args.insert(QStringLiteral("ColumnOffset"), layout.columnOffset);
-    platform::PageSetup page = designedPage(model);
-    if (layout.dialog) {
-        const DialogPrintSettings &d = *layout.dialog;
-        page = pageForPrint(page, d.paperIndex, d.orientationIndex);
-        args.insert(QStringLiteral("ItemWidth"), d.itemWidth);
-        args.insert(QStringLiteral("RowHeight"), d.rowHeight);
-        args.insert(QStringLiteral("FontSize"), d.fontSize);
-        args.insert(QStringLiteral("NumberMask"), d.numberMask);
-        QStringList columns;
-        for (const PrintColumn &c : d.columns)
-            columns << QString(c.caption + QLatin1Char(':') + c.field + QLatin1Char(':') + QString::number(c.width));
-        args.insert(QStringLiteral("Columns"), columns);
-    }
-    static const char16_t *const papers[] = {u"A4", u"A3", u"B4"};
-    args.insert(QStringLiteral("Paper"), QString::fromUtf16(papers[int(page.paper)]));
-    args.insert(QStringLiteral("Orientation"), page.orientation == platform::Orientation::Portrait
-                                                   ? QStringLiteral("portrait")
-                                                   : QStringLiteral("landscape"));
-    args.insert(QStringLiteral("PageWidth"), pageWidthUnits(page));
-}
-
-} // namespace
-
 void TFmSalaryRep::PrintSalarySheet(const SalaryReportMonth &month)
 {
-    const QString title = month.deptName + month.month.left(4) + QStringLiteral("年") + month.month.mid(5, 2)
-                          + QStringLiteral("月 工资单");
-    const wages_reports::SalaryPrintLayout layout = choosePrintLayout(month, title);
-    ModuleArgs args = SalaryReportMonthArgs(month);
-    addLayoutArgs(args, layout, wages_reports::SalaryReportModel::SalarySheet);
-    if (layout.dialog)
-        args.insert(QStringLiteral("Title"), layout.dialog->title);
-    showStandIn(QStringLiteral("PrintSalarySheet"), args, true);
+    const wages_reports::SalaryPrintLayout layout =
+        choosePrintLayout(month, wages_reports::salarySheetTitle(month.deptName, month.month));
+    wages_reports::SalarySheetRequest request;
+    request.month = month.month;
+    request.deptName = month.deptName;
+    request.userName = month.user;
+    request.sheetNo = month.sheetNo;
+    request.today = platform::Clock::today();
+    request.itemWidth = ItemWidth;
+    request.rowHeight = RowHeight;
+    request.fontSize = FontSize;
+    request.signOffText = SignOffText;
+    request.footerText = FooterText;
+    request.numberMask = SalaryNumberMask;
+    request.layout = layout;
+    request.employeeColumns = SalaryListEmCols;
+    const wages_reports::SalaryReportSource source = reportSource(month);
+    printPrepared([request, source]() {
+        return wages_reports::prepareSalarySheet(DMhrms->ADOConnectionHrms, request, source);
+    });
 }
 
 void TFmSalaryRep::PrintPaySlips(const SalaryReportMonth &month)
@@ -137,11 +119,50 @@ void TFmSalaryRep::PrintPaySlips(const SalaryReportMonth &month)
         SlipSpacing = layout.dialog->slipSpacing;
         ItemsPerLine = layout.dialog->itemsPerLine;
     }
-    ModuleArgs args = SalaryReportMonthArgs(month);
-    addLayoutArgs(args, layout, wages_reports::SalaryReportModel::PaySlips);
-    args.insert(QStringLiteral("SlipSpacing"), SlipSpacing);
-    args.insert(QStringLiteral("ItemsPerLine"), ItemsPerLine);
-    showStandIn(QStringLiteral("PrintPaySlips"), args, true);
+    wages_reports::PaySlipRequest request;
+    request.month = month.month;
+    request.title = month.deptName;
+    request.itemWidth = ItemWidth;
+    request.rowHeight = RowHeight;
+    request.fontSize = FontSize;
+    request.slipSpacing = SlipSpacing;
+    request.itemsPerLine = ItemsPerLine;
+    request.numberMask = SalaryNumberMask;
+    request.layout = layout;
+    const wages_reports::SalaryReportSource source = reportSource(month);
+    printPrepared([request, source]() {
+        return wages_reports::preparePaySlips(DMhrms->ADOConnectionHrms, request, source);
+    });
+}
+
+wages_reports::SalaryReportSource TFmSalaryRep::reportSource(const SalaryReportMonth &month) const
+{
+    return {payroll::SalaryMonth{month.batch.toInt(), month.suit.toInt(), month.month}, month.deptCode, OrderField};
+}
+
+namespace {
+
+// A print refused before its preview; its notice is shown once the form has let go.
+struct PrintRefused {
+    platform::Notice notice;
+};
+
+} // namespace
+
+void TFmSalaryRep::printPrepared(const std::function<platform::Outcome<wages_reports::PreparedSalaryReport>()> &prepare)
+{
+    try {
+        previewReport(
+            [&prepare]() {
+                const platform::Outcome<wages_reports::PreparedSalaryReport> prepared = prepare();
+                if (!prepared)
+                    throw PrintRefused{prepared.notice()};
+                return platform::layoutReport(prepared->report, prepared->data);
+            },
+            true);
+    } catch (const PrintRefused &refused) {
+        platform::tell(refused.notice);
+    }
 }
 
 void TFmSalaryRep::PrintPaySignSheet(const SalaryReportMonth &month, int kind)

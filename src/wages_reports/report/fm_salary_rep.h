@@ -4,14 +4,16 @@
 #include "core/yearsalary/salary_report_form.h"
 #include "platform/report/report_layout.h"
 #include "wages_reports/report/salary_print_choice.h"
+#include "wages_reports/report/salary_report_data.h"
 #include "wages_reports/report/salary_rep_settings.h"
 
 #include <functional>
 
 // The salary report form: never shown itself, it holds the print settings,
 // read anew at each creation, and runs one print at a time. Each print frees
-// the form when its preview closes. Operations whose layout is not part of
-// the program yet show the stand-in window with the values handed over.
+// the form when its preview closes. The salary sheet and the pay slips are
+// laid out here; the operations whose layout is not part of the program yet
+// show the stand-in window with the values handed over.
 class TFmSalaryRep : public SalaryReportForm {
     Q_OBJECT
 public:
@@ -60,6 +62,10 @@ protected:
     wages_reports::SalaryPrintLayout choosePrintLayout(const SalaryReportMonth &month, const QString &title);
 
 private:
+    // The month, department and employee order of a print.
+    wages_reports::SalaryReportSource reportSource(const SalaryReportMonth &month) const;
+    // Previews the report `prepare` makes ready; a refusal is told once the form has let go.
+    void printPrepared(const std::function<platform::Outcome<wages_reports::PreparedSalaryReport>()> &prepare);
     void showStandIn(const QString &operation, ModuleArgs args, bool release);
 
     bool m_busy = false;

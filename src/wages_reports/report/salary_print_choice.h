@@ -16,6 +16,7 @@ struct PrintColumn {
     QString field; // "sDept", "fItem3", ...
     QString total; // "Sum(fItem3)"; empty for an employee column
     int width = 55;
+    int listIndex = -1; // the row's place in the dialog's list, from 0
     bool operator==(const PrintColumn &) const = default;
 };
 

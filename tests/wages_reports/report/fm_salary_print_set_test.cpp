@@ -304,7 +304,7 @@ TEST_F(SalaryPrintSetTest, OkWithNothingTickedIsRefusedAndCancelCloses)
     ASSERT_EQ(chosen.columns.size(), 1);
     EXPECT_EQ(chosen.columns.at(0),
               (wages_reports::PrintColumn{QStringLiteral("奖金"), QStringLiteral("fItem2"),
-                                          QStringLiteral("Sum(fItem2)"), 55}));
+                                          QStringLiteral("Sum(fItem2)"), 55, 10}));
 
     dialog->BitBtn_Close->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);

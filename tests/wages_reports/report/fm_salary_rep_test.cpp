@@ -130,25 +130,11 @@ TEST_F(SalaryRepFormTest, ABadStoredNumberMakesNoFormAndLeavesNothing)
 
 TEST_F(SalaryRepFormTest, OperationsWithoutTheirLayoutShowTheValuesHandedOverAndFreeTheForm)
 {
-    Registry::setValue(QStringLiteral("SysSalaryPrint"), QStringLiteral("0")); // the standard layout
-    ModuleArgs args = standIn([](SalaryReportForm &f) { f.PrintSalarySheet(month()); });
-    EXPECT_EQ(args.value("Operation").toString(), "PrintSalarySheet");
+    ModuleArgs args = standIn([](SalaryReportForm &f) { f.PrintPaySignSheet(month(), 1); });
+    EXPECT_EQ(args.value("Operation").toString(), "PrintPaySignSheet");
     EXPECT_EQ(args.value("Month").toString(), "2026-01");
     EXPECT_EQ(args.value("DeptCode").toString(), "01");
     EXPECT_EQ(args.value("OrderField").toString(), "sEmplyNo");
-
-    EXPECT_EQ(args.value("Layout").toString(), "standard");
-    EXPECT_EQ(args.value("Paper").toString(), "A4");
-    EXPECT_EQ(args.value("PageWidth").toInt(), 1123);
-
-    Registry::setValue(QStringLiteral("printsw"), QStringLiteral("40"));
-    args = standIn([](SalaryReportForm &f) { f.PrintPaySlips(month()); });
-    EXPECT_EQ(args.value("Operation").toString(), "PrintPaySlips");
-    EXPECT_EQ(args.value("ColumnOffset").toInt(), 15);
-    EXPECT_EQ(args.value("ItemsPerLine").toInt(), 16);
-
-    args = standIn([](SalaryReportForm &f) { f.PrintPaySignSheet(month(), 1); });
-    EXPECT_EQ(args.value("Operation").toString(), "PrintPaySignSheet");
     EXPECT_EQ(args.value("Kind").toInt(), 1);
 
     args = standIn([](SalaryReportForm &f) { f.ExportPaySlipsToExcel(month(), "工资条", "/tmp/", 1); });

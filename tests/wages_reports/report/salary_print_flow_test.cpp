@@ -6,6 +6,7 @@
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/salary_list_globals.h"
 #include "platform/registry.h"
+#include "platform/report/report_preview.h"
 #include "wages_reports/report/fm_salary_print_set.h"
 #include "wages_reports/report/fm_salary_rep.h"
 #include "wages_reports/wages_reports_windows.h"
@@ -13,6 +14,12 @@
 #include "payroll/salary_manage_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -32,6 +39,46 @@ namespace {
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+platform::ReportPreviewWindow *openPreview()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<platform::ReportPreviewWindow *>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+// Page objects of a PDF file ("/Type /Page", not "/Pages").
+int pdfPageCount(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(f.readAll());
+    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+}
+
+// The text of a PDF through poppler's pdftotext; empty when it is not installed.
+QString pdfText(const QString &file)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    // The PDF writer maps some glyphs back to Kangxi radicals; compatibility
+    // normalisation reads them as the ideographs.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+QStringList textsOf(const platform::LaidOutPage &page, const QString &name)
+{
+    QStringList texts;
+    for (const platform::PlacedObject *o : page.findAll(name))
+        texts << o->text;
+    return texts;
+}
+
 class SalaryPrintFlowTest : public SalaryManageFixture {
 protected:
     void SetUp() override
@@ -44,6 +91,9 @@ protected:
     }
     void TearDown() override
     {
+        while (platform::ReportPreviewWindow *preview = openPreview())
+            preview->close();
+        flushDeletes();
         delete FmLVDatePrint;
         delete FmSalaryRep.data();
         flushDeletes();
@@ -125,6 +175,7 @@ TEST_F(SalaryPrintFlowTest, AConfirmedDialogLaysOutThatPrintAndSetsTheNumberMask
         EXPECT_EQ(dialog->LayoutMode, 1);
         EXPECT_EQ(dialog->LV_Main->topLevelItemCount(), 9 + 3);
         EXPECT_EQ(dialog->Edt_P_Title->text(), "总部2024年03月 工资单");
+        dialog->Edt_P_Title->setText(QStringLiteral("三月工资"));
         dialog->Edt_Point->setEditText(QStringLiteral("0.0"));
         dialog->CbB_PaperSize->setCurrentIndex(1);
         dialog->SE_P_sItemwidth->setValue(40);
@@ -133,37 +184,54 @@ TEST_F(SalaryPrintFlowTest, AConfirmedDialogLaysOutThatPrintAndSetsTheNumberMask
         dialog->LV_Main->topLevelItem(9)->setCheckState(0, Qt::Checked);
         dialog->BitBtn_SaveClick();
     });
-    ModuleArgs shown;
-    dialogs.answerModal(QDialog::Accepted, [&shown](QDialog &d) {
-        shown = qobject_cast<ModulePlaceholder *>(&d)->args();
-    });
     FmSalaryRep->PrintSalarySheet(kMonth);
+    EXPECT_TRUE(FmSalaryPrintSet.isNull()) << "the dialog is released";
+    platform::ReportPreviewWindow *preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(SalaryNumberMask, "0.0");
+    const platform::LaidOutReport &report = preview->report();
+    EXPECT_EQ(report.title, "总部2024年03月 工资单");
+    ASSERT_EQ(report.pageCount(), 1);
+    const platform::LaidOutPage &page = report.pages.front();
+    EXPECT_EQ(page.setup.paper, platform::PaperSize::A3);
+    EXPECT_EQ(page.find(QStringLiteral("QRShape2"))->rect.width(), 1587 - 120);
+    EXPECT_EQ(page.find(QStringLiteral("QRLabel1"))->text, "三月工资 共 2 人");
+    // Custom widths: the rows keep the widths of the preview row, built at the
+    // width shown then; the signature column closes the row at the dialog's width.
+    const double left = page.setup.margins.left();
+    const platform::PlacedObject *department = page.findText(QStringLiteral("部门"));
+    ASSERT_NE(department, nullptr);
+    EXPECT_EQ(department->rect.left() - left, 177);
+    EXPECT_EQ(department->rect.width(), 54);
+    const platform::PlacedObject *pay = page.findText(QStringLiteral("基本工资"));
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->rect.left() - left, 231);
+    const platform::PlacedObject *signature = page.findText(QStringLiteral(" 签  名"));
+    ASSERT_NE(signature, nullptr);
+    EXPECT_EQ(signature->rect.left() - left, 285);
+    EXPECT_EQ(signature->rect.width(), 40);
+    EXPECT_NE(page.findText(QStringLiteral("2500.5")), nullptr);
+    EXPECT_NE(page.findText(QStringLiteral("3000.0")), nullptr);
+    EXPECT_NE(page.findText(QStringLiteral("5500.5")), nullptr) << "the total of the item";
+    preview->close();
     flushDeletes();
     EXPECT_TRUE(FmSalaryRep.isNull());
-    EXPECT_TRUE(FmSalaryPrintSet.isNull()) << "the dialog is released";
-    EXPECT_EQ(shown.value("Layout").toString(), "dialog");
-    EXPECT_EQ(shown.value("Paper").toString(), "A3");
-    EXPECT_EQ(shown.value("PageWidth").toInt(), 1587);
-    EXPECT_EQ(shown.value("ItemWidth").toInt(), 40);
-    EXPECT_EQ(shown.value("ColumnOffset").toInt(), 0) << "from the stored width";
-    // The rows keep the widths of the preview row, built at the width shown then.
-    EXPECT_EQ(shown.value("Columns").toStringList(), QStringList({"部门:sDept:55", "基本工资:fItem1:55"}));
-    EXPECT_EQ(shown.value("Title").toString(), "总部2024年03月 工资单");
-    EXPECT_EQ(SalaryNumberMask, "0.0");
 
     // Cancelled: the stored settings and every item.
     FmSalaryRep = MakeSalaryReportForm();
     EXPECT_EQ(SalaryNumberMask, "0.00");
     dialogs.answerModal(QDialog::Rejected);
-    dialogs.answerModal(QDialog::Accepted, [&shown](QDialog &d) {
-        shown = qobject_cast<ModulePlaceholder *>(&d)->args();
-    });
     FmSalaryRep->PrintPaySlips(kMonth);
-    flushDeletes();
     EXPECT_TRUE(FmSalaryPrintSet.isNull());
-    EXPECT_EQ(shown.value("Layout").toString(), "standard");
-    EXPECT_EQ(shown.value("Paper").toString(), "A4");
+    preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    const platform::LaidOutPage &slips = preview->report().pages.front();
+    EXPECT_EQ(slips.setup.paper, platform::PaperSize::A4);
+    EXPECT_EQ(textsOf(slips, QStringLiteral("Item3")), QStringList({"实发工资", "实发工资"}));
+    EXPECT_EQ(textsOf(slips, QStringLiteral("MyDBText1")), QStringList({"2500.50", "3000.00"}));
     EXPECT_EQ(SalaryNumberMask, "0.00");
+    preview->close();
+    flushDeletes();
 }
 
 TEST_F(SalaryPrintFlowTest, AMonthWhoseItemsCannotBeReadPrintsNothingAndFreesTheForm)
@@ -175,6 +243,148 @@ TEST_F(SalaryPrintFlowTest, AMonthWhoseItemsCannotBeReadPrintsNothingAndFreesThe
     EXPECT_TRUE(FmSalaryRep.isNull());
     EXPECT_TRUE(FmSalaryPrintSet.isNull());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SalaryPrintFlowTest, FromThePayrollWindowASecondPrintWaitsForTheOpenPreview)
+{
+    Registry::setValue(QStringLiteral("SysSalaryPrint"), QStringLiteral("0"));
+    openPayroll();
+    trigger(QStringLiteral("1、工资单(表格)"));
+    platform::ReportPreviewWindow *sheet = openPreview();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->report().title, "总部2024年03月 工资单");
+    EXPECT_EQ(sheet->report().pages.front().find(QStringLiteral("QRLabel1"))->text, "总部2024年03月 工资单 共 2 人");
+    ASSERT_FALSE(FmSalaryRep.isNull());
+    EXPECT_TRUE(FmSalaryRep->ReportBusy());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A pay-slip print meanwhile is refused and leaves the preview alone.
+    dialogs.answer(platform::Ok);
+    trigger(QStringLiteral("2、工资条(表格自动换行)"));
+    EXPECT_EQ(dialogs.last().caption, "错误！");
+    EXPECT_EQ(dialogs.last().text, "您必须先关闭其它的报表后才能打开本报表!");
+    flushDeletes();
+    EXPECT_EQ(openPreview(), sheet);
+    EXPECT_TRUE(FmSalaryRep->ReportBusy());
+    dialogs.answer(platform::Ok);
+    trigger(QStringLiteral("1、工资单(表格)"));
+    EXPECT_EQ(dialogs.last().text, "您必须先关闭其它的报表后才能打开本报表!");
+
+    sheet->close();
+    flushDeletes();
+    EXPECT_TRUE(FmSalaryRep.isNull());
+    trigger(QStringLiteral("2、工资条(表格自动换行)"));
+    platform::ReportPreviewWindow *slips = openPreview();
+    ASSERT_NE(slips, nullptr);
+    EXPECT_EQ(slips->report().title, "总部");
+    EXPECT_EQ(slips->report().pages.front().find(QStringLiteral("QRLabel10"))->text, "总部 共 2 人");
+    slips->close();
+    flushDeletes();
+    EXPECT_TRUE(FmSalaryRep.isNull());
+    trigger(QStringLiteral("1、工资单(表格)"));
+    EXPECT_NE(openPreview(), nullptr) << "after closing, the next print works";
+}
+
+TEST_F(SalaryPrintFlowTest, APrintWithNothingToPrintIsRefusedWithoutAPreview)
+{
+    Registry::setValue(QStringLiteral("SysSalaryPrint"), QStringLiteral("0"));
+    const SalaryReportMonth noItems{QStringLiteral("2024-03"), QStringLiteral("77"), QStringLiteral("1"),
+                                    QStringLiteral("总部"),  QStringLiteral("01"), QStringLiteral("admin"), QString()};
+    const std::function<void(SalaryReportForm &)> prints[] = {
+        [&noItems](SalaryReportForm &f) { f.PrintSalarySheet(noItems); },
+        [&noItems](SalaryReportForm &f) { f.PrintPaySlips(noItems); }};
+    for (const auto &print : prints) {
+        FmSalaryRep = MakeSalaryReportForm();
+        dialogs.answer(platform::Ok);
+        print(*FmSalaryRep);
+        EXPECT_EQ(dialogs.last().caption, "提示");
+        EXPECT_EQ(dialogs.last().text, "没有可打印的工资项目！");
+        EXPECT_EQ(dialogs.last().buttons, platform::DialogButtons(platform::Ok));
+        EXPECT_EQ(openPreview(), nullptr);
+        ASSERT_FALSE(FmSalaryRep.isNull());
+        EXPECT_FALSE(FmSalaryRep->ReportBusy());
+        flushDeletes();
+        EXPECT_TRUE(FmSalaryRep.isNull()) << "the form is freed";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // An employee column of the salary list that the employee table lacks.
+    const payroll::ListEmColumns saved = SalaryListEmCols;
+    SalaryListEmCols[0] = {QStringLiteral("旧列"), QStringLiteral("sGone")};
+    FmSalaryRep = MakeSalaryReportForm();
+    dialogs.answer(platform::Ok);
+    FmSalaryRep->PrintSalarySheet(kMonth);
+    SalaryListEmCols = saved;
+    EXPECT_EQ(dialogs.last().caption, "错误");
+    EXPECT_EQ(dialogs.last().text, "访问数据库出现错误！");
+    EXPECT_EQ(openPreview(), nullptr);
+    flushDeletes();
+    EXPECT_TRUE(FmSalaryRep.isNull());
+}
+
+TEST_F(SalaryPrintFlowTest, APaySlipDialogSetsSpacingWrapAndPaperForThatPrint)
+{
+    FmSalaryRep = MakeSalaryReportForm();
+    dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+        auto *dialog = qobject_cast<TFmSalaryPrintSet *>(&d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SE_Space->setValue(12);
+        dialog->SE_P_sItemNewline->setValue(3);
+        dialog->CbB_PaperSize->setCurrentIndex(2);
+        dialog->CbB_PageOrie->setCurrentIndex(1);
+        dialog->SBtn_ReSelectAll->click();
+        for (const int row : {5, 9, 10, 11})
+            dialog->LV_Main->topLevelItem(row)->setCheckState(0, Qt::Checked);
+        dialog->BitBtn_SaveClick();
+    });
+    FmSalaryRep->PrintPaySlips(kMonth);
+    auto *form = qobject_cast<TFmSalaryRep *>(FmSalaryRep.data());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->SlipSpacing, 12);
+    EXPECT_EQ(form->ItemsPerLine, 3);
+    platform::ReportPreviewWindow *preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    const platform::LaidOutPage &page = preview->report().pages.front();
+    EXPECT_EQ(page.setup.paper, platform::PaperSize::B4);
+    EXPECT_EQ(page.setup.orientation, platform::Orientation::Portrait);
+    // Rows 5 (账号) and 9 (基本工资) on the first line, 10 and 11 wrapped below.
+    const auto slipsBands = page.bandsOf(platform::BandKind::Detail);
+    ASSERT_EQ(slipsBands.size(), 2u);
+    EXPECT_EQ(slipsBands.front()->height, 4 * 23 + 12 + 2);
+    EXPECT_EQ(textsOf(page, QStringLiteral("Item5")), QStringList({"账号", "账号"}));
+    EXPECT_EQ(textsOf(page, QStringLiteral("MyDBText11")), QStringList({"2600.50", "3200.00"}));
+    EXPECT_EQ(Registry::value(QStringLiteral("printsp")), "") << "nothing stored";
+}
+
+TEST_F(SalaryPrintFlowTest, BothPrintsSaveAsPdfWithTheirChineseTexts)
+{
+    Registry::setValue(QStringLiteral("SysSalaryPrint"), QStringLiteral("0"));
+    QTemporaryDir dir;
+    const struct {
+        const char *file;
+        std::function<void(SalaryReportForm &)> print;
+        const char *title;
+    } cases[] = {
+        {"sheet.pdf", [](SalaryReportForm &f) { f.PrintSalarySheet(kMonth); }, "总部2024年03月 工资单 共 2 人"},
+        {"slips.pdf", [](SalaryReportForm &f) { f.PrintPaySlips(kMonth); }, "总部 共 2 人"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        FmSalaryRep = MakeSalaryReportForm();
+        c.print(*FmSalaryRep);
+        platform::ReportPreviewWindow *preview = openPreview();
+        ASSERT_NE(preview, nullptr);
+        const QString file = dir.filePath(QLatin1String(c.file));
+        ASSERT_TRUE(preview->savePdf(file));
+        EXPECT_EQ(pdfPageCount(file), preview->report().pageCount());
+        const QString text = pdfText(file);
+        if (!text.isEmpty()) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("基本工资")));
+        }
+        preview->close();
+        flushDeletes();
+    }
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+#include "wages_reports/report/salary_report_parts.h"
+
+#include "payroll/month/salary_month.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <cmath>
+
+namespace wages_reports {
+
+namespace {
+
+// Measures on a 96-dpi device, so that one pixel is one report unit.
+const QImage &measureDevice()
+{
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780);
+        img.setDotsPerMeterY(3780);
+        return img;
+    }();
+    return device;
+}
+
+double textWidth(const QString &text, const platform::ReportFont &font)
+{
+    const QFontMetricsF fm(font.toQFont(), &measureDevice());
+    return std::ceil(fm.horizontalAdvance(text)) + 1;
+}
+
+platform::ReportObject textBox(const QString &name, double left, double top, double width, const QString &text,
+                               const platform::ReportFont &font, Qt::Alignment alignment)
+{
+    platform::ReportObject o = platform::ReportObject::textObject(
+        name, QRectF(left, top, width, lineHeight(font)), text, font, alignment | Qt::AlignVCenter);
+    o.padding = 0;
+    return o;
+}
+
+} // namespace
+
+platform::ReportFont songFont(double pointSize, bool bold)
+{
+    return platform::ReportFont{platform::FontFace::Song, pointSize, bold};
+}
+
+double lineHeight(const platform::ReportFont &font)
+{
+    // The character cell of the designed 宋体 labels; the installed CJK
+    // font's line is taller, so texts are centred on their box to keep their
+    // glyphs where the designed ones stand.
+    return std::ceil(font.pointSize * platform::kReportUnitsPerInch / 72) + 2;
+}
+
+platform::ReportObject fixedLabel(const QString &name, double left, double top, double width, const QString &text,
+                                  const platform::ReportFont &font, Qt::Alignment alignment)
+{
+    platform::ReportObject o = textBox(name, left, top, width > 0 ? width : textWidth(text, font), text, font,
+                                       alignment);
+    o.literal = true;
+    return o;
+}
+
+platform::ReportObject dataText(const QString &name, double left, double top, double width, const QString &field,
+                                const platform::ReportFont &font, Qt::Alignment alignment, const QString &mask)
+{
+    platform::ReportObject o =
+        textBox(name, left, top, width, QLatin1Char('[') + field + QLatin1Char(']'), font, alignment);
+    o.mask = mask;
+    return o;
+}
+
+platform::ReportObject frameShape(const QString &name, double left, double top, double width, double height,
+                                  const QColor &fill)
+{
+    return platform::ReportObject::rectObject(name, QRectF(left, top, width, height), fill);
+}
+
+platform::ReportObject ruleShape(const QString &name, double left, double top, double height)
+{
+    platform::ReportObject o = platform::ReportObject::rectObject(name, QRectF(left, top, 1, height));
+    o.frame.sides = platform::FrameLeft; // one line, not the two sides of a box one unit wide
+    return o;
+}
+
+QColor menuColour() { return QColor(0xF0, 0xF0, 0xF0); }
+
+bool isItemField(const QString &field)
+{
+    for (int k = 1; k <= payroll::MaxSalaryItems; ++k)
+        if (field.compare(payroll::itemColumnName(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+ColumnObjects::ColumnObjects(int fontSize, QString numberMask)
+    : m_font(songFont(fontSize)), m_mask(std::move(numberMask))
+{
+}
+
+platform::ReportObject ColumnObjects::heading(const QString &name, double left, double top, double width,
+                                              const QString &caption, Qt::Alignment alignment) const
+{
+    return fixedLabel(name, left, top, width, caption, m_font, alignment);
+}
+
+platform::ReportObject ColumnObjects::value(const QString &name, double left, double top, double width,
+                                            const QString &field, bool masked) const
+{
+    return dataText(name, left, top, width, field, m_font, Qt::AlignRight, masked ? m_mask : QString());
+}
+
+platform::ReportObject ColumnObjects::total(const QString &name, double left, double top, double width,
+                                            const QString &field) const
+{
+    return dataText(name, left, top, width, QStringLiteral("Sum(") + field + QLatin1Char(')'), m_font,
+                    Qt::AlignRight, m_mask);
+}
+
+platform::ReportObject ColumnObjects::rule(double left, double top, double height) const
+{
+    return ruleShape(QString(), left, top, height);
+}
+
+} // namespace wages_reports
