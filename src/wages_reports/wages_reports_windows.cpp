@@ -5,6 +5,7 @@
 #include "wages_reports/report/fm_salary_print_set.h"
 #include "wages_reports/report/fm_salary_rep.h"
 #include "wages_reports/timewage/time_wage_windows.h"
+#include "wages_reports/transfer/frm_inport_wage_salary.h"
 
 void RegisterWagesReportsWindows()
 {
@@ -12,4 +13,5 @@ void RegisterWagesReportsWindows()
     RegisterTimeWageWindows();
     RegisterPieceworkWindows();
     RegisterSalaryPrintSetWindow();
+    RegisterWageTransferWindows();
 }
