@@ -66,11 +66,14 @@ protected:
                                         "VALUES (:u, 201, :c, :f, :g)"),
                          {{"u", CurrentUser}, {"c", caption}, {"f", field}, {"g", flag}});
     }
+    // The item of the employee's first row of the month, by batch and set
+    // (a server returns unordered rows in whatever order its updates left them).
     double item(int employee, const QString &date, int k)
     {
         return db()
             .scalar(QStringLiteral("SELECT fItem") + QString::number(k)
-                        + QStringLiteral(" FROM stsySalaryDetail WHERE iEmplyID=:e AND sDate=:d"),
+                        + QStringLiteral(" FROM stsySalaryDetail WHERE iEmplyID=:e AND sDate=:d "
+                                         "ORDER BY iBatchNo, iSuitNo"),
                     {{"e", employee}, {"d", date}})
             .toDouble();
     }
