@@ -13,6 +13,7 @@
 #include "statistics_import/join_leave/join_leave_counts.h"
 #include "statistics_import/statistics/stat_counts.h"
 #include "statistics_import/statistics/widgets/stat_chart_pages.h"
+#include "statistics_import/widgets/text_tool_button.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,18 +82,10 @@ TFmEmSat::TFmEmSat(QWidget *parent) : QDialog(parent)
 
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto tool = [this, bar](const char *name, const QString &text) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setAutoRaise(true);
-        bar->addWidget(b);
-        return b;
-    };
-    tbClose = tool("tbClose", QStringLiteral("退出"));
+    tbClose = addTextToolButton(bar, this, QStringLiteral("tbClose"), QStringLiteral("退出"));
     bar->addSeparator();
-    tbRefresh = tool("tbRefresh", QStringLiteral("刷新"));
-    tbPrint = tool("tbPrint", QStringLiteral("打印"));
+    tbRefresh = addTextToolButton(bar, this, QStringLiteral("tbRefresh"), QStringLiteral("刷新"));
+    tbPrint = addTextToolButton(bar, this, QStringLiteral("tbPrint"), QStringLiteral("打印"));
     auto *printMenu = new QMenu(tbPrint);
     auto action = [printMenu](const char *name, const QString &text) {
         QAction *a = printMenu->addAction(text);
@@ -106,7 +99,7 @@ TFmEmSat::TFmEmSat(QWidget *parent) : QDialog(parent)
     Excel1 = action("Excel1", QStringLiteral("明细列表导为Excel"));
     tbPrint->setMenu(printMenu);
     tbPrint->setPopupMode(QToolButton::InstantPopup);
-    TBtn_SavePict = tool("TBtn_SavePict", QStringLiteral("另存"));
+    TBtn_SavePict = addTextToolButton(bar, this, QStringLiteral("TBtn_SavePict"), QStringLiteral("另存"));
 
     SpinEditYear = yearBox(this, "SpinEditYear");
     CbB_Month = monthBox(this, "CbB_Month");

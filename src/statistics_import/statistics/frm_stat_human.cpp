@@ -14,6 +14,7 @@
 #include "platform/widgets/hidden_label.h"
 #include "statistics_import/statistics/headcount_statistics.h"
 #include "statistics_import/statistics/widgets/stat_chart_pages.h"
+#include "statistics_import/widgets/text_tool_button.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,18 +66,10 @@ TFrmStatHuman::TFrmStatHuman(QWidget *parent) : QWidget(parent, Qt::Window)
 
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto tool = [this, bar](const char *name, const QString &text) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setAutoRaise(true);
-        bar->addWidget(b);
-        return b;
-    };
-    TBtn_close = tool("TBtn_close", QStringLiteral("退出"));
+    TBtn_close = addTextToolButton(bar, this, QStringLiteral("TBtn_close"), QStringLiteral("退出"));
     bar->addSeparator();
-    TBtn_rush = tool("TBtn_rush", QStringLiteral("刷新统计"));
-    TBtn_Print = tool("TBtn_Print", QStringLiteral("打印"));
+    TBtn_rush = addTextToolButton(bar, this, QStringLiteral("TBtn_rush"), QStringLiteral("刷新统计"));
+    TBtn_Print = addTextToolButton(bar, this, QStringLiteral("TBtn_Print"), QStringLiteral("打印"));
     auto *printMenu = new QMenu(TBtn_Print);
     MMN_Chatr = printMenu->addAction(QStringLiteral("打印图片"));
     MMN_Chatr->setObjectName(QStringLiteral("MMN_Chatr"));
@@ -84,7 +77,7 @@ TFrmStatHuman::TFrmStatHuman(QWidget *parent) : QWidget(parent, Qt::Window)
     MMN_List->setObjectName(QStringLiteral("MMN_List"));
     TBtn_Print->setMenu(printMenu);
     TBtn_Print->setPopupMode(QToolButton::InstantPopup);
-    TBtn_SavePict = tool("TBtn_SavePict", QStringLiteral("另存图片"));
+    TBtn_SavePict = addTextToolButton(bar, this, QStringLiteral("TBtn_SavePict"), QStringLiteral("另存图片"));
 
     CBB_SortName = new QComboBox(this);
     CBB_SortName->setObjectName(QStringLiteral("CBB_SortName"));
