@@ -172,32 +172,6 @@ void TFmSalaryRep::PrintPaySignSheet(const SalaryReportMonth &month, int kind)
     showStandIn(QStringLiteral("PrintPaySignSheet"), args, true);
 }
 
-namespace {
-
-ModuleArgs workbookArgs(const SalaryReportMonth &month, const QString &fileName, const QString &folder, int mode)
-{
-    ModuleArgs args = SalaryReportMonthArgs(month);
-    args.insert(QStringLiteral("FileName"), fileName);
-    args.insert(QStringLiteral("Folder"), folder);
-    args.insert(QStringLiteral("Mode"), mode);
-    return args;
-}
-
-} // namespace
-
-// An export on a form whose preview is open leaves that form and its preview alone.
-void TFmSalaryRep::ExportSalarySheetToExcel(const SalaryReportMonth &month, const QString &fileName,
-                                            const QString &folder, int mode)
-{
-    showStandIn(QStringLiteral("ExportSalarySheetToExcel"), workbookArgs(month, fileName, folder, mode), !m_busy);
-}
-
-void TFmSalaryRep::ExportPaySlipsToExcel(const SalaryReportMonth &month, const QString &fileName,
-                                         const QString &folder, int mode)
-{
-    showStandIn(QStringLiteral("ExportPaySlipsToExcel"), workbookArgs(month, fileName, folder, mode), !m_busy);
-}
-
 void TFmSalaryRep::previewReport(const std::function<platform::LaidOutReport()> &build, bool busy,
                                  const std::function<void()> &release)
 {

@@ -48,6 +48,9 @@ public:
     void ExportPaySlipsToExcel(const SalaryReportMonth &month, const QString &fileName, const QString &folder,
                                int mode) override;
 
+    // The spreadsheet name of a 1-based column ("A", "Z", "AA", ...).
+    static QString ColumnLetters(int n);
+
 protected:
     // Runs one print: busy and the hourglass while `build` lays the report
     // out, then its preview. When the preview closes the busy flag clears,
@@ -67,6 +70,10 @@ private:
     // Previews the report `prepare` makes ready; a refusal is told once the form has let go.
     void printPrepared(const std::function<platform::Outcome<wages_reports::PreparedSalaryReport>()> &prepare);
     void showStandIn(const QString &operation, ModuleArgs args, bool release);
+    // Writes and saves the pay slips or the salary sheet, tells how it went
+    // and closes the form, unless its preview is open.
+    void writeSalaryWorkbook(bool paySlips, const SalaryReportMonth &month, const QString &fileName,
+                             const QString &folder, int mode);
 
     bool m_busy = false;
     YearReportSettings m_yearReport;

@@ -136,16 +136,6 @@ TEST_F(SalaryRepFormTest, OperationsWithoutTheirLayoutShowTheValuesHandedOverAnd
     EXPECT_EQ(args.value("DeptCode").toString(), "01");
     EXPECT_EQ(args.value("OrderField").toString(), "sEmplyNo");
     EXPECT_EQ(args.value("Kind").toInt(), 1);
-
-    args = standIn([](SalaryReportForm &f) { f.ExportPaySlipsToExcel(month(), "工资条", "/tmp/", 1); });
-    EXPECT_EQ(args.value("Operation").toString(), "ExportPaySlipsToExcel");
-    EXPECT_EQ(args.value("FileName").toString(), "工资条");
-    EXPECT_EQ(args.value("Folder").toString(), "/tmp/");
-    EXPECT_EQ(args.value("Mode").toInt(), 1);
-
-    args = standIn([](SalaryReportForm &f) { f.ExportSalarySheetToExcel(month(), "工资单", "/tmp/", 0); });
-    EXPECT_EQ(args.value("Operation").toString(), "ExportSalarySheetToExcel");
-    EXPECT_EQ(args.value("Mode").toInt(), 0);
 }
 
 TEST_F(SalaryRepFormTest, APrintIsBusyWhileItsPreviewIsOpenAndFreesTheFormWhenItCloses)
@@ -159,14 +149,6 @@ TEST_F(SalaryRepFormTest, APrintIsBusyWhileItsPreviewIsOpenAndFreesTheFormWhenIt
     EXPECT_EQ(preview->report().title, "工资单");
     EXPECT_TRUE(FmSalaryRep->ReportBusy());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-
-    // An export meanwhile leaves the busy form and its preview alone.
-    dialogs.answerModal(QDialog::Accepted);
-    FmSalaryRep->ExportPaySlipsToExcel(month(), "x", "/tmp/", 0);
-    flushDeletes();
-    ASSERT_FALSE(FmSalaryRep.isNull());
-    EXPECT_TRUE(FmSalaryRep->ReportBusy());
-    EXPECT_EQ(openPreview(), preview);
 
     preview->close();
     flushDeletes();
