@@ -40,6 +40,18 @@ double largestValue(const QList<MonthSeries> &series)
     return top;
 }
 
+// From 0 to a round amount with room for the marks above the largest value;
+// whole amounts on the axis unless the values are small.
+QValueAxis *valueAxisFor(const QList<MonthSeries> &series)
+{
+    auto *axis = new QValueAxis;
+    const double top = std::max(1.0, largestValue(series) * 1.15);
+    axis->setRange(0, top);
+    axis->applyNiceNumbers();
+    axis->setLabelFormat(top >= 100 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
+    return axis;
+}
+
 QFont markFont()
 {
     QFont font;
@@ -138,20 +150,20 @@ void MonthSeriesChart::addBars()
         auto *set = new QBarSet(one.title);
         for (const double value : one.months)
             set->append(value);
+        set->setLabelColor(Qt::black); // the theme writes them white, into the bar
+        set->setLabelFont(markFont());
         bars->append(set);
     }
     bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     bars->setLabelsPrecision(15); // whole amounts with their cents, never an exponent
+    if (!horizontal)
+        bars->setLabelsAngle(-90); // upright amounts above narrow bars
     c->addSeries(bars);
 
     auto *months = new QBarCategoryAxis;
     months->append(salary_chart::monthLabels());
-    auto *values = new QValueAxis;
-    values->setRange(0, std::max(1.0, largestValue(m_series) * 1.08));
-    values->applyNiceNumbers();
-    values->setLabelFormat(QStringLiteral("%.0f"));
+    auto *values = valueAxisFor(m_series);
     if (horizontal) {
-        months->setReverse(true); // January at the top
         c->addAxis(months, Qt::AlignLeft);
         c->addAxis(values, Qt::AlignBottom);
     } else {
@@ -167,10 +179,7 @@ void MonthSeriesChart::addLines()
     QChart *c = chart();
     auto *months = new QBarCategoryAxis;
     months->append(salary_chart::monthLabels());
-    auto *values = new QValueAxis;
-    values->setRange(0, std::max(1.0, largestValue(m_series) * 1.08));
-    values->applyNiceNumbers();
-    values->setLabelFormat(QStringLiteral("%.0f"));
+    auto *values = valueAxisFor(m_series);
     c->addAxis(months, Qt::AlignBottom);
     c->addAxis(values, Qt::AlignLeft);
     const QFont font = markFont();
