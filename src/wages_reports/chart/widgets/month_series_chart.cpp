@@ -13,7 +13,6 @@
 #include <QPieSlice>
 #include <QValueAxis>
 #include <algorithm>
-#include <cmath>
 
 using salary_chart::MonthSeries;
 using salary_chart::markText;
