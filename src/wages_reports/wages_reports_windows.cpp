@@ -1,6 +1,7 @@
 #include "wages_reports/wages_reports_windows.h"
 
 #include "core/modules/module_registry.h"
+#include "wages_reports/chart/fm_salary_chart.h"
 #include "wages_reports/deptyear/fm_stat_dept_salary.h"
 #include "wages_reports/ledger/ledger_windows.h"
 #include "wages_reports/payout/payout_windows.h"
@@ -25,6 +26,9 @@ void RegisterWagesReportsWindows()
 
     // The department salary year report, a single window beside the payroll window.
     RegisterModuleWindow(QStringLiteral("TFmStatDeptSalary"), SingleInstanceFactory<TFmStatDeptSalary>(FmStatDeptSalary));
+
+    // The department salary chart, a single maximised window beside the payroll window.
+    RegisterModuleWindow(QStringLiteral("TFmSalaryChart"), SingleInstanceFactory<TFmSalaryChart>(FmSalaryChart));
 
     // The piece-rate and time-wage statistics, a new modal window for each use.
     RegisterModuleWindow(QStringLiteral("TFmgenerstatsear"),
