@@ -55,6 +55,8 @@ void bindMonth(platform::PreparedStatement &statement, const SalaryMonth &month,
 
 // Rows per block handed to a computing thread.
 constexpr size_t RowsPerBlock = 512;
+// Blocks read but not yet computed, at most.
+constexpr size_t BlocksAhead = 8;
 
 // Raises the block's fault in this thread, as computing the row here would have.
 [[noreturn]] void raiseFault(platform::Database &db, const MonthRowBlock &block, int itemCount)
@@ -140,6 +142,10 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
             if (block->employees.size() == RowsPerBlock) {
                 workers.submit(*block);
                 block = nullptr;
+                // Reading far ahead of the computing would only hold more
+                // rows in memory at once.
+                if (blocks.size() > BlocksAhead)
+                    workers.waitFor(blocks[blocks.size() - 1 - BlocksAhead]);
             }
         }
         if (block)

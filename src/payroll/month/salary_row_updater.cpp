@@ -1,8 +1,5 @@
 #include "payroll/month/salary_row_updater.h"
 
-#include "payroll/month/salary_detail_writer.h"
-#include "platform/db/database.h"
-
 #include <algorithm>
 
 namespace payroll {
