@@ -4,13 +4,14 @@
 #include "payroll/formula/compiled_formula.h"
 #include "payroll/formula/formula_engine.h"
 #include "payroll/formula/suit_items.h"
+#include "payroll/month/month_row_computation.h"
+#include "payroll/month/salary_detail_writer.h"
 #include "payroll/month/salary_row_updater.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
 #include "platform/text/blank_trim.h"
 
-#include <bit>
-#include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace payroll {
@@ -52,16 +53,26 @@ void bindMonth(platform::PreparedStatement &statement, const SalaryMonth &month,
         .bind(QStringLiteral("Dept"), deptSubtreePattern(deptCode));
 }
 
-// A stored value that no computed value equals: a NULL (which the row
-// computes with as 0 and writes as 0), or a row that must be written anyway.
-// A quiet NaN with a payload of its own, so a NaN stored on a server still
-// counts as the value it is.
-const double Unequal = std::bit_cast<double>(std::uint64_t(0x7ff8c0ffee5a1a7eULL));
+// Rows per block handed to a computing thread.
+constexpr size_t RowsPerBlock = 512;
+// Blocks read but not yet computed, at most.
+constexpr size_t BlocksAhead = 8;
 
-bool isUnequal(double stored) { return std::bit_cast<std::uint64_t>(stored) == std::bit_cast<std::uint64_t>(Unequal); }
-
-// Equal bit for bit: writing the value would store what is stored.
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+// Raises the block's fault in this thread, as computing the row here would have.
+[[noreturn]] void raiseFault(platform::Database &db, const MonthRowBlock &block, int itemCount)
+{
+    switch (block.fault) {
+    case MonthRowBlock::Fault::Refused:
+        throw platform::DbError(block.refusalText, block.refusalStatement, block.refusalCause);
+    case MonthRowBlock::Fault::OutOfRange:
+        refuseValuesOutOfRange(db, block.employees[size_t(block.faultRow)], block.faultItems, itemCount);
+        break;
+    case MonthRowBlock::Fault::Other:
+        std::rethrow_exception(block.otherFault);
+    case MonthRowBlock::Fault::None: break;
+    }
+    throw platform::DbError(QStringLiteral("公式计算出错。"));
+}
 
 } // namespace
 
@@ -104,50 +115,62 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
         others.execute();
     }
 
-    // The rows' stored values, read at once: the total is known before the
-    // first write. Kept in blocks of a fixed number of rows, so that a large
-    // month never moves what it has read so far. Per row: fTotal, then the
-    // items; a NULL or a later column holding a value is kept as Unequal.
-    constexpr size_t RowsPerBlock = 256;
+    // The month's rows are read in blocks; a few threads compute each block
+    // while the next is read, and the rows whose values change are written
+    // once every row is read. Per row: fTotal, then the items.
     const size_t rowWidth = size_t(n) + 1;
-    std::vector<int> employees;
-    std::vector<std::vector<double>> blocks;
+    std::deque<MonthRowBlock> blocks; // outlives the workers
+    MonthRowWorkers workers(MonthRowComputation(items, formulas, computed), MonthRowWorkers::threadsAvailable());
     {
         platform::PreparedStatement rows(db, monthRowsStatement(n));
         bindMonth(rows, month, deptCode);
         rows.open();
+        const double unequal = unequalStoredValue();
+        MonthRowBlock *block = nullptr;
         while (rows.next()) {
-            if (employees.size() % RowsPerBlock == 0) {
-                blocks.emplace_back();
-                blocks.back().reserve(RowsPerBlock * rowWidth);
+            if (!block) {
+                block = &blocks.emplace_back();
+                block->employees.reserve(RowsPerBlock);
+                block->rows.reserve(RowsPerBlock * rowWidth);
             }
-            employees.push_back(int(rows.asInt64(0)));
-            const bool laterValues = rows.asInt64(n + 2) != 0;
-            std::vector<double> &block = blocks.back();
-            block.push_back(laterValues || rows.isNull(1) ? Unequal : rows.asFloat(1));
-            for (int k = 1; k <= n; ++k)
-                block.push_back(rows.isNull(k + 1) ? Unequal : rows.asFloat(k + 1));
+            block->employees.push_back(int(rows.asInt64(0)));
+            block->rows.resize(block->rows.size() + rowWidth);
+            double *row = block->rows.data() + block->rows.size() - rowWidth;
+            rows.readFloats(1, int(rowWidth), row, unequal);
+            if (rows.asInt64(n + 2) != 0) // a later column holds a value: the row is written
+                row[0] = unequal;
+            if (block->employees.size() == RowsPerBlock) {
+                workers.submit(*block);
+                block = nullptr;
+                // Reading far ahead of the computing would only hold more
+                // rows in memory at once.
+                if (blocks.size() > BlocksAhead)
+                    workers.waitFor(blocks[blocks.size() - 1 - BlocksAhead]);
+            }
         }
+        if (block)
+            workers.submit(*block);
     }
 
     SalaryRowUpdater updater(db, month, n);
-    const int total = int(employees.size());
+    int total = 0;
+    for (const MonthRowBlock &block : blocks)
+        total += int(block.employees.size());
     int done = 0;
-    for (size_t r = 0; r < employees.size(); ++r) {
-        const double *stored = blocks[r / RowsPerBlock].data() + (r % RowsPerBlock) * rowWidth;
-        for (int k = 1; k <= n; ++k)
-            items[k].Value = isUnequal(stored[k]) ? 0.0L : stored[k]; // NULL computes as 0
-        for (const int k : computed)
-            items[k].Value = ComputeItem(formulas[size_t(k)], items, k);
-
-        bool same = sameBits(stored[0], n > 0 ? double(items[n].Value) : 0.0);
-        for (int k = 1; same && k <= n; ++k)
-            same = sameBits(stored[k], double(items[k].Value));
-        if (!same)
-            updater.write(employees[r], items);
-        ++done;
-        if (progress)
-            progress(done, total);
+    for (MonthRowBlock &block : blocks) {
+        workers.waitFor(block);
+        size_t nextChange = 0;
+        for (size_t r = 0; r < block.employees.size(); ++r) {
+            if (int(r) == block.faultRow)
+                raiseFault(db, block, n);
+            if (nextChange < block.changedRows.size() && block.changedRows[nextChange] == int(r)) {
+                updater.write(block.employees[r], block.changedValues.data() + nextChange * rowWidth);
+                ++nextChange;
+            }
+            ++done;
+            if (progress)
+                progress(done, total);
+        }
     }
     transaction.commit();
     return done;

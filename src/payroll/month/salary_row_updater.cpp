@@ -1,7 +1,5 @@
 #include "payroll/month/salary_row_updater.h"
 
-#include "payroll/month/salary_detail_writer.h"
-
 #include <algorithm>
 
 namespace payroll {
@@ -23,7 +21,7 @@ QString updateStatement(int itemCount)
 } // namespace
 
 SalaryRowUpdater::SalaryRowUpdater(platform::Database &db, const SalaryMonth &month, int itemCount)
-    : m_db(db), m_itemCount(itemCount), m_update(db, updateStatement(itemCount))
+    : m_itemCount(itemCount), m_update(db, updateStatement(itemCount))
 {
     m_employeePosition = m_update.position(QStringLiteral("Emply"));
     m_update.bind(QStringLiteral("Date"), month.Date)
@@ -31,12 +29,10 @@ SalaryRowUpdater::SalaryRowUpdater(platform::Database &db, const SalaryMonth &mo
         .bind(QStringLiteral("Suit"), month.SuitNo);
 }
 
-void SalaryRowUpdater::write(int emplyId, const TSuitArray &items)
+void SalaryRowUpdater::write(int emplyId, const double *row)
 {
-    refuseValuesOutOfRange(m_db, emplyId, items, m_itemCount);
-    m_update.bindFloatAt(0, m_itemCount > 0 ? double(items[m_itemCount].Value) : 0.0);
-    for (int k = 1; k <= m_itemCount; ++k)
-        m_update.bindFloatAt(k, double(items[k].Value));
+    for (int k = 0; k <= m_itemCount; ++k)
+        m_update.bindFloatAt(k, row[k]);
     m_update.bindIntegerAt(m_employeePosition, emplyId);
     m_update.execute();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "payroll/formula/suit_items.h"
 #include "payroll/month/salary_month.h"
 #include "platform/db/prepared_statement.h"
 
@@ -15,12 +14,11 @@ public:
     // Throws platform::DbError.
     SalaryRowUpdater(platform::Database &db, const SalaryMonth &month, int itemCount);
 
-    // A value beyond the range of the stored number is refused as by the
-    // row writer, before anything of the row is written.
-    void write(int emplyId, const TSuitArray &items);
+    // `row`: fTotal, then items 1..n, each within the stored number's range
+    // (the caller refuses the others as the row writer does).
+    void write(int emplyId, const double *row);
 
 private:
-    platform::Database &m_db;
     int m_itemCount;
     platform::PreparedStatement m_update;
     int m_employeePosition = 0;

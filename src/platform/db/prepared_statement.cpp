@@ -244,6 +244,33 @@ bool PreparedStatement::isNull(int column) const
     return m_query->value(column).isNull();
 }
 
+int PreparedStatement::readFloats(int firstColumn, int count, double *values, double nullValue) const
+{
+    int nulls = 0;
+    if (m_statement) {
+        for (int i = 0; i < count; ++i) {
+            const int column = firstColumn + i;
+            values[i] = sqlite3_column_double(m_statement, column);
+            // A NULL reads as 0: only a 0 needs its type asked.
+            if (values[i] == 0.0 && sqlite3_column_type(m_statement, column) == SQLITE_NULL) {
+                values[i] = nullValue;
+                ++nulls;
+            }
+        }
+        return nulls;
+    }
+    for (int i = 0; i < count; ++i) {
+        const QVariant value = m_query->value(firstColumn + i);
+        if (value.isNull()) {
+            values[i] = nullValue;
+            ++nulls;
+        } else {
+            values[i] = value.toDouble();
+        }
+    }
+    return nulls;
+}
+
 QString PreparedStatement::asString(int column) const
 {
     if (m_statement) {

@@ -49,6 +49,9 @@ public:
     bool isNull(int column) const;
     // A text column of the current row (NULL reads as empty text).
     QString asString(int column) const;
+    // The columns first..first+count-1 of the current row as numbers, a NULL
+    // as `nullValue`, in one call per row; returns how many were NULL.
+    int readFloats(int firstColumn, int count, double *values, double nullValue) const;
 
     PreparedStatement(const PreparedStatement &) = delete;
     PreparedStatement &operator=(const PreparedStatement &) = delete;
