@@ -50,12 +50,6 @@ void TFmSalaryRep::ReadPrintSettings()
     SalaryNumberMask = ReadSalaryNumberMask();
 }
 
-void TFmSalaryRep::previewYearReport()
-{
-    // The caller releases the form after the preview.
-    ShowModuleWindow(kClassName, kCaption, ShowMode::ModalNew, YearReportArgs(m_yearReport));
-}
-
 void TFmSalaryRep::showStandIn(const QString &operation, ModuleArgs args, bool release)
 {
     args.insert(QStringLiteral("Operation"), operation);
@@ -163,13 +157,6 @@ void TFmSalaryRep::printPrepared(const std::function<platform::Outcome<wages_rep
     } catch (const PrintRefused &refused) {
         platform::tell(refused.notice);
     }
-}
-
-void TFmSalaryRep::PrintPaySignSheet(const SalaryReportMonth &month, int kind)
-{
-    ModuleArgs args = SalaryReportMonthArgs(month);
-    args.insert(QStringLiteral("Kind"), kind);
-    showStandIn(QStringLiteral("PrintPaySignSheet"), args, true);
 }
 
 namespace {

@@ -130,15 +130,11 @@ TEST_F(SalaryRepFormTest, ABadStoredNumberMakesNoFormAndLeavesNothing)
 
 TEST_F(SalaryRepFormTest, OperationsWithoutTheirLayoutShowTheValuesHandedOverAndFreeTheForm)
 {
-    ModuleArgs args = standIn([](SalaryReportForm &f) { f.PrintPaySignSheet(month(), 1); });
-    EXPECT_EQ(args.value("Operation").toString(), "PrintPaySignSheet");
+    ModuleArgs args = standIn([](SalaryReportForm &f) { f.ExportPaySlipsToExcel(month(), "工资条", "/tmp/", 1); });
+    EXPECT_EQ(args.value("Operation").toString(), "ExportPaySlipsToExcel");
     EXPECT_EQ(args.value("Month").toString(), "2026-01");
     EXPECT_EQ(args.value("DeptCode").toString(), "01");
     EXPECT_EQ(args.value("OrderField").toString(), "sEmplyNo");
-    EXPECT_EQ(args.value("Kind").toInt(), 1);
-
-    args = standIn([](SalaryReportForm &f) { f.ExportPaySlipsToExcel(month(), "工资条", "/tmp/", 1); });
-    EXPECT_EQ(args.value("Operation").toString(), "ExportPaySlipsToExcel");
     EXPECT_EQ(args.value("FileName").toString(), "工资条");
     EXPECT_EQ(args.value("Folder").toString(), "/tmp/");
     EXPECT_EQ(args.value("Mode").toInt(), 1);
