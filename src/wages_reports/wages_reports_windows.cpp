@@ -8,6 +8,7 @@
 #include "wages_reports/piecework/piecework_windows.h"
 #include "wages_reports/report/fm_salary_print_set.h"
 #include "wages_reports/report/fm_salary_rep.h"
+#include "wages_reports/report/frm_sel_date_em_salary.h"
 #include "wages_reports/salary_import/fm_salary_input.h"
 #include "wages_reports/timewage/time_wage_windows.h"
 #include "wages_reports/transfer/frm_inport_wage_salary.h"
@@ -19,6 +20,7 @@ void RegisterWagesReportsWindows()
     RegisterTimeWageWindows();
     RegisterPieceworkWindows();
     RegisterSalaryPrintSetWindow();
+    RegisterSelDateEmSalaryWindow();
     RegisterPayoutWindows();
     RegisterLedgerWindows();
     RegisterWageTransferWindows();

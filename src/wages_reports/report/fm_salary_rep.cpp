@@ -1,7 +1,6 @@
 #include "wages_reports/report/fm_salary_rep.h"
 
 #include "core/datamodule/dm_hrms.h"
-#include "core/modules/module_registry.h"
 #include "payroll/salary_list_globals.h"
 #include "platform/clock.h"
 #include "platform/report/report_preview.h"
@@ -9,11 +8,9 @@
 #include "wages_reports/report/fm_salary_print_set.h"
 
 #include <QGuiApplication>
-#include <QScopeGuard>
 
 namespace {
 
-const QString kClassName = QStringLiteral("TFmSalaryRep");
 const QString kCaption = QStringLiteral("报表");
 
 class HourglassCursor {
@@ -48,24 +45,6 @@ void TFmSalaryRep::ReadPrintSettings()
     FooterText = s.FooterText;
     OrderField = s.OrderField;
     SalaryNumberMask = ReadSalaryNumberMask();
-}
-
-void TFmSalaryRep::previewYearReport()
-{
-    // The caller releases the form after the preview.
-    ShowModuleWindow(kClassName, kCaption, ShowMode::ModalNew, YearReportArgs(m_yearReport));
-}
-
-void TFmSalaryRep::showStandIn(const QString &operation, ModuleArgs args, bool release)
-{
-    args.insert(QStringLiteral("Operation"), operation);
-    args.insert(QStringLiteral("OrderField"), OrderField);
-    const QPointer<TFmSalaryRep> self(this);
-    const auto freeForm = qScopeGuard([self, release]() {
-        if (self && release)
-            self->deleteLater();
-    });
-    ShowModuleWindow(kClassName, kCaption, ShowMode::ModalNew, args);
 }
 
 wages_reports::SalaryPrintLayout TFmSalaryRep::choosePrintLayout(const SalaryReportMonth &month,
@@ -165,12 +144,6 @@ void TFmSalaryRep::printPrepared(const std::function<platform::Outcome<wages_rep
     }
 }
 
-void TFmSalaryRep::PrintPaySignSheet(const SalaryReportMonth &month, int kind)
-{
-    ModuleArgs args = SalaryReportMonthArgs(month);
-    args.insert(QStringLiteral("Kind"), kind);
-    showStandIn(QStringLiteral("PrintPaySignSheet"), args, true);
-}
 
 void TFmSalaryRep::previewReport(const std::function<platform::LaidOutReport()> &build, bool busy,
                                  const std::function<void()> &release)

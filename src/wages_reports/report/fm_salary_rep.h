@@ -13,7 +13,8 @@
 // read anew at each creation, and runs one print at a time. Each print frees
 // the form when its preview closes. The salary sheet and the pay slips are
 // laid out here; the operations whose layout is not part of the program yet
-// show the stand-in window with the values handed over.
+// show the stand-in window with the values handed over. The sign-off sheets
+// and the yearly report live in fm_salary_rep_sheets.cpp.
 class TFmSalaryRep : public SalaryReportForm {
     Q_OBJECT
 public:
@@ -35,9 +36,13 @@ public:
     QString OrderField;
     QString ReportKind;
 
-    YearReportState yearReportState() const override { return YearReportState::Idle; }
-    void setYearReport(const YearReportSettings &settings) override { m_yearReport = settings; }
+    // The yearly statistics report: its callers set it, preview it modally
+    // and release the form afterwards.
+    YearReportState yearReportState() const override { return m_yearState; }
+    void setYearReport(const YearReportSettings &settings) override;
     void previewYearReport() override;
+    // The caption of a row of the yearly report.
+    QString QRExpr0Print(const platform::DataSet &rows, int row) const;
 
     bool ReportBusy() const override { return m_busy; }
     void PrintSalarySheet(const SalaryReportMonth &month) override;
@@ -69,7 +74,6 @@ private:
     wages_reports::SalaryReportSource reportSource(const SalaryReportMonth &month) const;
     // Previews the report `prepare` makes ready; a refusal is told once the form has let go.
     void printPrepared(const std::function<platform::Outcome<wages_reports::PreparedSalaryReport>()> &prepare);
-    void showStandIn(const QString &operation, ModuleArgs args, bool release);
     // Writes and saves the pay slips or the salary sheet, tells how it went
     // and closes the form, unless its preview is open.
     void writeSalaryWorkbook(bool paySlips, const SalaryReportMonth &month, const QString &fileName,
@@ -77,6 +81,7 @@ private:
 
     bool m_busy = false;
     YearReportSettings m_yearReport;
+    YearReportState m_yearState = YearReportState::Idle;
 };
 
 // Registers the report form with the data module's and the payroll window's seam.

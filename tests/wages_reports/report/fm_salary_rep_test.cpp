@@ -1,6 +1,5 @@
 #include "wages_reports/report/fm_salary_rep.h"
 
-#include "core/modules/module_placeholder.h"
 #include "payroll/salary_list_globals.h"
 #include "platform/registry.h"
 #include "platform/report/report_model.h"
@@ -67,23 +66,6 @@ protected:
         Registry::useDefaultLocation();
     }
 
-    // The stand-in's values for one operation on a new form.
-    ModuleArgs standIn(const std::function<void(SalaryReportForm &)> &operation)
-    {
-        FmSalaryRep = MakeSalaryReportForm();
-        ModuleArgs seen;
-        dialogs.answerModal(QDialog::Accepted, [&seen](QDialog &d) {
-            auto *p = qobject_cast<ModulePlaceholder *>(&d);
-            ASSERT_NE(p, nullptr);
-            EXPECT_EQ(p->className(), "TFmSalaryRep");
-            seen = p->args();
-        });
-        operation(*FmSalaryRep);
-        flushDeletes();
-        EXPECT_TRUE(FmSalaryRep.isNull()) << "the form frees itself";
-        return seen;
-    }
-
     static SalaryReportMonth month()
     {
         return {QStringLiteral("2026-01"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("财务部"),
@@ -126,16 +108,6 @@ TEST_F(SalaryRepFormTest, ABadStoredNumberMakesNoFormAndLeavesNothing)
     EXPECT_THROW(FmSalaryRep = MakeSalaryReportForm(), wages_reports::SettingConversionError);
     EXPECT_TRUE(FmSalaryRep.isNull());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-}
-
-TEST_F(SalaryRepFormTest, OperationsWithoutTheirLayoutShowTheValuesHandedOverAndFreeTheForm)
-{
-    ModuleArgs args = standIn([](SalaryReportForm &f) { f.PrintPaySignSheet(month(), 1); });
-    EXPECT_EQ(args.value("Operation").toString(), "PrintPaySignSheet");
-    EXPECT_EQ(args.value("Month").toString(), "2026-01");
-    EXPECT_EQ(args.value("DeptCode").toString(), "01");
-    EXPECT_EQ(args.value("OrderField").toString(), "sEmplyNo");
-    EXPECT_EQ(args.value("Kind").toInt(), 1);
 }
 
 TEST_F(SalaryRepFormTest, APrintIsBusyWhileItsPreviewIsOpenAndFreesTheFormWhenItCloses)
