@@ -6,6 +6,7 @@
 #include "platform/report/report_preview.h"
 #include "support/scripted_dialogs.h"
 #include "wages_reports/wages_reports_windows.h"
+#include "report_form_fixture.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@
 
 using platform::Registry;
 using namespace testing_support;
+
+using namespace report_form_testing;
 
 namespace {
 
@@ -37,16 +40,6 @@ public:
             true, [released]() { *released = true; });
     }
 };
-
-platform::ReportPreviewWindow *openPreview()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<platform::ReportPreviewWindow *>(w); p && p->isVisible())
-            return p;
-    return nullptr;
-}
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 class SalaryRepFormTest : public ::testing::Test {
 protected:

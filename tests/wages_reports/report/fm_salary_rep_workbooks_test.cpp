@@ -11,6 +11,7 @@
 
 #include "payroll/salary_manage_fixture.h"
 #include "saved_workbook_reading.h"
+#include "report_form_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,38 +26,23 @@
 
 using platform::Registry;
 
+using namespace report_form_testing;
+
 namespace {
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-platform::ReportPreviewWindow *openPreview()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<platform::ReportPreviewWindow *>(w); p && p->isVisible())
-            return p;
-    return nullptr;
-}
-
-class SalaryRepWorkbooksTest : public SalaryManageFixture {
+class SalaryRepWorkbooksTest : public ReportFormFixture {
 protected:
     void SetUp() override
     {
-        SalaryManageFixture::SetUp();
+        ReportFormFixture::SetUp();
         standardMonth();
         savedMask = SalaryNumberMask;
         savedColumns = SalaryListEmCols;
         SalaryListEmCols = {};
-        RegisterWagesReportsWindows();
     }
     void TearDown() override
     {
-        while (platform::ReportPreviewWindow *preview = openPreview())
-            preview->close();
-        flushDeletes();
-        delete FmSalaryRep.data();
-        flushDeletes();
-        window.reset();
-        RegisterSalaryReportForm({});
+        ReportFormFixture::TearDown();
         SalaryNumberMask = savedMask;
         SalaryListEmCols = savedColumns;
     }
@@ -80,7 +66,6 @@ protected:
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
 
-    std::unique_ptr<TFrmSalaryManage> window;
     QString savedMask;
     payroll::ListEmColumns savedColumns;
 };

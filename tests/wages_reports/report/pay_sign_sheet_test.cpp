@@ -14,6 +14,7 @@
 #include "payroll/salary_manage_fixture.h"
 #include "report_pdf_reading.h"
 #include "salary_report_model_reading.h"
+#include "report_form_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,17 +30,9 @@ using namespace salary_report_reading;
 using platform::BandKind;
 using wages_reports::PaySignKind;
 
+using namespace report_form_testing;
+
 namespace {
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-platform::ReportPreviewWindow *openPreview()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<platform::ReportPreviewWindow *>(w); p && p->isVisible())
-            return p;
-    return nullptr;
-}
 
 wages_reports::PaySignSheetRequest request(PaySignKind kind, const QString &sheetNo = QString())
 {
@@ -190,29 +183,17 @@ const SalaryReportMonth kMonth{QStringLiteral("2024-03"), QStringLiteral("5"), Q
                                QStringLiteral("总部"),  QStringLiteral("01"), QStringLiteral("admin"),
                                QString()};
 
-class PaySignSheetPrintTest : public SalaryManageFixture {
+class PaySignSheetPrintTest : public ReportFormFixture {
 protected:
     void SetUp() override
     {
-        SalaryManageFixture::SetUp();
+        ReportFormFixture::SetUp();
         standardMonth();
         // Rows of the same employees that the sheet leaves out.
         addRow(1, {6, 1, QStringLiteral("2024-03")}, {1, 1, 111});
         addRow(1, {5, 2, QStringLiteral("2024-03")}, {1, 1, 222});
         addRow(2, {5, 1, QStringLiteral("2024-02")}, {1, 1, 333});
         platform::Clock::setFixed(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
-        RegisterWagesReportsWindows();
-    }
-    void TearDown() override
-    {
-        while (platform::ReportPreviewWindow *preview = openPreview())
-            preview->close();
-        flushDeletes();
-        delete FmSalaryRep.data();
-        flushDeletes();
-        window.reset();
-        RegisterSalaryReportForm({});
-        platform::Clock::useSystemTime();
     }
 
     TFmSalaryRep *newForm()
@@ -220,8 +201,6 @@ protected:
         FmSalaryRep = MakeSalaryReportForm();
         return qobject_cast<TFmSalaryRep *>(FmSalaryRep.data());
     }
-
-    std::unique_ptr<TFrmSalaryManage> window;
 };
 
 TEST_F(PaySignSheetPrintTest, TheSheetListsTheSubtreesMonthInOrderWithItsTotalAndFreesTheFormWhenClosed)

@@ -12,6 +12,7 @@
 #include "wages_reports/wages_reports_windows.h"
 
 #include "payroll/salary_manage_fixture.h"
+#include "report_form_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,17 +36,9 @@
 
 using platform::Registry;
 
+using namespace report_form_testing;
+
 namespace {
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-platform::ReportPreviewWindow *openPreview()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<platform::ReportPreviewWindow *>(w); p && p->isVisible())
-            return p;
-    return nullptr;
-}
 
 // Page objects of a PDF file ("/Type /Page", not "/Pages").
 int pdfPageCount(const QString &file)

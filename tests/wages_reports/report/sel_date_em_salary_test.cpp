@@ -11,6 +11,7 @@
 
 #include "payroll/salary_manage_fixture.h"
 #include "salary_report_model_reading.h"
+#include "report_form_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,17 +28,9 @@
 using namespace salary_report_reading;
 using wages_reports::YearSummaryRequest;
 
+using namespace report_form_testing;
+
 namespace {
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-platform::ReportPreviewWindow *openPreview()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<platform::ReportPreviewWindow *>(w); p && p->isVisible())
-            return p;
-    return nullptr;
-}
 
 TEST(YearSummaryRequest, ItNeedsAnEmployeeAndOrderedYearsAndBuildsTheTitle)
 {
@@ -85,24 +78,12 @@ struct Pivot {
     QString id, title, from, to;
 };
 
-class SelDateEmSalaryTest : public SalaryManageFixture {
+class SelDateEmSalaryTest : public ReportFormFixture {
 protected:
     void SetUp() override
     {
-        SalaryManageFixture::SetUp();
+        ReportFormFixture::SetUp();
         platform::Clock::setFixed(QDateTime(QDate(2026, 5, 6), QTime(10, 0)));
-        RegisterWagesReportsWindows();
-    }
-    void TearDown() override
-    {
-        while (platform::ReportPreviewWindow *preview = openPreview())
-            preview->close();
-        flushDeletes();
-        delete FmSalaryRep.data();
-        flushDeletes();
-        window.reset();
-        RegisterSalaryReportForm({});
-        platform::Clock::useSystemTime();
     }
 
     // A shown dialog whose summary is recorded instead of previewed.
@@ -151,7 +132,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<TFrmSalaryManage> window;
     std::vector<Pivot> pivots;
 };
 

@@ -13,6 +13,7 @@
 #include "payroll/salary_manage_fixture.h"
 #include "report_pdf_reading.h"
 #include "salary_report_model_reading.h"
+#include "report_form_fixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -22,17 +23,9 @@
 
 using namespace salary_report_reading;
 
+using namespace report_form_testing;
+
 namespace {
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-platform::ReportPreviewWindow *openPreview()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<platform::ReportPreviewWindow *>(w); p && p->isVisible())
-            return p;
-    return nullptr;
-}
 
 QString monthText(const platform::LaidOutPage &page, int month, int row)
 {
@@ -48,24 +41,12 @@ struct SeenPreview {
     bool closedByItsButton = false;
 };
 
-class YearReportTest : public SalaryManageFixture {
+class YearReportTest : public ReportFormFixture {
 protected:
     void SetUp() override
     {
-        SalaryManageFixture::SetUp();
+        ReportFormFixture::SetUp();
         platform::Clock::setFixed(QDateTime(QDate(2025, 1, 20), QTime(8, 0)));
-        RegisterWagesReportsWindows();
-    }
-    void TearDown() override
-    {
-        while (platform::ReportPreviewWindow *preview = openPreview())
-            preview->close();
-        flushDeletes();
-        delete FmSalaryRep.data();
-        flushDeletes();
-        window.reset();
-        RegisterSalaryReportForm({});
-        platform::Clock::useSystemTime();
     }
 
     void pay(int employee, const QString &date, double total) { addRow(employee, {1, 1, date}, {total}); }
@@ -94,8 +75,6 @@ protected:
         window = std::make_unique<TFrmSalaryManage>();
         FrmSalaryManage = window.get();
     }
-
-    std::unique_ptr<TFrmSalaryManage> window;
 };
 
 // 总部 (01) with its own staff, 财务科 (0101) with a sub-group, 销售科 (0102)
