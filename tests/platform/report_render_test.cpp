@@ -2,10 +2,10 @@
 #include "platform/report/pdf_text_map.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_renderer.h"
+#include "support/report_pdf_reading.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -15,30 +15,6 @@
 using namespace platform;
 
 namespace {
-
-// Page objects of a PDF file ("/Type /Page", not "/Pages").
-int pdfPageCount(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(f.readAll());
-    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
-
-// The text of a PDF through poppler's pdftotext; empty when it is not installed.
-QString pdfText(const QString &file)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    // Qt's PDF writer maps some glyphs of the CJK font back to Kangxi radicals
-    // (⼈ for 人); compatibility normalisation reads them as the ideographs.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
 
 // Page sizes in points as pdfinfo reports them.
 QStringList pdfPageSizes(const QString &file, int pages)
@@ -170,7 +146,7 @@ TEST(ReportRendering, TextCopiedOutOfAPdfIsTheTextPrinted)
     QTemporaryDir dir;
     const QString file = dir.filePath("text.pdf");
     ASSERT_TRUE(writeReportPdf(layoutReport(report, ReportData()), file));
-    const QString text = pdfText(file);
+    const QString text = report_pdf_reading::text(file);
     if (text.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_TRUE(text.contains(printed)) << text.toStdString();
@@ -196,8 +172,8 @@ TEST(ReportRendering, PdfHasThePagesPaperAndChineseText)
     const QString file = dir.filePath("grid.pdf");
     QString error;
     ASSERT_TRUE(writeReportPdf(grid, file, &error)) << error.toStdString();
-    EXPECT_EQ(pdfPageCount(file), grid.pageCount());
-    const QString text = pdfText(file);
+    EXPECT_EQ(report_pdf_reading::pageCount(file), grid.pageCount());
+    const QString text = report_pdf_reading::text(file);
     if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains(QStringLiteral("全体员工[人员档案]")));
         EXPECT_TRUE(text.contains(QStringLiteral("张100")));
@@ -218,7 +194,7 @@ TEST(ReportRendering, PdfHasThePagesPaperAndChineseText)
         .add(ReportObject::textObject("T", QRectF(0, 0, 300, 30), "纵向B4"));
     const QString mixedFile = dir.filePath("mixed.pdf");
     ASSERT_TRUE(writeReportPdf(layoutReport(mixed, ReportData()), mixedFile));
-    EXPECT_EQ(pdfPageCount(mixedFile), 3);
+    EXPECT_EQ(report_pdf_reading::pageCount(mixedFile), 3);
     const QStringList sizes = pdfPageSizes(mixedFile, 3);
     if (!sizes.isEmpty()) {
         EXPECT_EQ(sizes, (QStringList{"842x595", "842x1191", "709x1001"}));

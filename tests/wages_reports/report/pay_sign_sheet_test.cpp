@@ -12,7 +12,7 @@
 #include "wages_reports/wages_reports_windows.h"
 
 #include "payroll/salary_manage_fixture.h"
-#include "report_pdf_reading.h"
+#include "support/report_pdf_reading.h"
 #include "salary_report_model_reading.h"
 #include "report_form_fixture.h"
 

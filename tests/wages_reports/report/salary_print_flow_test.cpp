@@ -13,13 +13,10 @@
 
 #include "payroll/salary_manage_fixture.h"
 #include "report_form_fixture.h"
+#include "support/report_pdf_reading.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -39,30 +36,6 @@ using platform::Registry;
 using namespace report_form_testing;
 
 namespace {
-
-// Page objects of a PDF file ("/Type /Page", not "/Pages").
-int pdfPageCount(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(f.readAll());
-    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
-
-// The text of a PDF through poppler's pdftotext; empty when it is not installed.
-QString pdfText(const QString &file)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    // The PDF writer maps some glyphs back to Kangxi radicals; compatibility
-    // normalisation reads them as the ideographs.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
 
 QStringList textsOf(const platform::LaidOutPage &page, const QString &name)
 {
@@ -369,8 +342,8 @@ TEST_F(SalaryPrintFlowTest, BothPrintsSaveAsPdfWithTheirChineseTexts)
         ASSERT_NE(preview, nullptr);
         const QString file = dir.filePath(QLatin1String(c.file));
         ASSERT_TRUE(preview->savePdf(file));
-        EXPECT_EQ(pdfPageCount(file), preview->report().pageCount());
-        const QString text = pdfText(file);
+        EXPECT_EQ(report_pdf_reading::pageCount(file), preview->report().pageCount());
+        const QString text = report_pdf_reading::text(file);
         if (!text.isEmpty()) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("基本工资")));

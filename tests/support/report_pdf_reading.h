@@ -28,8 +28,8 @@ inline QString text(const QString &file)
     QProcess p;
     p.start(tool, {QStringLiteral("-layout"), file, QStringLiteral("-")});
     p.waitForFinished(30000);
-    // The PDF writer maps some glyphs back to Kangxi radicals; compatibility
-    // normalisation reads them as the ideographs.
+    // Qt's PDF writer maps some glyphs of the CJK font back to Kangxi radicals
+    // (⼈ for 人); compatibility normalisation reads them as the ideographs.
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
