@@ -4,9 +4,17 @@
 # and the card entry. Needs a built program (scripts/run.sh or test.sh) and
 # xvfb, xdotool and ImageMagick's import. Usage:
 #   bash tools/screenshots.sh [OUTPUT_FOLDER]     (default: /tmp/calvento-shots)
+#   bash tools/screenshots.sh --manual [FOLDER]   the user manual's pictures
+#                                                 (default: manual/images)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${CALVENTO_BUILD_DIR:-$ROOT/build}"
+MANUAL=0
+if [[ "${1:-}" == --manual ]]; then
+  MANUAL=1
+  shift
+  set -- "${1:-$ROOT/manual/images}"
+fi
 OUT="${1:-/tmp/calvento-shots}"
 for tool in xvfb-run xdotool import sqlite3; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
@@ -37,6 +45,11 @@ SQL
 
 export HOME="$WORK/home" OUT WORK
 mkdir -p "$HOME"
+if ((MANUAL)); then
+  xvfb-run -a -s "-screen 0 1366x768x24" bash "$ROOT/tools/manual_pictures.sh"
+  echo "pictures in $OUT"
+  exit 0
+fi
 # Without a window manager the main window opens at 800x600 in the top-left
 # corner; the clicks below are made for that layout.
 xvfb-run -a -s "-screen 0 1366x768x24" bash -c '

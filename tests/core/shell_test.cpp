@@ -285,6 +285,76 @@ TEST_F(ShellTest, MenusAskBeforeExitToggleAndCycleSkins)
     EXPECT_FALSE(shell->isVisible());
 }
 
+// The manual opens in the system's browser from 帮助 and from a page link;
+// a program folder without it says so.
+TEST_F(ShellTest, TheManualOpensInTheSystemsBrowserFromHelpAndFromPages)
+{
+    struct Case {
+        const char *name;
+        bool manualThere;
+        std::function<void(TfrmShellMain &)> open;
+        const char *page;
+    };
+    const std::vector<Case> cases = {
+        {"help menu", true, [](TfrmShellMain &s) { s.MN_HelpClick(); }, "manual/index.html"},
+        {"start page link", true,
+         [this](TfrmShellMain &s) {
+             s.WebBrowser1->navigate(env.filePath("start.html"));
+             s.WebBrowser1->navigate("manual/index.html");
+         },
+         "manual/index.html"},
+        {"pane help link", true,
+         [this](TfrmShellMain &s) {
+             s.WebBrowser1->navigate(env.filePath("calventoweb/help.html"));
+             s.WebBrowser1->navigate("../manual/salary-month.html#bank");
+         },
+         "manual/salary-month.html"},
+        {"help menu, no manual", false, [](TfrmShellMain &s) { s.MN_HelpClick(); }, nullptr},
+        {"start page link, no manual", false,
+         [this](TfrmShellMain &s) {
+             s.WebBrowser1->navigate(env.filePath("start.html"));
+             s.WebBrowser1->navigate("manual/index.html");
+         },
+         nullptr},
+    };
+    QDir(env.folder()).mkpath("calventoweb");
+    for (const char *page : {"start.html", "calventoweb/help.html"}) {
+        QFile file(env.filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<p>首页</p>");
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(env.filePath("manual")).removeRecursively();
+        if (c.manualThere) {
+            QDir(env.folder()).mkpath("manual");
+            for (const char *page : {"manual/index.html", "manual/salary-month.html"}) {
+                QFile file(env.filePath(page));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("<p>手册</p>");
+            }
+        }
+        auto shell = makeShell();
+        platform::RecordingUrlOpener browser;
+        const size_t seen = dialogs.seen().size();
+        if (!c.page)
+            dialogs.answer(platform::Ok);
+        c.open(*shell);
+        if (c.page) {
+            ASSERT_EQ(browser.opened().size(), 1);
+            EXPECT_EQ(browser.opened()[0], QUrl::fromLocalFile(env.filePath(c.page)));
+            EXPECT_EQ(dialogs.seen().size(), seen);
+        } else {
+            EXPECT_TRUE(browser.opened().isEmpty());
+            ASSERT_EQ(dialogs.seen().size(), seen + 1);
+            EXPECT_EQ(dialogs.last().text, "帮助文件丢失！");
+            EXPECT_EQ(dialogs.last().caption, "错误！");
+        }
+        // The pane keeps the page it showed.
+        EXPECT_FALSE(shell->WebBrowser1->currentPage().contains("manual"));
+    }
+}
+
 TEST_F(ShellTest, TheEndOfTheWindowMarksOnlyItsUserOffline)
 {
     makeShell().reset();

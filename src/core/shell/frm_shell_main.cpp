@@ -51,6 +51,9 @@ QStringList presetAddresses()
             platform::ProgramFolder::file(QStringLiteral("calventoweb/help.html"))};
 }
 
+// The user manual: HTML pages in their own folder next to the program.
+QString manualFolder() { return platform::ProgramFolder::file(QStringLiteral("manual")); }
+
 QToolButton *closeButton(QWidget *parent, const QString &hint)
 {
     auto *b = new QToolButton(parent);
@@ -94,6 +97,8 @@ TfrmShellMain::TfrmShellMain(QWidget *parent) : QMainWindow(parent)
     WebBrowser1 = new TShellWebPane(right);
     WebBrowser1->onResourceLink = [this](const QString &code) { RunResource(code); };
     WebBrowser1->onStatusText = [this](const QString &text) { StatusPanel1->setText(text); };
+    WebBrowser1->setOutsideFolder(manualFolder());
+    WebBrowser1->onOutsidePage = [this](const QString &path) { OpenManualPage(path); };
     rightLayout->addWidget(WebBrowser1, 1);
 
     auto *left = new QWidget(this);
@@ -485,14 +490,15 @@ void TfrmShellMain::btnWriteMsgClick() { MessageDialogs::writeMessage(this); }
 
 void TfrmShellMain::MN_ModPwdClick() { ChangeCurrentUserPassword(this); }
 
-void TfrmShellMain::MN_HelpClick()
+void TfrmShellMain::MN_HelpClick() { OpenManualPage(QDir(manualFolder()).filePath(QStringLiteral("index.html"))); }
+
+void TfrmShellMain::OpenManualPage(const QString &path)
 {
-    const QString help = platform::ProgramFolder::file(QStringLiteral("ShellHelp.chm"));
-    if (!QFile::exists(help)) {
+    if (!QFile::exists(path)) {
         platform::notice(QStringLiteral("错误！"), QStringLiteral("帮助文件丢失！"), platform::DialogIcon::Error);
         return;
     }
-    platform::openExternally(QUrl::fromLocalFile(help));
+    platform::openExternally(QUrl::fromLocalFile(path));
 }
 
 void TfrmShellMain::MN_AboutClick()

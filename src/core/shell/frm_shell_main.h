@@ -47,6 +47,8 @@ public:
     void MN_ExitClick();
     void MN_ModPwdClick();
     void MN_HelpClick();
+    // A page of the user manual, in the system's browser.
+    void OpenManualPage(const QString &path);
     void MN_AboutClick();
     void MN_SkinClick();
     void ToggleNavPanel();

@@ -62,9 +62,20 @@ void TShellWebPane::navigate(const QString &address)
     platform::openExternally(url);
 }
 
+void TShellWebPane::setOutsideFolder(const QString &folder) { m_outsideFolder = QDir::cleanPath(folder); }
+
+bool TShellWebPane::isInOutsideFolder(const QString &cleanPath) const
+{
+    return !m_outsideFolder.isEmpty() && cleanPath.startsWith(m_outsideFolder + u'/');
+}
+
 void TShellWebPane::showLocalFile(const QString &path)
 {
     const QString clean = QDir::cleanPath(path);
+    if (onOutsidePage && isInOutsideFolder(clean)) {
+        onOutsidePage(clean);
+        return;
+    }
     m_currentPage = clean;
     if (!QFileInfo::exists(clean)) {
         setHtml(QStringLiteral("<p>找不到页面：%1</p>").arg(clean.toHtmlEscaped()));
