@@ -35,7 +35,7 @@ QStringList filesUnder(const QString &folder, const QStringList &patterns)
 // The href and src values of a page.
 QStringList referencesOf(const QString &html)
 {
-    static const QRegularExpression ref(QStringLiteral(R"((?:href|src)\s*=\s*"([^"]*)")"),
+    static const QRegularExpression ref(QStringLiteral(R"re((?:href|src)\s*=\s*"([^"]*)")re"),
                                         QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     for (auto it = ref.globalMatch(html); it.hasNext();)

@@ -293,7 +293,8 @@ TEST_F(ShellTest, TheManualOpensInTheSystemsBrowserFromHelpAndFromPages)
         const char *name;
         bool manualThere;
         std::function<void(TfrmShellMain &)> open;
-        const char *page;
+        const char *page;         // opened in the browser; none: the message
+        const char *place = "";   // the part after "#"
     };
     const std::vector<Case> cases = {
         {"help menu", true, [](TfrmShellMain &s) { s.MN_HelpClick(); }, "manual/index.html"},
@@ -308,7 +309,7 @@ TEST_F(ShellTest, TheManualOpensInTheSystemsBrowserFromHelpAndFromPages)
              s.WebBrowser1->navigate(env.filePath("calventoweb/help.html"));
              s.WebBrowser1->navigate("../manual/salary-month.html#bank");
          },
-         "manual/salary-month.html"},
+         "manual/salary-month.html", "bank"},
         {"help menu, no manual", false, [](TfrmShellMain &s) { s.MN_HelpClick(); }, nullptr},
         {"start page link, no manual", false,
          [this](TfrmShellMain &s) {
@@ -342,7 +343,10 @@ TEST_F(ShellTest, TheManualOpensInTheSystemsBrowserFromHelpAndFromPages)
         c.open(*shell);
         if (c.page) {
             ASSERT_EQ(browser.opened().size(), 1);
-            EXPECT_EQ(browser.opened()[0], QUrl::fromLocalFile(env.filePath(c.page)));
+            QUrl expected = QUrl::fromLocalFile(env.filePath(c.page));
+            if (*c.place)
+                expected.setFragment(c.place);
+            EXPECT_EQ(browser.opened()[0], expected);
             EXPECT_EQ(dialogs.seen().size(), seen);
         } else {
             EXPECT_TRUE(browser.opened().isEmpty());

@@ -494,11 +494,17 @@ void TfrmShellMain::MN_HelpClick() { OpenManualPage(QDir(manualFolder()).filePat
 
 void TfrmShellMain::OpenManualPage(const QString &path)
 {
-    if (!QFile::exists(path)) {
+    // A link may name a place in the page: "salary-month.html#bank".
+    const qsizetype hash = path.indexOf(u'#');
+    const QString file = hash < 0 ? path : path.left(hash);
+    if (!QFile::exists(file)) {
         platform::notice(QStringLiteral("错误！"), QStringLiteral("帮助文件丢失！"), platform::DialogIcon::Error);
         return;
     }
-    platform::openExternally(QUrl::fromLocalFile(path));
+    QUrl url = QUrl::fromLocalFile(file);
+    if (hash >= 0)
+        url.setFragment(path.mid(hash + 1));
+    platform::openExternally(url);
 }
 
 void TfrmShellMain::MN_AboutClick()
