@@ -5,11 +5,12 @@
 # screenshots.sh) and calls this script inside its virtual display. Each
 # picture is one window of the program, not the whole screen. Modules are
 # opened by typing ">" and their code into the main window's address box;
-# a window once taken is unmapped so the main window is free again.
+# a window once taken is closed (a dialog) or unmapped, so the main window
+# is free again.
 set -u
 OUT="${OUT:?}" WORK="${WORK:?}"
 
-# More departments, employees and account sets than the common sample, under
+# More departments and employees than the common sample, under
 # the department codes the program gives (two digits per level under "00").
 sqlite3 "$WORK/HRMS.mdb" <<SQL
 INSERT INTO sthrDept (sDeptNo, sDept, iDeptEmCount, sMgr, sMoneySource) VALUES
