@@ -44,7 +44,7 @@ newest_window() {
 # Saves window $2 as $OUT/$1.png.
 take() {
   if [[ -z "$2" ]]; then echo "no window for $1" >&2; return; fi
-  import -window "$2" "$OUT/$1.png" && echo "saved $OUT/$1.png"
+  import -window "$2" -strip "$OUT/$1.png" && echo "saved $OUT/$1.png"
 }
 
 # Opens module $2 through the address box, waits $3 seconds and saves its
