@@ -19,7 +19,7 @@ struct InitGroup {
     QList<InitStatement> statements;
     // Counters it resets whose ids other rows may still carry: afterwards
     // each is set back to the largest of its ids still in use.
-    QList<int> countersPastKeptIds;
+    QList<int> countersPastKeptIds = {};
 };
 
 // The eight groups, in the order of the window's list.

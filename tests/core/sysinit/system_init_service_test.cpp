@@ -173,7 +173,7 @@ TEST(SystemInitService, TrainingAndAccountSetCountersStartAfterTheLargestIdThatA
         SystemInit::Run(t.db(), c.groups, false);
         EXPECT_EQ(t.dm().NextSerialNo(c.counter), c.expectedNextId) << c.label;
     }
-    EXPECT_EQ(SystemInit::Statements({5, 7}, false).mid(-2),
+    EXPECT_EQ(SystemInit::Statements({5, 7}, false).last(2),
               (QStringList{SystemInit::CounterPastKeptIdsStatement(4), SystemInit::CounterPastKeptIdsStatement(6)}));
 }
 
