@@ -204,4 +204,46 @@ TEST_F(ServicesTest, UnusedValuesAndLargestValues)
     EXPECT_FALSE(dm().IsValueUnused("noSuchTable", "iID", "1"));
 }
 
+// Table and column names reach the statement's text only when the schema
+// knows them; a name that carries a second statement runs nothing.
+TEST_F(ServicesTest, NamesThatAreNoTableOrColumnRunNothing)
+{
+    const QString table = "CREATE TABLE tUse (iID INTEGER, sCode TEXT COLLATE NOCASE)";
+    db().executeScript(db().isServer() ? platform::translateSchemaForServer(table) : table);
+    db().execute("INSERT INTO tUse VALUES (7, 'ab')");
+    const auto moduleRows = [&] { return db().scalar("SELECT count(*) FROM tModule").toInt(); };
+    const int modules = moduleRows();
+    ASSERT_GT(modules, 0);
+    struct Case {
+        const char *table;
+        const char *field;
+    } cases[] = {
+        {"tLogin; DROP TABLE tModule", "1"},
+        {"tUse; DROP TABLE tModule", "iID"},
+        {"tUse", "iID) FROM tUse; DROP TABLE tModule; SELECT Max(iID"},
+        {"tUse", "iID FROM tUse; DROP TABLE tModule; --"},
+        {"tUse", "1"},
+        {"tUse", "sNone"},
+        {"tUse u", "iID"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table + std::string(" / ") + c.field);
+        EXPECT_EQ(dm().MaxFieldValue(c.table, c.field), 0);
+        EXPECT_FALSE(dm().IsValueUnused(c.table, c.field, "7"));
+        KeyedTextList untouched{{"keep", 5}};
+        EXPECT_FALSE(dm().FillCodeList(c.table, c.field, "iID", untouched, ""));
+        EXPECT_FALSE(dm().FillCodeList(c.table, "sCode", c.field, untouched, ""));
+        EXPECT_EQ(untouched, KeyedTextList({{"keep", 5}}));
+        EXPECT_EQ(moduleRows(), modules);
+    }
+    // A clause that carries a second statement is refused by the layer.
+    KeyedTextList untouched{{"keep", 5}};
+    EXPECT_FALSE(dm().FillCodeList("tUse", "sCode", "iID", untouched, "; DROP TABLE tModule"));
+    EXPECT_EQ(moduleRows(), modules);
+    EXPECT_TRUE(dialogs.seen().empty());
+    // Names are matched without regard to letter case and blanks around them.
+    EXPECT_EQ(dm().MaxFieldValue(" TUSE ", "iid"), 7);
+    EXPECT_FALSE(dm().IsValueUnused("tuse", " iID ", "7"));
+}
+
 } // namespace

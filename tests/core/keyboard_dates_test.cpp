@@ -4,6 +4,7 @@
 #include "platform/text/date_text.h"
 #include "platform/widgets/date_mask_edit.h"
 #include "support/data_module_fixture.h"
+#include "support/time_limit.h"
 
 #include <QApplication>
 #include <QImage>
@@ -71,20 +72,49 @@ TEST(ReplaceAllTest, ReplacesEachOccurrenceOfTheTextAsItWasOnce)
     } cases[] = {
         {"AAA", "A", "AB", "ABABAB"},
         {"ABB", "B", "C", "ACC"},
-        {"aab", "ab", "b", "ab"}, // the occurrence a replacement makes stays
-        {"甲甲乙", "甲乙", "乙乙甲甲", "甲乙乙甲甲"}, // would grow without end if replaced again
         {"abab", "ab", "ba", "baba"},
         {"x1y1", "1", "一二三四五", "x一二三四五y一二三四五"},
-        {"A" + c25 + "A", "A", "AB", "ABABAB"}, // a code-25 character already there becomes the new part
+        {"A" + c25 + "A", "A", "AB", "AB" + c25 + "AB"}, // a code-25 character already there stays
         {"a" + c25 + "b" + c25, c25, c25 + "!", "a" + c25 + "!b" + c25 + "!"},
         {"a" + c25 + "b", c25, "-", "a-b"},
         {"AA", "A", "A" + c25, "A" + c25 + "A" + c25},
+        {"甲" + c25 + "乙", "甲", "甲甲", "甲甲" + c25 + "乙"},
+        {"Ab", "a", "x", "Ab"}, // letter case counts
         {"abc", "", "x", "abc"},
         {"", "a", "b", ""},
     };
     for (const auto &c : cases) {
         QString text = c.text;
         TDMhrms::ReplaceAllText(text, c.oldPart, c.newPart);
+        EXPECT_EQ(text, c.result) << c.text.toStdString() << " / " << c.oldPart.toStdString();
+    }
+}
+
+// Replacements whose result holds the old part again, made by the new part
+// alone or with its neighbours: each occurrence of the original text is
+// replaced once, and the call returns.
+TEST(ReplaceAllTest, SelfCreatingReplacementsEnd)
+{
+    const struct {
+        QString text, oldPart, newPart, result;
+    } cases[] = {
+        {"甲甲乙", "甲乙", "乙乙甲甲", "甲乙乙甲甲"},
+        {"甲乙", "甲乙", "甲乙甲乙", "甲乙甲乙"},
+        {"ab", "ab", "aabb", "aabb"},
+        {"aab", "ab", "b", "ab"},
+        {"bbaa", "ba", "b", "bba"},
+        {"aabb", "ab", "ba", "abab"},
+        {"aaaa", "aa", "a", "aa"},
+        {"aaa", "aa", "b", "ba"},
+        {"x12y", "12", "1122", "x1122y"},
+        {"ab", "b", "bb", "abb"},
+        {"ba", "ba", "bba", "bba"},
+    };
+    for (const auto &c : cases) {
+        QString text = c.text;
+        runWithinTimeLimit("ReplaceAllText(" + c.text.toStdString() + ", " + c.oldPart.toStdString() + ", "
+                               + c.newPart.toStdString() + ")",
+                           [&] { TDMhrms::ReplaceAllText(text, c.oldPart, c.newPart); });
         EXPECT_EQ(text, c.result) << c.text.toStdString() << " / " << c.oldPart.toStdString();
     }
 }

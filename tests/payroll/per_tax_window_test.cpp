@@ -116,7 +116,7 @@ TEST_F(PerTaxWindowTest, IncomeAtTheThresholdGivesZeroCells)
     EXPECT_EQ(cells(1).mid(3), (QStringList{"0", "0", "0"}));
 }
 
-TEST_F(PerTaxWindowTest, CompanyBorneGrossesUpAndShowsTheRateOfTheIncome)
+TEST_F(PerTaxWindowTest, CompanyBorneGrossesUpAndShowsTheRateApplied)
 {
     fullSet();
     rows(3000, 3500);
@@ -124,19 +124,20 @@ TEST_F(PerTaxWindowTest, CompanyBorneGrossesUpAndShowsTheRateOfTheIncome)
     window->RBtn_CPtax->setChecked(true);
     window->RBtn_CPtaxClick();
     EXPECT_EQ(headers(), (QStringList{"编号", "姓名", "应纳税收入", "个人所得税", "含税应发", "-"}));
-    // 3500: G = (3500 - 160 - 25) / 0.9 = 3683.33, G - T 2083.33 at 15 %: 312.50 - 125.
-    EXPECT_EQ(cells(0).mid(3), (QStringList{"187.50", "3683.33", ""}));
+    // 3500 keeps 1900, in the after-tax range of 15 %: X = (1900 - 125) / 0.85
+    // = 2088.24, G = 3688.24, tax 313.24 - 125 = 188.24, and 3688.24 - 188.24 = 3500.
+    EXPECT_EQ(cells(0).mid(3), (QStringList{"188.24", "3688.24", ""}));
     EXPECT_EQ(cells(1).mid(3), (QStringList{"127.78", "3127.78", ""}));
     window->ChB_PerTaxRateInput->setChecked(true);
     window->ChB_PerTaxRateInputClick();
     EXPECT_EQ(headers().last(), "税率");
-    EXPECT_EQ(cells(0).mid(3), (QStringList{"187.50", "3683.33", "0.10"}));
+    EXPECT_EQ(cells(0).mid(3), (QStringList{"188.24", "3688.24", "0.15"}));
     EXPECT_TRUE(dialogs.seen().empty());
 
     // Unticking changes nothing until the next computation.
     window->ChB_PerTaxRateInput->setChecked(false);
     window->ChB_PerTaxRateInputClick();
-    EXPECT_EQ(cells(0).last(), "0.10");
+    EXPECT_EQ(cells(0).last(), "0.15");
     window->BBtn_CountAllClick();
     EXPECT_EQ(cells(0).last(), "");
     EXPECT_EQ(headers().last(), "-");
@@ -200,9 +201,9 @@ TEST_F(PerTaxWindowTest, ImportWritesTheTickedRowsToTheirPositions)
     window->LV_PerTax->topLevelItem(0)->setCheckState(0, Qt::Checked);
     window->BBtn_ImportClick();
     EXPECT_EQ(window->result(), QDialog::Accepted);
-    EXPECT_DOUBLE_EQ(item(2, month.Date, 2), 187.5);
-    EXPECT_DOUBLE_EQ(item(2, month.Date, 3), 3683.33);
-    EXPECT_DOUBLE_EQ(item(2, month.Date, 4), 0.1);
+    EXPECT_DOUBLE_EQ(item(2, month.Date, 2), 188.24);
+    EXPECT_DOUBLE_EQ(item(2, month.Date, 3), 3688.24);
+    EXPECT_DOUBLE_EQ(item(2, month.Date, 4), 0.15);
     // Unticked: computed, not written; the other department untouched.
     EXPECT_EQ(rowTexts(db(), "SELECT fItem2, fItem3, fItem4 FROM stsySalaryDetail WHERE iEmplyID IN (1, 3) "
                              "ORDER BY iEmplyID"),
@@ -327,7 +328,7 @@ TEST_F(PerTaxWindowTest, TheFixedTable)
     ASSERT_EQ(window->LV_CessList->topLevelItemCount(), 9);
     const QTreeWidgetItem *last = window->LV_CessList->topLevelItem(8);
     EXPECT_EQ((QStringList{last->text(0), last->text(1), last->text(2), last->text(3), last->text(4)}),
-              (QStringList{"9", "100000", "", "45", "15875"}));
+              (QStringList{"9", "100000", "", "45", "15375"}));
     EXPECT_EQ(window->LV_CessList->topLevelItem(1)->background(0).color(), QColor(236, 245, 255));
     EXPECT_EQ(window->CbB_LevelSalary->currentText(), "1600");
 }

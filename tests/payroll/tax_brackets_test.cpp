@@ -32,9 +32,9 @@ TEST(TaxBracketLookup, TakesTheBracketInListOrder)
         {"on a bound: the higher bracket", kTwoBounded, 500, 10, 25, 1},
         {"past the last bounded row", kTwoBounded, 2000, 0, 0, -1},
         {"open-ended row first catches everything", openFirst, 10, 20, 100, 0},
-        {"open-ended row last", incomeTaxBrackets(), 150000, 45, 15875, 8},
+        {"open-ended row last", incomeTaxBrackets(), 150000, 45, 15375, 8},
         {"a gap: no rate, no deduction", withGap, 700, 0, 0, -1},
-        {"negative amount reaches the open-ended row", incomeTaxBrackets(), -5, 45, 15875, 8},
+        {"negative amount reaches the open-ended row", incomeTaxBrackets(), -5, 45, 15375, 8},
         {"negative amount without an open-ended row", kTwoBounded, -5, 0, 0, -1},
     };
     for (const LookupCase &c : cases) {
@@ -72,7 +72,7 @@ TEST(EmployeeBorneTax, EveryBoundOfTheFixedTable)
         {"X 39999", 41599, "8624.75"},  {"X 40000", 41600, "8625.00"},  {"X 40001", 41601, "8625.30"},
         {"X 59999", 61599, "14624.70"}, {"X 60000", 61600, "14625.00"}, {"X 60001", 61601, "14625.35"},
         {"X 79999", 81599, "21624.65"}, {"X 80000", 81600, "21625.00"}, {"X 80001", 81601, "21625.40"},
-        {"X 99999", 101599, "29624.60"}, {"X 100000", 101600, "29125.00"}, {"X 100001", 101601, "29125.45"},
+        {"X 99999", 101599, "29624.60"}, {"X 100000", 101600, "29625.00"}, {"X 100001", 101601, "29625.45"},
         {"the example: income 3000", 3000, "115.00"},
     };
     for (const TaxCase &c : cases) {
@@ -107,19 +107,38 @@ struct CompanyCase {
     const char *rate;
 };
 
-TEST(CompanyBorneTax, GrossesUpWithTheRateOfTheIncome)
+// Both brackets of a bound give the same tax there, so the tax never falls
+// as the income rises.
+TEST(EmployeeBorneTax, TheFixedTableIsContinuousAtEveryBound)
 {
-    // Threshold 1600. 3000: X 1400 (10 %, 25), G = (3000 - 160 - 25) / 0.9
-    // = 3127.777.., G - T = 1527.78 in the same level: tax 127.78.
-    // 3500: X 1900 (10 %, 25), G = (3500 - 160 - 25) / 0.9 = 3683.333..,
-    // G - T = 2083.33 lies in level 3 (15 %, 125): tax 312.50 - 125 = 187.50,
-    // while the rate shown stays the 10 % of X.
-    // 1800: X 200 (5 %, 0), G = (1800 - 80) / 0.95 = 1810.526.., G - T
-    // = 210.53 at 5 %: tax 10.53.
+    const QList<TaxBracket> &table = incomeTaxBrackets();
+    for (qsizetype i = 0; i + 1 < table.size(); ++i) {
+        const long double bound = amountOf(table[i].end);
+        SCOPED_TRACE(table[i].end.toStdString());
+        EXPECT_EQ(amountOf(table[i + 1].start), bound);
+        EXPECT_EQ(cents(bound * table[i].rate / 100 - table[i].quickDeduction),
+                  cents(bound * table[i + 1].rate / 100 - table[i + 1].quickDeduction));
+        const long double below = employeeBorneTax(table, 1600 + bound - 0.01L, 1600).tax;
+        const long double on = employeeBorneTax(table, 1600 + bound, 1600).tax;
+        const long double above = employeeBorneTax(table, 1600 + bound + 0.01L, 1600).tax;
+        EXPECT_LT(below, on);
+        EXPECT_LT(on, above);
+        EXPECT_LT(on - below, 0.01L);
+    }
+}
+
+TEST(CompanyBorneTax, GrossesUpWithTheBracketOfTheAmountKept)
+{
+    // Threshold 1600. 3000 keeps 1400, within level 2's after-tax range
+    // 475 to 1825: X = (1400 - 25) / 0.9 = 1527.78, G = 3127.78, tax 127.78.
+    // 3500 keeps 1900, within level 3's range 1825 to 4375: X = (1900 - 125)
+    // / 0.85 = 2088.24, G = 3688.24, tax 188.24.
+    // 1800 keeps 200 in level 1: X = 200 / 0.95 = 210.53, tax 10.53.
     const QList<CompanyCase> cases{
         {"same level", 3000, "3127.78", "127.78", "0.10"},
-        {"gross-up crosses a bound", 3500, "3683.33", "187.50", "0.10"},
+        {"gross-up crosses a bound", 3500, "3688.24", "188.24", "0.15"},
         {"first level", 1800, "1810.53", "10.53", "0.05"},
+        {"highest level", 101600, "155463.64", "53863.64", "0.45"},
     };
     for (const CompanyCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,8 +147,32 @@ TEST(CompanyBorneTax, GrossesUpWithTheRateOfTheIncome)
         EXPECT_EQ(cents(f.gross), QString::fromLatin1(c.gross));
         EXPECT_EQ(cents(f.tax), QString::fromLatin1(c.tax));
         EXPECT_EQ(cents(f.rate), QString::fromLatin1(c.rate));
+        EXPECT_EQ(cents(f.gross - f.tax), cents(c.income));
     }
     EXPECT_FALSE(companyBorneTax(incomeTaxBrackets(), 1600, 1600).taxable);
+}
+
+// On both sides of every bound of the fixed table: the amount an employee
+// keeps of a taxable pay grosses up to that pay again, and the employee
+// keeps exactly the amount.
+TEST(CompanyBorneTax, TheEmployeeKeepsTheAmountOnBothSidesOfEveryBound)
+{
+    const QList<TaxBracket> &table = incomeTaxBrackets();
+    const long double threshold = 1600;
+    for (qsizetype i = 0; i + 1 < table.size(); ++i) {
+        const long double bound = amountOf(table[i].end);
+        for (const long double taxable : {bound - 1, bound - 0.01L, bound, bound + 0.01L, bound + 1}) {
+            SCOPED_TRACE(cents(taxable).toStdString());
+            const TaxFigures owed = employeeBorneTax(table, threshold + taxable, threshold);
+            const long double income = threshold + taxable - owed.tax;
+            const TaxFigures f = companyBorneTax(table, income, threshold);
+            EXPECT_TRUE(f.taxable);
+            EXPECT_NEAR(double(f.gross), double(threshold + taxable), 1e-6);
+            EXPECT_NEAR(double(f.tax), double(owed.tax), 1e-6);
+            EXPECT_NEAR(double(f.gross - f.tax), double(income), 1e-6);
+            EXPECT_EQ(f.row, lookupBracket(table, f.gross - threshold).row);
+        }
+    }
 }
 
 struct BonusCase {

@@ -79,6 +79,40 @@ TEST(TemplateExpansion, ABadWidthStopsKeepingTheLinesSoFar)
     }
 }
 
+TEST(TemplateExpansion, ValuesAreInsertedAsTheyAre)
+{
+    struct Case {
+        QString value; // the second employee's name
+        QString expected;
+    };
+    const QString record = QStringLiteral("[(工号,0)]|[(姓名,0)]|[(实发工资,0)]");
+    for (const Case &c : {Case{QStringLiteral("[(实发工资,3)]"), QStringLiteral("B22|[(实发工资,3)]|2600.50")},
+                          Case{QStringLiteral("[(实发工资,x)]"), QStringLiteral("B22|[(实发工资,x)]|2600.50")},
+                          Case{QStringLiteral("[(工号,6"), QStringLiteral("B22|[(工号,6|2600.50")},
+                          Case{QStringLiteral("a[<ENTER>]b"), QStringLiteral("B22|a[<ENTER>]b|2600.50")},
+                          Case{QStringLiteral("[(姓名,0)]"), QStringLiteral("B22|[(姓名,0)]|2600.50")}}) {
+        SCOPED_TRACE(c.value.toStdString());
+        SalaryListTexts list = twoEmployees();
+        list.rows[1][1] = c.value;
+        QStringList output;
+        ExpandTemplate({QStringLiteral("[<begin>]"), record, QStringLiteral("[<end>]")}, output, list);
+        ASSERT_EQ(output.size(), 3);
+        EXPECT_EQ(output[0], QStringLiteral("A1|张三|3200.00"));
+        EXPECT_EQ(output[1], c.expected);
+    }
+}
+
+TEST(TemplateExpansion, ColumnsOfOneCaptionFillItsTokensInOrder)
+{
+    const SalaryListTexts list{{QStringLiteral("工号"), QStringLiteral("金额"), QStringLiteral("金额")},
+                               {{QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("2")}}};
+    QStringList output;
+    ExpandTemplate({QStringLiteral("[<begin>]"), QStringLiteral("[(金额,0)]/[(金额,0)]/[(金额,0)]"),
+                    QStringLiteral("[<end>]")},
+                   output, list);
+    EXPECT_EQ(output, QStringList{QStringLiteral("1/2/[(金额,0)]")});
+}
+
 TEST(TemplateExpansion, FillTemplateFieldPadsInGbkPlaces)
 {
     QString record = QStringLiteral("[(姓名,8)]|[(姓名,8)]");

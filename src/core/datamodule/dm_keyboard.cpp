@@ -135,14 +135,8 @@ void TDMhrms::ReplaceAllText(QString &text, const QString &oldPart, const QStrin
 {
     if (oldPart.isEmpty())
         return;
-    // One pass from left to right over the occurrences the text has now: an
-    // occurrence that a replacement makes together with its neighbours stays,
-    // since replacing again could go on without end.
-    const QString marker(QChar(25));
-    if (!newPart.contains(oldPart) || oldPart == marker) {
-        text.replace(oldPart, newPart);
-        return;
-    }
-    ReplaceAllText(text, oldPart, marker);
-    ReplaceAllText(text, marker, newPart);
+    // One pass from left to right over the occurrences of the original text;
+    // what a replacement inserts, alone or with its neighbours, is never
+    // searched again, so the replacement always ends.
+    text.replace(oldPart, newPart);
 }

@@ -1,6 +1,7 @@
 // Counters, settings, per-user options and pick-list fills of the data module.
 #include "core/datamodule/dm_hrms.h"
 
+#include "platform/db/sql_names.h"
 #include "platform/ui/dialogs.h"
 #include "platform/registry.h"
 
@@ -30,16 +31,15 @@ constexpr DefaultOption kDefaultOptions[] = {
     {260, "EmGrid", "查看人员档案显示表格"},
 };
 
-// Table and column names come from the program, never from what a user typed;
-// this keeps a stray quote or keyword out of statements built from them.
-bool isPlainName(const QString &name)
+// The table's names from the schema; a failing read refuses them all, as a
+// failing statement would.
+platform::SchemaTable schemaNames(platform::Database &db, const QString &table)
 {
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name)
-        if (!(c.isLetterOrNumber() || c == u'_' || c == u'.'))
-            return false;
-    return true;
+    try {
+        return platform::SchemaTable(db, table);
+    } catch (const platform::DbError &) {
+        return {};
+    }
 }
 
 } // namespace
@@ -139,15 +139,19 @@ bool TDMhrms::SetIniFlag(const QString &userId, const QString &key, bool flag)
 bool TDMhrms::FillCodeList(const QString &table, const QString &textField, const QString &keyField,
                            KeyedTextList &strings, const QString &where)
 {
-    if (table.isEmpty() || textField.isEmpty() || keyField.isEmpty())
+    const platform::SchemaTable names = schemaNames(ADOConnectionHrms, table);
+    const QString checkedTable = names.table();
+    const QString checkedText = names.qualifiedColumn(textField);
+    const QString checkedKey = names.qualifiedColumn(keyField);
+    if (checkedTable.isEmpty() || checkedText.isEmpty() || checkedKey.isEmpty())
         return false;
-    ADOQueryHrm1.setSql(QStringLiteral("select %1,%2 from %3 %4").arg(keyField, textField, table, where));
+    ADOQueryHrm1.setSql(QStringLiteral("select %1,%2 from %3 %4").arg(checkedKey, checkedText, checkedTable, where));
     if (!ADOQueryHrm1.tryOpen()) {
         return false;
     }
     strings.clear();
     for (ADOQueryHrm1.first(); !ADOQueryHrm1.eof(); ADOQueryHrm1.next())
-        strings.append({ADOQueryHrm1.asString(textField), ADOQueryHrm1.asInt(keyField)});
+        strings.append({ADOQueryHrm1.asString(checkedText), ADOQueryHrm1.asInt(checkedKey)});
     ADOQueryHrm1.close();
     return true;
 }
@@ -209,20 +213,23 @@ void TDMhrms::FillBaseInfoList(QTreeWidget *listView, int listType, int mode)
 
 bool TDMhrms::IsValueUnused(const QString &table, const QString &field, const QString &value)
 {
-    if (!isPlainName(table) || !isPlainName(field))
+    const platform::SchemaTable names = schemaNames(ADOConnectionHrms, table);
+    const QString checkedTable = names.table();
+    const QString checkedField = names.column(field);
+    if (checkedTable.isEmpty() || checkedField.isEmpty())
         return false;
     // The value comes as a number or an already quoted text; it is bound,
     // never pasted into the statement.
     QVariant bound = value;
-    QString compared = field;
+    QString compared = checkedField;
     const QString trimmed = value.trimmed();
     if (trimmed.size() >= 2 && trimmed.startsWith(u'\'') && trimmed.endsWith(u'\''))
         bound = trimmed.mid(1, trimmed.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     else if (bool isNumber = false; trimmed.toDouble(&isNumber), isNumber)
         bound = trimmed.toDouble();
     else // neither text nor number: only ever equal to the same text, whatever the column's type
-        compared = QStringLiteral("CAST(%1 AS TEXT)").arg(field);
-    ADOQueryHrm1.setSql(QStringLiteral("select 1 from %1 where %2=:Value").arg(table, compared));
+        compared = QStringLiteral("CAST(%1 AS TEXT)").arg(checkedField);
+    ADOQueryHrm1.setSql(QStringLiteral("select 1 from %1 where %2=:Value").arg(checkedTable, compared));
     ADOQueryHrm1.bind(QStringLiteral("Value"), bound);
     if (!ADOQueryHrm1.tryOpen()) {
         return false;
@@ -234,7 +241,12 @@ bool TDMhrms::IsValueUnused(const QString &table, const QString &field, const QS
 
 int TDMhrms::MaxFieldValue(const QString &table, const QString &field)
 {
-    ADOQueryHrm1.setSql(QStringLiteral("select Max(%1) as MaxFieldName from %2").arg(field, table));
+    const platform::SchemaTable names = schemaNames(ADOConnectionHrms, table);
+    const QString checkedTable = names.table();
+    const QString checkedField = names.column(field);
+    if (checkedTable.isEmpty() || checkedField.isEmpty())
+        return 0;
+    ADOQueryHrm1.setSql(QStringLiteral("select Max(%1) as MaxFieldName from %2").arg(checkedField, checkedTable));
     if (!ADOQueryHrm1.tryOpen()) {
         return 0;
     }

@@ -11,8 +11,8 @@ namespace searches {
 
 // Names taken from catalogue rows go into the statement text, so they are
 // accepted only when the connection reports them as a table or a column of
-// the schema. The answer is the trimmed name, or empty when it is refused.
-// They are written unquoted: both engines fold plain names alike.
+// the schema (platform::schemaTableName and schemaColumnName). The answer is
+// the trimmed name, or empty when it is refused.
 QString schemaTableName(platform::Database &db, const QString &table);
 QString schemaColumnName(platform::Database &db, const QString &table, const QString &column);
 

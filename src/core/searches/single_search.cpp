@@ -2,6 +2,7 @@
 
 #include "core/searches/catalogue_names.h"
 #include "platform/db/database.h"
+#include "platform/db/sql_names.h"
 
 namespace searches {
 
@@ -58,14 +59,20 @@ SingleSearchOutcome buildSingleSearch(platform::Database &db, const SingleSearch
         const int number = numberText.isEmpty() ? 0 : numberText.toInt(&isNumber);
         if (!isNumber)
             return refused(BadStatement);
-        DateCondition condition{form.dateKind, form.numberOperator, form.dateOperator, number,
-                                form.year,     form.month,          form.day};
+        // The operators go into the statement's text: only the listed ones.
+        const bool byWorkAge = form.dateKind == 1 || form.dateKind == 2;
+        const QString numberOperator = platform::fixedChoice(form.numberOperator, numberOperators());
+        const QString dateOperator = platform::fixedChoice(form.dateOperator, dateOperators());
+        if (byWorkAge ? numberOperator.isEmpty() : dateOperator.isEmpty())
+            return refused(BadStatement);
+        DateCondition condition{form.dateKind, numberOperator, dateOperator, number,
+                                form.year,     form.month,     form.day};
         statement = BuildDateSQL(condition, currentYear, form.scope);
         break;
     }
     case 2: statement = BuildPairSQL(form.pairName, form.pairValue, form.scope); break;
     case 3: {
-        const QString column = schemaColumnName(db, QStringLiteral("sthrEmployee"), form.layoutColumn);
+        const QString column = platform::schemaColumnName(db, QStringLiteral("sthrEmployee"), form.layoutColumn);
         if (column.isEmpty())
             return refused(BadStatement);
         statement = BuildLayoutFieldSQL(column, form.layoutText, form.scope);

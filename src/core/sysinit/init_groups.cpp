@@ -18,7 +18,7 @@ const QList<InitGroup> &InitGroups()
              {QStringLiteral("Delete from sthrClassify")},
              {QStringLiteral("Update sthrmsSerial set iValue=0 where iTypeId in (1,10,17,18)")},
          },
-         true},
+         {1}},
         {QStringLiteral("员工奖惩记录"),
          {
              {QStringLiteral("Delete from sthrRewPun")},
@@ -42,7 +42,8 @@ const QList<InitGroup> &InitGroups()
          {
              {QStringLiteral("Delete from sthrTrains")},
              {QStringLiteral("Update sthrmsSerial set iValue=0 where iTypeId=4")},
-         }},
+         },
+         {4}},
         {QStringLiteral("员工工资记录"),
          {
              {QStringLiteral("Delete from stsySalaryDetail")},
@@ -61,7 +62,8 @@ const QList<InitGroup> &InitGroups()
              {QStringLiteral("Delete from stsyEmandSuit")},
              {QStringLiteral("Delete from stSalaryFormat")},
              {QStringLiteral("Update sthrmsSerial set iValue=0 where iTypeId in (6,7,11)")},
-         }},
+         },
+         {6}},
     };
     return groups;
 }
@@ -91,4 +93,30 @@ const QList<EmployeeIdColumn> &EmployeeIdColumns()
         {QStringLiteral("hrResOut"), QStringLiteral("iEmplyID")},
     };
     return columns;
+}
+
+const QList<IdColumn> &IdColumnsOfCounter(int counter)
+{
+    static const QList<IdColumn> trainingItems = {
+        {QStringLiteral("sthrTrains"), QStringLiteral("iTrainID")},
+        {QStringLiteral("sthrEmplyTrain"), QStringLiteral("iTrainID")},
+    };
+    static const QList<IdColumn> accountSets = {
+        {QStringLiteral("stsysuit"), QStringLiteral("iSuitNo")},
+        {QStringLiteral("stsySalaryItem"), QStringLiteral("iSuitNo")},
+        {QStringLiteral("stsyEmandSuit"), QStringLiteral("iSuitNo")},
+        {QStringLiteral("stsyTitle"), QStringLiteral("iSuitNo")},
+        {QStringLiteral("stsySalaryDetail"), QStringLiteral("iSuitNo")},
+    };
+    static const QList<IdColumn> none;
+    switch (counter) {
+    case 1:
+        return EmployeeIdColumns();
+    case 4:
+        return trainingItems;
+    case 6:
+        return accountSets;
+    default:
+        return none;
+    }
 }

@@ -17,17 +17,24 @@ struct InitStatement {
 struct InitGroup {
     QString caption;
     QList<InitStatement> statements;
-    // Resets counter 1 (employee ids): afterwards the counter is set back to
-    // the largest employee id still carried by any row.
-    bool restartsEmployeeIds = false;
+    // Counters it resets whose ids other rows may still carry: afterwards
+    // each is set back to the largest of its ids still in use.
+    QList<int> countersPastKeptIds = {};
 };
 
 // The eight groups, in the order of the window's list.
 const QList<InitGroup> &InitGroups();
 
-// Every table column that holds an employee id (table, column).
-struct EmployeeIdColumn {
+// A table column that holds ids drawn from a counter.
+struct IdColumn {
     QString table;
     QString column;
 };
+using EmployeeIdColumn = IdColumn;
+
+// Every table column that holds an employee id (counter 1).
 const QList<EmployeeIdColumn> &EmployeeIdColumns();
+
+// Every table column that holds an id of the counter: employees (1),
+// training items (4) or salary account sets (6); none for another counter.
+const QList<IdColumn> &IdColumnsOfCounter(int counter);

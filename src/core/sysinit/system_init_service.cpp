@@ -4,31 +4,34 @@
 
 namespace SystemInit {
 
-QString EmployeeCounterStatement()
+QString CounterPastKeptIdsStatement(int counter)
 {
     QStringList maxima;
-    for (const EmployeeIdColumn &c : EmployeeIdColumns())
-        maxima << QStringLiteral("SELECT MAX(%1) AS iEmplyID FROM %2").arg(c.column, c.table);
-    return QStringLiteral("UPDATE sthrmsSerial SET iValue=(SELECT COALESCE(MAX(iEmplyID),0) FROM (")
-           + maxima.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS ids) WHERE iTypeId=1");
+    for (const IdColumn &c : IdColumnsOfCounter(counter))
+        maxima << QStringLiteral("SELECT MAX(%1) AS id FROM %2").arg(c.column, c.table);
+    return QStringLiteral("UPDATE sthrmsSerial SET iValue=(SELECT COALESCE(MAX(id),0) FROM (")
+           + maxima.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS ids) WHERE iTypeId=")
+           + QString::number(counter);
 }
+
+QString EmployeeCounterStatement() { return CounterPastKeptIdsStatement(1); }
 
 QStringList Statements(const QList<int> &groups, bool keepDepartments)
 {
     const QList<InitGroup> &all = InitGroups();
     QStringList out;
-    bool restartsEmployeeIds = false;
+    QList<int> countersPastKeptIds;
     for (int g = 0; g < all.size(); ++g) {
         if (!groups.contains(g))
             continue;
         for (const InitStatement &s : all[g].statements)
             if (!(keepDepartments && s.departmentTree))
                 out << s.sql;
-        restartsEmployeeIds = restartsEmployeeIds || all[g].restartsEmployeeIds;
+        countersPastKeptIds += all[g].countersPastKeptIds;
     }
     // Last, once every chosen table is empty.
-    if (restartsEmployeeIds)
-        out << EmployeeCounterStatement();
+    for (int counter : countersPastKeptIds)
+        out << CounterPastKeptIdsStatement(counter);
     return out;
 }
 

@@ -22,6 +22,10 @@ struct DeptDetail {
     QString dissolved;      // sDateabort
 };
 
+// The department number the details show: the number typed for it, or its
+// code while none was typed, so that an unchanged department saves as shown.
+inline QString ShownNumber(const DeptDetail &d) { return d.number.trimmed().isEmpty() ? d.code : d.number; }
+
 // One department or leader change (hrDeptMg).
 struct DeptChange {
     int id = 0;              // iID

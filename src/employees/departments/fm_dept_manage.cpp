@@ -346,7 +346,7 @@ void TFmDeptManage::ShowDeptDetail(const QString &code)
     }
     if (!detail)
         return;
-    Edt_sNo->setText(detail->number);
+    Edt_sNo->setText(employees::ShownNumber(*detail));
     Edt_sDept->setText(detail->name);
     CbB_sMoneySource->setEditText(detail->moneySource);
     Edt_sMgr->setText(detail->manager);

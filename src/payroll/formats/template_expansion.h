@@ -40,7 +40,8 @@ struct SalaryListTexts {
 void FillTemplateField(QString &record, const QString &caption, const QString &value);
 
 // Clears the output, then adds the header lines, one entry per row (which
-// may hold line breaks) and the footer lines. On a TemplateFormatError the
+// may hold line breaks) and the footer lines. Only the template's own
+// tokens are expanded; the rows' values are inserted as they are. On a TemplateFormatError the
 // output keeps what was produced before it.
 void ExpandTemplate(const QStringList &templateLines, QStringList &output, const SalaryListTexts &list);
 

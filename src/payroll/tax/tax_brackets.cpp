@@ -35,7 +35,7 @@ const QList<TaxBracket> &incomeTaxBrackets()
         {6, QStringLiteral("40000"), QStringLiteral("60000"), 30, 3375},
         {7, QStringLiteral("60000"), QStringLiteral("80000"), 35, 6375},
         {8, QStringLiteral("80000"), QStringLiteral("100000"), 40, 10375},
-        {9, QStringLiteral("100000"), QString(), 45, 15875},
+        {9, QStringLiteral("100000"), QString(), 45, 15375},
     };
     return table;
 }
@@ -50,17 +50,29 @@ TaxFigures employeeBorneTax(const QList<TaxBracket> &brackets, long double incom
     return TaxFigures{true, x * rate - hit.quickDeduction, 0, rate, hit.row};
 }
 
+BracketHit afterTaxBracket(const QList<TaxBracket> &brackets, long double kept)
+{
+    for (qsizetype i = 0; i < brackets.size(); ++i) {
+        const TaxBracket &b = brackets[i];
+        const long double rate = b.rate / 100;
+        const auto keptOf = [&](const QString &bound) { return amountOf(bound) * (1 - rate) + b.quickDeduction; };
+        const bool openEnded = b.end.trimmed().isEmpty();
+        if (openEnded || (keptOf(b.start) <= kept && kept < keptOf(b.end)))
+            return BracketHit{b.rate, b.quickDeduction, int(i)};
+    }
+    return {};
+}
+
 TaxFigures companyBorneTax(const QList<TaxBracket> &brackets, long double income, long double threshold)
 {
-    const long double x = income - threshold;
-    if (x <= 0)
+    const long double kept = income - threshold;
+    if (kept <= 0)
         return {};
-    const BracketHit hit = lookupBracket(brackets, x);
+    const BracketHit hit = afterTaxBracket(brackets, kept);
     const long double rate = hit.rate / 100;
-    const long double gross = (income - threshold * rate - hit.quickDeduction) / (1 - rate);
-    const BracketHit grossHit = lookupBracket(brackets, gross - threshold);
-    const long double tax = (gross - threshold) * (grossHit.rate / 100) - grossHit.quickDeduction;
-    return TaxFigures{true, tax, gross, rate, grossHit.row};
+    const long double taxable = (kept - hit.quickDeduction) / (1 - rate);
+    const long double tax = taxable * rate - hit.quickDeduction;
+    return TaxFigures{true, tax, taxable + threshold, rate, hit.row};
 }
 
 long double bonusShare(long double bonus, long double income, long double threshold)

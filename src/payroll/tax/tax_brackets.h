@@ -52,9 +52,15 @@ struct TaxFigures {
 // Tax deducted from the pay: X = income - threshold, tax = X x R - QD.
 TaxFigures employeeBorneTax(const QList<TaxBracket> &brackets, long double income, long double threshold);
 
-// Tax borne by the company: the income is what the employee keeps. With R and
-// QD of X = income - threshold, G = (income - threshold x R - QD) / (1 - R);
-// the tax is that of G - threshold, under its own bracket.
+// The bracket of an amount after tax, in list order like lookupBracket: a
+// bracket from start to end keeps start x (1 - R) + QD up to, not including,
+// end x (1 - R) + QD; an open-ended bracket is taken at once.
+BracketHit afterTaxBracket(const QList<TaxBracket> &brackets, long double kept);
+
+// Tax borne by the company: the income is what the employee keeps. K =
+// income - threshold picks the bracket by its after-tax range; the taxable
+// X = (K - QD) / (1 - R), the gross pay G = X + threshold and the tax
+// X x R - QD, so that G - tax is the income. The rate is R of that bracket.
 TaxFigures companyBorneTax(const QList<TaxBracket> &brackets, long double income, long double threshold);
 
 // The monthly share of a year-end bonus that picks its bracket:

@@ -1,6 +1,7 @@
 #include "platform/db/prepared_statement.h"
 
 #include "platform/db/engine_failure.h"
+#include "platform/db/one_statement.h"
 #include "platform/db/query.h"
 #include "platform/db/server_schema.h"
 #include "platform/db/sql_parameters.h"
@@ -32,6 +33,7 @@ PreparedStatement::PreparedStatement(Database &db, const QString &sql) : m_db(db
 {
     if (!m_db.isOpen())
         throw DbError(QStringLiteral("The database is not open."), m_sql);
+    requireOneStatement(sql);
     const ParsedStatement parsed = parseNamedParameters(m_db.isServer() ? adaptStatementForServer(sql) : sql);
     m_names = parsed.parameterNames;
     m_bound.assign(size_t(m_names.size()), false);

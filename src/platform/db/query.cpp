@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/db/engine_failure.h"
+#include "platform/db/one_statement.h"
 #include "platform/db/server_schema.h"
 #include "platform/db/sql_parameters.h"
 
@@ -125,6 +126,7 @@ void Query::run(bool keepRows)
     Query::close();
     if (!m_db.isOpen())
         throw DbError(QStringLiteral("The database is not open."), m_sql);
+    requireOneStatement(m_sql);
     const ParsedStatement parsed = parseNamedParameters(m_db.isServer() ? adaptStatementForServer(m_sql) : m_sql);
     QSqlQuery q(m_db.handle());
     q.setForwardOnly(true);

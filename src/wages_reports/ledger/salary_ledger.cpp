@@ -181,8 +181,8 @@ void PersonLedgerReader::fillLedger(LedgerMonths &months, int columnCount, const
 YearNetPayReader::YearNetPayReader(platform::Database &db, const QString &year)
     : m_year(year),
       m_statement(std::make_unique<platform::PreparedStatement>(
-          db, QStringLiteral("SELECT a.fTotal,a.sDate From stsySalaryDetail as a WHERE (a.sDate LIKE :Date) AND "
-                             "(a.iEmplyID=:EmplyID) ORDER BY sDate")))
+          db, QStringLiteral("SELECT SUM(a.fTotal) AS fTotal,a.sDate From stsySalaryDetail as a WHERE "
+                             "(a.sDate LIKE :Date) AND (a.iEmplyID=:EmplyID) GROUP BY a.sDate ORDER BY a.sDate")))
 {
 }
 

@@ -114,9 +114,9 @@ public:
     YearNetPayReader(const YearNetPayReader &) = delete;
     YearNetPayReader &operator=(const YearNetPayReader &) = delete;
 
-    // Month m (1..12) at index m - 1: the net pay of the employee's row of
-    // that month (a later row of a month overwrites an earlier one), nothing
-    // for a month without a row.
+    // Month m (1..12) at index m - 1: the net pay of the employee's rows of
+    // that month summed over batches and account sets, nothing for a month
+    // without a row.
     std::array<std::optional<double>, 12> netPayByMonth(int emplyId);
 
 private:

@@ -1,5 +1,6 @@
 #include "wages_reports/piecework/row_replacement.h"
 
+#include "platform/db/sql_names.h"
 #include "platform/text/number_format.h"
 
 #include <stdexcept>
@@ -15,6 +16,11 @@ platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, 
                                   const std::function<int()> &nextId, const std::function<void(int)> &insert)
 {
     try {
+        const platform::SchemaTable names(db, table);
+        const QString checkedTable = names.table();
+        const QString checkedKey = names.column(keyColumn);
+        if (checkedTable.isEmpty() || checkedKey.isEmpty())
+            return databaseNotice(AccessFailedText);
         platform::Transaction transaction(db);
         if (id == 0) {
             id = nextId();
@@ -22,7 +28,7 @@ platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, 
                 return databaseNotice(SaveFailedText);
         }
         try {
-            db.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + keyColumn
+            db.execute(QStringLiteral("DELETE FROM ") + checkedTable + QStringLiteral(" WHERE ") + checkedKey
                            + QStringLiteral("=:ID"),
                        {{QStringLiteral("ID"), id}});
         } catch (const platform::DbError &) {

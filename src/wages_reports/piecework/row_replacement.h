@@ -22,7 +22,8 @@ platform::Notice databaseNotice(const QString &text, bool beep = true);
 // and inserting are one transaction, so a failure keeps the row stored
 // before and gives a drawn id back. Gives the id written, or the notice: a
 // missing counter or a refused insert "保存数据库出现错误！", a refused delete
-// "访问数据库出现错误！" (each with a beep).
+// or a table or key column the schema does not hold "访问数据库出现错误！"
+// (each with a beep).
 platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, const QString &keyColumn, int id,
                                   const std::function<int()> &nextId, const std::function<void(int)> &insert);
 

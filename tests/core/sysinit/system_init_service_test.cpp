@@ -148,6 +148,54 @@ TEST(SystemInitService, NewEmployeeIdsStartAfterTheLargestIdThatARemainingRowCar
     EXPECT_EQ(t.dm().NextSerialNo(6), 1);
 }
 
+TEST(SystemInitService, TrainingAndAccountSetCountersStartAfterTheLargestIdThatARemainingRowCarries)
+{
+    struct Case {
+        const char *label;
+        QList<int> groups;
+        int counter;
+        int expectedNextId;
+    };
+    // Kept rows: an employee's training of item 23, salary rows of set 9 and
+    // item titles of set 5.
+    const QList<Case> cases = {
+        {"training items emptied, employees' training kept", {5}, 4, 24},
+        {"training items and employees' training emptied", {4, 5}, 4, 1},
+        {"account sets emptied, salary rows kept", {7}, 6, 10},
+        {"account sets and salary rows emptied", {6, 7}, 6, 1},
+        {"everything emptied", {0, 1, 2, 3, 4, 5, 6, 7}, 6, 1},
+    };
+    for (const Case &c : cases) {
+        SeededDatabase t;
+        t.db().execute("UPDATE sthrEmplyTrain SET iTrainID=23");
+        t.db().execute("UPDATE stsySalaryDetail SET iSuitNo=9");
+        t.db().execute("UPDATE stsyTitle SET iSuitNo=5");
+        SystemInit::Run(t.db(), c.groups, false);
+        EXPECT_EQ(t.dm().NextSerialNo(c.counter), c.expectedNextId) << c.label;
+    }
+    EXPECT_EQ(SystemInit::Statements({5, 7}, false).last(2),
+              (QStringList{SystemInit::CounterPastKeptIdsStatement(4), SystemInit::CounterPastKeptIdsStatement(6)}));
+}
+
+TEST(SystemInitService, EveryColumnThatHoldsATrainingItemOrAccountSetIsConsulted)
+{
+    SeededDatabase t;
+    for (const auto &[counter, column] : {std::pair{4, QStringLiteral("iTrainID")}, std::pair{6, QStringLiteral("iSuitNo")}}) {
+        QStringList inSchema;
+        for (const QString &table : t.tables())
+            if (t.db().columnNames(table).contains(column, Qt::CaseInsensitive))
+                inSchema << table.toLower();
+        QStringList listed;
+        for (const IdColumn &c : IdColumnsOfCounter(counter)) {
+            listed << c.table.toLower();
+            EXPECT_EQ(c.column, column);
+        }
+        inSchema.sort();
+        listed.sort();
+        EXPECT_EQ(listed, inSchema) << counter;
+    }
+}
+
 TEST(SystemInitService, EveryColumnThatHoldsAnEmployeeIdIsConsulted)
 {
     SeededDatabase t;

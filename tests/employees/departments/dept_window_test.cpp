@@ -201,6 +201,38 @@ TEST_F(DeptWindowTest, SavedDetailsReadBackTheSame)
               QStringList{"0|0"});
 }
 
+TEST_F(DeptWindowTest, ADepartmentSavesUnchangedWithTheNumberShown)
+{
+    addDept(6, "0003", "仓库");
+    addDept(7, "000301", "原料库", " ");
+    window->RefreshTree();
+    struct Case {
+        const char *dept;
+        int id;
+        QString shown; // the number shown, then stored
+    };
+    for (const Case &c : {Case{"仓库", 6, "0003"}, Case{"原料库", 7, "000301"}, Case{"财务科", 2, "C01"}}) {
+        SCOPED_TRACE(c.dept);
+        choose(QString::fromUtf8(c.dept));
+        EXPECT_EQ(window->Edt_sNo->text(), c.shown);
+        dialogs.answer(platform::Ok);
+        window->TBtn_SaveDeptClick();
+        expectDialog("提示", "部门机构信息更新成功");
+        EXPECT_EQ(testing_support::rowTexts(db(), QStringLiteral("SELECT sNo,sDept FROM sthrDept WHERE iDeptID=%1").arg(c.id)),
+                  QStringList{c.shown + "|" + QString::fromUtf8(c.dept)});
+    }
+
+    // A department added in the window saves as it is shown, too.
+    choose("分厂");
+    dialogs.answerInput(QStringLiteral("二车间"));
+    window->TBtn_AddDeptClick();
+    choose("二车间");
+    EXPECT_EQ(window->Edt_sNo->text(), QStringLiteral("000201"));
+    dialogs.answer(platform::Ok);
+    window->TBtn_SaveDeptClick();
+    expectDialog("提示", "部门机构信息更新成功");
+}
+
 TEST_F(DeptWindowTest, SaveRefusalsAndFailure)
 {
     dialogs.answer(platform::Ok);

@@ -183,6 +183,33 @@ TEST_F(SalarySumEmYearTest, TheSummaryFillsTwelveMonthsAndATotalRow)
     EXPECT_TRUE(list->topLevelItem(0)->text(3).isEmpty());
 }
 
+// Rows of one month in two account sets (and another batch) add up, whatever
+// order the engine returns them in.
+TEST_F(SalarySumEmYearTest, AMonthsRowsOfEveryAccountSetAddUp)
+{
+    addTitles(5, 2, "2026-01", {"年终奖"});
+    addSalary(1, "2026-01", 5, 2, {300});
+    addTitles(6, 2, "2026-02", {"年终奖"});
+    addSalary(2, "2026-02", 6, 2, {-20.5});
+    TFmSalarySumEmYear &w = *open();
+    clickDept(w, "财务部", 1);
+    w.TBtn_SatEmSumSalaryYear->trigger();
+    QTreeWidget *list = w.LV_SumEmSalaryYear;
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    QStringList a01 = zeros();
+    a01[0] = "1500.00";
+    a01[1] = "1430.00";
+    EXPECT_EQ(months(list->topLevelItem(0)), a01);
+    QStringList a02 = zeros();
+    a02[0] = "800.00";
+    a02[1] = "799.50";
+    EXPECT_EQ(months(list->topLevelItem(1)), a02);
+    QStringList sums = zeros();
+    sums[0] = "2300.00";
+    sums[1] = "2229.50";
+    EXPECT_EQ(months(list->topLevelItem(3)), sums);
+}
+
 TEST_F(SalarySumEmYearTest, ARepeatedSummaryRewritesTheMonthCellsInPlace)
 {
     TFmSalarySumEmYear &w = *open();

@@ -152,6 +152,34 @@ TEST_F(CatalogueStoreTest, AFailedSaveKeepsTheStoredRowAndTheCounter)
     EXPECT_EQ(rows("SELECT * FROM stProduct ORDER BY iProdID"), before);
 }
 
+TEST_F(CatalogueStoreTest, ATableOrKeyTheSchemaDoesNotHoldRunsNothing)
+{
+    const QStringList before = rows("SELECT * FROM stProduct ORDER BY iProdID");
+    const int modules = db().scalar("SELECT count(*) FROM tModule").toInt();
+    struct Case {
+        const char *table;
+        const char *key;
+    } cases[] = {
+        {"stProduct; DROP TABLE tModule", "iProdID"},
+        {"stProduct", "iProdID=0; DROP TABLE tModule; --"},
+        {"stProduct", "iProdID OR 1=1 OR iProdID"},
+        {"stNoSuchTable", "iProdID"},
+        {"stProduct", "iNoSuchKey"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table + std::string(" / ") + c.key);
+        bool inserted = false;
+        const auto saved = replaceRow(db(), QString::fromUtf8(c.table), QString::fromUtf8(c.key), 3, nextId(13),
+                                      [&](int) { inserted = true; });
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.notice().text, "访问数据库出现错误！");
+        EXPECT_FALSE(inserted);
+    }
+    EXPECT_EQ(rows("SELECT * FROM stProduct ORDER BY iProdID"), before);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM tModule").toInt(), modules);
+    EXPECT_EQ(counter(13), 0);
+}
+
 TEST_F(CatalogueStoreTest, AMissingCounterOrAPriceThatIsNoNumberWritesNothing)
 {
     const QStringList before = rows("SELECT * FROM stWorkProcedure ORDER BY iWorkProID");
