@@ -105,6 +105,23 @@ void checkFileHeader(const QString &path)
                       {}, EngineFailure::Damaged);
 }
 
+// Reads every page of the file before the program writes anything to it:
+// a damaged page in the middle is otherwise found only when a statement
+// reaches it, after the login has already been recorded. The quick check
+// (every page and record, without comparing indexes to their tables) stops
+// at the first fault.
+void checkPages(QSqlDatabase &db)
+{
+    const QString sql = QStringLiteral("PRAGMA quick_check(1)");
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw engineError(q.lastError(), sql);
+    const QString verdict = q.next() ? q.value(0).toString() : QString();
+    if (verdict != QLatin1String("ok"))
+        throw DbError(verdict.isEmpty() ? QStringLiteral("database disk image is malformed") : verdict, sql,
+                      EngineFailure::Damaged);
+}
+
 // Opens a database file without writing to it or its folder: a file that
 // is not a database, or one the program could only read, is refused as it
 // is found. (The program cannot work without writing: even a login records
@@ -135,6 +152,7 @@ void openFile(QSqlDatabase &db, const QString &path)
     // Reading the schema is the first thing that fails on a file that is
     // not an SQLite database.
     run(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    checkPages(db);
 }
 
 // The settings of a file that the program has accepted as its database.

@@ -33,7 +33,8 @@ public:
     // Opens the file or connects to the server. A server that is down or
     // refuses the login throws DbError with the server's text. A file is
     // refused before anything is written to it or beside it when it is not
-    // a database, is cut short, or cannot be written (nor its folder). With
+    // a database, is cut short, has a damaged page (every page is read
+    // first), or cannot be written (nor its folder). With
     // `requiredTables`, a database lacking one of them is refused as well.
     void open(const DatabaseLocation &location, const QStringList &requiredTables = {});
     void close();
