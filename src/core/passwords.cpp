@@ -1,41 +1,16 @@
 #include "core/passwords.h"
 
-#include <sodium.h>
-#include <stdexcept>
+#include "platform/db/password_hash.h"
 
 namespace Passwords {
 
-namespace {
-void ensureSodium()
-{
-    static const bool ready = sodium_init() >= 0;
-    if (!ready)
-        throw std::runtime_error("libsodium could not be initialised");
-}
-} // namespace
-
-QString Hash(const QString &password)
-{
-    ensureSodium();
-    const QByteArray utf8 = password.toUtf8();
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
-        throw std::runtime_error("out of memory while hashing a password");
-    return QString::fromLatin1(out);
-}
+QString Hash(const QString &password) { return platform::hashPassword(password); }
 
 bool LooksLikeHash(const QString &stored) { return stored.startsWith(QLatin1String("$argon2")); }
 
 bool Verify(const QString &storedHash, const QString &typed)
 {
-    if (!LooksLikeHash(storedHash))
-        return false;
-    ensureSodium();
-    const QByteArray hash = storedHash.toLatin1();
-    const QByteArray utf8 = typed.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+    return LooksLikeHash(storedHash) && platform::passwordMatches(storedHash, typed);
 }
 
 } // namespace Passwords

@@ -4,6 +4,7 @@
 // two upgrade steps.
 #include "core/datamodule/dm_hrms.h"
 #include "platform/db/database.h"
+#include "platform/db/database_builder.h"
 #include "platform/db/query.h"
 #include "support/data_module_fixture.h"
 #include "support/test_environment.h"
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -380,6 +382,35 @@ TEST_F(DeliveredDatabase, FirstAccountIsAdminWithAnEmptyPasswordStoredAsAHash)
         for (const char *flag : {"iNew", "iEdit", "iDelete", "iExport", "iPrint"})
             EXPECT_EQ(rights.asInt(QString::fromLatin1(flag)), 1) << res << " " << flag;
     }
+}
+
+TEST(NewDatabases, EachSaltsTheEmptyAdminPasswordItsOwnWay)
+{
+    ASSERT_GE(sodium_init(), 0);
+    QTemporaryDir dir;
+    QStringList hashes;
+    for (const char *name : {"first.mdb", "second.mdb"}) {
+        platform::buildDatabase(QStringLiteral(CALVENTO_DB_SQL_DIR), dir.filePath(name));
+        Database db;
+        db.open(dir.filePath(name));
+        hashes << db.scalar("SELECT uPassword FROM tLogin WHERE uID='admin'").toString();
+    }
+    // A server database is made by the same builder from the same seed.
+    TestEnvironment env;
+    if (env.onServer()) {
+        Database db;
+        db.open(env.location());
+        hashes << db.scalar("SELECT uPassword FROM tLogin WHERE uID='admin'").toString();
+    }
+    for (const QString &hash : hashes) {
+        const QByteArray bytes = hash.toLatin1();
+        EXPECT_EQ(crypto_pwhash_str_verify(bytes.constData(), "", 0), 0) << bytes.constData();
+    }
+    // The salt is the fourth "$" field of the hash.
+    QSet<QString> salts;
+    for (const QString &hash : hashes)
+        salts.insert(hash.section(u'$', 4, 4));
+    EXPECT_EQ(salts.size(), hashes.size());
 }
 
 TEST_F(DeliveredDatabase, ResourceTreeHasANodeForEveryModule)

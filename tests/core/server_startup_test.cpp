@@ -76,16 +76,36 @@ TEST_F(ServerStartupTest, AWrongPasswordEndsTheStart)
     // The test server asks this role (and only it) for a password.
     onMaintenance("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'calvento_pw') THEN "
                   "CREATE ROLE calvento_pw LOGIN PASSWORD 'right'; END IF; END $$");
-    const QString connection = env.location().connection + " user=calvento_pw password=wrong";
+    // The wrong password comes from a password file, where it belongs.
+    const QString passwordFile = env.filePath("pgpass");
+    {
+        QFile file(passwordFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("*:*:*:calvento_pw:wrong\n");
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const QByteArray previous = qgetenv("PGPASSFILE");
+    const bool hadPrevious = qEnvironmentVariableIsSet("PGPASSFILE");
+    qputenv("PGPASSFILE", QFile::encodeName(passwordFile));
+    const QString connection = env.location().connection + " user=calvento_pw";
+    bool refused = false;
     try {
         platform::Database probe;
         probe.open(platform::DatabaseLocation::server(connection));
-        GTEST_SKIP() << "the test server lets this role in without a password";
     } catch (const platform::DbError &e) {
+        refused = true;
         EXPECT_TRUE(e.engineText().contains("password")) << e.engineText().toStdString();
     }
-    pointIniAt(connection);
-    expectRefusedStart("a wrong password");
+    if (refused) {
+        pointIniAt(connection);
+        expectRefusedStart("a wrong password");
+    }
+    if (hadPrevious)
+        qputenv("PGPASSFILE", previous);
+    else
+        qunsetenv("PGPASSFILE");
+    if (!refused)
+        GTEST_SKIP() << "the test server lets this role in without a password";
 }
 
 TEST_F(ServerStartupTest, CompactionVacuumsTheServerDatabaseAndWritesNoFile)

@@ -174,6 +174,38 @@ TEST_F(ShellTest, TheCommandBoxRunsCodesAndRemembersNewEntries)
     EXPECT_EQ(browser.opened()[0].toString(), "https://example.org/hr");
 }
 
+TEST_F(ShellTest, ACommandRunsOnceWhenTheBoxLosesTheFocusToWhatItOpened)
+{
+    grant({"01", "0103"});
+    auto shell = makeShell();
+    shell->BuildResourceTree();
+    struct Case {
+        const char *typed;
+        bool granted;
+    } cases[] = {
+        {">0103", true},    // new to the list
+        {">0103", true},    // listed by the first run
+        {">0102", false},   // refused, new to the list
+        {">0102", false},   // refused, listed
+        {">0102X", false},  // another letter case of nothing listed
+        {">0102x", false},  // listed in other letters
+    };
+    for (const Case &c : cases) {
+        dispatched.clear();
+        const size_t boxes = dialogs.seen().size();
+        if (!c.granted)
+            dialogs.answer(platform::Ok);
+        shell->cbCommand->setCurrentIndex(-1);
+        shell->cbCommand->setCurrentText(c.typed);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(shell->cbCommand, &enter);
+        // The module's window or the refusal takes the focus from the box.
+        emit shell->cbCommand->lineEdit()->editingFinished();
+        EXPECT_EQ(dispatched.size(), c.granted ? 1 : 0) << c.typed;
+        EXPECT_EQ(dialogs.seen().size(), boxes + (c.granted ? 0 : 1)) << c.typed;
+    }
+}
+
 TEST_F(ShellTest, ResourceLinksOfPagesRunTheCodeWhateverTheirCase)
 {
     grant({"01", "0101"});

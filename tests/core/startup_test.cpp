@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSettings>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -333,6 +335,106 @@ TEST(Startup, AFileThatCannotServeAsTheDatabaseIsRefusedAndLeftAsItWas)
         EXPECT_FALSE(t.dm().ADOConnectionHrms.isOpen()) << c.what;
         EXPECT_EQ(folderState(folder), before) << c.what;
     }
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(Startup, AFileWithDamagedPagesInTheMiddleIsRefusedBeforeAnythingIsWritten)
+{
+    DataModuleTest t;
+    if (t.env.onServer())
+        GTEST_SKIP() << "files only";
+    const QString path = t.env.databasePath();
+    {
+        // Three pages of 4096 bytes zeroed after the fifth: the schema on
+        // the first page still reads, the damage lies behind it.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 8 * 4096);
+        ASSERT_TRUE(file.seek(5 * 4096));
+        ASSERT_EQ(file.write(QByteArray(3 * 4096, '\0')), 3 * 4096);
+    }
+    const QByteArray before = fileBytes(path);
+    const QStringList folderBefore = folderState(t.env.folder());
+
+    t.dialogs.answer(platform::Ok);
+    EXPECT_FALSE(PrepareDatabase(t.dm()));
+    ASSERT_EQ(t.dialogs.seen().size(), 1u);
+    EXPECT_EQ(t.dialogs.last().text, QStringLiteral("初始化连接数据库错误！"));
+    EXPECT_EQ(t.dialogs.last().explanation, QStringLiteral("数据库文件已损坏，请从备份恢复。"));
+    EXPECT_FALSE(t.dm().ADOConnectionHrms.isOpen());
+    EXPECT_TRUE(fileBytes(path) == before) << "the damaged file was written to";
+    EXPECT_EQ(folderState(t.env.folder()), folderBefore);
+}
+
+// Collects what the program logs while it lives.
+class LogCapture {
+public:
+    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList &lines()
+    {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) { lines() << message; }
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST(Startup, APasswordInProgramIniIsRefusedAndNeverShown)
+{
+    const QString secret = QStringLiteral("Secret-7Q");
+    struct Case {
+        const char *what;
+        const char *key;
+        QString value;
+    } cases[] = {
+        {"a password in the connection text", "Connection", "host=db1 dbname=hrms password=" + secret},
+        {"the keyword in other letters and spaced", "Connection", "PASSWORD = '" + secret + "' host=db1"},
+        {"a Password key", "Password", secret},
+        {"a password key in other letters", "PASSWORD", secret},
+        {"a URI with the password", "Connection", "postgresql://calvento:" + secret + "@db1/hrms"},
+        {"a URI parameter", "Connection", "postgresql://db1/hrms?user=calvento&password=" + secret},
+    };
+    for (const Case &c : cases) {
+        DataModuleTest t;
+        {
+            QSettings ini(t.env.filePath("program.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Database/%1").arg(QLatin1String(c.key)), c.value);
+        }
+        LogCapture::lines().clear();
+        LogCapture log;
+        t.dialogs.answer(platform::Ok);
+        EXPECT_FALSE(PrepareDatabase(t.dm())) << c.what;
+        ASSERT_EQ(t.dialogs.seen().size(), 1u) << c.what;
+        const SeenDialog &box = t.dialogs.last();
+        EXPECT_EQ(box.caption, QStringLiteral("错误")) << c.what;
+        EXPECT_TRUE(box.text.contains(QStringLiteral("~/.pgpass"))) << c.what;
+        EXPECT_FALSE(t.dm().ADOConnectionHrms.isOpen()) << c.what;
+        for (const QString &shown : {box.caption, box.text, box.explanation, box.detail})
+            EXPECT_FALSE(shown.contains(secret, Qt::CaseInsensitive)) << c.what;
+        for (const QString &line : LogCapture::lines())
+            EXPECT_FALSE(line.contains(secret, Qt::CaseInsensitive)) << c.what;
+    }
+}
+
+TEST(Startup, WordsThatOnlyContainPasswordAreNoPassword)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("program.ini");
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue("Database/Driver", "postgresql");
+        settings.setValue("Database/Connection", "host=db1 dbname=password_db user=nopassword");
+    }
+    EXPECT_EQ(platform::readDatabaseLocation(ini, dir.filePath("HRMS.mdb")).connection,
+              QString("host=db1 dbname=password_db user=nopassword"));
 }
 
 } // namespace

@@ -84,29 +84,33 @@ protected:
     Database db;
 };
 
-TEST_F(ServerDatabaseTest, ALostConnectionEndsTheStatementWithTheServersText)
+TEST_F(ServerDatabaseTest, AConnectionTheServerEndedIsMadeAgainByTheNextStatement)
 {
-    const int pid = db.scalar("SELECT pg_backend_pid()").toInt();
     Database other;
     other.open(env.location());
-    other.scalar("SELECT pg_terminate_backend(:pid)", {{"pid", pid}});
+    auto endConnection = [&] {
+        const int pid = db.scalar("SELECT pg_backend_pid()").toInt();
+        // Waits (up to 10 s) until the server process has ended.
+        other.scalar("SELECT pg_terminate_backend(:pid, 10000)", {{"pid", pid}});
+    };
+    endConnection();
+    EXPECT_GT(db.scalar("SELECT count(*) FROM sthrmsSerial").toInt(), 0);
+
+    // A transaction loses its work with the connection: it ends with the
+    // loss, without a second failure, and the next statement connects again.
+    const int before = db.scalar("SELECT iValue FROM sthrmsSerial WHERE iTypeId=1").toInt();
     try {
-        db.scalar("SELECT count(*) FROM sthrmsSerial");
+        Transaction t(db);
+        db.execute("UPDATE sthrmsSerial SET iValue=iValue+1 WHERE iTypeId=1");
+        endConnection();
+        db.execute("UPDATE sthrmsSerial SET iValue=iValue+1 WHERE iTypeId=1");
+        t.commit();
         FAIL() << "no error raised";
     } catch (const DbError &e) {
-        EXPECT_FALSE(e.engineText().isEmpty());
+        EXPECT_EQ(e.failure(), platform::EngineFailure::ConnectionLost);
     }
-    // A transaction that meets a broken connection ends without a second failure.
-    EXPECT_THROW(
-        {
-            Transaction t(db);
-            db.execute("UPDATE sthrmsSerial SET iValue=1 WHERE iTypeId=1");
-            t.commit();
-        },
-        DbError);
     EXPECT_EQ(db.transactionDepth(), 0);
-    db.open(env.location()); // connecting again is enough
-    EXPECT_GT(db.scalar("SELECT count(*) FROM sthrmsSerial").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT iValue FROM sthrmsSerial WHERE iTypeId=1").toInt(), before);
 }
 
 TEST_F(ServerDatabaseTest, AServerIsRefusedWithItsOwnText)

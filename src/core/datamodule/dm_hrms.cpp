@@ -103,6 +103,9 @@ bool TDMhrms::OpenDatabase()
                 throw platform::DbError(QStringLiteral("The server database holds no schema at version 8.6."));
         }
         return true;
+    } catch (const platform::PasswordInSettings &) {
+        platform::notice(DbMessages::ErrorCaption, platform::PasswordInSettings::text(), platform::DialogIcon::Error);
+        return false;
     } catch (const platform::DbError &) {
         ADOConnectionHrms.close();
         platform::databaseErrorBox(DbMessages::OpenFailed);

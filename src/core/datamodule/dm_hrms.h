@@ -54,7 +54,8 @@ public:
     // The file above, or the server named in "program.ini" ([Database]).
     platform::DatabaseLocation databaseLocation() const;
     // Connects; a server database must hold the schema at 8.6 or later (the
-    // upgrade steps are for files). A failure shows "初始化连接数据库错误！".
+    // upgrade steps are for files). A failure shows "初始化连接数据库错误！";
+    // a password in "program.ini" is refused with its own message.
     bool OpenDatabase();
     double GetDbVersion();
     void SetDbVersion(double version);

@@ -466,6 +466,10 @@ void TfrmShellMain::RunCommandBox()
         cbCommand->addItem(text);
         platform::Registry::setValue(text, QString(), kTypedUrl);
     }
+    // The box runs a listed entry when its edit loses the focus showing a
+    // text other than the current item's, as it does the moment a window or
+    // a box opens below: with the entry made current it does not run twice.
+    cbCommand->setCurrentIndex(cbCommand->findText(text, Qt::MatchFixedString));
     if (text.startsWith(u'>'))
         RunResource(text.mid(1, 12));
     else

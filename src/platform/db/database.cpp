@@ -12,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace platform {
@@ -104,6 +105,23 @@ void checkFileHeader(const QString &path)
                       {}, EngineFailure::Damaged);
 }
 
+// Reads every page of the file before the program writes anything to it:
+// a damaged page in the middle is otherwise found only when a statement
+// reaches it, after the login has already been recorded. The quick check
+// (every page and record, without comparing indexes to their tables) stops
+// at the first fault.
+void checkPages(QSqlDatabase &db)
+{
+    const QString sql = QStringLiteral("PRAGMA quick_check(1)");
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw engineError(q.lastError(), sql);
+    const QString verdict = q.next() ? q.value(0).toString() : QString();
+    if (verdict != QLatin1String("ok"))
+        throw DbError(verdict.isEmpty() ? QStringLiteral("database disk image is malformed") : verdict, sql,
+                      EngineFailure::Damaged);
+}
+
 // Opens a database file without writing to it or its folder: a file that
 // is not a database, or one the program could only read, is refused as it
 // is found. (The program cannot work without writing: even a login records
@@ -134,6 +152,7 @@ void openFile(QSqlDatabase &db, const QString &path)
     // Reading the schema is the first thing that fails on a file that is
     // not an SQLite database.
     run(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    checkPages(db);
 }
 
 // The settings of a file that the program has accepted as its database.
@@ -143,6 +162,25 @@ void configureFile(QSqlDatabase &db)
     run(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
     run(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
     registerJetFunctions(db);
+}
+
+// Whether the server has closed the connection: reads what the server sent
+// without waiting (a server that stops tells its clients so), then asks
+// the connection's state.
+bool serverConnectionBroken(const QSqlDatabase &db)
+{
+    // The driver names the handle's type by the struct behind libpq's typedef.
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
+        return true;
+    PGconn *connection = *static_cast<PGconn *const *>(v.data());
+    if (!connection)
+        return true;
+    // The first read takes the server's farewell, the second meets the end
+    // of the connection.
+    for (int read = 0; read < 2 && PQstatus(connection) == CONNECTION_OK; ++read)
+        PQconsumeInput(connection);
+    return PQstatus(connection) != CONNECTION_OK;
 }
 
 // False once the engine is back in autocommit mode.
@@ -188,11 +226,13 @@ void Database::open(const DatabaseLocation &location, const QStringList &require
             openFile(m_db, location.file);
         m_location = location;
         m_depth = 0;
+        m_opened = true;
         requireTables(requiredTables);
         if (!location.isServer())
             configureFile(m_db);
     } catch (...) {
         m_db.close();
+        m_opened = false;
         m_location = previous;
         throw;
     }
@@ -213,10 +253,46 @@ void Database::close()
 {
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
+    m_opened = false;
     m_depth = 0;
 }
 
-bool Database::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+bool Database::isOpen() const { return m_opened && m_db.isValid() && (isServer() || m_db.isOpen()); }
+
+bool Database::connectionLost()
+{
+    return m_opened && isServer() && (!m_db.isOpen() || serverConnectionBroken(m_db));
+}
+
+void Database::ensureConnected(const QString &statement)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("The database is not open."), statement);
+    if (!connectionLost())
+        return;
+    if (m_depth > 0)
+        throw connectionLostError(statement);
+    m_db.close();
+    try {
+        openServer(m_db, m_location.connection);
+    } catch (const DbError &) {
+        m_db.close();
+        throw connectionLostError(statement);
+    }
+}
+
+DbError Database::failure(const QSqlError &error, const QString &statement)
+{
+    return connectionLost() ? connectionLostError(statement) : engineError(error, statement);
+}
+
+void Database::runStatement(const QString &sql)
+{
+    ensureConnected(sql);
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw failure(q.lastError(), sql);
+}
 
 int Database::execute(const QString &sql, const QVariantMap &params)
 {
@@ -241,14 +317,12 @@ QVariant Database::scalar(const QString &sql, const QVariantMap &params)
 
 void Database::beginTransaction()
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("The database is not open."));
     // On a file the outermost level takes the write lock at once, so that
     // everything read inside it stays as read until the commit.
     if (m_depth == 0)
-        run(m_db, isServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        runStatement(isServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     else
-        run(m_db, QStringLiteral("SAVEPOINT level%1").arg(m_depth));
+        runStatement(QStringLiteral("SAVEPOINT level%1").arg(m_depth));
     ++m_depth;
 }
 
@@ -266,10 +340,10 @@ void Database::commit()
         // its work and answers COMMIT as if all went well. Asking first makes
         // that failure reach the caller, who then rolls back.
         if (isServer())
-            run(m_db, QStringLiteral("SELECT 1"));
-        run(m_db, QStringLiteral("COMMIT"));
+            runStatement(QStringLiteral("SELECT 1"));
+        runStatement(QStringLiteral("COMMIT"));
     } else
-        run(m_db, QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
+        runStatement(QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
     m_depth = level;
 }
 
@@ -278,17 +352,22 @@ void Database::rollback()
     if (m_depth <= 0)
         throw DbError(QStringLiteral("No transaction is active."));
     const int level = m_depth - 1;
+    if (connectionLost()) {
+        // The server ended the transaction with the connection.
+        m_depth = level;
+        return;
+    }
     if (level == 0) {
         try {
-            run(m_db, QStringLiteral("ROLLBACK"));
+            runStatement(QStringLiteral("ROLLBACK"));
         } catch (const DbError &) {
             // After some failures the engine has already ended the transaction itself.
             if (engineHoldsTransaction(m_db))
                 throw;
         }
     } else {
-        run(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT level%1").arg(level));
-        run(m_db, QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
+        runStatement(QStringLiteral("ROLLBACK TO SAVEPOINT level%1").arg(level));
+        runStatement(QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
     }
     m_depth = level;
 }
@@ -302,7 +381,7 @@ void Database::lockExclusively(const QString &resource)
     // transaction-scoped advisory lock is released at commit or rollback, and
     // when a crashed client's connection closes.
     if (isServer())
-        run(m_db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(lockKey(resource)));
+        runStatement(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(lockKey(resource)));
 }
 
 void Database::checkpoint()
@@ -315,7 +394,7 @@ void Database::vacuumServer()
 {
     if (!isServer())
         throw DbError(QStringLiteral("Only a server database is vacuumed in place."));
-    run(m_db, QStringLiteral("VACUUM (ANALYZE)"));
+    runStatement(QStringLiteral("VACUUM (ANALYZE)"));
 }
 
 bool Database::columnExists(const QString &table, const QString &column)
@@ -364,10 +443,8 @@ QStringList Database::columnNames(const QString &table)
 
 void Database::executeScript(const QString &sql)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("The database is not open."), sql);
     countStatement();
-    run(m_db, sql);
+    runStatement(sql);
 }
 
 } // namespace platform

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class QSqlError;
+
 namespace platform {
 
 // The one connection of the program to its database: an SQLite file, or a
@@ -31,10 +33,13 @@ public:
     // Opens the file or connects to the server. A server that is down or
     // refuses the login throws DbError with the server's text. A file is
     // refused before anything is written to it or beside it when it is not
-    // a database, is cut short, or cannot be written (nor its folder). With
+    // a database, is cut short, has a damaged page (every page is read
+    // first), or cannot be written (nor its folder). With
     // `requiredTables`, a database lacking one of them is refused as well.
     void open(const DatabaseLocation &location, const QStringList &requiredTables = {});
     void close();
+    // Opened and not closed since. A server connection that was lost stays
+    // open in this sense: the next statement connects again.
     bool isOpen() const;
     QString path() const { return m_location.file; } // empty for a server
     const DatabaseLocation &location() const { return m_location; }
@@ -78,6 +83,17 @@ public:
     // ";" on a server, one on a file): schema work and tests.
     void executeScript(const QString &sql);
 
+    // Before every statement. A server connection that was lost (the server
+    // stopped, restarted or cannot be reached) is made again when no
+    // transaction was open on it; the work of an open transaction is gone
+    // with the connection, so inside one the statement fails. Throws DbError
+    // (EngineFailure::ConnectionLost) while the server does not answer.
+    void ensureConnected(const QString &statement = {});
+    // The DbError for a statement the driver reported as failed: a lost
+    // server connection as such (the cause in the user's words, not the
+    // engine's), any other failure with the engine's text.
+    DbError failure(const QSqlError &error, const QString &statement);
+
     QSqlDatabase &handle() { return m_db; }
     QString connectionName() const { return m_name; }
 
@@ -89,10 +105,15 @@ public:
 
 private:
     void requireTables(const QStringList &required);
+    // Runs a statement without result rows on this connection.
+    void runStatement(const QString &sql);
+    // The server connection this database opened no longer answers.
+    bool connectionLost();
 
     QSqlDatabase m_db;
     QString m_name;
     DatabaseLocation m_location;
+    bool m_opened = false;
     int m_depth = 0;
     qint64 m_statementCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/db/password_hash.h"
 #include "platform/db/query.h"
 #include "platform/db/server_schema.h"
 
@@ -50,6 +51,22 @@ public:
         }
     }
 
+    // One statement with one text value bound to its one parameter.
+    void runWithValue(const QByteArray &sql, const QString &value, const QString &origin)
+    {
+        sqlite3_stmt *statement = nullptr;
+        int code = sqlite3_prepare_v2(m_db, sql.constData(), -1, &statement, nullptr);
+        if (code == SQLITE_OK) {
+            const QByteArray utf8 = value.toUtf8();
+            sqlite3_bind_text(statement, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            code = sqlite3_step(statement);
+        }
+        const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(statement);
+        if (code != SQLITE_DONE && code != SQLITE_OK)
+            throw DbError(QStringLiteral("%1: %2").arg(origin, text));
+    }
+
     void runFile(const QString &path)
     {
         QFile file(path);
@@ -82,6 +99,10 @@ void numberRowsAsSQLiteDoes(Database &db)
     }
 }
 
+// The seed's empty password of "admin" comes with a salt of its own in
+// every new database, so that no two databases share one.
+const char kSaltAdminPassword[] = "UPDATE tLogin SET uPassword=:Hash WHERE uID='admin'";
+
 } // namespace
 
 void buildDatabase(const QString &sqlDir, const QString &targetPath, SchemaVariant variant)
@@ -96,6 +117,8 @@ void buildDatabase(const QString &sqlDir, const QString &targetPath, SchemaVaria
             db.runFile(file);
         for (const QString &file : sqlFilesIn(dir.filePath(QStringLiteral("seed"))))
             db.runFile(file);
+        db.runWithValue(kSaltAdminPassword, hashPassword(QString()),
+                        QStringLiteral("admin password"));
         if (variant == SchemaVariant::Current)
             db.runFile(dir.filePath(QStringLiteral("to_8_6.sql")));
         else
@@ -146,6 +169,7 @@ void buildServerDatabase(const QString &sqlDir, const QString &connection)
     numberRowsAsSQLiteDoes(db);
     for (const QString &file : sqlFilesIn(dir.filePath(QStringLiteral("seed"))))
         runFile(file, false);
+    db.execute(QString::fromLatin1(kSaltAdminPassword), {{QStringLiteral("Hash"), hashPassword(QString())}});
     runFile(dir.filePath(QStringLiteral("to_8_6.sql")), true);
     transaction.commit();
     db.close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <stdexcept>
 
 namespace platform {
 
@@ -20,11 +21,22 @@ struct DatabaseLocation {
     QString describe() const;
 };
 
+// A database password written in "program.ini", which every user of the
+// computer can read: the program refuses to start with it. The text says
+// where the password belongs and holds nothing of it.
+class PasswordInSettings : public std::runtime_error {
+public:
+    PasswordInSettings();
+    static QString text();
+};
+
 // The section [Database] of "program.ini": Driver=sqlite (the default, the
 // file `defaultFile`) or Driver=postgresql with Connection= (a libpq
 // connection string or "service=name") and/or the single keys Service, Host,
 // Port, Database and User. A password is never read from this file: libpq
-// takes it from the user's password or service file.
+// takes it from the user's password or service file. A Password key, or a
+// password in the connection text (keyword or URI), throws
+// PasswordInSettings.
 DatabaseLocation readDatabaseLocation(const QString &iniPath, const QString &defaultFile);
 
 } // namespace platform

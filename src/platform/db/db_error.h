@@ -14,6 +14,7 @@ enum class EngineFailure {
     Busy,     // another connection held a lock for longer than the wait
     ReadOnly, // the file or the database refuses writes
     Damaged,  // the file is not (or no longer) a sound database
+    ConnectionLost, // the database server cannot be reached (any more)
 };
 
 // A database failure carrying the engine's own text, so that the top-level

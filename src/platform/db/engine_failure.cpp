@@ -17,6 +17,10 @@ EngineFailure fromSqlState(const QString &state)
         return EngineFailure::ReadOnly;
     if (state == QLatin1String("XX001") || state == QLatin1String("XX002"))
         return EngineFailure::Damaged;
+    // Connection exceptions; the server shutting down, crashed or starting.
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
+        || state == QLatin1String("57P03"))
+        return EngineFailure::ConnectionLost;
     return EngineFailure::Other;
 }
 
@@ -55,7 +59,16 @@ EngineFailure classifyEngineError(const QSqlError &error)
 
 DbError engineError(const QSqlError &error, const QString &statement)
 {
-    return DbError(engineText(error), statement, classifyEngineError(error));
+    const EngineFailure failure = classifyEngineError(error);
+    if (failure == EngineFailure::ConnectionLost)
+        return connectionLostError(statement);
+    return DbError(engineText(error), statement, failure);
+}
+
+DbError connectionLostError(const QString &statement)
+{
+    return DbError(QStringLiteral("无法访问数据库服务器：与服务器的连接已断开。"), statement,
+                   EngineFailure::ConnectionLost);
 }
 
 } // namespace platform

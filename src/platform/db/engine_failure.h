@@ -15,7 +15,12 @@ EngineFailure classifyEngineError(const QSqlError &error);
 // The cause behind an SQLite result code (primary or extended).
 EngineFailure classifySqliteCode(int code);
 
-// The DbError for a failure the driver reported: the engine's text and its cause.
+// The DbError for a failure the driver reported: the engine's text and its
+// cause; a lost server connection as connectionLostError.
 DbError engineError(const QSqlError &error, const QString &statement = {});
+
+// The server cannot be reached (any more): said in the user's words, as the
+// server's own text on this path is English.
+DbError connectionLostError(const QString &statement = {});
 
 } // namespace platform

@@ -13,11 +13,6 @@
 namespace platform {
 
 namespace {
-QString engineText(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
 sqlite3 *fileConnection(Database &db)
 {
     const QVariant v = db.handle().driver()->handle();
@@ -31,8 +26,7 @@ int textBytes(const QString &text) { return int(text.size() * qsizetype(sizeof(Q
 
 PreparedStatement::PreparedStatement(Database &db, const QString &sql) : m_db(db), m_sql(sql)
 {
-    if (!m_db.isOpen())
-        throw DbError(QStringLiteral("The database is not open."), m_sql);
+    m_db.ensureConnected(m_sql);
     requireOneStatement(sql);
     const ParsedStatement parsed = parseNamedParameters(m_db.isServer() ? adaptStatementForServer(sql) : sql);
     m_names = parsed.parameterNames;
@@ -55,7 +49,7 @@ PreparedStatement::PreparedStatement(Database &db, const QString &sql) : m_db(db
     m_query = std::make_unique<QSqlQuery>(db.handle());
     m_query->setForwardOnly(true);
     if (!m_query->prepare(parsed.positionalSql))
-        throw DbError(engineText(m_query->lastError()), m_sql, classifyEngineError(m_query->lastError()));
+        throw m_db.failure(m_query->lastError(), m_sql);
 }
 
 PreparedStatement::~PreparedStatement()
@@ -196,7 +190,7 @@ void PreparedStatement::open()
     for (size_t i = 0; i < m_values.size(); ++i)
         m_query->bindValue(int(i), m_values[i]);
     if (!m_query->exec())
-        throw DbError(engineText(m_query->lastError()), m_sql, classifyEngineError(m_query->lastError()));
+        throw m_db.failure(m_query->lastError(), m_sql);
 }
 
 bool PreparedStatement::next()
@@ -220,7 +214,7 @@ bool PreparedStatement::next()
     if (m_query->next())
         return true;
     if (m_query->lastError().isValid())
-        throw DbError(engineText(m_query->lastError()), m_sql, classifyEngineError(m_query->lastError()));
+        throw m_db.failure(m_query->lastError(), m_sql);
     m_query->finish();
     return false;
 }
@@ -304,7 +298,7 @@ int PreparedStatement::execute()
     for (size_t i = 0; i < m_values.size(); ++i)
         m_query->bindValue(int(i), m_values[i]);
     if (!m_query->exec())
-        throw DbError(engineText(m_query->lastError()), m_sql, classifyEngineError(m_query->lastError()));
+        throw m_db.failure(m_query->lastError(), m_sql);
     const int affected = m_query->numRowsAffected();
     m_query->finish();
     return affected;

@@ -17,11 +17,6 @@
 namespace platform {
 
 namespace {
-QString engineText(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
 // A server folds the names of unquoted columns to lower case; a name the
 // statement itself writes keeps the statement's spelling, as on a file.
 QString spelledAsWritten(const QString &field, const QString &sql)
@@ -124,8 +119,7 @@ bool Query::tryExecute()
 void Query::run(bool keepRows)
 {
     Query::close();
-    if (!m_db.isOpen())
-        throw DbError(QStringLiteral("The database is not open."), m_sql);
+    m_db.ensureConnected(m_sql);
     requireOneStatement(m_sql);
     const ParsedStatement parsed = parseNamedParameters(m_db.isServer() ? adaptStatementForServer(m_sql) : m_sql);
     QSqlQuery q(m_db.handle());
@@ -134,7 +128,7 @@ void Query::run(bool keepRows)
     // data statements, not schema changes.
     const bool direct = parsed.parameterNames.isEmpty();
     if (!direct && !q.prepare(parsed.positionalSql))
-        throw DbError(engineText(q.lastError()), m_sql, classifyEngineError(q.lastError()));
+        throw m_db.failure(q.lastError(), m_sql);
     for (const QString &name : parsed.parameterNames) {
         const auto it = m_params.constFind(name);
         if (it == m_params.constEnd())
@@ -143,7 +137,7 @@ void Query::run(bool keepRows)
     }
     m_db.countStatement();
     if (!(direct ? q.exec(parsed.positionalSql) : q.exec()))
-        throw DbError(engineText(q.lastError()), m_sql, classifyEngineError(q.lastError()));
+        throw m_db.failure(q.lastError(), m_sql);
 
     if (keepRows && q.isSelect()) {
         const QSqlRecord record = q.record();
@@ -159,7 +153,7 @@ void Query::run(bool keepRows)
             m_rows.push_back(std::move(row));
         }
         if (q.lastError().isValid())
-            throw DbError(engineText(q.lastError()), m_sql, classifyEngineError(q.lastError()));
+            throw m_db.failure(q.lastError(), m_sql);
     } else if (!q.isSelect()) {
         m_rows.push_back(QVariantList{q.numRowsAffected()});
     }

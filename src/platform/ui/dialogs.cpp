@@ -160,6 +160,9 @@ QString explainFailure(EngineFailure failure)
     case EngineFailure::Busy: return QStringLiteral("数据库正被其他程序使用，请稍后再试。");
     case EngineFailure::ReadOnly: return QStringLiteral("数据库文件只读，无法保存。");
     case EngineFailure::Damaged: return QStringLiteral("数据库文件已损坏，请从备份恢复。");
+    case EngineFailure::ConnectionLost:
+        return QStringLiteral("与数据库服务器的连接已断开，服务器无法访问，刚才的操作没有保存。"
+                              "服务器恢复后，下一次操作时程序会自动重新连接。");
     case EngineFailure::Other: break;
     }
     return {};

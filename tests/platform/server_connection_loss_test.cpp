@@ -1,0 +1,140 @@
+// Two copies of the program on one server (two connections to one database)
+// while the server stops and starts again: the loss is told in Chinese, an
+// open transaction is gone, and the next action once the server answers
+// runs on a new connection.
+#include "platform/db/database.h"
+#include "platform/db/engine_failure.h"
+#include "platform/ui/guarded_slot.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_environment.h"
+#include "support/throwaway_server.h"
+
+#include <QRegularExpression>
+#include <functional>
+#include <optional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using platform::Database;
+using platform::DatabaseLocation;
+using platform::DbError;
+using platform::EngineFailure;
+using testing_support::ScriptedDialogs;
+using testing_support::TestEnvironment;
+using testing_support::ThrowawayServer;
+
+namespace {
+
+bool holdsLatinLetters(const QString &text) { return text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))); }
+
+class ServerConnectionLoss : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (TestEnvironment::testServer().isEmpty())
+            GTEST_SKIP() << "a server test (CALVENTO_TEST_SERVER)";
+        server = std::make_unique<ThrowawayServer>();
+        if (!server->available())
+            GTEST_SKIP() << server->skipReason().toStdString();
+        server->createDatabase(QStringLiteral("hrms"));
+        const DatabaseLocation location = DatabaseLocation::server(server->connection(QStringLiteral("hrms")));
+        a.open(location);
+        b.open(location);
+        a.executeScript(QStringLiteral("CREATE TABLE tNote (iID INTEGER PRIMARY KEY, sText TEXT)"));
+    }
+
+    // Runs the statement and gives the failure it met (nullopt: it went through).
+    static std::optional<DbError> failureOf(const std::function<void()> &statement)
+    {
+        try {
+            statement();
+        } catch (const DbError &e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+
+    static void expectLost(const std::optional<DbError> &failure, const char *what)
+    {
+        ASSERT_TRUE(failure.has_value()) << what;
+        EXPECT_EQ(failure->failure(), EngineFailure::ConnectionLost) << what;
+        EXPECT_FALSE(holdsLatinLetters(failure->engineText())) << what << ": " << failure->engineText().toStdString();
+    }
+
+    int notes(Database &db) { return db.scalar(QStringLiteral("SELECT count(*) FROM tNote")).toInt(); }
+    void insert(Database &db, int id)
+    {
+        db.execute(QStringLiteral("INSERT INTO tNote (iID, sText) VALUES (:ID, :Text)"),
+                   {{QStringLiteral("ID"), id}, {QStringLiteral("Text"), QStringLiteral("电话")}});
+    }
+
+    std::unique_ptr<ThrowawayServer> server;
+    Database a;
+    Database b;
+};
+
+TEST_F(ServerConnectionLoss, BothCopiesAreToldWhileTheServerIsDownAndWorkAgainOnceItAnswers)
+{
+    insert(a, 1);
+    ASSERT_TRUE(server->stop());
+
+    expectLost(failureOf([&] { insert(a, 2); }), "a write while the server is down");
+    expectLost(failureOf([&] { notes(b); }), "a read of the other copy");
+    expectLost(failureOf([&] { insert(a, 2); }), "a second try while it is still down");
+    expectLost(failureOf([&] { a.beginTransaction(); }), "a transaction begun while it is down");
+    EXPECT_EQ(a.transactionDepth(), 0);
+    EXPECT_TRUE(a.isOpen());
+    EXPECT_TRUE(b.isOpen());
+
+    ASSERT_TRUE(server->start());
+    insert(a, 2);
+    EXPECT_EQ(notes(b), 2);
+    EXPECT_EQ(notes(a), 2);
+}
+
+TEST_F(ServerConnectionLoss, AnIdleCopyGoesOnAfterARestartWithoutAFailure)
+{
+    ASSERT_TRUE(server->stop());
+    ASSERT_TRUE(server->start());
+    EXPECT_EQ(notes(a), 0);
+    insert(b, 1);
+    EXPECT_EQ(notes(a), 1);
+}
+
+TEST_F(ServerConnectionLoss, AnOpenTransactionIsLostAndTheUserIsToldItWasNotSaved)
+{
+    {
+        platform::Transaction transaction(a);
+        insert(a, 1);
+        {
+            platform::Transaction inner(a); // a savepoint level
+            insert(a, 2);
+            ASSERT_TRUE(server->stop());
+            ASSERT_TRUE(server->start());
+            expectLost(failureOf([&] { inner.commit(); }), "the savepoint's release");
+        }
+        expectLost(failureOf([&] { insert(a, 3); }), "a statement of the lost transaction");
+        expectLost(failureOf([&] { transaction.commit(); }), "the commit");
+    }
+    EXPECT_EQ(a.transactionDepth(), 0);
+    EXPECT_EQ(notes(a), 0) << "nothing of the lost transaction stays";
+    insert(a, 4);
+    EXPECT_EQ(notes(b), 1);
+}
+
+TEST_F(ServerConnectionLoss, TheBoxSaysSoInChineseAndNotTheServersWords)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(server->stop());
+    dialogs.answer(platform::Ok);
+    RunGuarded([&] { insert(a, 1); });
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    const testing_support::SeenDialog &box = dialogs.last();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("数据库服务器"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("没有保存"))) << box.text.toStdString();
+    for (const QString &shown : {box.text, box.explanation, box.detail})
+        EXPECT_FALSE(holdsLatinLetters(shown)) << shown.toStdString();
+    ASSERT_TRUE(server->start());
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "support/throwaway_server.h"
+
+#include "platform/db/database.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <algorithm>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+const int kPort = 5439;
+
+// The newest installed server's programs, or empty.
+QString serverBinaries()
+{
+    QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCollator numeric;
+    numeric.setNumericMode(true);
+    std::sort(versions.begin(), versions.end(), numeric);
+    for (auto it = versions.crbegin(); it != versions.crend(); ++it) {
+        const QString bin = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(*it);
+        if (QFile::exists(bin + QStringLiteral("/initdb")) && QFile::exists(bin + QStringLiteral("/pg_ctl")))
+            return bin;
+    }
+    return {};
+}
+} // namespace
+
+ThrowawayServer::ThrowawayServer() : m_folder(QDir::tempPath() + QStringLiteral("/calvento-pgown-XXXXXX"))
+{
+    m_binaries = serverBinaries();
+    if (m_binaries.isEmpty()) {
+        m_skipReason = QStringLiteral("no PostgreSQL server programs are installed");
+        return;
+    }
+    if (!m_folder.isValid()) {
+        m_skipReason = QStringLiteral("no temporary folder");
+        return;
+    }
+    QFile::setPermissions(m_folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                               | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                               | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    // The server refuses to run as root.
+    m_asPostgres = geteuid() == 0;
+    if (m_asPostgres && !run(QStringLiteral("chown"), {QStringLiteral("postgres"), m_folder.path()})) {
+        m_skipReason = QStringLiteral("the postgres system user is missing");
+        return;
+    }
+    if (!run(m_binaries + QStringLiteral("/initdb"),
+             {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-U"),
+              QStringLiteral("calvento"), QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"),
+              QStringLiteral("UTF8"), QStringLiteral("--locale=C")})) {
+        m_skipReason = QStringLiteral("initdb failed");
+        return;
+    }
+    if (!start())
+        m_skipReason = QStringLiteral("the server did not start");
+}
+
+ThrowawayServer::~ThrowawayServer()
+{
+    if (m_running)
+        run(m_binaries + QStringLiteral("/pg_ctl"),
+            {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+             QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+}
+
+QString ThrowawayServer::connection(const QString &database) const
+{
+    return QStringLiteral("host=%1 port=%2 user=calvento dbname=%3").arg(m_folder.path()).arg(kPort).arg(database);
+}
+
+void ThrowawayServer::createDatabase(const QString &name)
+{
+    platform::Database maintenance;
+    maintenance.open(platform::DatabaseLocation::server(connection()));
+    maintenance.executeScript(
+        QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(name));
+}
+
+bool ThrowawayServer::stop()
+{
+    m_running = !run(m_binaries + QStringLiteral("/pg_ctl"),
+                     {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                      QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("-s"), QStringLiteral("stop")});
+    return !m_running;
+}
+
+bool ThrowawayServer::start()
+{
+    m_running = run(m_binaries + QStringLiteral("/pg_ctl"),
+                    {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-l"),
+                     m_folder.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-s"),
+                     QStringLiteral("start"), QStringLiteral("-o"),
+                     QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off").arg(m_folder.path()).arg(kPort)});
+    return m_running;
+}
+
+bool ThrowawayServer::run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (m_asPostgres && program != QLatin1String("chown"))
+        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                                             QStringLiteral("--"), program}
+                                                     + arguments);
+    else
+        process.start(program, arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace testing_support

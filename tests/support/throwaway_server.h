@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testing_support {
+
+// A PostgreSQL server of one test's own, that the test may stop and start
+// again: a cluster in a temporary folder, reached only through a socket in
+// that folder, run as the postgres system user when the tests run as root.
+// Removed at the end. When the server programs are missing or the cluster
+// cannot be made, available() is false and skipReason() says why.
+class ThrowawayServer {
+public:
+    ThrowawayServer();
+    ~ThrowawayServer();
+    ThrowawayServer(const ThrowawayServer &) = delete;
+    ThrowawayServer &operator=(const ThrowawayServer &) = delete;
+
+    bool available() const { return m_skipReason.isEmpty(); }
+    QString skipReason() const { return m_skipReason; }
+
+    // A libpq connection string for the named database of this server.
+    QString connection(const QString &database = QStringLiteral("postgres")) const;
+    // Makes an empty database as the program needs it (UTF8, "C" collation).
+    void createDatabase(const QString &name);
+
+    // Waits until the server has stopped, or answers again.
+    bool stop();
+    bool start();
+
+private:
+    bool run(const QString &program, const QStringList &arguments);
+
+    QTemporaryDir m_folder;
+    QString m_binaries;
+    bool m_asPostgres = false;
+    bool m_running = false;
+    QString m_skipReason;
+};
+
+} // namespace testing_support
