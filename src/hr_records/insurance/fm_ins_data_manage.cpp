@@ -55,6 +55,9 @@ const char *const GridFields[][2] = {
     {"fHousePayPer", "住房共计金/个人"},
 };
 
+// The plain message boxes of this window: "提示", never the program's name.
+const QString kPlainCaption = QStringLiteral("提示");
+
 constexpr int ViewPage = 0;
 constexpr int MakePage = 1;
 constexpr int ViewTreeWidth = 150;
@@ -432,7 +435,7 @@ std::optional<int> TFmInsDataManage::chosenYear() const
     const int year = Edt_Year->text().trimmed().toInt();
     if (year >= 1)
         return year;
-    platform::notice(QString(), QStringLiteral("请输入年份！"), platform::DialogIcon::Warning);
+    platform::notice(kPlainCaption, QStringLiteral("请输入年份！"), platform::DialogIcon::Warning);
     return std::nullopt;
 }
 
@@ -483,7 +486,7 @@ void TFmInsDataManage::SBtn_MakeInsDataClick()
     case insurance::MonthGeneration::Exists:
         if (!made.error.isEmpty())
             StatusError->setText(made.error);
-        platform::notice(QString(), QStringLiteral("%1年%2月的社保数据已经存在，生成失败！").arg(year).arg(month));
+        platform::notice(kPlainCaption, QStringLiteral("%1年%2月的社保数据已经存在，生成失败！").arg(year).arg(month));
         LoadInsData(DeptNo, 0, viewPeriod());
         return;
     case insurance::MonthGeneration::Failed:
@@ -491,7 +494,7 @@ void TFmInsDataManage::SBtn_MakeInsDataClick()
         return;
     case insurance::MonthGeneration::Generated:
         LoadInsData(DeptNo, 0, viewPeriod());
-        platform::notice(QString(), QStringLiteral("%1年%2月的社保数据生成成功!").arg(year).arg(month));
+        platform::notice(kPlainCaption, QStringLiteral("%1年%2月的社保数据生成成功!").arg(year).arg(month));
         return;
     }
 }
@@ -514,7 +517,7 @@ void TFmInsDataManage::SBtn_DeletDataClick()
         StatusError->setText(QStringLiteral(" 删除错误:") + deleted.notice().text);
         return;
     }
-    platform::notice(QString(), QStringLiteral("删除%1年%2月的投保记录成功!").arg(year).arg(month));
+    platform::notice(kPlainCaption, QStringLiteral("删除%1年%2月的投保记录成功!").arg(year).arg(month));
 }
 
 void TFmInsDataManage::ShowInsTotals(const QString &deptName, const QString &deptNo,
