@@ -96,8 +96,9 @@ TEST_F(SalaryEntryCardTest, EveryBoxShowsTheWidestAmountWhole)
             const int textRoom = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right();
             EXPECT_GE(textRoom, box->fontMetrics().horizontalAdvance(box->text()) + 4)
                 << mask.toStdString() << " " << box->text().toStdString();
-            if (i + 1 < card->ItemCount && (i + 1) % 4 != 0)
+            if (i + 1 < card->ItemCount && (i + 1) % 4 != 0) {
                 EXPECT_LT(box->geometry().right(), card->NameLabels[size_t(i + 1)]->geometry().left()) << i;
+            }
         }
     }
 }

@@ -1,7 +1,9 @@
 #include "platform/widgets/column_fit.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 
@@ -52,15 +54,32 @@ bool holdsValues(const QAbstractItemModel *model, const QModelIndex &root, int c
     return any;
 }
 
+// The text as the cell draws it (a number in the view's own form).
+QString shownText(QAbstractItemView *view, const QModelIndex &index)
+{
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (const auto *styled = qobject_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(index)))
+        return styled->displayText(value, view->locale());
+    return value.toString();
+}
+
 // Every row counts, not only the rows a view would sample: the total row at
-// the end of a long list must show whole too.
+// the end of a long list must show whole too. The row of the widest text
+// gives the width, with the margins and marks its cell is drawn with.
 int widestValue(QAbstractItemView *view, int column)
 {
     const QAbstractItemModel *model = view->model();
-    int widest = 0;
-    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
-        widest = std::max(widest, view->sizeHintForIndex(model->index(r, column, view->rootIndex())).width());
-    return widest;
+    const QFontMetrics metrics(view->font());
+    int widestRow = -1;
+    int widestText = -1;
+    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+        const int width = metrics.horizontalAdvance(shownText(view, model->index(r, column, view->rootIndex())));
+        if (width > widestText) {
+            widestText = width;
+            widestRow = r;
+        }
+    }
+    return widestRow < 0 ? 0 : view->sizeHintForIndex(model->index(widestRow, column, view->rootIndex())).width();
 }
 
 void widenValues(QAbstractItemView *view, QHeaderView *header, int extra)
