@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -382,6 +383,10 @@ TEST_F(InsuranceDataWindowTest, GenerateTellsSuccessAfterTheReloadAndRefusesTheS
     for (int r = 0; r < grid->rowCount(); ++r)
         for (int c = 4; c <= 6; ++c)
             EXPECT_FALSE(grid->index(r, c).data().toString().isEmpty()) << r << " " << c;
+    // The insurance numbers show whole.
+    const QFontMetrics metrics(window->DBG_SocData->font());
+    for (int r = 0; r < grid->rowCount(); ++r)
+        EXPECT_GT(window->DBG_SocData->columnWidth(1), metrics.horizontalAdvance(grid->index(r, 1).data().toString()));
 
     dm().ADOQrySocData.close();
     dialogs.answer(platform::Ok);

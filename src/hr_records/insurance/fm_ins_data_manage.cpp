@@ -8,6 +8,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/column_fit.h"
 #include "platform/widgets/query_grid_model.h"
 
 #include <QAction>
@@ -279,6 +280,8 @@ void TFmInsDataManage::buildWindow()
     DBG_SocData->verticalHeader()->setDefaultSectionSize(22);
     DBG_SocData->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     m_model->followCurrentRecord(DBG_SocData);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this,
+            [this] { platform::widenValueColumnsToContent(DBG_SocData); });
     Memo_Main = new QPlainTextEdit(right);
     Memo_Main->setObjectName(QStringLiteral("Memo_Main"));
     Memo_Main->setReadOnly(true);
