@@ -7,8 +7,6 @@
 #include <QTableView>
 #include <QTreeView>
 
-#include <algorithm>
-
 namespace platform {
 
 namespace {
