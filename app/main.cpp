@@ -13,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    platform::useChineseLocale();
     platform::Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("plenvora"));
     QApplication::setApplicationName(QStringLiteral("Calvento"));

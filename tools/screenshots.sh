@@ -51,17 +51,21 @@ if ((MANUAL)); then
   exit 0
 fi
 # Without a window manager the main window opens at 800x600 in the top-left
-# corner; the clicks below are made for that layout.
+# corner, the login dialog centred on the screen; the clicks below are made
+# for that layout.
 xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   set -u
   shot() { sleep "$2"; import -window root "$OUT/$1.png"; echo "saved $OUT/$1.png"; }
   "$WORK/calvento" >"$OUT/program.log" 2>&1 &
   app=$!
   shot login 4
-  xdotool mousemove 420 338 click 1; sleep 0.3        # the user name box
+  xdotool mousemove 703 422 click 1; sleep 0.3        # the user name box
   xdotool type --delay 40 admin                       # empty password
-  xdotool mousemove 462 426 click 1                   # 登录
+  xdotool mousemove 745 510 click 1                   # 登录
   shot main 4
+  # The work reminders open over it at login: clicked into, closed with Esc.
+  xdotool mousemove 400 300 click 1; sleep 0.3
+  xdotool key Escape; sleep 0.5
   # The resource tree: 工资管理 > 工资管理 chosen and opened with Enter.
   xdotool mousemove 112 337 click 1; sleep 0.3
   xdotool key Return

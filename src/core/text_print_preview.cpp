@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/escape_closes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@ TFmLVDatePrint::TFmLVDatePrint(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("FmLVDatePrint"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("数据打印"));
+    platform::closeOnEscape(this);
     resize(808, 608);
 
     ToolBar1 = new QToolBar(this);

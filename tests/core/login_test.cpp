@@ -6,13 +6,17 @@
 #include "core/machine_info.h"
 #include "core/passwords.h"
 #include "platform/registry.h"
+#include "platform/ui/window_placement.h"
 #include "support/data_module_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -80,6 +84,22 @@ TEST_F(LoginTest, TheDialogIsPreparedFromTheSettings)
     EXPECT_TRUE(known.ChB_remindName->isChecked());
     EXPECT_TRUE(known.ChB_remindName->isHidden());
     EXPECT_TRUE(known.edtPWD->hasFocus());
+}
+
+TEST_F(LoginTest, TheDialogOpensCentredOnTheScreenEvenOverAMainWindow)
+{
+    const platform::WindowPlacement placement;
+    QMainWindow main;
+    main.setGeometry(0, 0, 320, 240);
+    main.show();
+    TfrmLogin dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QPoint screenCentre = dialog.screen()->availableGeometry().center();
+    const QPoint centre = dialog.frameGeometry().center();
+    EXPECT_LE(std::abs(centre.x() - screenCentre.x()), 1);
+    EXPECT_LE(std::abs(centre.y() - screenCentre.y()), 1);
+    dialog.close();
 }
 
 TEST_F(LoginTest, CheckingABoxWritesItsSettingAndUncheckingWritesNothing)

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
@@ -496,6 +497,40 @@ TEST_F(CertificatesTest, AnUnreadableFileStoresNothingAndBytesThatAreNoPictureLe
         EXPECT_TRUE(shown->Img_Certif->showsHint());
         EXPECT_FALSE(shown->LoadImageFromBlob(set(), "biImage", shown->Img_Certif));
     }
+}
+
+TEST_F(CertificatesTest, AnUntouchedNewCertificateClosesAndRenewsWithoutAsking)
+{
+    struct Case {
+        const char *action;
+        bool closes;
+    };
+    for (const Case &c : {Case{"close", true}, Case{"new", false}}) {
+        SCOPED_TRACE(c.action);
+        Editor editor = newCertif();
+        QCoreApplication::processEvents();
+        if (c.closes)
+            editor->BitBtn_CloseClick();
+        else
+            editor->BitBtn_NewClick();
+        EXPECT_TRUE(dialogs.seen().empty()); // neither a question nor "持证人不能为空！"
+        EXPECT_EQ(editor->isVisible(), !c.closes);
+        EXPECT_EQ(set().state(), c.closes ? State::Browse : State::Insert);
+        EXPECT_EQ(count(), 4);
+        if (!c.closes)
+            editor->BitBtn_CloseClick();
+        EXPECT_EQ(set().state(), State::Browse);
+        EXPECT_TRUE(dialogs.seen().empty());
+    }
+
+    // A changed date is work to lose: that new record is asked for.
+    Editor dated = newCertif();
+    dated->DTP_LicenseTime->setDate(QDate(2020, 5, 1));
+    dialogs.answer(platform::No);
+    dated->BitBtn_CloseClick();
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, "是否保存修改的记录？");
+    EXPECT_FALSE(dated->isVisible());
 }
 
 TEST_F(CertificatesTest, NewAndCloseAskYesNoOrCancel)

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,11 +133,14 @@ TEST_F(InsuranceDuesTest, AMonthGivesEveryInsuredPersonHisDuesAndSubtotals)
     EXPECT_EQ(due(1, 2026, 1, "fInsValSum").toDouble(), sumU + sumP);
     EXPECT_DOUBLE_EQ(sumU, 1356);
 
-    // An empty rate leaves its due, the person's subtotal and the total empty.
+    // An empty rate leaves its own due empty; the subtotals add the others.
     EXPECT_TRUE(due(2, 2026, 1, "fBasicHospInsValP").isNull());
-    EXPECT_TRUE(due(2, 2026, 1, "fInsValSumP").isNull());
-    EXPECT_TRUE(due(2, 2026, 1, "fInsValSum").isNull());
-    EXPECT_FALSE(due(2, 2026, 1, "fInsValSumU").isNull());
+    const double sumP2 = dueOf(8, 3200) + dueOf(0.5, 3200) + dueOf(0.3, 3200) + dueOf(0.1, 3200) + dueOf(7.5, 3200);
+    const double sumU2 = dueOf(20, 3200) + dueOf(1, 3200) + dueOf(10, 3200) + dueOf(0.8, 3200) + dueOf(0.6, 3200)
+                         + dueOf(12, 3200);
+    EXPECT_DOUBLE_EQ(due(2, 2026, 1, "fInsValSumP").toDouble(), sumP2);
+    EXPECT_DOUBLE_EQ(due(2, 2026, 1, "fInsValSumU").toDouble(), sumU2);
+    EXPECT_DOUBLE_EQ(due(2, 2026, 1, "fInsValSum").toDouble(), sumU2 + sumP2);
 }
 
 TEST_F(InsuranceDuesTest, AMonthIsGeneratedOnceWhoeverAsks)
@@ -370,13 +374,24 @@ TEST_F(InsuranceDataWindowTest, GenerateTellsSuccessAfterTheReloadAndRefusesTheS
     month(2026, 1);
     dialogs.answer(platform::Ok);
     window->SBtn_MakeInsDataClick();
+    EXPECT_EQ(dialogs.last().caption, "提示");
     EXPECT_EQ(dialogs.last().text, "2026年1月的社保数据生成成功!");
     EXPECT_EQ(rows(), 3);
     EXPECT_EQ(window->StatusCount->text(), "3 条记录");
+    // Every row shows its subtotals and total, also the one with an empty rate.
+    const QAbstractItemModel *grid = window->DBG_SocData->model();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 4; c <= 6; ++c)
+            EXPECT_FALSE(grid->index(r, c).data().toString().isEmpty()) << r << " " << c;
+    // The insurance numbers show whole.
+    const QFontMetrics metrics(window->DBG_SocData->font());
+    for (int r = 0; r < grid->rowCount(); ++r)
+        EXPECT_GT(window->DBG_SocData->columnWidth(1), metrics.horizontalAdvance(grid->index(r, 1).data().toString()));
 
     dm().ADOQrySocData.close();
     dialogs.answer(platform::Ok);
     window->SBtn_MakeInsDataClick();
+    EXPECT_EQ(dialogs.last().caption, "提示");
     EXPECT_EQ(dialogs.last().text, "2026年1月的社保数据已经存在，生成失败！");
     EXPECT_EQ(rows(), 3); // the view was loaded again
     EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 3);

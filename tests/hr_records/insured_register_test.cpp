@@ -17,6 +17,9 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 #include <memory>
@@ -128,6 +131,31 @@ TEST_F(InsuredRegisterTest, ANodeListsItsSubtreeOrEveryPerson)
         EXPECT_EQ(window->TBtn_EditInsMan->isEnabled(), !c.ids.isEmpty()) << c.node;
         EXPECT_EQ(window->TBtn_DelInsMan->isEnabled(), !c.ids.isEmpty()) << c.node;
     }
+}
+
+TEST_F(InsuredRegisterTest, DatesAndNumbersAreListedWhole)
+{
+    db().execute("UPDATE hrInsManInfo SET sBirthDay='1985-01-02', sIDCard='11010119850102123X', "
+                 "sInsuranceNo='0123456789012345' WHERE iEmplyID=3");
+    QHeaderView *header = window->DBG_InsMan->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        header->resizeSection(c, 30);
+    choose(Factory);
+    ASSERT_EQ(shownIds(), QList<int>({3}));
+    const QFontMetrics metrics(window->DBG_InsMan->font());
+    const auto *model = window->DBG_InsMan->model();
+    const auto *delegate = qobject_cast<QStyledItemDelegate *>(window->DBG_InsMan->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    int checked = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        // As the grid draws it.
+        const QString text = delegate->displayText(model->index(0, c).data(), window->DBG_InsMan->locale());
+        if (text.isEmpty() || text.at(0).unicode() > 0x7e)
+            continue;
+        ++checked;
+        EXPECT_GT(window->DBG_InsMan->columnWidth(c), metrics.horizontalAdvance(text)) << c << " " << text.toStdString();
+    }
+    EXPECT_GE(checked, 5);
 }
 
 TEST_F(InsuredRegisterTest, RefreshBuildsTheTreeAgainAndKeepsTheNodeByPosition)

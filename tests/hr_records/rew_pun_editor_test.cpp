@@ -407,6 +407,55 @@ TEST_F(RewPunTest, SavingIsRefusedWithTheMessagesInOrder)
     EXPECT_EQ(scalar("SELECT iValue FROM sthrmsSerial WHERE iTypeId=5").toInt(), 0);
 }
 
+TEST_F(RewPunTest, ARefusedSavePutsTheCursorIntoTheFirstEmptyRequiredBox)
+{
+    setRights("0103", 1, 1);
+    struct Case {
+        const char *name;
+        std::function<void(TFmRewPun &)> change;
+        QString box;
+    };
+    const std::vector<Case> cases = {
+        {"no employee", [](TFmRewPun &e) { e.EmplyID = -1; }, "Ed_EmplyNo"},
+        {"no topic", [](TFmRewPun &e) { e.CB_Name->setCurrentIndex(-1); }, "CB_Name"},
+        {"no content", [](TFmRewPun &e) { e.Ed_Content->setText(" "); }, "Ed_Content"},
+        {"type never chosen", [](TFmRewPun &e) { e.CB_Type->setCurrentIndex(-1); }, "CB_Type"},
+        {"topic and content",
+         [](TFmRewPun &e) {
+             e.Ed_Content->clear();
+             e.CB_Name->setCurrentIndex(-1);
+         },
+         "CB_Name"},
+        {"revoked without a date",
+         [](TFmRewPun &e) {
+             choose(e.CB_State, "撤消");
+             e.Ed_CancelReason->setText("错");
+         },
+         "Ed_CancelTime"},
+        {"revoked without a reason",
+         [](TFmRewPun &e) {
+             choose(e.CB_State, "撤消");
+             e.Ed_CancelTime->setText("2005-03-01");
+         },
+         "Ed_CancelReason"},
+    };
+    for (const Case &c : cases) {
+        withEditor(0, [&](TFmRewPun &e) {
+            fillReward(e);
+            c.change(e);
+            e.SBtn_Save->setFocus();
+            dialogs.answer(platform::Ok);
+            e.SBtn_Save->click();
+            EXPECT_EQ(dialogs.last().text, "基础的资料没有填写完成！") << c.name;
+            const QWidget *box = e.findChild<QWidget *>(c.box);
+            ASSERT_NE(box, nullptr) << c.name;
+            // An editable list's own edit line takes the focus for it.
+            EXPECT_TRUE(e.focusWidget() == box || box->isAncestorOf(e.focusWidget())) << c.name;
+        });
+    }
+    EXPECT_EQ(records(), 0);
+}
+
 TEST_F(RewPunTest, NoOnTheConfirmationOrAMissingCounterWritesNothing)
 {
     withEditor(0, [&](TFmRewPun &e) {

@@ -3,6 +3,7 @@
 #include "core/text_print_preview.h"
 #include "platform/text/gbk.h"
 #include "salary_manage_fixture.h"
+#include "support/key_presses.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -124,6 +126,17 @@ TEST_F(BankTransferWindowTest, NothingHappensWithoutAMonthInTheSelector)
         bankItems().at(3)->trigger();
         EXPECT_EQ(FmLVDatePrint, nullptr);
     }
+}
+
+TEST_F(BankTransferWindowTest, EscClosesThePreview)
+{
+    showHeadOffice();
+    bankItems().at(1)->trigger();
+    ASSERT_NE(FmLVDatePrint, nullptr);
+    QPointer<TFmLVDatePrint> preview = FmLVDatePrint;
+    testing_support::pressEscape(preview);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(preview.isNull() || !preview->isVisible());
 }
 
 TEST_F(BankTransferWindowTest, APreviewAlreadyOpenIsReusedAndItsTextReplaced)

@@ -74,7 +74,33 @@ TEST_F(SalaryEntryCardTest, BoxesAreLaidOutInLinesOfFour)
     };
     for (const Case &c : {Case{0, {92, 56, 62, 21}}, Case{1, {276, 56, 62, 21}}, Case{3, {644, 56, 62, 21}},
                           Case{4, {92, 84, 62, 21}}, Case{8, {92, 112, 62, 21}}, Case{49, {276, 392, 62, 21}}})
-        EXPECT_EQ(TFrmSalaryInput::EntryBoxRect(c.index), c.rect) << c.index;
+        EXPECT_EQ(TFrmSalaryInput::EntryBoxRect(c.index, 62), c.rect) << c.index;
+}
+
+TEST_F(SalaryEntryCardTest, WiderBoxesMoveTheColumnsApartSoNoLabelCoversABox)
+{
+    // 80 for the label, the box, 4 between a box and the next label.
+    EXPECT_EQ(TFrmSalaryInput::EntryBoxRect(1, 100), QRect(276, 56, 100, 21));
+    EXPECT_EQ(TFrmSalaryInput::EntryBoxRect(1, 120), QRect(92 + 204, 56, 120, 21));
+    EXPECT_EQ(TFrmSalaryInput::EntryBoxRect(7, 120), QRect(92 + 3 * 204, 84, 120, 21));
+}
+
+TEST_F(SalaryEntryCardTest, EveryBoxShowsTheWidestAmountWhole)
+{
+    for (const QString &mask : {QStringLiteral("0.00"), QStringLiteral("#,##0.0000")}) {
+        SalaryNumberMask = mask;
+        db().execute(QStringLiteral("UPDATE stsySalaryDetail SET fItem1=-999999999.99, fItem2=5003000 WHERE iEmplyID=1"));
+        open(1, QStringLiteral("A002"));
+        for (int i = 0; i < card->ItemCount; ++i) {
+            QLineEdit *box = card->ValueBoxes[size_t(i)];
+            const int textRoom = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right();
+            EXPECT_GE(textRoom, box->fontMetrics().horizontalAdvance(box->text()) + 4)
+                << mask.toStdString() << " " << box->text().toStdString();
+            if (i + 1 < card->ItemCount && (i + 1) % 4 != 0) {
+                EXPECT_LT(box->geometry().right(), card->NameLabels[size_t(i + 1)]->geometry().left()) << i;
+            }
+        }
+    }
 }
 
 TEST_F(SalaryEntryCardTest, AFullMonthShowsFiftyBoxesInThirteenLinesWithNames)
@@ -88,10 +114,11 @@ TEST_F(SalaryEntryCardTest, AFullMonthShowsFiftyBoxesInThirteenLinesWithNames)
     open(1, QStringLiteral("A002"), QStringLiteral("01"), full);
 
     EXPECT_EQ(card->ItemCount, 50);
-    EXPECT_EQ(card->ValueBoxes[49]->geometry(), TFrmSalaryInput::EntryBoxRect(49));
+    EXPECT_EQ(card->ValueBoxes[49]->geometry(),
+              TFrmSalaryInput::EntryBoxRect(49, card->ValueBoxes[49]->geometry().width()));
     EXPECT_EQ(card->ValueBoxes[49]->geometry().top(), 56 + 28 * 12);
     EXPECT_EQ(card->NameLabels[49]->text(), QStringLiteral("项目50"));
-    EXPECT_EQ(card->NameLabels[49]->geometry().left(), 276 - 80);
+    EXPECT_EQ(card->NameLabels[49]->geometry().left(), card->ValueBoxes[49]->geometry().left() - 80);
     EXPECT_EQ(card->ValueBoxes[49]->text(), QStringLiteral("1.50"));
     EXPECT_EQ(card->SB_ItemCount->text(), QStringLiteral("  50 项"));
 }
@@ -219,6 +246,32 @@ TEST_F(SalaryEntryCardTest, Shortcuts)
         EXPECT_EQ(card->LabelIEmplyID->text(), c.employee) << c.keys.toString().toStdString();
     }
     EXPECT_DOUBLE_EQ(item(2, month.Date, 3), 2570.5);
+}
+
+TEST_F(SalaryEntryCardTest, OpeningAndSteppingPutTheCursorInTheFirstBox)
+{
+    card = std::make_unique<TFrmSalaryInput>();
+    card->LabelSuitNo->setText(QStringLiteral("1"));
+    card->LabelbatchNo->setText(QStringLiteral("5"));
+    card->LabelsDate->setText(month.Date);
+    card->LblDeptNo->setText(QStringLiteral("01"));
+    card->LabelIEmplyID->setText(QStringLiteral("2"));
+    card->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(card->ItemCount, 3);
+    EXPECT_EQ(card->focusWidget(), card->ValueBoxes[0]);
+
+    card->ValueBoxes[2]->setFocus();
+    Q_EMIT shortcut(QKeySequence(Qt::CTRL | Qt::Key_N))->activated();
+    ASSERT_EQ(card->LabelIEmplyID->text(), QStringLiteral("1"));
+    EXPECT_EQ(card->focusWidget(), card->ValueBoxes[0]);
+    // What is typed next replaces the first item's value of the new employee.
+    EXPECT_EQ(card->ValueBoxes[0]->selectedText(), QStringLiteral("3000.00"));
+
+    Q_EMIT shortcut(QKeySequence(Qt::CTRL | Qt::Key_P))->activated();
+    ASSERT_EQ(card->LabelIEmplyID->text(), QStringLiteral("2"));
+    EXPECT_EQ(card->focusWidget(), card->ValueBoxes[0]);
+    card->close();
 }
 
 TEST_F(SalaryEntryCardTest, AFailedReadOnShowIsReportedAndLeavesThatPartEmpty)

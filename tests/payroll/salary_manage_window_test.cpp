@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QStatusBar>
 #include <QLineEdit>
@@ -121,6 +122,19 @@ TEST_F(SalaryManageWindowTest, ShowsTheMonthWithChosenColumnsValuesAndTotal)
     window->SBtnViewSalary->click();
     EXPECT_EQ(column(4), QStringList({"2500.5", "3000.0", "5500.5"}));
     EXPECT_EQ(SalaryNumberMask, QStringLiteral("0.0"));
+}
+
+TEST_F(SalaryManageWindowTest, TheTotalRowShowsWholeAmounts)
+{
+    standardMonth();
+    db().execute(QStringLiteral("UPDATE stsySalaryDetail SET fItem1=1250750000, fItem3=1250750000"));
+    show(QStringLiteral("总部"));
+    ASSERT_EQ(column(0).last(), QStringLiteral("合计"));
+    const QTreeWidgetItem *total = list().topLevelItem(list().topLevelItemCount() - 1);
+    ASSERT_EQ(total->text(window->FirstItemColumn), QStringLiteral("2501500000.00"));
+    const QFontMetrics metrics(list().font());
+    for (int c = window->FirstItemColumn; c < list().columnCount(); ++c)
+        EXPECT_GT(list().columnWidth(c), metrics.horizontalAdvance(total->text(c))) << c;
 }
 
 TEST_F(SalaryManageWindowTest, SumsLabelListsEarningsAndDeductionsOnlyWhenPositive)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 QPixmap CalventoLogo(int width, int height)
@@ -95,6 +96,12 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent)
 void TfrmLogin::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Centred on the screen, not on a window that may be open behind it.
+    if (const QScreen *screen = this->screen()) {
+        QRect placed(QPoint(0, 0), frameGeometry().size());
+        placed.moveCenter(screen->availableGeometry().center());
+        move(placed.topLeft());
+    }
     if (!cbUser->currentText().isEmpty())
         edtPWD->setFocus();
     else

@@ -572,7 +572,9 @@ void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
         rows = page.rows;
         returned = page.plan.returned;
         paged = true;
-        setPanel(1, QStringLiteral("第 %1-%2 人").arg(PageEnd - PageSize).arg(returned));
+        // Counted from one, as the rows are numbered for the user.
+        const int firstShown = page.plan.shown > 0 ? page.plan.firstRow() + 1 : 0;
+        setPanel(1, QStringLiteral("第 %1-%2 人").arg(firstShown).arg(returned));
     } else {
         if (mode == 1) {
             ListSql = deptOrSql.trimmed();
@@ -607,6 +609,7 @@ void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
         Tbtn_NexView->setEnabled(false);
     }
     fillRows(list, rows, paged);
+    platform::widenValueColumnsToContent(list);
     list->setUpdatesEnabled(true);
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() == rememberedId) {

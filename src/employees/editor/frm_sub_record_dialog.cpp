@@ -87,6 +87,8 @@ SubRecordDialog::SubRecordDialog(const SubRecordTable &table, const QString &cap
         }
         w->setObjectName(QString::fromLatin1(spec.objectName));
         m_boxes.insert(QString::fromLatin1(spec.column), w);
+        if (!m_firstBox)
+            m_firstBox = w;
         auto *label = new QLabel(QString::fromUtf8(spec.caption), this);
         label->setAlignment(Qt::AlignRight | (spec.kind == BoxKind::Memo ? Qt::AlignTop : Qt::AlignVCenter));
         grid->addWidget(label, row, 0);
@@ -129,6 +131,11 @@ void SubRecordDialog::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         RunGuarded([this] { FormShow(); });
+        // Typing goes into the first box at once.
+        if (m_firstBox)
+            m_firstBox->setFocus(Qt::ActiveWindowFocusReason);
+        if (auto *date = qobject_cast<platform::DateMaskEdit *>(m_firstBox))
+            platform::caretToEmptyDate(date);
     }
 }
 

@@ -68,5 +68,6 @@ private:
 
     const sub_records::SubRecordTable &m_table;
     QHash<QString, QWidget *> m_boxes; // column -> box
+    QWidget *m_firstBox = nullptr;
     bool m_shown = false;
 };

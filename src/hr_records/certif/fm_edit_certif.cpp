@@ -490,6 +490,13 @@ bool TFmEditCertif::askToSave()
 {
     if (!dataset().isEditing() && !datesChanged())
         return true;
+    // A new record nobody typed into has nothing to lose: it goes unasked.
+    const bool untouchedNew = dataset().state() == platform::RecordSet::State::Insert && !dataset().isModified()
+                              && !datesChanged() && ImageFile.isEmpty();
+    if (untouchedNew) {
+        dataset().cancel();
+        return true;
+    }
     switch (platform::ask(QStringLiteral("确认"), SaveQuestion, platform::DialogIcon::Question,
                           platform::Yes | platform::No | platform::Cancel)) {
     case platform::Yes:

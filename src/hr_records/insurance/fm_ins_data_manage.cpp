@@ -8,6 +8,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/column_fit.h"
 #include "platform/widgets/query_grid_model.h"
 
 #include <QAction>
@@ -54,6 +55,9 @@ const char *const GridFields[][2] = {
     {"fHousePayCom", "住房共计金/单位"},
     {"fHousePayPer", "住房共计金/个人"},
 };
+
+// The plain message boxes of this window: "提示", never the program's name.
+const QString kPlainCaption = QStringLiteral("提示");
 
 constexpr int ViewPage = 0;
 constexpr int MakePage = 1;
@@ -276,6 +280,8 @@ void TFmInsDataManage::buildWindow()
     DBG_SocData->verticalHeader()->setDefaultSectionSize(22);
     DBG_SocData->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     m_model->followCurrentRecord(DBG_SocData);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this,
+            [this] { platform::widenValueColumnsToContent(DBG_SocData); });
     Memo_Main = new QPlainTextEdit(right);
     Memo_Main->setObjectName(QStringLiteral("Memo_Main"));
     Memo_Main->setReadOnly(true);
@@ -432,7 +438,7 @@ std::optional<int> TFmInsDataManage::chosenYear() const
     const int year = Edt_Year->text().trimmed().toInt();
     if (year >= 1)
         return year;
-    platform::notice(QString(), QStringLiteral("请输入年份！"), platform::DialogIcon::Warning);
+    platform::notice(kPlainCaption, QStringLiteral("请输入年份！"), platform::DialogIcon::Warning);
     return std::nullopt;
 }
 
@@ -483,7 +489,7 @@ void TFmInsDataManage::SBtn_MakeInsDataClick()
     case insurance::MonthGeneration::Exists:
         if (!made.error.isEmpty())
             StatusError->setText(made.error);
-        platform::notice(QString(), QStringLiteral("%1年%2月的社保数据已经存在，生成失败！").arg(year).arg(month));
+        platform::notice(kPlainCaption, QStringLiteral("%1年%2月的社保数据已经存在，生成失败！").arg(year).arg(month));
         LoadInsData(DeptNo, 0, viewPeriod());
         return;
     case insurance::MonthGeneration::Failed:
@@ -491,7 +497,7 @@ void TFmInsDataManage::SBtn_MakeInsDataClick()
         return;
     case insurance::MonthGeneration::Generated:
         LoadInsData(DeptNo, 0, viewPeriod());
-        platform::notice(QString(), QStringLiteral("%1年%2月的社保数据生成成功!").arg(year).arg(month));
+        platform::notice(kPlainCaption, QStringLiteral("%1年%2月的社保数据生成成功!").arg(year).arg(month));
         return;
     }
 }
@@ -514,7 +520,7 @@ void TFmInsDataManage::SBtn_DeletDataClick()
         StatusError->setText(QStringLiteral(" 删除错误:") + deleted.notice().text);
         return;
     }
-    platform::notice(QString(), QStringLiteral("删除%1年%2月的投保记录成功!").arg(year).arg(month));
+    platform::notice(kPlainCaption, QStringLiteral("删除%1年%2月的投保记录成功!").arg(year).arg(month));
 }
 
 void TFmInsDataManage::ShowInsTotals(const QString &deptName, const QString &deptNo,

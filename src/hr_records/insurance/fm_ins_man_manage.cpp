@@ -12,6 +12,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/column_fit.h"
 #include "platform/widgets/query_grid_model.h"
 
 #include <QAction>
@@ -161,6 +162,8 @@ void TFmInsManManage::buildWindow()
     DBG_InsMan->horizontalHeader()->setSectionsClickable(true);
     DBG_InsMan->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     m_model->followCurrentRecord(DBG_InsMan);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this,
+            [this] { platform::widenValueColumnsToContent(DBG_InsMan); });
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({180, 920});
 

@@ -26,22 +26,28 @@ QVariantMap monthValues(int year, int month)
 }
 
 // Each due is rate * base / 100, in the order the dues columns take them;
-// the subtotals add them in the order of the company and the person sums.
+// the subtotals add them in the order of the company and the person sums. A
+// due without a rate stays empty, and adds nothing to the subtotals: one
+// missing rate must not empty the sums of the others.
 const QString GenerateSql = QStringLiteral(
     "INSERT INTO hrSocInsItem ( iEmplyID, iYear, iMonth, fBasicEndowmentInsValU,fBasicEndowmentInsValP, "
     "fBasicHospInsValU,fBasicHospInsValP, fJoblessInsValU,fJoblessInsValP, fMaternityInsValU,fMaternityInsValP, "
     "fLabourInsValU,fLabourInsValP, fHousePayCom,fHousePayPer, fInsValSumU,fInsValSumP,fInsValSum ) "
     "SELECT iEmplyID, CAST(:Year AS INTEGER), CAST(:Month AS INTEGER), BEIValU, BEIValP, BHIVU, BHIVP, JIVU, JIVP, "
     "MIVU, MIVP, LIVU, LIVP, ZFGC, ZFGP, "
-    "(BEIValU + JIVU + BHIVU + MIVU + LIVU + ZFGC), (BEIValP + JIVP + BHIVP + MIVP + LIVP + ZFGP), "
-    "((BEIValU + JIVU + BHIVU + MIVU + LIVU + ZFGC) + (BEIValP + JIVP + BHIVP + MIVP + LIVP + ZFGP)) "
+    "SumU, SumP, SumU + SumP "
+    "FROM (SELECT Dues.*, "
+    "COALESCE(BEIValU, 0) + COALESCE(JIVU, 0) + COALESCE(BHIVU, 0) + COALESCE(MIVU, 0) + COALESCE(LIVU, 0) "
+    "+ COALESCE(ZFGC, 0) AS SumU, "
+    "COALESCE(BEIValP, 0) + COALESCE(JIVP, 0) + COALESCE(BHIVP, 0) + COALESCE(MIVP, 0) + COALESCE(LIVP, 0) "
+    "+ COALESCE(ZFGP, 0) AS SumP "
     "FROM (SELECT iEmplyID, fBasicEndowmentInsRateU*iBaseMoney/100.0 AS BEIValU, "
     "fBasicEndowmentInsRateP*iBaseMoney/100.0 AS BEIValP, fBasicHospInsRateU*iBaseMoney/100.0 AS BHIVU, "
     "fBasicHospInsRateP*iBaseMoney/100.0 AS BHIVP, fJoblessInsRateU*iBaseMoney/100.0 AS JIVU, "
     "fJoblessInsRateP*iBaseMoney/100.0 AS JIVP, fMaternityInsRateU*iBaseMoney/100.0 AS MIVU, "
     "fMaternityInsRateP*iBaseMoney/100.0 AS MIVP, fLabourInsRateU*iBaseMoney/100.0 AS LIVU, "
     "fLabourInsRateP*iBaseMoney/100.0 AS LIVP, fHouseRateCom*iHouseBaseMoney/100.0 AS ZFGC, "
-    "fHouseRatePer*iHouseBaseMoney/100.0 AS ZFGP FROM hrInsManInfo WHERE sState='在保') Dues");
+    "fHouseRatePer*iHouseBaseMoney/100.0 AS ZFGP FROM hrInsManInfo WHERE sState='在保') Dues) Summed");
 
 } // namespace
 

@@ -349,6 +349,20 @@ void TFmRewPun::lookUp(QLineEdit *typedBox)
     record_editor::tellNoEmployee(typedBox);
 }
 
+QWidget *TFmRewPun::boxOf(rewpun::RequiredPart part) const
+{
+    switch (part) {
+    case rewpun::RequiredPart::Kind: return CB_Type;
+    case rewpun::RequiredPart::State: return CB_State;
+    case rewpun::RequiredPart::Employee: return Ed_EmplyNo;
+    case rewpun::RequiredPart::Topic: return CB_Name;
+    case rewpun::RequiredPart::Content: return Ed_Content;
+    case rewpun::RequiredPart::CancelTime: return Ed_CancelTime;
+    case rewpun::RequiredPart::CancelReason: return Ed_CancelReason;
+    }
+    return CB_Type;
+}
+
 rewpun::RewPunRecord TFmRewPun::typedRecord() const
 {
     rewpun::RewPunRecord r;
@@ -378,8 +392,11 @@ void TFmRewPun::BBT_SaveClick()
     if (!record_editor::mayWrite(newRecord, CanNew, CanEdit))
         return;
     rewpun::RewPunRecord record = typedRecord();
-    if (!platform::succeeded(rewpun::checkForSave(record)))
+    if (!platform::succeeded(rewpun::checkForSave(record))) {
+        if (const auto missing = rewpun::firstMissingPart(record))
+            boxOf(*missing)->setFocus(Qt::OtherFocusReason);
         return;
+    }
     if (platform::ask(QStringLiteral("请您确认！"), QStringLiteral("您确认要保存记录吗？"), platform::DialogIcon::Question,
                       platform::Yes | platform::No, platform::No)
         != platform::Yes)

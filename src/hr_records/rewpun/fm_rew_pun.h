@@ -89,6 +89,7 @@ private:
     void showEmployee(const rewpun::FoundEmployee &employee);
     void lookUp(QLineEdit *typedBox);
     rewpun::RewPunRecord typedRecord() const;
+    QWidget *boxOf(rewpun::RequiredPart part) const;
     rewpun::RewPunStore store() const;
 };
 

@@ -140,13 +140,27 @@ bool isCalendarDateText(const QString &text)
     return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
-platform::Done checkForSave(const RewPunRecord &r)
+std::optional<RequiredPart> firstMissingPart(const RewPunRecord &r)
 {
     const bool revoked = r.stateFlag == 1;
-    const bool complete = r.emplyId > 0 && !r.name.trimmed().isEmpty() && !r.content.trimmed().isEmpty()
-                          && r.stateFlag >= 0 && r.flag >= 0
-                          && (!revoked || (!isEmptyDate(r.cancelTime) && !r.cancelReason.trimmed().isEmpty()));
-    if (!complete)
+    const std::pair<RequiredPart, bool> parts[] = {
+        {RequiredPart::Kind, r.flag < 0},
+        {RequiredPart::State, r.stateFlag < 0},
+        {RequiredPart::Employee, r.emplyId <= 0},
+        {RequiredPart::Topic, r.name.trimmed().isEmpty()},
+        {RequiredPart::Content, r.content.trimmed().isEmpty()},
+        {RequiredPart::CancelTime, revoked && isEmptyDate(r.cancelTime)},
+        {RequiredPart::CancelReason, revoked && r.cancelReason.trimmed().isEmpty()},
+    };
+    for (const auto &[part, missing] : parts)
+        if (missing)
+            return part;
+    return std::nullopt;
+}
+
+platform::Done checkForSave(const RewPunRecord &r)
+{
+    if (firstMissingPart(r))
         return saveError(QStringLiteral("基础的资料没有填写完成！"));
     const std::pair<const QString *, QString> dates[] = {
         {&r.approveTime, QStringLiteral("批准日期填写错误！")},

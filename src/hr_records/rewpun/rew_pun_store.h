@@ -75,4 +75,10 @@ bool isCalendarDateText(const QString &text);
 // each filled date. The notice is what the editor tells.
 platform::Done checkForSave(const RewPunRecord &record);
 
+// The required parts of a record, in the order the editor shows their boxes.
+enum class RequiredPart { Kind, State, Employee, Topic, Content, CancelTime, CancelReason };
+// The first required part left empty, where the cursor goes after the
+// refusal; none when the record is complete.
+std::optional<RequiredPart> firstMissingPart(const RewPunRecord &record);
+
 } // namespace rewpun

@@ -18,12 +18,19 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int kBoxWidth = 62;
+constexpr int kNarrowestBox = 62;
 constexpr int kBoxHeight = 21;
 constexpr int kLabelOffset = 80;
-constexpr std::array<int, 4> kColumnLeft{92, 276, 460, 644};
+constexpr int kFirstColumnLeft = 92;
+constexpr int kNarrowestColumnStep = 184;
+constexpr int kColumnGap = 4;
+// A month's amount with nine digits before the point: the widest value a box
+// must show whole.
+constexpr long double kWidestAmount = -999999999.99L;
 
 void accessError(bool withBeep)
 {
@@ -58,7 +65,8 @@ TFrmSalaryInput::TFrmSalaryInput(QWidget *parent) : QDialog(parent)
     layout->addLayout(head);
 
     Pnl_Boxes = new QWidget(this);
-    Pnl_Boxes->setMinimumSize(kColumnLeft.back() + kBoxWidth + 16, 56 + 28 * 13);
+    const QRect lastColumn = EntryBoxRect(3, BoxWidth(Pnl_Boxes->fontMetrics()));
+    Pnl_Boxes->setMinimumSize(lastColumn.right() + 16, 56 + 28 * 13);
     layout->addWidget(Pnl_Boxes, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -100,10 +108,19 @@ TFrmSalaryInput::TFrmSalaryInput(QWidget *parent) : QDialog(parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &TFrmSalaryInput::BitBtnEMPrivClick);
 }
 
-QRect TFrmSalaryInput::EntryBoxRect(int index)
+QRect TFrmSalaryInput::EntryBoxRect(int index, int boxWidth)
 {
     const int line = index / 4;
-    return QRect(kColumnLeft[size_t(index % 4)], 56 + 28 * line, kBoxWidth, kBoxHeight);
+    const int step = std::max(kNarrowestColumnStep, kLabelOffset + boxWidth + kColumnGap);
+    return QRect(kFirstColumnLeft + step * (index % 4), 56 + 28 * line, boxWidth, kBoxHeight);
+}
+
+int TFrmSalaryInput::BoxWidth(const QFontMetrics &metrics)
+{
+    // The text sits inside the frame and the line edit's own margins.
+    constexpr int kFrameAndMargins = 12;
+    const QString widest = platform::formatFloat(SalaryNumberMask, kWidestAmount);
+    return std::max(kNarrowestBox, metrics.horizontalAdvance(widest) + kFrameAndMargins);
 }
 
 bool TFrmSalaryInput::AcceptsKey(const QString &text, QChar ch)
@@ -132,9 +149,8 @@ void TFrmSalaryInput::FormShow()
     m_shown = true;
     LoadItemNames();
     BuildEntryBoxes();
-    if (ItemCount > 0)
-        ValueBoxes[0]->setFocus();
     LoadEmployeeValues();
+    focusFirstBox();
     SB_ItemCount->setText(QStringLiteral("  ") + QString::number(ItemCount) + QStringLiteral(" 项"));
     LoadMonthEmployees();
 }
@@ -155,19 +171,29 @@ bool TFrmSalaryInput::LoadItemNames()
     return true;
 }
 
+void TFrmSalaryInput::focusFirstBox()
+{
+    if (ItemCount == 0)
+        return;
+    ValueBoxes[0]->setFocus(Qt::OtherFocusReason);
+    ValueBoxes[0]->selectAll();
+}
+
 void TFrmSalaryInput::BuildEntryBoxes()
 {
+    const int width = BoxWidth(Pnl_Boxes->fontMetrics());
     for (int i = 0; i < ItemCount; ++i) {
         auto *box = new QLineEdit(Pnl_Boxes);
         box->setObjectName(QStringLiteral("ValueBox") + QString::number(i));
-        box->setGeometry(EntryBoxRect(i));
+        box->setGeometry(EntryBoxRect(i, width));
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->installEventFilter(this);
         box->setValidator(new payroll::AmountValidator(box));
         ValueBoxes[size_t(i)] = box;
         auto *label = new QLabel(MonthItems[i].ItemsName, Pnl_Boxes);
         label->setAttribute(Qt::WA_TranslucentBackground);
-        label->setGeometry(EntryBoxRect(i).left() - kLabelOffset, EntryBoxRect(i).top(), kLabelOffset - 4, kBoxHeight);
+        const QRect place = EntryBoxRect(i, width);
+        label->setGeometry(place.left() - kLabelOffset, place.top(), kLabelOffset - 4, kBoxHeight);
         NameLabels[size_t(i)] = label;
         // Made after the panel is on screen: children added then stay hidden
         // until shown.
@@ -257,6 +283,7 @@ void TFrmSalaryInput::stepTo(int offset)
         Lbl_EmNo->setText(e.EmplyNo);
         Lbl_EmName->setText(e.Name);
         LoadEmployeeValues();
+        focusFirstBox();
         return;
     }
 }

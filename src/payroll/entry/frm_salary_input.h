@@ -7,6 +7,7 @@
 #include <QRect>
 #include <array>
 
+class QFontMetrics;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,8 +19,10 @@ class TFrmSalaryInput : public QDialog {
 public:
     explicit TFrmSalaryInput(QWidget *parent = nullptr);
 
-    // Where item i (from 0) has its box.
-    static QRect EntryBoxRect(int index);
+    // Where item i (from 0) has its box, for boxes `boxWidth` wide.
+    static QRect EntryBoxRect(int index, int boxWidth);
+    // Wide enough to show the widest amount in SalaryNumberMask whole.
+    static int BoxWidth(const QFontMetrics &metrics);
     // Whether a typed character may go into a box holding `text`.
     static bool AcceptsKey(const QString &text, QChar ch);
 
@@ -67,6 +70,7 @@ protected:
 
 private:
     void stepTo(int offset);
+    void focusFirstBox();
     bool m_shown = false;
 };
 

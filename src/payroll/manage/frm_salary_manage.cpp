@@ -478,6 +478,7 @@ void TFrmSalaryManage::AddTotalRow(int firstColumn, QTreeWidget *list)
         total->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
     list->addTopLevelItem(total);
+    platform::widenValueColumnsToContent(list);
     paintRows();
 }
 

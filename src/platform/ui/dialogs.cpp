@@ -69,7 +69,8 @@ class QtDialogService final : public DialogService {
 public:
     DialogButton message(const MessageRequest &r) override
     {
-        QMessageBox box(toQt(r.icon), r.caption, r.text, QMessageBox::NoButton, QApplication::activeWindow());
+        QMessageBox box(toQt(r.icon), boxCaption(r.caption), r.text, QMessageBox::NoButton,
+                        QApplication::activeWindow());
         box.setInformativeText(r.explanation);
         box.setDetailedText(r.detail);
         for (int bit = Ok; bit <= Ignore; bit <<= 1)
@@ -92,7 +93,7 @@ public:
     std::optional<QString> input(const InputRequest &r) override
     {
         bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), r.caption, r.prompt,
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), boxCaption(r.caption), r.prompt,
                                                    QLineEdit::Normal, r.value, &ok);
         if (!ok)
             return std::nullopt;
@@ -141,6 +142,11 @@ int DialogService::runModal(QDialog &dialog) { return dialog.exec(); }
 DialogService &dialogs() { return installed() ? *installed() : qtService(); }
 
 void installDialogService(DialogService *service) { installed() = service; }
+
+QString boxCaption(const QString &caption)
+{
+    return caption.trimmed().isEmpty() ? QStringLiteral("提示") : caption;
+}
 
 void notice(const QString &caption, const QString &text, DialogIcon icon)
 {

@@ -71,6 +71,9 @@ void installDialogService(DialogService *service);
 
 // Shorthands for the common shapes.
 void notice(const QString &caption, const QString &text, DialogIcon icon = DialogIcon::None);
+// The caption a box shows: its own, or "提示" where the window's rules give it
+// none (the window system would put the program's name there).
+QString boxCaption(const QString &caption);
 DialogButton ask(const QString &caption, const QString &text, DialogIcon icon, DialogButtons buttons,
                  DialogButton defaultButton = NoButton);
 

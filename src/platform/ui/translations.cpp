@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <clocale>
+
 namespace platform {
 
 bool installChineseTranslations()
@@ -23,6 +25,27 @@ bool installChineseTranslations()
     }
     QCoreApplication::installTranslator(translator);
     return true;
+}
+
+void useChineseLocale()
+{
+    const auto isChinese = [](const char *variable) { return qEnvironmentVariable(variable).startsWith(u"zh"); };
+    if (isChinese("LC_ALL"))
+        return;
+    // LC_ALL would outweigh the categories set below: it keeps only the
+    // character set it gave.
+    if (qEnvironmentVariableIsSet("LC_ALL")) {
+        const QByteArray all = qgetenv("LC_ALL");
+        qunsetenv("LC_ALL");
+        if (!qEnvironmentVariableIsSet("LC_CTYPE") && !all.isEmpty())
+            qputenv("LC_CTYPE", all);
+    }
+    for (const char *category : {"LC_TIME", "LC_MESSAGES"})
+        if (!isChinese(category))
+            qputenv(category, "zh_CN.UTF-8");
+    // Where the C library has no Chinese locale it refuses the whole
+    // environment; the character set, taken first, then stays as it was.
+    std::setlocale(LC_CTYPE, "");
 }
 
 } // namespace platform

@@ -8,4 +8,11 @@ namespace platform {
 // on with Qt's English texts.
 bool installChineseTranslations();
 
+// Makes dates, times and file sizes Chinese in the standard dialogs (the file
+// dialog writes them in the system locale, whatever the translator says):
+// the time and message categories of the environment become Chinese, the
+// character set stays the user's. Call before the application object exists;
+// a Chinese environment is left as it is.
+void useChineseLocale();
+
 } // namespace platform

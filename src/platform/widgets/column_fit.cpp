@@ -1,7 +1,9 @@
 #include "platform/widgets/column_fit.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 
@@ -23,7 +25,84 @@ void widen(QAbstractItemView *view, QHeaderView *header)
     }
 }
 
+// A number, an amount, a date or time, an ID-card or account number: Latin
+// characters only, with at least one digit.
+bool isValueText(const QString &text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7e)
+            return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
+}
+
+bool holdsValues(const QAbstractItemModel *model, const QModelIndex &root, int column)
+{
+    bool any = false;
+    for (int r = 0; r < model->rowCount(root); ++r) {
+        const QString text = model->index(r, column, root).data(Qt::DisplayRole).toString().trimmed();
+        if (text.isEmpty())
+            continue;
+        if (!isValueText(text))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// The text as the cell draws it (a number in the view's own form).
+QString shownText(QAbstractItemView *view, const QModelIndex &index)
+{
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (const auto *styled = qobject_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(index)))
+        return styled->displayText(value, view->locale());
+    return value.toString();
+}
+
+// Every row counts, not only the rows a view would sample: the total row at
+// the end of a long list must show whole too. The row of the widest text
+// gives the width, with the margins and marks its cell is drawn with.
+int widestValue(QAbstractItemView *view, int column)
+{
+    const QAbstractItemModel *model = view->model();
+    const QFontMetrics metrics(view->font());
+    int widestRow = -1;
+    int widestText = -1;
+    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+        const int width = metrics.horizontalAdvance(shownText(view, model->index(r, column, view->rootIndex())));
+        if (width > widestText) {
+            widestText = width;
+            widestRow = r;
+        }
+    }
+    return widestRow < 0 ? 0 : view->sizeHintForIndex(model->index(widestRow, column, view->rootIndex())).width();
+}
+
+void widenValues(QAbstractItemView *view, QHeaderView *header, int extra)
+{
+    if (!view->model())
+        return;
+    const QAbstractItemModel *model = view->model();
+    for (int c = 0; c < model->columnCount(view->rootIndex()); ++c) {
+        if (header->isSectionHidden(c) || !holdsValues(model, view->rootIndex(), c))
+            continue;
+        const int needed = widestValue(view, c) + (c == 0 ? extra : 0);
+        if (needed > header->sectionSize(c))
+            header->resizeSection(c, needed);
+    }
+}
+
 } // namespace
+
+void widenValueColumnsToContent(QTreeView *view)
+{
+    // The first column of a tree also holds the branch indentation.
+    widenValues(view, view->header(), view->rootIsDecorated() ? view->indentation() : 0);
+}
+
+void widenValueColumnsToContent(QTableView *view) { widenValues(view, view->horizontalHeader(), 0); }
 
 void widenColumnsToContent(QTreeView *view) { widen(view, view->header()); }
 

@@ -12,6 +12,13 @@ namespace platform {
 void widenColumnsToContent(QTreeView *view);
 void widenColumnsToContent(QTableView *view);
 
+// Widens, to their content, the columns that hold numbers, amounts, dates and
+// ID or account numbers (every shown text of the column is such a value), so
+// that none of them is cut off with "…"; columns of words keep their widths,
+// and a column already wide enough keeps its width too.
+void widenValueColumnsToContent(QTreeView *view);
+void widenValueColumnsToContent(QTableView *view);
+
 // Widens one column, if it is narrower, so that `sample` shows in it whole:
 // for columns that must open wide enough for the longest value they can hold.
 void widenColumnToFit(QTreeView *view, int column, const QString &sample);

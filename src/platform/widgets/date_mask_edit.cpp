@@ -44,6 +44,14 @@ void DateMaskEdit::mouseReleaseEvent(QMouseEvent *event)
     caretToEmptyDate(this);
 }
 
+void DateMaskEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // However the box got the focus (a window opening, a click, Tab), typing
+    // into an untouched box starts at its first place.
+    caretToEmptyDate(this);
+}
+
 void DateMaskEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);

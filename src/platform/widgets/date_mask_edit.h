@@ -11,7 +11,7 @@ void caretToEmptyDate(QLineEdit *box);
 // with "-" between them and blanks as placeholders ("9999-99-99"), or year
 // and month only. Its edit text keeps the literals and shows blanks as
 // spaces ("    -  -  " while untouched); its value is empty while untouched.
-// A click into an empty box starts typing at the first place; leaving a box
+// Focusing or clicking into an empty box starts typing at the first place; leaving a box
 // that was typed into completes the date, or says "日期输入错误!" and keeps
 // the focus.
 class DateMaskEdit : public QLineEdit {
@@ -29,6 +29,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 };
 

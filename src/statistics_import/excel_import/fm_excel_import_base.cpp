@@ -367,7 +367,9 @@ void TFmExcelImportBase::ImportCheckedColumns(QTreeWidget *list)
                 appendLog(lines);
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
-        PB_Main->setValue(0);
+        // A finished import leaves the bar full, so that it reads as done; one
+        // that stopped short leaves it empty.
+        PB_Main->setValue(result.failure ? PB_Main->minimum() : PB_Main->maximum());
         setBusy(false);
     }
     for (qsizetype i = 0; i < imported.size() && i < m_columns.size(); ++i)

@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/ui/image_list.h"
+#include "platform/widgets/escape_closes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +122,7 @@ TFmHumanWork::TFmHumanWork(QWidget *parent)
 {
     setObjectName(QStringLiteral("FmHumanWork"));
     setWindowTitle(QStringLiteral("人事工作提醒"));
+    platform::closeOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(580, 420);
 

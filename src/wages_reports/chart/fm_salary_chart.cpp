@@ -151,7 +151,9 @@ void TFmSalaryChart::TBtn_RushClick()
 void TFmSalaryChart::BuildChart(const QString &Title, const QString &DeptNo, const QString &Year)
 {
     const platform::BusyCursor busy;
-    setWindowTitle(Title);
+    // Before a department is chosen there is no title: the caption stays.
+    if (!Title.isEmpty())
+        setWindowTitle(Title);
     const auto closeData = qScopeGuard([] { DMhrms->AQMaster.close(); });
     DMhrms->OpenDeptYearSalary(DeptNo, Year);
     if (MonthSeriesChart *chart = activeChart())

@@ -12,6 +12,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/escape_closes.h"
 #include "platform/widgets/list_grid_lines.h"
 #include "wages_reports/ledger/salary_ledger.h"
 #include "wages_reports/ledger/widgets/ledger_employee_list.h"
@@ -51,6 +52,7 @@ TFmSalarySumEmYear::TFmSalarySumEmYear(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FmSalarySumEmYear"));
     setWindowTitle(QStringLiteral("员工收入汇总"));
+    platform::closeOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(800, 600);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/column_fit.h"
 #include "platform/widgets/hidden_label.h"
 
 #include <QDir>
@@ -270,6 +271,7 @@ void TFmSalaryInput::ReadExcelRows(const platform::SheetContent &sheet)
     }
     LV_Get->setUpdatesEnabled(false);
     LV_Get->addTopLevelItems(items);
+    platform::widenValueColumnsToContent(LV_Get);
     LV_Get->setUpdatesEnabled(true);
     SB_Message->setText(read.countLine());
 }

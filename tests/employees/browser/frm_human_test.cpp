@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolButton>
@@ -114,12 +115,12 @@ TEST_F(BrowserTest, PagesOfADepartment)
         bool next;
     };
     const Step steps[] = {
-        {"", range(1, 50), "第 0-50 人", false, true},
-        {"next", range(51, 100), "第 50-100 人", true, true},
-        {"next", range(101, 120), "第 100-120 人", true, false},
-        {"prev", range(51, 100), "第 50-100 人", true, true},
-        {"prev", range(1, 50), "第 0-50 人", true, true},
-        {"prev", range(1, 50), "第 0-50 人", false, true},
+        {"", range(1, 50), "第 1-50 人", false, true},
+        {"next", range(51, 100), "第 51-100 人", true, true},
+        {"next", range(101, 120), "第 101-120 人", true, false},
+        {"prev", range(51, 100), "第 51-100 人", true, true},
+        {"prev", range(1, 50), "第 1-50 人", true, true},
+        {"prev", range(1, 50), "第 1-50 人", false, true},
     };
     for (const Step &s : steps) {
         if (QString(s.button) == "next")
@@ -137,6 +138,30 @@ TEST_F(BrowserTest, PagesOfADepartment)
     }
 }
 
+TEST_F(BrowserTest, OneEmployeeIsCountedFromOneAndDatesShowWhole)
+{
+    addEmployees(1, 1, "0101", 2);
+    db().execute("UPDATE sthrEmployee SET sBirthDay='1985-01-02', sIDCard='11010119850102123X'");
+    open();
+    window->lvEmply->setColumnWidth(0, 40);
+    for (int c = 1; c < window->lvEmply->columnCount(); ++c)
+        window->lvEmply->setColumnWidth(c, 40);
+    choose("财务部");
+    EXPECT_EQ(panel(1), "第 1-1 人");
+
+    const QTreeWidgetItem *row = window->lvEmply->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    const QFontMetrics metrics(window->lvEmply->font());
+    int dates = 0;
+    for (int c = 0; c < window->lvEmply->columnCount(); ++c) {
+        if (row->text(c) != "1985-01-02" && row->text(c) != "11010119850102123X")
+            continue;
+        ++dates;
+        EXPECT_GT(window->lvEmply->columnWidth(c), metrics.horizontalAdvance(row->text(c))) << c;
+    }
+    EXPECT_EQ(dates, 2);
+}
+
 TEST_F(BrowserTest, ExactlyTwoPagesAndASizeChange)
 {
     addEmployees(1, 100, "01", 2);
@@ -148,7 +173,7 @@ TEST_F(BrowserTest, ExactlyTwoPagesAndASizeChange)
     EXPECT_TRUE(window->Tbtn_NexView->isEnabled());
     window->Tbtn_NexViewClick();
     EXPECT_EQ(ids(), range(51, 100));
-    EXPECT_EQ(panel(1), "第 100-100 人");
+    EXPECT_EQ(panel(1), "第 51-100 人");
     EXPECT_FALSE(window->Tbtn_NexView->isEnabled());
 
     // A page size changed between pages: PageEnd 100 with pages of 30.

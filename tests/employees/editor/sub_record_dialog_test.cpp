@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -107,6 +108,20 @@ TEST_F(SubRecordDialogTest, RequiredBoxesAreCheckedInOrderBeforeAnythingIsWritte
     // required ones trimmed.
     EXPECT_EQ(workExps(), QStringList({"1|5|2001-02-03||某公司||||"}));
     EXPECT_EQ(relations(), QStringList({"1|5|李四|父子||||||"}));
+}
+
+TEST_F(SubRecordDialogTest, TypingGoesIntoTheFirstDateBoxAtOnce)
+{
+    auto workExp = open<TFrmWorkExp>(-1, 5);
+    QCoreApplication::processEvents();
+    auto *first = qobject_cast<platform::DateMaskEdit *>(workExp->box("sBeginDate"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(workExp->focusWidget(), first);
+    for (const QChar c : QStringLiteral("20240315")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(first, &press);
+    }
+    EXPECT_EQ(first->value(), "2024-03-15");
 }
 
 TEST_F(SubRecordDialogTest, AShortDateIsCompletedOnLeavingItsBox)

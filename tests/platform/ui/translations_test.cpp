@@ -6,6 +6,10 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <iterator>
+#include <optional>
+
 namespace {
 
 // Takes Qt's Chinese texts out again so that other tests of this binary see
@@ -36,6 +40,60 @@ TEST(ChineseTranslations, StandardButtonsSpeakChinese)
         EXPECT_TRUE(hasChinese) << qPrintable(text);
     }
     EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text().remove(u'&'), QStringLiteral("确定"));
+}
+
+// Sets the locale variables for one test and puts the old ones back.
+struct LocaleEnvironment {
+    static constexpr const char *Names[] = {"LC_ALL", "LC_CTYPE", "LC_TIME", "LC_MESSAGES", "LANG"};
+    QList<std::optional<QByteArray>> saved;
+    explicit LocaleEnvironment(const QList<std::optional<QByteArray>> &values)
+    {
+        for (int i = 0; i < int(std::size(Names)); ++i) {
+            saved << (qEnvironmentVariableIsSet(Names[i]) ? std::optional(qgetenv(Names[i])) : std::nullopt);
+            set(Names[i], values.value(i));
+        }
+    }
+    ~LocaleEnvironment()
+    {
+        for (int i = 0; i < int(std::size(Names)); ++i)
+            set(Names[i], saved[i]);
+        std::setlocale(LC_CTYPE, "");
+    }
+    static void set(const char *name, const std::optional<QByteArray> &value)
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    static QString value(const char *name)
+    {
+        return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : QStringLiteral("(unset)");
+    }
+};
+
+TEST(ChineseLocale, DatesAndMessagesBecomeChineseTheCharacterSetStays)
+{
+    using V = std::optional<QByteArray>;
+    struct Case {
+        QList<V> before; // LC_ALL, LC_CTYPE, LC_TIME, LC_MESSAGES, LANG
+        QStringList after;
+    };
+    const Case cases[] = {
+        {{V(), V(), V(), V(), V("C.UTF-8")}, {"(unset)", "(unset)", "zh_CN.UTF-8", "zh_CN.UTF-8", "C.UTF-8"}},
+        {{V("en_US.UTF-8"), V(), V(), V(), V()}, {"(unset)", "en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", "(unset)"}},
+        {{V("zh_TW.UTF-8"), V(), V(), V(), V()}, {"zh_TW.UTF-8", "(unset)", "(unset)", "(unset)", "(unset)"}},
+        {{V(), V(), V("zh_HK.UTF-8"), V("en_GB.UTF-8"), V("en_GB.UTF-8")},
+         {"(unset)", "(unset)", "zh_HK.UTF-8", "zh_CN.UTF-8", "en_GB.UTF-8"}},
+    };
+    for (const Case &c : cases) {
+        LocaleEnvironment environment(c.before);
+        platform::useChineseLocale();
+        QStringList after;
+        for (const char *name : LocaleEnvironment::Names)
+            after << LocaleEnvironment::value(name);
+        EXPECT_EQ(after, c.after);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/widgets/column_fit.h"
 
 #include <QFontMetrics>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -31,6 +32,85 @@ TEST(ColumnFitTest, CardNumbersAreNeverCutOffAndWideColumnsKeepTheirWidth)
     platform::widenColumnsToContent(&grid);
     EXPECT_GT(grid.columnWidth(0), metrics.horizontalAdvance(bankCard));
     EXPECT_TRUE(grid.isColumnHidden(1));
+}
+
+// Room the view leaves for a text inside a column: the focus frame's margin on
+// each side.
+int textRoom(const QAbstractItemView &view, int columnWidth)
+{
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return columnWidth - 2 * margin;
+}
+
+TEST(ColumnFitTest, ValueColumnsOpenToTheirWidestTextWordColumnsKeepTheirWidth)
+{
+    struct Column {
+        QStringList texts;
+        bool widened;
+    };
+    const QList<Column> columns = {
+        {{QStringLiteral("张三"), QStringLiteral("欧阳修文")}, false},
+        {{QStringLiteral("1985-01-02"), QString()}, true},
+        {{QStringLiteral("11010119850101123X"), QStringLiteral("X001")}, true},
+        {{QStringLiteral("3000.00"), QStringLiteral("2501500.00")}, true},
+        {{QStringLiteral("北京市 12 号"), QStringLiteral("1")}, false},
+        {{QStringLiteral("abc"), QStringLiteral("def")}, false},
+    };
+    QTreeWidget list;
+    list.setRootIsDecorated(false);
+    list.setColumnCount(int(columns.size()));
+    for (int r = 0; r < 2; ++r) {
+        auto *item = new QTreeWidgetItem(&list);
+        for (int c = 0; c < columns.size(); ++c)
+            item->setText(c, columns[c].texts[r]);
+    }
+    // The total row of a long list, far below what a view samples.
+    for (int r = 0; r < 1500; ++r)
+        new QTreeWidgetItem(&list, QStringList{QStringLiteral("李四"), {}, {}, QStringLiteral("1.00")});
+    auto *total = new QTreeWidgetItem(&list, QStringList{QStringLiteral("合计"), {}, {}, QStringLiteral("25015000000.00")});
+    for (int c = 0; c < columns.size(); ++c)
+        list.setColumnWidth(c, 30);
+
+    platform::widenValueColumnsToContent(&list);
+
+    const QFontMetrics metrics(list.font());
+    for (int c = 0; c < columns.size(); ++c) {
+        if (!columns[c].widened) {
+            EXPECT_EQ(list.columnWidth(c), 30) << c;
+            continue;
+        }
+        for (const QString &text : columns[c].texts)
+            EXPECT_GE(textRoom(list, list.columnWidth(c)), metrics.horizontalAdvance(text)) << c;
+    }
+    EXPECT_GE(textRoom(list, list.columnWidth(3)), metrics.horizontalAdvance(total->text(3)));
+
+    // A column already wide enough keeps its width.
+    list.setColumnWidth(1, 400);
+    platform::widenValueColumnsToContent(&list);
+    EXPECT_EQ(list.columnWidth(1), 400);
+}
+
+TEST(ColumnFitTest, ValueColumnsOfATableAndAKeyColumnWithCheckBoxes)
+{
+    const QString key = QStringLiteral("000123456789");
+    QTableWidget grid(1, 2);
+    grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("11010119850101123X")));
+    grid.setItem(0, 1, new QTableWidgetItem(QStringLiteral("张三")));
+    grid.setColumnWidth(0, 40);
+    grid.setColumnWidth(1, 40);
+    platform::widenValueColumnsToContent(&grid);
+    const QFontMetrics metrics(grid.font());
+    EXPECT_GE(textRoom(grid, grid.columnWidth(0)), metrics.horizontalAdvance(grid.item(0, 0)->text()));
+    EXPECT_EQ(grid.columnWidth(1), 40);
+
+    QTreeWidget list;
+    list.setColumnCount(2);
+    auto *item = new QTreeWidgetItem(&list, QStringList{key, QStringLiteral("3000.00")});
+    item->setCheckState(0, Qt::Checked);
+    list.setColumnWidth(0, 40);
+    platform::widenValueColumnsToContent(&list);
+    const int box = list.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list);
+    EXPECT_GE(textRoom(list, list.columnWidth(0)) - box - list.indentation(), metrics.horizontalAdvance(key));
 }
 
 } // namespace

@@ -201,7 +201,9 @@ TEST_F(ExcelImportWindowTest, NewRecordsGetIdsFixedValuesAndConvertedCells)
     EXPECT_EQ(refused(), QStringList{"4|老员工|***档案中已经有[老员工]信息，未新增导入"});
     EXPECT_FALSE(window->LV_Refused->isHidden());
     EXPECT_EQ(window->LV_Refused->headerItem()->text(1), "员工姓名");
-    EXPECT_EQ(window->PB_Main->value(), 0);
+    // A finished import leaves the bar full.
+    EXPECT_GT(window->PB_Main->maximum(), 0);
+    EXPECT_EQ(window->PB_Main->value(), window->PB_Main->maximum());
     EXPECT_TRUE(window->BitBtn_AddINportInfo->isEnabled()); // left as it was
     EXPECT_EQ(window->columns()[6].value, "w@x");           // the last row's values stay
     EXPECT_TRUE(dialogs.seen().empty());

@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "statistics_import/statistics_import_windows.h"
 #include "support/data_module_fixture.h"
+#include "support/key_presses.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -247,6 +248,14 @@ TEST_F(HumanWorkTest, OneInstanceThatClosesEmptyAndReopensOnToday)
     ASSERT_TRUE(FmHumanWork);
     EXPECT_EQ(FmHumanWork->SpinEditYear->value(), 2005);
     delete FmHumanWork.data();
+}
+
+TEST_F(HumanWorkTest, EscClosesTheWindow)
+{
+    open();
+    window->show();
+    testing_support::pressEscape(window.get());
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(HumanWorkTest, SortingFlipsAcrossClicksWithHeaderImages)

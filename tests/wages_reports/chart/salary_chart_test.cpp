@@ -195,8 +195,9 @@ TEST_F(SalaryChartTest, EveryPageDrawsTheDepartmentAndItsChildrenMonthByMonth)
 TEST_F(SalaryChartTest, ARefreshRedrawsOnlyTheActivePage)
 {
     auto w = open();
-    // The first showing draws the remembered (empty) chart: no amounts, no caption.
-    EXPECT_EQ(w->windowTitle(), "");
+    // The first showing draws the remembered (empty) chart: no amounts, and
+    // the window keeps its own caption rather than none (the program's name).
+    EXPECT_EQ(w->windowTitle(), "工资统计");
     for (const DrawnSeries &s : seriesOf(page(*w, 1)))
         EXPECT_EQ(s.values, months({}));
     EXPECT_TRUE(page(*w, 0)->chart()->series().isEmpty());

@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/workbook_reader.h"
 #include "wages_reports/wages_reports_windows.h"
 #include "ledger_fixture.h"
+#include "support/key_presses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,6 +71,14 @@ protected:
     static QStringList months(const QTreeWidgetItem *item) { return row(item, 3, 14); }
     static QStringList zeros() { return QStringList(12, QStringLiteral("0.00")); }
 };
+
+TEST_F(SalarySumEmYearTest, EscClosesTheWindow)
+{
+    TFmSalarySumEmYear *w = open();
+    testing_support::pressEscape(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FmSalarySumEmYear.isNull() || !FmSalarySumEmYear->isVisible());
+}
 
 TEST_F(SalarySumEmYearTest, TheWindowOpensEmptyOnTheRootAndTheCurrentYear)
 {

@@ -8,6 +8,7 @@
 #include "wages_reports/salary_import/salary_item_import.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -169,6 +170,20 @@ TEST_F(SalaryItemImportTest, AWrongKeyHeadingIsToldAndAcceptedAfterSwitching)
     window->RBtn_ByEmNo->setChecked(true);
     read(file);
     EXPECT_EQ(listed(), QStringList({"2|A001|5|x"}));
+}
+
+TEST_F(SalaryItemImportTest, KeysAndAmountsAreListedWhole)
+{
+    db().execute("UPDATE sthrEmployee SET sEmplyNo='000012345678901' WHERE iEmplyID=2");
+    const QString file = book("long.xlsx", {{"员工编号", "奖金"}, {"000012345678901", 2501500000.0}});
+    open();
+    window->RBtn_ByEmNo->setChecked(true);
+    read(file);
+    ASSERT_EQ(window->LV_Get->topLevelItemCount(), 1);
+    const QTreeWidgetItem *row = window->LV_Get->topLevelItem(0);
+    const QFontMetrics metrics(window->LV_Get->font());
+    for (int c = 0; c < window->LV_Get->columnCount(); ++c)
+        EXPECT_GT(window->LV_Get->columnWidth(c), metrics.horizontalAdvance(row->text(c))) << c;
 }
 
 TEST_F(SalaryItemImportTest, FilesThatGiveNothingAreTold)
