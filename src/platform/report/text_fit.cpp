@@ -1,0 +1,173 @@
+#include "platform/report/text_fit.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr double kShrinkStep = 0.5;
+// Space kept between a widened text and the rule or text next to it.
+constexpr double kCellGap = 2;
+// Rounding of measured widths.
+constexpr double kTolerance = 0.01;
+
+// Measures on a 96-dpi device, so that one pixel is one report unit.
+const QImage &measureDevice()
+{
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780);
+        img.setDotsPerMeterY(3780);
+        return img;
+    }();
+    return device;
+}
+
+double innerWidth(const PlacedObject &o) { return o.rect.width() - 2 * o.padding; }
+
+bool fitsWidth(const QString &text, const ReportFont &font, double width)
+{
+    return measureTextWidth(text, font) <= width + kTolerance;
+}
+
+bool overlapsLine(const QRectF &r, double top, double bottom)
+{
+    return r.top() < bottom && r.bottom() > top;
+}
+
+// The room left and right of a text box that nothing else drawn on its line
+// takes: the nearest vertical rule, frame edge or other text on each side.
+struct CellRoom {
+    double left;
+    double right;
+};
+
+CellRoom cellRoom(const LaidOutPage &page, const PlacedObject &box)
+{
+    const QRectF paper(QPointF(0, 0), page.setup.paperSize());
+    CellRoom room{paper.left() + page.setup.margins.left(), paper.right() - page.setup.margins.right()};
+    const double middle = box.rect.center().y();
+    const double top = middle - 1;
+    const double bottom = middle + 1;
+    auto edge = [&](double x) {
+        if (x <= box.rect.left() + kTolerance)
+            room.left = std::max(room.left, x + kCellGap);
+        else if (x >= box.rect.right() - kTolerance)
+            room.right = std::min(room.right, x - kCellGap);
+    };
+    for (const PlacedObject &o : page.objects) {
+        if (&o == &box || !overlapsLine(o.rect, top, bottom))
+            continue;
+        switch (o.kind) {
+        case ObjectKind::Text:
+            if (o.text.trimmed().isEmpty())
+                break;
+            if (o.rect.right() <= box.rect.left() + kTolerance)
+                edge(o.rect.right());
+            else if (o.rect.left() >= box.rect.right() - kTolerance)
+                edge(o.rect.left());
+            break;
+        case ObjectKind::Rectangle:
+        case ObjectKind::Picture:
+            if (o.frame.sides & FrameLeft)
+                edge(o.rect.left());
+            if (o.frame.sides & FrameRight)
+                edge(o.rect.right());
+            if (o.kind == ObjectKind::Picture && !o.image.isNull()) {
+                if (o.rect.right() <= box.rect.left() + kTolerance)
+                    edge(o.rect.right());
+                else if (o.rect.left() >= box.rect.right() - kTolerance)
+                    edge(o.rect.left());
+            }
+            break;
+        case ObjectKind::Line:
+            if (std::abs(o.rect.left() - o.rect.right()) < kTolerance)
+                edge(o.rect.left());
+            break;
+        }
+    }
+    room.left = std::min(room.left, box.rect.left());
+    room.right = std::max(room.right, box.rect.right());
+    return room;
+}
+
+// Widens the box to hold `width` of text, growing away from the side its text
+// is aligned to; false when its cell has not that much room.
+bool widenInCell(PlacedObject &box, const CellRoom &room, double width)
+{
+    const double needed = width + 2 * box.padding - box.rect.width();
+    if (needed <= 0)
+        return true;
+    const double spareLeft = box.rect.left() - room.left;
+    const double spareRight = room.right - box.rect.right();
+    if (spareLeft + spareRight + kTolerance < needed)
+        return false;
+    const Qt::Alignment horizontal = box.alignment & Qt::AlignHorizontal_Mask;
+    double left = 0;
+    if (horizontal & Qt::AlignRight)
+        left = std::min(needed, spareLeft);
+    else if (horizontal & Qt::AlignHCenter)
+        left = std::clamp(needed / 2, needed - spareRight, spareLeft);
+    else
+        left = std::max(needed - spareRight, 0.0);
+    box.rect.setLeft(box.rect.left() - left);
+    box.rect.setRight(box.rect.right() + (needed - left));
+    return true;
+}
+
+void fitText(const LaidOutPage &page, PlacedObject &box)
+{
+    if (box.kind != ObjectKind::Text || box.wordWrap || box.text.isEmpty() || innerWidth(box) <= 0)
+        return;
+    if (textFitsBox(box))
+        return;
+    ReportFont font = box.font;
+    const double smallest = std::min(font.pointSize, kMinimumReadablePointSize);
+    while (font.pointSize - kShrinkStep >= smallest - kTolerance && !fitsWidth(box.text, font, innerWidth(box)))
+        font.pointSize -= kShrinkStep;
+    box.font = font;
+    if (fitsWidth(box.text, font, innerWidth(box)))
+        return;
+    // A framed or filled box is its own cell.
+    const bool ownCell = box.frame.sides != FrameNone || box.fill.isValid();
+    if (!ownCell && widenInCell(box, cellRoom(page, box), measureTextWidth(box.text, font)))
+        return;
+    for (const QString &mark : {textTooWideMark(), QStringLiteral("#")}) {
+        box.text = mark;
+        if (fitsWidth(mark, font, innerWidth(box)))
+            return;
+    }
+    box.text.clear();
+}
+
+} // namespace
+
+QString textTooWideMark() { return QStringLiteral("###"); }
+
+double measureTextWidth(const QString &text, const ReportFont &font)
+{
+    const QFontMetricsF fm(font.toQFont(), &measureDevice());
+    double widest = 0;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+bool textFitsBox(const PlacedObject &object)
+{
+    return fitsWidth(object.text, object.font, innerWidth(object));
+}
+
+void fitTextsToBoxes(LaidOutPage &page)
+{
+    for (PlacedObject &o : page.objects)
+        fitText(page, o);
+}
+
+} // namespace platform
