@@ -67,17 +67,16 @@ void addSlipFrame(ReportBand &detail, const SlipGeometry &g, const QString &mont
                           Qt::AlignRight));
     detail.add(fixedLabel(QStringLiteral("QRLabel9"), NameCaptionLeft, g.captionTop(), 50, QStringLiteral("员工姓名"),
                           small));
-    // Drawn before the employee number, so that its white ground hides
-    // nothing of it; the ground ends above the value line's bottom edge and
-    // the next line's frame.
-    constexpr double monthTop = 32;
-    platform::ReportObject month = fixedLabel(QStringLiteral("QRLbl_GztDate"), 8, monthTop, 57, monthText, small,
+    // The employee number and the month share the value cell, one above the
+    // other: the number at the cell's top, the month a size smaller at its
+    // bottom, its white ground ending above the cell's bottom edge.
+    const platform::ReportFont monthFont = songFont(7);
+    const double monthTop = g.valueLineTop() + g.h - 1 - lineHeight(monthFont);
+    platform::ReportObject month = fixedLabel(QStringLiteral("QRLbl_GztDate"), 8, monthTop, 57, monthText, monthFont,
                                               Qt::AlignRight);
-    const double room = g.valueLineTop() + g.h - 2 - monthTop;
-    month.rect.setHeight(std::min(month.rect.height(), std::max(room, 11.0)));
     month.fill = Qt::white;
     detail.add(month);
-    detail.add(dataText(QStringLiteral("QRDBText3"), 7, g.valueTop(), 58, QStringLiteral("sEmplyNo"), small,
+    detail.add(dataText(QStringLiteral("QRDBText3"), 7, g.valueLineTop(), 58, QStringLiteral("sEmplyNo"), small,
                         Qt::AlignRight));
     detail.add(dataText(QStringLiteral("QRDBText4"), NameValueLeft, g.valueTop(), 51, QStringLiteral("sName"), small,
                         Qt::AlignHCenter));
