@@ -193,3 +193,64 @@ TEST(ReportTextFit, AGridOfWideValuesPrintsEveryStringWhole)
         GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_EQ(report_wholeness::brokenStrings(out, words), QStringList());
 }
+
+namespace {
+
+struct WrapCase {
+    const char *what;
+    QString text;
+    double rowHeight;
+    bool broken; // false: marked as too wide
+};
+
+// A text box 48 wide in the middle of a framed row cell of its own width.
+PlacedObject laidOutInRow(const WrapCase &c)
+{
+    Report report;
+    ReportBand &band = report.addPage().addBand(BandKind::Title, c.rowHeight + 10);
+    ReportObject cell = ReportObject::rectObject("Cell", QRectF(100, 0, 52, c.rowHeight));
+    cell.frame.sides = FrameAll;
+    band.add(cell);
+    ReportObject text = ReportObject::textObject("Box", QRectF(102, c.rowHeight / 2 - 7, 48, 14), c.text, eightPoint(),
+                                                 Qt::AlignRight | Qt::AlignVCenter);
+    text.padding = 0;
+    text.literal = true;
+    band.add(text);
+    const LaidOutReport out = layoutReport(report, ReportData());
+    return *out.pages.at(0).find("Box");
+}
+
+} // namespace
+
+TEST(ReportTextFit, TextsThatAreNoAmountsBreakOverTheLinesTheirCellHolds)
+{
+    const WrapCase cases[] = {
+        {"a long name", QStringLiteral("欧阳司马长孙慕容"), 23, true},
+        {"an ID card number", QStringLiteral("11010119900101123X"), 23, true},
+        {"a bank account number", QStringLiteral("6222020200112233445"), 23, true},
+        {"an amount", QStringLiteral("2501500000.00"), 23, false},
+        {"an amount without decimals", QStringLiteral("25015000000"), 23, false},
+        {"a name in a row one line high", QStringLiteral("欧阳司马长孙慕容"), 12, false},
+    };
+    const double cellTop = PageSetup().margins.top();
+    for (const WrapCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlacedObject box = laidOutInRow(c);
+        EXPECT_TRUE(textFitsBox(box));
+        EXPECT_GE(box.font.pointSize, kMinimumReadablePointSize);
+        if (!c.broken) {
+            EXPECT_EQ(box.text, textTooWideMark());
+            continue;
+        }
+        const QStringList lines = box.text.split(QLatin1Char('\n'));
+        EXPECT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.join(QString()), c.text) << "every character, in order";
+        EXPECT_GT(box.fittedLineHeight, 0);
+        // The lines stand inside the cell's frame.
+        const double linesHeight = box.fittedLineHeight * double(lines.size());
+        EXPECT_GE(box.rect.center().y() - linesHeight / 2, cellTop);
+        EXPECT_LE(box.rect.center().y() + linesHeight / 2, cellTop + c.rowHeight);
+        EXPECT_GE(box.rect.left(), PageSetup().margins.left() + 100);
+        EXPECT_LE(box.rect.right(), PageSetup().margins.left() + 152);
+    }
+}

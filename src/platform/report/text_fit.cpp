@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,8 @@ namespace {
 constexpr double kShrinkStep = 0.5;
 // Space kept between a widened text and the rule or text next to it.
 constexpr double kCellGap = 2;
+// Space kept between broken lines and the frame edge or text above or below.
+constexpr double kLineGap = 0.5;
 // Rounding of measured widths.
 constexpr double kTolerance = 0.01;
 
@@ -120,12 +123,129 @@ bool widenInCell(PlacedObject &box, const CellRoom &room, double width)
     return true;
 }
 
+// The room above and below a text box up to the nearest frame edge, line or
+// other text over its width.
+struct LineRoom {
+    double top;
+    double bottom;
+};
+
+LineRoom lineRoom(const LaidOutPage &page, const PlacedObject &box)
+{
+    const QRectF paper(QPointF(0, 0), page.setup.paperSize());
+    LineRoom room{paper.top() + page.setup.margins.top(), paper.bottom() - page.setup.margins.bottom()};
+    const double middle = box.rect.center().y();
+    auto edge = [&](double y) {
+        if (y <= middle)
+            room.top = std::max(room.top, y + kLineGap);
+        else
+            room.bottom = std::min(room.bottom, y - kLineGap);
+    };
+    for (const PlacedObject &o : page.objects) {
+        if (&o == &box || o.rect.right() <= box.rect.left() + 0.5 || o.rect.left() >= box.rect.right() - 0.5)
+            continue;
+        switch (o.kind) {
+        case ObjectKind::Text: {
+            if (o.text.trimmed().isEmpty())
+                break;
+            // Its glyphs, not its box: a text box is one character cell high.
+            const double half = o.font.pointSize * kReportUnitsPerInch / 72 / 2;
+            if (o.rect.center().y() + half <= middle)
+                edge(o.rect.center().y() + half);
+            else if (o.rect.center().y() - half >= middle)
+                edge(o.rect.center().y() - half);
+            break;
+        }
+        case ObjectKind::Rectangle:
+        case ObjectKind::Picture:
+            if (o.frame.sides & FrameTop)
+                edge(o.rect.top());
+            if (o.frame.sides & FrameBottom)
+                edge(o.rect.bottom());
+            break;
+        case ObjectKind::Line:
+            if (std::abs(o.rect.top() - o.rect.bottom()) < kTolerance)
+                edge(o.rect.top());
+            break;
+        }
+    }
+    return room;
+}
+
+// An amount (digits with a sign, separators, a decimal point or a percent
+// sign) is never broken over lines: its parts would read as two numbers. A
+// run of fifteen or more bare digits is an identifier, an ID card or bank
+// account number, which reads as well in two parts; no amount is that long.
+bool isAmount(const QString &text)
+{
+    static const QRegularExpression amount(QStringLiteral("^\\s*[-+]?[\\d,]*(\\.\\d*)?%?\\s*$"));
+    static const QRegularExpression identifier(QStringLiteral("^\\s*\\d{15,}\\s*$"));
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    return text.contains(digit) && amount.match(text).hasMatch() && !identifier.match(text).hasMatch();
+}
+
+// The text broken into lines no wider than `width`, a line ending before the
+// character that would not fit.
+QStringList breakIntoLines(const QString &text, const ReportFont &font, double width)
+{
+    QStringList lines;
+    QString line;
+    for (const QChar c : text) {
+        if (!line.isEmpty() && measureTextWidth(line + c, font) > width + kTolerance) {
+            lines << line;
+            line.clear();
+        }
+        line += c;
+    }
+    lines << line;
+    return lines;
+}
+
+// The distance between the lines of a broken text: the font's size, which
+// holds a line of Chinese characters, closer than the font's own spacing.
+double fittedLineHeight(const ReportFont &font) { return font.pointSize * kReportUnitsPerInch / 72; }
+
+// Breaks the text over the lines its cell has room for, widened into the
+// cell's empty width, at the largest size from its own down to the minimum.
+bool wrapInCell(const LaidOutPage &page, PlacedObject &box, const ReportFont &original)
+{
+    if (isAmount(box.text) || box.text.contains(QLatin1Char('\n')))
+        return false;
+    const CellRoom across = cellRoom(page, box);
+    const LineRoom down = lineRoom(page, box);
+    const double width = across.right - across.left - 2 * box.padding;
+    const double height = down.bottom - down.top - 2 * box.padding;
+    ReportFont font = original;
+    for (; font.pointSize >= kMinimumReadablePointSize - kTolerance; font.pointSize -= kShrinkStep) {
+        const QStringList lines = breakIntoLines(box.text, font, width);
+        const double lineHeight = fittedLineHeight(font);
+        if (lines.size() < 2 || double(lines.size()) * lineHeight > height + kTolerance)
+            continue;
+        double widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, measureTextWidth(line, font));
+        widenInCell(box, across, widest);
+        const double needed = double(lines.size()) * lineHeight + 2 * box.padding;
+        if (needed > box.rect.height()) {
+            const double top = std::clamp(box.rect.center().y() - needed / 2, down.top, down.bottom - needed);
+            box.rect.setTop(top);
+            box.rect.setHeight(needed);
+        }
+        box.text = lines.join(QLatin1Char('\n'));
+        box.font = font;
+        box.fittedLineHeight = lineHeight;
+        return true;
+    }
+    return false;
+}
+
 void fitText(const LaidOutPage &page, PlacedObject &box)
 {
     if (box.kind != ObjectKind::Text || box.wordWrap || box.text.isEmpty() || innerWidth(box) <= 0)
         return;
     if (textFitsBox(box))
         return;
+    const ReportFont original = box.font;
     ReportFont font = box.font;
     const double smallest = std::min(font.pointSize, kMinimumReadablePointSize);
     while (font.pointSize - kShrinkStep >= smallest - kTolerance && !fitsWidth(box.text, font, innerWidth(box)))
@@ -136,6 +256,8 @@ void fitText(const LaidOutPage &page, PlacedObject &box)
     // A framed or filled box is its own cell.
     const bool ownCell = box.frame.sides != FrameNone || box.fill.isValid();
     if (!ownCell && widenInCell(box, cellRoom(page, box), measureTextWidth(box.text, font)))
+        return;
+    if (!ownCell && wrapInCell(page, box, original))
         return;
     for (const QString &mark : {textTooWideMark(), QStringLiteral("#")}) {
         box.text = mark;

@@ -23,8 +23,10 @@ bool textFitsBox(const PlacedObject &object);
 // Fits each single-line text of the page to its box so that no character is
 // cut at the box's edge: the font is made smaller, down to the readable
 // minimum; then the box is widened into the empty room of its cell, up to the
-// next rule, frame edge or text on its line; when nothing fits, the box
-// prints the mark instead. Wrapped texts and boxes without width stay as they are.
+// next rule, frame edge or text on its line; then a text that is no amount is
+// broken over the lines the cell's height holds; when nothing fits, the box
+// prints the mark instead. Wrapped texts and boxes without width stay as they
+// are; a framed or filled box is its own cell.
 void fitTextsToBoxes(LaidOutPage &page);
 
 } // namespace platform
