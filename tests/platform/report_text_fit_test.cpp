@@ -72,16 +72,18 @@ TEST(ReportTextFit, AWideTextIsShrunkThenWidenedIntoItsCellThenMarked)
         {"room on both sides of a centred amount", six - 10, 8, 8, Qt::AlignHCenter, false, Outcome::Widened},
         {"no room in the cell", six - 10, 3, 3, right, false, Outcome::Marked},
         {"a framed box is its own cell", six - 10, 30, 30, right, true, Outcome::Marked},
+        {"a rule on the box's last unit bounds it", six - 10, 3, -1, right, false, Outcome::Marked},
+        {"and so does one on its first unit", six - 10, -1, 3, Qt::AlignLeft, false, Outcome::Marked},
     };
     for (const FitCase &c : cases) {
         SCOPED_TRACE(c.what);
         const PlacedObject box = laidOutBox(c);
         EXPECT_TRUE(textFitsBox(box)) << "drawn whole";
         EXPECT_GE(box.font.pointSize, kMinimumReadablePointSize);
-        // Never over the rules of its cell; the band stands at the page's left margin.
+        // Clear of the rules of its cell; the band stands at the page's left margin.
         const double left = PageSetup().margins.left() + kBoxLeft;
         EXPECT_GE(box.rect.left(), left - c.roomLeft + 1);
-        EXPECT_LE(box.rect.right(), left + c.boxWidth + c.roomRight);
+        EXPECT_LE(box.rect.right(), left + c.boxWidth + c.roomRight - 1);
         switch (c.outcome) {
         case Outcome::Kept:
             EXPECT_EQ(box.text, kAmount);
@@ -104,7 +106,7 @@ TEST(ReportTextFit, AWideTextIsShrunkThenWidenedIntoItsCellThenMarked)
             break;
         case Outcome::Marked:
             EXPECT_EQ(box.text, textTooWideMark());
-            EXPECT_EQ(box.rect.width(), c.boxWidth);
+            EXPECT_LE(box.rect.width(), c.boxWidth);
             break;
         }
     }

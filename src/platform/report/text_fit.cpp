@@ -57,10 +57,13 @@ CellRoom cellRoom(const LaidOutPage &page, const PlacedObject &box)
     const double middle = box.rect.center().y();
     const double top = middle - 1;
     const double bottom = middle + 1;
+    // An edge left of the box's middle bounds it on the left, even one inside
+    // the box: a rule may stand on the box's last unit.
+    const double centre = box.rect.center().x();
     auto edge = [&](double x) {
-        if (x <= box.rect.left() + kTolerance)
+        if (x <= centre)
             room.left = std::max(room.left, x + kCellGap);
-        else if (x >= box.rect.right() - kTolerance)
+        else
             room.right = std::min(room.right, x - kCellGap);
     };
     for (const PlacedObject &o : page.objects) {
@@ -70,9 +73,9 @@ CellRoom cellRoom(const LaidOutPage &page, const PlacedObject &box)
         case ObjectKind::Text:
             if (o.text.trimmed().isEmpty())
                 break;
-            if (o.rect.right() <= box.rect.left() + kTolerance)
+            if (o.rect.center().x() <= centre)
                 edge(o.rect.right());
-            else if (o.rect.left() >= box.rect.right() - kTolerance)
+            else
                 edge(o.rect.left());
             break;
         case ObjectKind::Rectangle:
@@ -81,12 +84,8 @@ CellRoom cellRoom(const LaidOutPage &page, const PlacedObject &box)
                 edge(o.rect.left());
             if (o.frame.sides & FrameRight)
                 edge(o.rect.right());
-            if (o.kind == ObjectKind::Picture && !o.image.isNull()) {
-                if (o.rect.right() <= box.rect.left() + kTolerance)
-                    edge(o.rect.right());
-                else if (o.rect.left() >= box.rect.right() - kTolerance)
-                    edge(o.rect.left());
-            }
+            if (o.kind == ObjectKind::Picture && !o.image.isNull())
+                edge(o.rect.center().x() <= centre ? o.rect.right() : o.rect.left());
             break;
         case ObjectKind::Line:
             if (std::abs(o.rect.left() - o.rect.right()) < kTolerance)
@@ -94,9 +93,19 @@ CellRoom cellRoom(const LaidOutPage &page, const PlacedObject &box)
             break;
         }
     }
-    room.left = std::min(room.left, box.rect.left());
-    room.right = std::max(room.right, box.rect.right());
     return room;
+}
+
+// A box drawn over a rule or text of its own line ends a unit before it, so
+// that a text made to fit is struck through by no rule.
+void keepClearOfRulesInside(PlacedObject &box, const CellRoom &room)
+{
+    const double left = std::max(box.rect.left(), room.left - kCellGap + 1);
+    const double right = std::min(box.rect.right(), room.right + kCellGap - 1);
+    if (right - left > 2 * box.padding + 1) {
+        box.rect.setLeft(left);
+        box.rect.setRight(right);
+    }
 }
 
 // Widens the box to hold `width` of text, growing away from the side its text
@@ -106,8 +115,8 @@ bool widenInCell(PlacedObject &box, const CellRoom &room, double width)
     const double needed = width + 2 * box.padding - box.rect.width();
     if (needed <= 0)
         return true;
-    const double spareLeft = box.rect.left() - room.left;
-    const double spareRight = room.right - box.rect.right();
+    const double spareLeft = std::max(box.rect.left() - room.left, 0.0);
+    const double spareRight = std::max(room.right - box.rect.right(), 0.0);
     if (spareLeft + spareRight + kTolerance < needed)
         return false;
     const Qt::Alignment horizontal = box.alignment & Qt::AlignHorizontal_Mask;
@@ -245,6 +254,10 @@ void fitText(const LaidOutPage &page, PlacedObject &box)
         return;
     if (textFitsBox(box))
         return;
+    // A framed or filled box is its own cell.
+    const bool ownCell = box.frame.sides != FrameNone || box.fill.isValid();
+    if (!ownCell)
+        keepClearOfRulesInside(box, cellRoom(page, box));
     const ReportFont original = box.font;
     ReportFont font = box.font;
     const double smallest = std::min(font.pointSize, kMinimumReadablePointSize);
@@ -253,8 +266,6 @@ void fitText(const LaidOutPage &page, PlacedObject &box)
     box.font = font;
     if (fitsWidth(box.text, font, innerWidth(box)))
         return;
-    // A framed or filled box is its own cell.
-    const bool ownCell = box.frame.sides != FrameNone || box.fill.isValid();
     if (!ownCell && widenInCell(box, cellRoom(page, box), measureTextWidth(box.text, font)))
         return;
     if (!ownCell && wrapInCell(page, box, original))
