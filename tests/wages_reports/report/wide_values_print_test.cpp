@@ -8,6 +8,7 @@
 #include "platform/report/report_renderer.h"
 #include "wages_reports/report/pay_sign_sheet_layout.h"
 #include "wages_reports/report/pay_slip_layout.h"
+#include "wages_reports/report/salary_report_parts.h"
 #include "wages_reports/report/salary_sheet_layout.h"
 #include "wages_reports/report/year_report_layout.h"
 
@@ -17,6 +18,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace wages_reports;
@@ -61,7 +63,34 @@ payroll::ListEmColumns wideEmployeeColumns()
 
 const QStringList kMonthItems = {QStringLiteral("基本工资"), QStringLiteral("岗位工资"), QStringLiteral("伙食补贴")};
 
-platform::LaidOutReport salarySheet()
+// The print settings dialog's choice: an employee column with ID numbers and
+// the three items, each 55 wide.
+DialogPrintSettings dialogChoice(bool customWidths)
+{
+    DialogPrintSettings d;
+    d.title = QStringLiteral("总部2024年03月 工资单");
+    d.customWidths = customWidths;
+    d.columns = {PrintColumn{QStringLiteral("身份证号"), QStringLiteral("sIDCard"), QString(), 55, 0}};
+    for (int k = 1; k <= 3; ++k)
+        d.columns << PrintColumn{kMonthItems.at(k - 1), QStringLiteral("fItem%1").arg(k),
+                                 QStringLiteral("Sum(fItem%1)").arg(k), 55, k};
+    return d;
+}
+
+// The print laid out as the salary report form prepares it: once for its
+// fields, then again with the widths its values need.
+template <typename Request, typename Layout>
+platform::LaidOutReport laidOutForValues(Request r, Layout layout)
+{
+    const platform::DataSet rows = salaryRows();
+    const QString mask = r.layout.dialog ? r.layout.dialog->numberMask : r.numberMask;
+    r.valueWidths = itemValueWidths(rows, layout(r).itemFields, mask);
+    SalaryReportLayout laid = layout(r);
+    setHeadCount(laid, rows.rowCount());
+    return laidOut(laid.report, rows);
+}
+
+platform::LaidOutReport salarySheet(std::optional<DialogPrintSettings> dialog)
 {
     SalarySheetRequest r;
     r.month = QStringLiteral("2024-03");
@@ -69,24 +98,20 @@ platform::LaidOutReport salarySheet()
     r.userName = QStringLiteral("admin");
     r.sheetNo = QStringLiteral("No.A0012");
     r.today = QDate(2026, 12, 14);
-    r.layout = choosePrintLayout(55, {});
+    r.layout = choosePrintLayout(55, [dialog] { return dialog; });
     r.employeeColumns = wideEmployeeColumns();
     r.monthItems = kMonthItems;
-    SalaryReportLayout layout = layoutSalarySheet(r);
-    setHeadCount(layout, 3);
-    return laidOut(layout.report, salaryRows());
+    return laidOutForValues(r, layoutSalarySheet);
 }
 
-platform::LaidOutReport paySlips()
+platform::LaidOutReport paySlips(std::optional<DialogPrintSettings> dialog)
 {
     PaySlipRequest r;
     r.month = QStringLiteral("2024-03");
     r.title = QStringLiteral("总部");
-    r.layout = choosePrintLayout(55, {});
+    r.layout = choosePrintLayout(55, [dialog] { return dialog; });
     r.monthItems = kMonthItems;
-    SalaryReportLayout layout = layoutPaySlips(r);
-    setHeadCount(layout, 3);
-    return laidOut(layout.report, salaryRows());
+    return laidOutForValues(r, layoutPaySlips);
 }
 
 platform::LaidOutReport paySignSheet(PaySignKind kind)
@@ -155,14 +180,21 @@ QRectF inkOf(const platform::PlacedObject &o)
 
 TEST(WideValuesPrint, EveryReportKindDrawsEachStringWholeOnThePageAndInItsPdf)
 {
+    const QStringList amounts{kEmployeeNo, "5003000.00", "2501500000.00", "2501500002.00"};
     const PrintCase cases[] = {
-        {"salary sheet", salarySheet, {kEmployeeNo, "5003000.00", "2501500000.00"}},
-        {"pay slips", paySlips, {kEmployeeNo, "5003000.00", "2501500000.00", "[2024-03]"}},
+        {"salary sheet", [] { return salarySheet(std::nullopt); }, amounts + QStringList{"7504500003.00"}},
+        {"salary sheet as the dialog lays it out", [] { return salarySheet(dialogChoice(false)); },
+         amounts + QStringList{"7504500003.00"}},
+        {"salary sheet in the dialog's column widths", [] { return salarySheet(dialogChoice(true)); },
+         amounts + QStringList{"7504500003.00"}},
+        {"pay slips", [] { return paySlips(std::nullopt); }, amounts + QStringList{"[2024-03]"}},
+        {"pay slips as the dialog lays them out", [] { return paySlips(dialogChoice(false)); },
+         amounts + QStringList{"[2024-03]"}},
         {"sign-off sheet with bank numbers", [] { return paySignSheet(PaySignKind::Bank); },
          {kEmployeeNo, kIdCard, kBankNo, "2501500000.00", "7504500000.00"}},
         {"sign-off sheet with departments", [] { return paySignSheet(PaySignKind::Dept); },
          {kEmployeeNo, "2501500000.00", "7504500000.00"}},
-        {"yearly report", yearReport, {"2501500000.00", "7504500000.00"}},
+        {"yearly report", yearReport, {"2501500000.00", "7504500000.00", "90054000000.00"}},
     };
     QTemporaryDir dir;
     for (const PrintCase &c : cases) {
@@ -172,6 +204,7 @@ TEST(WideValuesPrint, EveryReportKindDrawsEachStringWholeOnThePageAndInItsPdf)
         const QStringList drawn = report_wholeness::drawnStrings(report);
         for (const QString &value : c.wholeValues)
             EXPECT_TRUE(drawn.contains(value)) << value.toStdString();
+        EXPECT_FALSE(drawn.contains(platform::textTooWideMark())) << "no value too wide for its column";
         const QString file = dir.filePath(QString::fromLatin1(c.kind) + QStringLiteral(".pdf"));
         ASSERT_TRUE(platform::writeReportPdf(report, file));
         const std::vector<report_pdf_reading::PdfWord> words = report_pdf_reading::words(file);
@@ -190,7 +223,7 @@ TEST(WideValuesPrint, ThePaySlipsMonthAndEmployeeNumberShareTheirCellWithoutCove
         r.rowHeight = rowHeight;
         r.layout = choosePrintLayout(55, {});
         r.monthItems = kMonthItems;
-        const platform::LaidOutReport report = laidOut(layoutPaySlips(r).report, salaryRows());
+        const platform::LaidOutReport report = laidOutForValues(r, layoutPaySlips);
         const platform::LaidOutPage &page = report.pages.at(0);
         const std::vector<const platform::PlacedObject *> months = page.findAll(QStringLiteral("QRLbl_GztDate"));
         const std::vector<const platform::PlacedObject *> numbers = page.findAll(QStringLiteral("QRDBText3"));
