@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the program on a fresh database under a virtual display, logs in as
 # admin and saves pictures: the main window, the payroll window with a month,
-# the card entry, and the previews of the salary sheet and the pay slips. Needs a built program (scripts/run.sh or test.sh) and
-# xvfb, xdotool and ImageMagick's import. Usage:
+# the card entry, and the previews of the salary sheet and the pay slips.
+# Needs a built program (scripts/run.sh or test.sh) and xvfb, xdotool and
+# ImageMagick's import. Usage:
 #   bash tools/screenshots.sh [OUTPUT_FOLDER]     (default: /tmp/calvento-shots)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
