@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the program on a fresh database under a virtual display, logs in as
-# admin and saves pictures: the main window, the payroll window with a month
-# and the card entry. Needs a built program (scripts/run.sh or test.sh) and
-# xvfb, xdotool and ImageMagick's import. Usage:
+# admin and saves pictures: the main window, the payroll window with a month,
+# the card entry, and the previews of the salary sheet and the pay slips.
+# Needs a built program (scripts/run.sh or test.sh) and xvfb, xdotool and
+# ImageMagick's import. Usage:
 #   bash tools/screenshots.sh [OUTPUT_FOLDER]     (default: /tmp/calvento-shots)
 #   bash tools/screenshots.sh --manual [FOLDER]   the user manual's pictures
 #                                                 (default: manual/images)
@@ -79,6 +80,19 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   xdotool mousemove 420 116 click 1; sleep 0.5
   xdotool key ctrl+k
   shot card 4
+  xdotool mousemove 678 474 click 1; sleep 1          # 关闭 of the card entry
+  # The printed salary sheet and pay slips: each print from the menu 打印P
+  # confirms the print settings with Enter; the preview shows the page width.
+  preview() {
+    xdotool mousemove 399 11 click 1; sleep 1
+    xdotool mousemove 452 "$1" click 1; sleep 3
+    xdotool key Return; sleep 5
+    xdotool mousemove 146 17 click 1                  # 页宽
+    shot "$2" 2
+    xdotool mousemove 640 17 click 1; sleep 1         # 关闭
+  }
+  preview 34 salary-sheet                             # 1、工资单(表格)
+  preview 56 pay-slips                                # 2、工资条(表格自动换行)
   kill "$app" 2>/dev/null || true
 '
 echo "pictures in $OUT"

@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QRectF>
 #include <QString>
+#include <vector>
 
 namespace report_pdf_reading {
 
@@ -31,6 +33,49 @@ inline QString text(const QString &file)
     // Qt's PDF writer maps some glyphs of the CJK font back to Kangxi radicals
     // (⼈ for 人); compatibility normalisation reads them as the ideographs.
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+// A word of a PDF page as poppler reads it: its text and where it stands, in
+// report units (1/96 inch) from the page's top-left corner.
+struct PdfWord {
+    int page = 0; // from 0
+    QRectF box;
+    QString text;
+};
+
+// Every word of the PDF with its place, through pdftotext -bbox; empty when
+// the tool is not installed.
+inline std::vector<PdfWord> words(const QString &file)
+{
+    std::vector<PdfWord> found;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return found;
+    QProcess p;
+    p.start(tool, {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    constexpr double unitsPerPoint = 96.0 / 72.0;
+    int page = -1;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * unitsPerPoint,
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) * unitsPerPoint);
+        found.push_back(PdfWord{page, box, text.normalized(QString::NormalizationForm_KC)});
+    }
+    return found;
 }
 
 } // namespace report_pdf_reading

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/report/report_expression.h"
+#include "platform/report/text_fit.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -308,9 +309,11 @@ LaidOutReport layoutReport(const Report &report, const ReportData &data)
         pageNumber = layouter.m_pageNumber;
     }
     const QString total = QString::number(out.pageCount());
-    for (LaidOutPage &p : out.pages)
+    for (LaidOutPage &p : out.pages) {
         for (PlacedObject &o : p.objects)
             o.text.replace(kTotalPagesMark, total);
+        fitTextsToBoxes(p);
+    }
     return out;
 }
 

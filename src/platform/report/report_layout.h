@@ -19,6 +19,9 @@ struct PlacedObject {
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;
+    // Lines broken to fit the box: the text's lines stand this far apart,
+    // one under the other; 0 draws the text as the font spaces it.
+    double fittedLineHeight = 0;
     double padding = 2;
     Frame frame;
     QColor fill;

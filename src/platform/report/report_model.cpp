@@ -61,6 +61,11 @@ QFont ReportFont::toQFont() const
     f.setItalic(italic);
     f.setUnderline(underline);
     f.setHintingPreference(QFont::PreferNoHinting); // the same widths on screen, PDF and paper
+    // Shaped Latin runs of the CJK fonts draw digits with alternate glyphs that
+    // no character maps to, and a PDF cannot say which text such a glyph
+    // stands for: "X001" would copy out as "X". Unshaped text keeps to the
+    // glyphs of the character map; the fonts have no ligatures to lose.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -41,6 +41,19 @@ void drawFrame(QPainter &p, const QRectF &r, const Frame &frame)
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+// Lines broken by the layout, each centred on its own strip of the box.
+void drawFittedLines(QPainter &p, const QRectF &inner, const PlacedObject &o)
+{
+    const QStringList lines = o.text.split(QLatin1Char('\n'));
+    const double h = o.fittedLineHeight;
+    double top = inner.center().y() - h * double(lines.size()) / 2;
+    const int flags = int(o.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    for (const QString &line : lines) {
+        p.drawText(QRectF(inner.left(), top, inner.width(), h), flags, line);
+        top += h;
+    }
+}
+
 void drawObject(QPainter &p, const PlacedObject &o, double dpi)
 {
     switch (o.kind) {
@@ -54,8 +67,10 @@ void drawObject(QPainter &p, const PlacedObject &o, double dpi)
         p.setFont(font);
         p.setPen(Qt::black);
         const QRectF inner = o.rect.adjusted(o.padding, o.padding, -o.padding, -o.padding);
-        const int flags = int(o.alignment) | (o.wordWrap ? Qt::TextWordWrap : 0);
-        p.drawText(inner, flags, o.text);
+        if (o.fittedLineHeight > 0)
+            drawFittedLines(p, inner, o);
+        else
+            p.drawText(inner, int(o.alignment) | (o.wordWrap ? Qt::TextWordWrap : 0), o.text);
         drawFrame(p, o.rect, o.frame);
         break;
     }

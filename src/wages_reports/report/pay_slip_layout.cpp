@@ -67,17 +67,16 @@ void addSlipFrame(ReportBand &detail, const SlipGeometry &g, const QString &mont
                           Qt::AlignRight));
     detail.add(fixedLabel(QStringLiteral("QRLabel9"), NameCaptionLeft, g.captionTop(), 50, QStringLiteral("员工姓名"),
                           small));
-    // Drawn before the employee number, so that its white ground hides
-    // nothing of it; the ground ends above the value line's bottom edge and
-    // the next line's frame.
-    constexpr double monthTop = 32;
-    platform::ReportObject month = fixedLabel(QStringLiteral("QRLbl_GztDate"), 8, monthTop, 57, monthText, small,
+    // The employee number and the month share the value cell, one above the
+    // other: the number at the cell's top, the month a size smaller at its
+    // bottom, its white ground ending above the cell's bottom edge.
+    const platform::ReportFont monthFont = songFont(7);
+    const double monthTop = g.valueLineTop() + g.h - 1 - lineHeight(monthFont);
+    platform::ReportObject month = fixedLabel(QStringLiteral("QRLbl_GztDate"), 8, monthTop, 57, monthText, monthFont,
                                               Qt::AlignRight);
-    const double room = g.valueLineTop() + g.h - 2 - monthTop;
-    month.rect.setHeight(std::min(month.rect.height(), std::max(room, 11.0)));
     month.fill = Qt::white;
     detail.add(month);
-    detail.add(dataText(QStringLiteral("QRDBText3"), 7, g.valueTop(), 58, QStringLiteral("sEmplyNo"), small,
+    detail.add(dataText(QStringLiteral("QRDBText3"), 7, g.valueLineTop(), 58, QStringLiteral("sEmplyNo"), small,
                         Qt::AlignRight));
     detail.add(dataText(QStringLiteral("QRDBText4"), NameValueLeft, g.valueTop(), 51, QStringLiteral("sName"), small,
                         Qt::AlignHCenter));
@@ -157,6 +156,8 @@ SalaryReportLayout layoutPaySlips(const PaySlipRequest &r)
 
     const ColumnObjects make(fontSize, mask);
     int slot = 0;
+    double lineShift = 0;  // widening of the items placed before on this line
+    double widestShift = 0;
     for (int i = 1; i <= int(items.size()); ++i) {
         const SlipItem &item = items.at(i - 1);
         // Line 1 holds items 1 .. N-1, line 2 items N .. 2N-2, line 3 the rest.
@@ -173,6 +174,8 @@ SalaryReportLayout layoutPaySlips(const PaySlipRequest &r)
             addLineFrames(detail, 4 * g.h - 4);
         }
         slot = (i == g.n || i == 2 * g.n - 1) ? 1 : slot + 1;
+        if (slot == 1)
+            lineShift = 0;
 
         double headingDown = 0;
         double headingRuleDown = 0;
@@ -187,16 +190,24 @@ SalaryReportLayout layoutPaySlips(const PaySlipRequest &r)
             valueRuleDown = 4 * g.h - 6;
         }
         const QString number = QString::number(item.number);
-        const double headingLeft = NameCaptionLeft + g.b + slot * (g.w + 5);
-        const double valueLeft = NameValueLeft + g.b + slot * (g.w + 5);
-        detail.add(make.heading(QStringLiteral("Item") + number, headingLeft, g.captionTop() + headingDown, g.w,
+        const double headingLeft = NameCaptionLeft + g.b + slot * (g.w + 5) + lineShift;
+        const double valueLeft = NameValueLeft + g.b + slot * (g.w + 5) + lineShift;
+        const double extra = extraWidthFor(r.valueWidths, item.field, g.w - 5);
+        const double w = g.w + extra;
+        detail.add(make.heading(QStringLiteral("Item") + number, headingLeft, g.captionTop() + headingDown, w,
                                 item.caption));
-        detail.add(make.rule(headingLeft + g.w + 2, g.headingRuleTop() + headingRuleDown, g.h));
-        detail.add(make.value(QStringLiteral("MyDBText") + number, valueLeft, g.valueTop() + headingDown, g.w - 5,
+        detail.add(make.rule(headingLeft + w + 2, g.headingRuleTop() + headingRuleDown, g.h));
+        detail.add(make.value(QStringLiteral("MyDBText") + number, valueLeft, g.valueTop() + headingDown, w - 5,
                               item.field, isItemField(item.field)));
-        detail.add(make.rule(valueLeft + g.w + valueRuleGap, g.valueLineTop() + valueRuleDown, g.h));
+        detail.add(make.rule(valueLeft + w + valueRuleGap, g.valueLineTop() + valueRuleDown, g.h));
         out.itemFields << item.field;
+        lineShift += extra;
+        widestShift = std::max(widestShift, lineShift);
     }
+    // The line frames reach over the widest line.
+    for (platform::ReportObject &o : detail.objects)
+        if (o.kind == platform::ObjectKind::Rectangle && o.frame.sides == platform::FrameAll)
+            o.rect.setWidth(o.rect.width() + widestShift);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "wages_reports/report/salary_print_choice.h"
 #include "wages_reports/report/salary_sheet_layout.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,10 @@ struct PaySlipRequest {
     SalaryPrintLayout layout;
     // The month's item captions in item order (the standard layout's items).
     QStringList monthItems;
+    // The widths the item fields' values need (itemValueWidths); an item
+    // narrower than its values is widened, the items after it on its line
+    // move right and the slip's frames grow with the widest line.
+    QHash<QString, double> valueWidths;
 };
 
 // The wrap position used: below 2 it counts as 2, so that every item stays inside its slip.

@@ -47,6 +47,13 @@ QStringList itemNames(platform::Database &db, const payroll::SalaryMonth &month)
     return names;
 }
 
+// The number mask the print uses: the dialog's or the stored one.
+template <typename Request>
+QString printMask(const Request &request)
+{
+    return request.layout.dialog ? request.layout.dialog->numberMask : request.numberMask;
+}
+
 PreparedSalaryReport finish(SalaryReportLayout layout, const platform::DataSet &rows, const QString &orderField)
 {
     PreparedSalaryReport prepared;
@@ -141,7 +148,8 @@ platform::Outcome<PreparedSalaryReport> prepareSalarySheet(platform::Database &d
                 return employeeColumnUnknown();
     }
     const platform::DataSet rows = loadSalarySheetRows(db, source, layout.itemFields);
-    return finish(std::move(layout), rows, source.orderField);
+    request.valueWidths = itemValueWidths(rows, layout.itemFields, printMask(request));
+    return finish(layoutSalarySheet(request), rows, source.orderField);
 }
 
 platform::Outcome<PreparedSalaryReport> preparePaySlips(platform::Database &db, PaySlipRequest request,
@@ -153,7 +161,8 @@ platform::Outcome<PreparedSalaryReport> preparePaySlips(platform::Database &db, 
     if (layout.itemFields.isEmpty())
         return noItemToPrint();
     const platform::DataSet rows = loadPaySlipRows(db, source, layout.itemFields);
-    return finish(std::move(layout), rows, source.orderField);
+    request.valueWidths = itemValueWidths(rows, layout.itemFields, printMask(request));
+    return finish(layoutPaySlips(request), rows, source.orderField);
 }
 
 } // namespace wages_reports

@@ -1,6 +1,9 @@
 #include "wages_reports/report/salary_report_parts.h"
 
 #include "payroll/month/salary_month.h"
+#include "platform/report/report_data.h"
+#include "platform/report/report_expression.h"
+#include "platform/report/text_fit.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -91,6 +94,33 @@ bool isItemField(const QString &field)
         if (field.compare(payroll::itemColumnName(k), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+QHash<QString, double> itemValueWidths(const platform::DataSet &rows, const QStringList &fields, const QString &mask)
+{
+    const platform::ReportFont smallest = songFont(platform::kMinimumReadablePointSize);
+    QHash<QString, double> widths;
+    for (const QString &field : fields) {
+        if (!isItemField(field) || !rows.fields().contains(field, Qt::CaseInsensitive))
+            continue;
+        double total = 0;
+        double widest = 0;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariant value = rows.value(r, field);
+            double number = 0;
+            if (platform::toReportNumber(value, &number))
+                total += number;
+            widest = std::max(widest, platform::measureTextWidth(platform::displayText(value, mask), smallest));
+        }
+        widest = std::max(widest, platform::measureTextWidth(platform::displayText(total, mask), smallest));
+        widths.insert(field.toLower(), std::ceil(widest) + 1);
+    }
+    return widths;
+}
+
+double extraWidthFor(const QHash<QString, double> &valueWidths, const QString &field, double width)
+{
+    return std::max(valueWidths.value(field.trimmed().toLower(), 0) - width, 0.0);
 }
 
 ColumnObjects::ColumnObjects(int fontSize, QString numberMask)

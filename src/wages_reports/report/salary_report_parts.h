@@ -3,7 +3,13 @@
 #include "platform/report/report_model.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
+#include <QStringList>
+
+namespace platform {
+class DataSet;
+}
 
 // The pieces the salary sheet and the pay slips are laid out from: the
 // designed labels, frames and data texts of their bands, and the objects
@@ -40,6 +46,15 @@ QColor menuColour();
 
 // Whether the field is an item column of the salary rows ("fItem1" .. "fItem50").
 bool isItemField(const QString &field);
+
+// For each item field of the list, the width its widest printed value (a
+// row's or the column's total, in the number mask) takes at the smallest
+// readable size: a column narrower than that is widened so that no amount
+// prints as "###".
+QHash<QString, double> itemValueWidths(const platform::DataSet &rows, const QStringList &fields, const QString &mask);
+
+// How much wider than `width` a column of the field must be for its values.
+double extraWidthFor(const QHash<QString, double> &valueWidths, const QString &field, double width);
 
 // The objects generated for each printed column, all in the print's font
 // size and number mask: the heading, the value and the total of a column and

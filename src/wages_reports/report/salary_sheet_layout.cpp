@@ -45,9 +45,29 @@ struct SheetGeometry {
     double headingRuleTop = 47;         // QRShape4, QRShape5
     double headingTop = 50;             // QRLabel6, QRLabel7
 
-    double headingLeft(int slot) const { return NameCaptionLeft + d + slot * (w + 5); }
-    double valueLeft(int slot) const { return NameValueLeft + d + slot * (w + 5); }
+    std::vector<double> extra;          // widening of each slot for its values
+
+    double extraAt(int slot) const { return slot < int(extra.size()) ? extra[size_t(slot)] : 0; }
+    double shiftBefore(int slot) const
+    {
+        double shift = 0;
+        for (int s = 0; s < slot && s < int(extra.size()); ++s)
+            shift += extra[size_t(s)];
+        return shift;
+    }
+    double width(int slot) const { return w + extraAt(slot); }
+    double headingLeft(int slot) const { return NameCaptionLeft + d + slot * (w + 5) + shiftBefore(slot); }
+    double valueLeft(int slot) const { return NameValueLeft + d + slot * (w + 5) + shiftBefore(slot); }
 };
+
+// The widening of a column in the dialog's widths for its values. Its value
+// box reaches a unit over the next column's rule, and a value made to fit
+// keeps a unit clear of both rules.
+double customColumnExtra(const QHash<QString, double> &valueWidths, const PrintColumn &column)
+{
+    constexpr double ruleClearance = 3;
+    return extraWidthFor(valueWidths, column.field, std::max(column.width - 1, 0) - ruleClearance);
+}
 
 struct SheetBands {
     ReportBand *header;
@@ -58,8 +78,9 @@ struct SheetBands {
 
 class SheetBuilder {
 public:
-    SheetBuilder(const SheetGeometry &g, const ColumnObjects &make, const SheetBands &bands, QStringList &itemFields)
-        : g(g), make(make), b(bands), itemFields(itemFields)
+    SheetBuilder(const SheetGeometry &g, const ColumnObjects &make, const SheetBands &bands, QStringList &itemFields,
+                 const QHash<QString, double> &valueWidths)
+        : g(g), make(make), b(bands), itemFields(itemFields), valueWidths(valueWidths)
     {
     }
 
@@ -80,12 +101,13 @@ public:
         const QString number = QString::number(n);
         const double head = g.headingLeft(slot);
         const double value = g.valueLeft(slot);
-        b.header->add(make.heading(QStringLiteral("Item") + number, head, g.headingTop, g.w, caption));
-        b.header->add(make.rule(head + g.w + 2, g.headingRuleTop, g.h));
-        b.detail->add(make.value(QStringLiteral("MyDBText") + number, value, ValueTop, g.w - 5, field, true));
-        b.detail->add(make.rule(value + g.w + 2, ValueRuleTop, g.h));
-        b.summary->add(make.total(QStringLiteral("MyDBTextQrExpr") + number, value, TotalTop, g.w, field));
-        b.summary->add(make.rule(value + g.w + 2, TotalRuleTop, TotalRuleHeight));
+        const double w = g.width(slot);
+        b.header->add(make.heading(QStringLiteral("Item") + number, head, g.headingTop, w, caption));
+        b.header->add(make.rule(head + w + 2, g.headingRuleTop, g.h));
+        b.detail->add(make.value(QStringLiteral("MyDBText") + number, value, ValueTop, w - 5, field, true));
+        b.detail->add(make.rule(value + w + 2, ValueRuleTop, g.h));
+        b.summary->add(make.total(QStringLiteral("MyDBTextQrExpr") + number, value, TotalTop, w, field));
+        b.summary->add(make.rule(value + w + 2, TotalRuleTop, TotalRuleHeight));
         itemFields << field;
     }
 
@@ -95,7 +117,8 @@ public:
         double x = NameRuleLeft;
         for (const PrintColumn &row : rows) {
             const bool item = isItemField(row.field);
-            const double inner = std::max(row.width - 1, 0);
+            const double extra = item ? customColumnExtra(valueWidths, row) : 0;
+            const double inner = std::max(row.width - 1, 0) + extra;
             b.header->add(make.heading(QString(), x + 1, g.headingTop, inner, row.caption));
             b.header->add(make.rule(x, g.headingRuleTop, g.h));
             b.detail->add(make.value(QString(), x + 1, ValueTop, inner, row.field, item));
@@ -105,7 +128,7 @@ public:
                 itemFields << row.field;
             }
             b.summary->add(make.rule(x, TotalRuleTop, TotalRuleHeight));
-            x += row.width - 1;
+            x += row.width - 1 + extra;
         }
         if (signature) {
             b.detail->add(make.rule(x, ValueRuleTop, g.h));
@@ -126,7 +149,42 @@ private:
     const ColumnObjects &make;
     SheetBands b;
     QStringList &itemFields;
+    const QHash<QString, double> &valueWidths;
 };
+
+// The widening of each item slot for the values it prints, and the frame
+// made as much wider as its columns.
+void widenForValues(SheetGeometry &g, const SalarySheetRequest &r, const DialogPrintSettings *dialog)
+{
+    if (r.valueWidths.isEmpty())
+        return;
+    double total = 0;
+    if (dialog && dialog->customWidths) {
+        for (const PrintColumn &row : dialog->columns)
+            if (isItemField(row.field))
+                total += customColumnExtra(r.valueWidths, row);
+        g.frameWidth += total;
+        return;
+    }
+    const int e = int(chosenEmployeeColumns(r.employeeColumns).size());
+    QStringList fields;
+    if (dialog) {
+        for (const PrintColumn &row : dialog->columns)
+            if (isItemField(row.field))
+                fields << row.field;
+    } else {
+        const int k = int(std::min<qsizetype>(r.monthItems.size(), payroll::MaxSalaryItems));
+        for (int n = 1; n <= k; ++n)
+            fields << payroll::itemColumnName(n);
+    }
+    g.extra.assign(size_t(e + fields.size() + 1), 0.0);
+    for (int n = 1; n <= int(fields.size()); ++n) {
+        const double extra = extraWidthFor(r.valueWidths, fields.at(n - 1), g.w - 5);
+        g.extra[size_t(e + n)] = extra;
+        total += extra;
+    }
+    g.frameWidth += total;
+}
 
 void addPageHeader(ReportBand &header, const SheetGeometry &g, double printableWidth, const QString &title,
                    const QString &sheetNo, const QString &dateLine, const QString &makerLine)
@@ -221,6 +279,7 @@ SalaryReportLayout layoutSalarySheet(const SalarySheetRequest &r)
         g.h = r.rowHeight;
     }
     const int fontSize = dialog ? dialog->fontSize : r.fontSize;
+    widenForValues(g, r, dialog);
 
     SalaryReportLayout out;
     out.report.title = salarySheetTitle(r.deptName, r.month);
@@ -244,7 +303,7 @@ SalaryReportLayout layoutSalarySheet(const SalarySheetRequest &r)
     addPageFooter(*bands.footer, footer);
 
     const ColumnObjects make(fontSize, mask);
-    SheetBuilder build(g, make, bands, out.itemFields);
+    SheetBuilder build(g, make, bands, out.itemFields, r.valueWidths);
     if (dialog && dialog->customWidths) {
         build.customWidthColumns(dialog->columns, dialog->signatureColumn);
         return out;

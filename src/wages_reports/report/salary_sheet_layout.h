@@ -5,6 +5,7 @@
 #include "wages_reports/report/salary_print_choice.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,9 @@ struct SalarySheetRequest {
     payroll::ListEmColumns employeeColumns;
     // The month's item captions in item order (the standard layout's items).
     QStringList monthItems;
+    // The widths the item fields' values need (itemValueWidths); a column
+    // narrower than its values is widened, the columns after it move right.
+    QHash<QString, double> valueWidths;
 };
 
 // A salary print laid out: the report, the item fields its statement

@@ -93,7 +93,8 @@ TEST(PaySlipLayout, TheSlipFrameFollowsTheSettings)
         EXPECT_EQ(named(detail, QStringLiteral("QRShape10")).rect, QRectF(123, h - 1, 1, h));
         EXPECT_EQ(named(detail, QStringLiteral("QRLabel8")).rect.topLeft(), QPointF(12, 2));
         EXPECT_EQ(named(detail, QStringLiteral("QRLabel9")).rect.topLeft(), QPointF(70, 2));
-        EXPECT_EQ(named(detail, QStringLiteral("QRDBText3")).rect.topLeft(), QPointF(7, h + 1));
+        // The number at the value cell's top, the month below it.
+        EXPECT_EQ(named(detail, QStringLiteral("QRDBText3")).rect.topLeft(), QPointF(7, h - 1));
         EXPECT_EQ(named(detail, QStringLiteral("QRDBText4")).rect.topLeft(), QPointF(69, h + 1));
         EXPECT_EQ(frameCopies(detail), std::vector<QString>()) << "no wrapping";
 
@@ -268,6 +269,8 @@ TEST(PaySlipLayout, TheTextsOfTheSlips)
     const platform::ReportObject &month = named(detail, QStringLiteral("QRLbl_GztDate"));
     EXPECT_EQ(month.text, "[2024-03]");
     EXPECT_EQ(month.rect.topLeft(), QPointF(8, 32));
+    EXPECT_EQ(month.rect.bottom(), 22 + 23 - 1) << "above the value cell's bottom edge";
+    EXPECT_EQ(month.font.pointSize, 7);
     EXPECT_EQ(month.fill, QColor(Qt::white));
     EXPECT_EQ(named(detail, QStringLiteral("QRLabel8")).text, "员工编号");
     EXPECT_EQ(named(detail, QStringLiteral("QRLabel9")).text, "员工姓名");
