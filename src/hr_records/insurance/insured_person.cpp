@@ -95,7 +95,7 @@ BoxNumber readBoxNumber(const QString &caption, const QString &text, bool whole)
         return {};
     const std::optional<long double> number = platform::strToFloat(trimmed);
     const QString quoted = caption + QStringLiteral("“") + text + QStringLiteral("”");
-    if (!number || !std::isfinite(double(*number)))
+    if (!number || !platform::fitsStoredFloat(*number))
         return {{}, quoted + QStringLiteral("不是数字")};
     if (!whole)
         return {double(*number), {}};
@@ -168,7 +168,7 @@ platform::Done saveInsuredPerson(platform::Database &db, platform::RecordSet &se
                 set.setValue(c.column, number.value);
             }
             if (!set.post())
-                throw platform::DbError(QStringLiteral("The record was not posted."));
+                throw platform::DbError(QStringLiteral("记录没有保存。"));
         }
         transaction.commit();
         return platform::Done::done();

@@ -18,9 +18,12 @@ enum class EngineFailure {
 
 // A database failure carrying the engine's own text, so that the top-level
 // handler (or a window's rule) can show it, and what caused it where the
-// engine said so.
+// engine said so. The text is always in the user's words: an engine's own
+// text (which is English) follows the Chinese sentence DatabaseFailed.
 class DbError : public std::runtime_error {
 public:
+    static inline const QString DatabaseFailed = QStringLiteral("数据库操作失败：");
+
     explicit DbError(const QString &engineText, const QString &statement = {},
                      EngineFailure failure = EngineFailure::Other);
 

@@ -194,7 +194,7 @@ platform::Done importSalaryItems(platform::Database &db, const payroll::SalaryMo
             std::optional<long double> value = 0;
             if (!text.isEmpty())
                 value = platform::strToFloat(text);
-            if (!value || !std::isfinite(double(*value))) {
+            if (!value || !platform::fitsStoredFloat(*value)) {
                 lines.append(QStringLiteral("【") + rows[r].key + QStringLiteral("】的【") + items[i]
                              + QStringLiteral("】不是有效的数字：") + text);
                 allNumbers = false;
