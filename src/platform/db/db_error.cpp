@@ -16,9 +16,9 @@ QString inUsersWords(const QString &text)
 
 DbError::DbError(const QString &engineText, const QString &statement, EngineFailure failure)
     : std::runtime_error(inUsersWords(engineText).toStdString()), m_text(inUsersWords(engineText)),
-      m_statement(statement), m_failure(failure)
+      m_detail(engineText), m_statement(statement), m_failure(failure)
 {
-    recent = RecentFailure{failure, m_text};
+    recent = RecentFailure{failure, engineText};
 }
 
 std::optional<RecentFailure> takeRecentFailure()

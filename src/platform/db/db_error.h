@@ -27,12 +27,16 @@ public:
     explicit DbError(const QString &engineText, const QString &statement = {},
                      EngineFailure failure = EngineFailure::Other);
 
+    // The text to show: a Chinese sentence, with the engine's text after it.
     QString engineText() const { return m_text; }
+    // The text as the engine or the layer gave it, for a box's detail.
+    QString detail() const { return m_detail; }
     QString statement() const { return m_statement; }
     EngineFailure failure() const { return m_failure; }
 
 private:
     QString m_text;
+    QString m_detail;
     QString m_statement;
     EngineFailure m_failure;
 };

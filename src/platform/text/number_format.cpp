@@ -427,7 +427,7 @@ std::optional<long double> strToFloat(const QString &text)
 }
 
 NumberRangeError::NumberRangeError(const QString &item)
-    : std::invalid_argument((QStringLiteral("数值超出范围：") + item).toStdString()), m_item(item)
+    : std::invalid_argument(QString(QStringLiteral("数值超出范围：") + item).toStdString()), m_item(item)
 {
 }
 
@@ -435,7 +435,7 @@ QString NumberRangeError::message() const { return QString::fromUtf8(what()); }
 
 NumberTextError::NumberTextError(const QString &text)
     : std::invalid_argument(
-          (QStringLiteral("“") + text + QStringLiteral("”不是有效的数值")).toStdString()),
+          QString(QStringLiteral("“") + text + QStringLiteral("”不是有效的数值")).toStdString()),
       m_text(text)
 {
 }
@@ -443,7 +443,7 @@ NumberTextError::NumberTextError(const QString &text)
 QString NumberTextError::message() const { return QString::fromUtf8(what()); }
 
 IntegerTextError::IntegerTextError(const QString &text)
-    : std::invalid_argument((QStringLiteral("“") + text + QStringLiteral("”不是有效的整数")).toStdString()),
+    : std::invalid_argument(QString(QStringLiteral("“") + text + QStringLiteral("”不是有效的整数")).toStdString()),
       m_text(text)
 {
 }

@@ -65,7 +65,7 @@ void showUnhandledError(const DbError &error)
         return;
     }
     MessageRequest request{programCaption(), explanation, DialogIcon::Error, Ok, NoButton};
-    request.detail = error.engineText();
+    request.detail = error.detail();
     dialogs().message(request);
 }
 
