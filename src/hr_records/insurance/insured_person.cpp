@@ -93,9 +93,14 @@ BoxNumber readBoxNumber(const QString &caption, const QString &text, bool whole)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const std::optional<long double> number = platform::strToFloat(trimmed);
+    std::optional<double> number;
+    try {
+        number = platform::strToStoredFloat(trimmed, caption);
+    } catch (const platform::NumberRangeError &e) {
+        return {{}, e.message()};
+    }
     const QString quoted = caption + QStringLiteral("“") + text + QStringLiteral("”");
-    if (!number || !platform::fitsStoredFloat(*number))
+    if (!number)
         return {{}, quoted + QStringLiteral("不是数字")};
     if (!whole)
         return {double(*number), {}};

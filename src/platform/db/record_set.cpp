@@ -1,5 +1,7 @@
 #include "platform/db/record_set.h"
 
+#include "platform/text/number_format.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -357,10 +359,8 @@ QVariant RecordSet::storedValue(int field, const QVariant &value) const
             const double number = text.toDouble(&ok);
             if (ok && std::isfinite(number) && number == std::floor(number))
                 return qlonglong(number);
-        } else {
-            const double number = text.toDouble(&ok);
-            if (ok && std::isfinite(number))
-                return number;
+        } else if (const std::optional<double> number = strToStoredFloat(text, fieldName(field))) {
+            return *number;
         }
         throw DbError(QStringLiteral("“%1”不是数值字段%2的有效值。")
                           .arg(value.toString(), fieldName(field)),
