@@ -154,3 +154,11 @@ QString OutTimeCaption(int flag)
 {
     return flag == OnProbation ? QStringLiteral("试用到期日期") : QStringLiteral("离职日期:");
 }
+
+QString columnItemName(const EmployeeColumn &column)
+{
+    QString caption = column.caption.trimmed();
+    while (caption.endsWith(u'：') || caption.endsWith(u':'))
+        caption.chop(1);
+    return caption.isEmpty() ? column.name : caption;
+}

@@ -23,6 +23,10 @@ struct EmployeeColumn {
     int codeList = 0; // sthrmsBaseInfo.iType offering its values, 0 for none
 };
 
+// The column as a message names it: its caption without the colon, or its
+// name where it has no caption.
+QString columnItemName(const EmployeeColumn &column);
+
 // The 83 columns the record editor writes, in the order of its insert.
 const QList<EmployeeColumn> &EmployeeEditorColumns();
 // gPhoto, sServer5 and sEmplyType: written elsewhere, never by the editor's insert.

@@ -172,3 +172,18 @@ TEST_F(AccountStoreTest, AFailingSaveWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A name with NUL is stored without it, on the file as on the server, and the
+// save leaves the connection usable.
+TEST_F(AccountStoreTest, ANameWithNulIsStoredWithoutIt)
+{
+    const QString typed = QStringLiteral("zhao") + QChar(u'\0') + QStringLiteral("yi");
+    AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, typed, "财务", false, {}});
+    AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, "qian", "财务", false, {}});
+    EXPECT_TRUE(accounts().contains("zhaoyi|财务|0")) << accounts().join(", ").toStdString();
+    EXPECT_TRUE(accounts().contains("qian|财务|0"));
+}
+
+} // namespace

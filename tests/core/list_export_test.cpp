@@ -181,3 +181,22 @@ TEST_F(ListExportTest, TheSaveDialogProposesTheTitleAndTheChosenNameGetsXlsx)
 }
 
 } // namespace
+
+namespace {
+
+// A list text holding NUL reaches the workbook whole, only without the NUL.
+TEST_F(ListExportTest, AListTextWithNulIsExportedWhole)
+{
+    QTreeWidget list;
+    const QString nul(QChar(u'\0'));
+    fillList(list, {"姓名", "备注"}, {{"张三", "前" + nul + "后"}, {nul + "李四", "末尾" + nul}});
+    ASSERT_TRUE(dm().ExportListToExcel(&list, "员工名单", path("nul.xlsx")));
+    const auto reader = platform::openWorkbook(path("nul.xlsx"));
+    const platform::SheetContent &read = reader->firstSheet();
+    EXPECT_EQ(read.text(3, 2), "前后");
+    EXPECT_EQ(read.text(4, 1), "李四");
+    EXPECT_EQ(read.text(4, 2), "末尾");
+    EXPECT_TRUE(dialogs.seen().empty());
+}
+
+} // namespace

@@ -282,6 +282,8 @@ TEST_F(InsuredPersonEditorTest, ABoxThatHoldsNoNumberFailsTheSaveAndKeepsTheRowP
         {&TFmEditInsMan::DBCBox_HouseBaseMoney, "3千", "保存失败:住房公积金基数“3千”不是数字"},
         {&TFmEditInsMan::DBCBox_LabourInsRateP, "-", "保存失败:工伤保险(个人%)“-”不是数字"},
         {&TFmEditInsMan::DBCBox_HouseBMComRate, "1.2.3", "保存失败:住房公积金(单位%)“1.2.3”不是数字"},
+        {&TFmEditInsMan::DBCBox_HouseBaseMoney, "1e400", "保存失败:数值超出范围：住房公积金基数"},
+        {&TFmEditInsMan::DBCBox_LabourInsRateP, "-1e999", "保存失败:数值超出范围：工伤保险(个人%)"},
     };
     Editor editor = readyNewPerson();
     for (const Case &c : cases) {

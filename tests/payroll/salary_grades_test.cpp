@@ -454,8 +454,10 @@ TEST_F(SalaryGradesTest, TheEditorsRefusalsStoreNothingAndStillCloseWithOk)
         const char *text;
     };
     for (const Case &c : {Case{"", "10", "提示", "工资等级不能为空！"}, Case{"  ", "10", "提示", "工资等级不能为空！"},
-                          Case{"十级", "12abc", "Calvento", "'12abc' is not a valid floating point value"},
-                          Case{"十级", "1.2.3", "Calvento", "'1.2.3' is not a valid floating point value"}}) {
+                          Case{"十级", "12abc", "Calvento", "“12abc”不是有效的数值"},
+                          Case{"十级", "1.2.3", "Calvento", "“1.2.3”不是有效的数值"},
+                          Case{"十级", "1e400", "Calvento", "数值超出范围：金额"},
+                          Case{"十级", "-1e999", "Calvento", "数值超出范围：金额"}}) {
         SCOPED_TRACE(c.name + std::string("/") + c.amount);
         int closedWith = -1;
         dialogs.answerModal(QDialog::Accepted, [&](QDialog &d) {

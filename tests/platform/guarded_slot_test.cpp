@@ -42,7 +42,8 @@ TEST(GuardedSlot, AHandlerThatThrowsShowsTheErrorBoxOnceAndTheWindowGoesOn)
     dialogs.answer(platform::Ok);
     window.button->click();
     ASSERT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("database is locked"));
+    // The engine's own text follows a Chinese sentence.
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("数据库操作失败：database is locked"));
     EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Error);
 
     window.button->click(); // the window still answers
@@ -52,7 +53,7 @@ TEST(GuardedSlot, AHandlerThatThrowsShowsTheErrorBoxOnceAndTheWindowGoesOn)
     dialogs.answer(platform::Ok);
     window.edit->setText(QStringLiteral("x"));
     EXPECT_EQ(window.typed, QStringLiteral("x"));
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("bad text"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("程序运行出错：bad text"));
     window.edit->setText(QStringLiteral("ok"));
     EXPECT_EQ(window.typed, QStringLiteral("ok"));
     EXPECT_EQ(dialogs.seen().size(), 2u);

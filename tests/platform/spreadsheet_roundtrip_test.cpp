@@ -239,3 +239,32 @@ TEST(SpreadsheetViewer, WrittenWorkbooksOpenThroughTheReplaceableOpener)
     EXPECT_TRUE(showWorkbook(file));
     EXPECT_EQ(opener.opened(), QStringList({file}));
 }
+
+// A cell's text is written whole: a NUL (which no workbook can hold) is left
+// out rather than ending the text there.
+TEST_F(SpreadsheetRoundTrip, ATextWithNulIsWrittenWholeWithoutIt)
+{
+    const QChar nul(u'\0');
+    const struct {
+        QString text;
+        const char *read;
+    } cases[] = {
+        {QStringLiteral("前") + nul + QStringLiteral("后"), "前后"},
+        {nul + QStringLiteral("开头"), "开头"},
+        {QStringLiteral("末尾") + nul, "末尾"},
+        {QStringLiteral("多") + nul + nul + QStringLiteral("个") + nul + QStringLiteral("空"), "多个空"},
+    };
+    WorkbookWriter writer;
+    Worksheet &sheet = writer.addSheet(QStringLiteral("名单"));
+    int row = 1;
+    for (const auto &c : cases)
+        sheet.setText(row++, 1, c.text);
+    writer.save(path("nul.xlsx"));
+
+    auto reader = openWorkbook(path("nul.xlsx"));
+    row = 1;
+    for (const auto &c : cases) {
+        EXPECT_EQ(reader->firstSheet().text(row, 1), QString::fromUtf8(c.read)) << row;
+        ++row;
+    }
+}

@@ -4,6 +4,7 @@
 #include "employees/employee_table.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/text/number_format.h"
 
 #include <QRegularExpression>
 
@@ -85,6 +86,15 @@ platform::Notice refusal()
     return platform::Notice{RefusedCaption, RefusedText, platform::NoticeKind::Plain, false};
 }
 
+// The column as the user picked it.
+QString batchCaption(const QString &column)
+{
+    for (const BatchField &field : BatchFields())
+        if (field.column.compare(column, Qt::CaseInsensitive) == 0)
+            return field.caption;
+    return column;
+}
+
 } // namespace
 
 std::optional<QVariant> boundValue(const QString &column, const QString &value)
@@ -103,11 +113,12 @@ std::optional<QVariant> boundValue(const QString &column, const QString &value)
     }
     case EmployeeColumnType::Number: {
         static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (!decimal.match(value).hasMatch() || !ok)
+        if (!decimal.match(value).hasMatch())
             return std::nullopt;
-        return QVariant(number);
+        const std::optional<double> number = platform::strToStoredFloat(value, batchCaption(column));
+        if (!number)
+            return std::nullopt;
+        return QVariant(*number);
     }
     case EmployeeColumnType::Text:
     case EmployeeColumnType::Date:

@@ -62,7 +62,7 @@ class ChangeSaveError : public platform::DbError {
 public:
     enum Step { Delete, Insert };
     ChangeSaveError(Step step, const platform::DbError &cause)
-        : platform::DbError(cause.engineText(), cause.statement()), m_step(step) {}
+        : platform::DbError(cause.detail(), cause.statement()), m_step(step) {}
     Step step() const { return m_step; }
 
 private:

@@ -65,7 +65,13 @@ platform::Outcome<QVariantMap> recordValues(const EmployeeSave &save, int id)
         bool ok = true;
         switch (c.type) {
         case T::Integer: value = text.toInt(&ok); break;
-        case T::Number: value = text.toDouble(&ok); break;
+        case T::Number: {
+            const std::optional<double> number =
+                platform::strToStoredFloat(text, columnItemName(c));
+            ok = number.has_value();
+            value = number.value_or(0.0);
+            break;
+        }
         default: value = text; break;
         }
         if (!ok && c.name.compare(QLatin1String("iflag"), Qt::CaseInsensitive) != 0

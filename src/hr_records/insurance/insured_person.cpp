@@ -93,9 +93,14 @@ BoxNumber readBoxNumber(const QString &caption, const QString &text, bool whole)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const std::optional<long double> number = platform::strToFloat(trimmed);
+    std::optional<double> number;
+    try {
+        number = platform::strToStoredFloat(trimmed, caption);
+    } catch (const platform::NumberRangeError &e) {
+        return {{}, e.message()};
+    }
     const QString quoted = caption + QStringLiteral("“") + text + QStringLiteral("”");
-    if (!number || !std::isfinite(double(*number)))
+    if (!number)
         return {{}, quoted + QStringLiteral("不是数字")};
     if (!whole)
         return {double(*number), {}};
@@ -168,7 +173,7 @@ platform::Done saveInsuredPerson(platform::Database &db, platform::RecordSet &se
                 set.setValue(c.column, number.value);
             }
             if (!set.post())
-                throw platform::DbError(QStringLiteral("The record was not posted."));
+                throw platform::DbError(QStringLiteral("记录没有保存。"));
         }
         transaction.commit();
         return platform::Done::done();

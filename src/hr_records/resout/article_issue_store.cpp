@@ -105,7 +105,7 @@ platform::Done saveResOut(platform::Database &db, platform::RecordSet &set, cons
         if (backDiffers)
             set.setValue(BackColumn, back.checked ? QVariant(insurance::wholeDayText(back.date)) : QVariant());
         if (!set.post())
-            throw platform::DbError(QStringLiteral("The record was not posted."));
+            throw platform::DbError(QStringLiteral("记录没有保存。"));
         transaction.commit();
         return platform::Done::done();
     } catch (const platform::DbError &e) {

@@ -73,8 +73,9 @@ QList<TrainItem> listTrains(platform::Database &db)
 platform::Outcome<int> saveTrain(platform::Database &db, const TrainItem &item, const std::function<int()> &nextId)
 {
     const QString moneyTyped = item.money.trimmed();
-    const std::optional<long double> money =
-        moneyTyped.isEmpty() ? std::optional<long double>(0) : platform::strToFloat(moneyTyped);
+    const std::optional<double> money = moneyTyped.isEmpty()
+                                            ? std::optional<double>(0)
+                                            : platform::strToStoredFloat(moneyTyped, QStringLiteral("培训费用"));
     if (!money)
         return saveFailed();
     try {
@@ -88,7 +89,7 @@ platform::Outcome<int> saveTrain(platform::Database &db, const TrainItem &item, 
                                  {QStringLiteral("BeginDate"), item.beginDate},
                                  {QStringLiteral("EndDate"), item.endDate},
                                  {QStringLiteral("Trainer"), item.trainer},
-                                 {QStringLiteral("Money"), double(*money)},
+                                 {QStringLiteral("Money"), *money},
                                  {QStringLiteral("Result"), item.result}};
         if (isNew) {
             db.execute(QStringLiteral("insert into sthrTrains (iTrainID,sTrainTitle,sTrainContent,sBeginDate,sEndDate,"

@@ -75,7 +75,8 @@ QList<TrainItem> listTrains(platform::Database &db);
 // Writes the item: a new one (id 0) under the id `nextId` draws, an existing
 // one over its row. An empty cost is stored as 0. A cost that is no number, a
 // missing counter (-1), a failing statement or an update that finds no row
-// store nothing and give "保存培训记录失败！". Gives the item's id.
+// store nothing and give "保存培训记录失败！"; a cost beyond a double stores
+// nothing and throws platform::NumberRangeError. Gives the item's id.
 platform::Outcome<int> saveTrain(platform::Database &db, const TrainItem &item, const std::function<int()> &nextId);
 
 // The row of the pair, or none.

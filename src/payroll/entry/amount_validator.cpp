@@ -28,7 +28,7 @@ bool AmountValidator::isAmountInRange(const QString &text)
     if (text.trimmed().isEmpty())
         return true;
     const std::optional<long double> value = platform::strToFloat(text);
-    return value && std::isfinite(double(*value));
+    return value && platform::fitsStoredFloat(*value);
 }
 
 QValidator::State AmountValidator::validate(QString &input, int &) const

@@ -62,15 +62,11 @@ void fillMonthItems(const QList<SalaryMonthItem> &monthItems, TSuitArray &items)
     }
 }
 
-long double readAmount(const QString &text)
+long double readAmount(const QString &text, const QString &item)
 {
     if (text.trimmed().isEmpty())
         return 0.0L;
-    const std::optional<long double> value = platform::strToFloat(text);
-    if (!value)
-        throw std::invalid_argument(
-            (QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value")).toLocal8Bit().toStdString());
-    return *value;
+    return platform::readStoredFloat(text, item);
 }
 
 void computeItems(TSuitArray &items)
@@ -86,7 +82,7 @@ void saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
     std::vector<long double> values;
     values.reserve(size_t(monthItems.size()));
     for (int k = 0; k < int(monthItems.size()); ++k)
-        values.push_back(readAmount(texts.value(k)));
+        values.push_back(readAmount(texts.value(k), monthItems[k].ItemsName.trimmed()));
     fillMonthItems(monthItems, items);
     for (int k = 1; k <= items.itemCount(); ++k)
         items[k].Value = values[size_t(k - 1)];

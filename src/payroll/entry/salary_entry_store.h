@@ -37,9 +37,10 @@ std::vector<long double> loadEmployeeValues(platform::Database &db, int emplyId,
 // Fills `items` with the month's item numbers and stored formulas; values 0.
 void fillMonthItems(const QList<SalaryMonthItem> &monthItems, TSuitArray &items);
 
-// A typed amount; an empty text is 0. Throws std::invalid_argument with the
-// conversion error's text for anything that is not a number.
-long double readAmount(const QString &text);
+// A typed amount of the item `item`; an empty text is 0. Throws
+// platform::NumberTextError for anything that is not a number and
+// platform::NumberRangeError for a number beyond a double.
+long double readAmount(const QString &text, const QString &item);
 
 // Computes, in item order, every item with a stored formula; an item whose
 // formula is its own token keeps its value. Throws platform::DbError when the

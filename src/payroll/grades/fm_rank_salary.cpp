@@ -459,7 +459,7 @@ bool TFmRankSalary::SaveItemValue(const QString &month, int batchNo, int suitNo,
     try {
         platform::BusyCursor busy;
         refused = payroll::saveItemValueTexts(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month},
-                                              position, values);
+                                              position, values, CbB_Item->currentText().trimmed());
     } catch (const platform::DbError &) {
         // Rolled back: nothing of the import stays.
         platform::databaseErrorBox(QStringLiteral("保存数据出现错误！"));

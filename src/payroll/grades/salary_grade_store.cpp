@@ -54,13 +54,7 @@ double gradeAmountFromText(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return 0;
-    const std::optional<long double> value = platform::strToFloat(text);
-    if (!value)
-        throw std::invalid_argument(
-            QString(QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value"))
-                .toLocal8Bit()
-                .toStdString());
-    return double(*value);
+    return platform::readStoredFloat(text, QStringLiteral("金额"));
 }
 
 platform::Done saveSalaryGrade(platform::Database &db, const std::function<int()> &nextCodeListId, int id,

@@ -40,7 +40,8 @@ QList<SalaryGrade> loadSalaryGrades(platform::Database &db);
 std::optional<SalaryGrade> loadSalaryGrade(platform::Database &db, int id);
 
 // The grade editor's amount: an empty text is 0; a text that is no number
-// throws std::invalid_argument with the conversion error's text.
+// throws platform::NumberTextError, a number beyond a double
+// platform::NumberRangeError naming "金额".
 double gradeAmountFromText(const QString &text);
 
 // Stores the grade: a new one (id 0 or less) under an id from `nextCodeListId`

@@ -248,7 +248,7 @@ void TFmInsDataInputSalary::SaveInsuranceValue(const QString &month, int batchNo
     try {
         platform::BusyCursor busy;
         refused = payroll::saveItemValueTexts(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month},
-                                              position, values);
+                                              position, values, kDuesItem);
     } catch (const platform::DbError &) {
         // Rolled back: nothing of the import stays.
         platform::databaseErrorBox(QStringLiteral("保存数据出现错误！"));

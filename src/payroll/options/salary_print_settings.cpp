@@ -32,7 +32,7 @@ void saveNumber(const QString &name, int value) { Registry::setValue(name, QStri
 } // namespace
 
 SettingConversionError::SettingConversionError(const QString &name, const QString &value)
-    : std::runtime_error(QStringLiteral("'%1' is not a valid integer value (%2)").arg(value, name).toStdString()),
+    : std::runtime_error(QStringLiteral("“%1”不是有效的整数（%2）").arg(value, name).toStdString()),
       m_name(name), m_value(value)
 {
 }

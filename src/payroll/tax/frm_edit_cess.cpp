@@ -32,12 +32,12 @@ QLineEdit *numberBox(QWidget *parent, const QString &name, bool allowMinus)
 }
 
 // A rate or quick deduction as saved: empty reads as 0, a lone point or sign as no number.
-std::optional<long double> savedNumber(const QString &text)
+std::optional<long double> savedNumber(const QString &text, const QString &item)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return 0;
-    return platform::strToFloat(trimmed);
+    return platform::strToStoredFloat(trimmed, item);
 }
 
 } // namespace
@@ -149,8 +149,8 @@ void TFrmEditCess::BBtn_SaveClick()
     const platform::Notice failed{QStringLiteral("错误"), QStringLiteral("保存数据出现错误！"),
                                   platform::NoticeKind::DatabaseError, false};
     const int id = Lbl_ID->text().toInt();
-    const std::optional<long double> rate = savedNumber(Edt_cess->text());
-    const std::optional<long double> quickDeduction = savedNumber(Edt_QuickDec->text());
+    const std::optional<long double> rate = savedNumber(Edt_cess->text(), QStringLiteral("税率"));
+    const std::optional<long double> quickDeduction = savedNumber(Edt_QuickDec->text(), QStringLiteral("速算扣除数"));
     // No id (the counter is missing) or a rate that is no number: nothing is stored.
     if (id <= 0 || !rate || !quickDeduction) {
         platform::tell(failed);

@@ -184,7 +184,7 @@ void TFmEditSalaryGroup::BtnModifyClick()
             return;
         }
         UpdateGroupItem(Lbl_Date->text(), Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(), position,
-                        Edt_Salary->text());
+                        Edt_Salary->text(), item.trimmed());
     }
     if (!ChB_AutoCount->isChecked())
         return;
@@ -194,7 +194,7 @@ void TFmEditSalaryGroup::BtnModifyClick()
 }
 
 int TFmEditSalaryGroup::UpdateGroupItem(const QString &month, int batchNo, int suitNo, int position,
-                                        const QString &valueText)
+                                        const QString &valueText, const QString &itemName)
 {
     QList<int> employees;
     const QTreeWidget *list = FrmSalaryManage->LVSalaryTable;
@@ -205,7 +205,8 @@ int TFmEditSalaryGroup::UpdateGroupItem(const QString &month, int batchNo, int s
             employees.append(employee);
     }
     return payroll::updateGroupItems(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month}, position,
-                                     payroll::GroupFunction(CbB_Fun->currentIndex()), valueText.trimmed(), employees);
+                                     payroll::GroupFunction(CbB_Fun->currentIndex()), valueText.trimmed(), employees,
+                                     itemName);
 }
 
 void TFmEditSalaryGroup::SelectAllClick()

@@ -21,7 +21,8 @@ public:
     void LoadMonthItems(QComboBox *box, int suitNo, int batchNo);
     // Changes the item at `position` of the ticked rows of the payroll list
     // by the chosen function; the rows changed.
-    int UpdateGroupItem(const QString &month, int batchNo, int suitNo, int position, const QString &valueText);
+    int UpdateGroupItem(const QString &month, int batchNo, int suitNo, int position, const QString &valueText,
+                        const QString &itemName);
 
     // --- handlers
     void FormShow();

@@ -295,12 +295,8 @@ void TFmlogicSalary::ApplyBaseRule(QTreeWidget *list)
         if (row->checkState(0) != Qt::Checked)
             continue;
         const QString text = row->text(kSourceColumn);
-        const std::optional<long double> value = platform::strToFloat(text);
-        if (!value)
-            throw std::runtime_error(
-                QString(QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value"))
-                    .toStdString());
-        row->setText(kResultColumn, platform::formatFloat(SalaryNumberMask, payroll::applyBaseRule(double(*value), base)));
+        const double value = platform::readStoredFloat(text, CbB_ItemFirst->currentText().trimmed());
+        row->setText(kResultColumn, platform::formatFloat(SalaryNumberMask, payroll::applyBaseRule(value, base)));
     }
 }
 
@@ -336,7 +332,7 @@ bool TFmlogicSalary::SaveLogicValue(const QString &month, int batchNo, int suitN
     try {
         platform::BusyCursor busy;
         refused = payroll::saveItemValueTexts(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month},
-                                              position, values);
+                                              position, values, CbB_Item->currentText().trimmed());
     } catch (const platform::DbError &) {
         // Rolled back: nothing of the import stays.
         platform::databaseErrorBox(QStringLiteral("保存数据出现错误！"));

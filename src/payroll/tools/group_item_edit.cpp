@@ -27,6 +27,40 @@ QString assignment(const QString &column, GroupFunction function)
     throw std::invalid_argument("unknown group function");
 }
 
+// What the assignment makes of a stored value, computed as the engine does.
+double applied(double stored, GroupFunction function, double value)
+{
+    switch (function) {
+    case GroupFunction::Replace: return value;
+    case GroupFunction::Add: return stored + value;
+    case GroupFunction::Subtract: return stored - value;
+    case GroupFunction::Multiply: return stored * value;
+    case GroupFunction::Divide: return stored / value;
+    }
+    throw std::invalid_argument("unknown group function");
+}
+
+// A result beyond a double would be stored as infinite by one engine and
+// refused by the other: it is refused before anything is written.
+void refuseResultsOutOfRange(platform::Database &db, const SalaryMonth &month, const QString &column,
+                             GroupFunction function, double value, const QList<int> &employeeIds,
+                             const QString &itemName)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT ") + column
+             + QStringLiteral(" FROM stsySalaryDetail WHERE iBatchNo=:Batch AND sDate=:Month AND iSuitNo=:Suit "
+                              "AND iEmplyID=:Employee"));
+    for (const int employeeId : employeeIds) {
+        q.bind(QStringLiteral("Batch"), month.BatchNo)
+            .bind(QStringLiteral("Month"), month.Date)
+            .bind(QStringLiteral("Suit"), month.SuitNo)
+            .bind(QStringLiteral("Employee"), employeeId);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            platform::storedFloat(applied(q.asFloat(column), function, value), itemName);
+    }
+}
+
 } // namespace
 
 QStringList loadGroupItemNames(platform::Database &db, int suitNo, int batchNo)
@@ -43,15 +77,15 @@ QStringList loadGroupItemNames(platform::Database &db, int suitNo, int batchNo)
 }
 
 int updateGroupItems(platform::Database &db, const SalaryMonth &month, int position, GroupFunction function,
-                     const QString &valueText, const QList<int> &employeeIds)
+                     const QString &valueText, const QList<int> &employeeIds, const QString &itemName)
 {
     const QString column = itemColumnName(position);
     if (column.isEmpty())
         throw std::out_of_range("salary item column out of range");
-    const std::optional<long double> number = platform::strToFloat(valueText.trimmed());
+    const std::optional<double> number = platform::strToStoredFloat(valueText.trimmed(), itemName);
     if (!number)
         return 0;
-    const double value = double(*number);
+    const double value = *number;
     // The old engine refused a division by zero row by row.
     if (function == GroupFunction::Divide && value == 0)
         return 0;
@@ -60,6 +94,7 @@ int updateGroupItems(platform::Database &db, const SalaryMonth &month, int posit
                                          "AND iEmplyID=:Employee");
     int changed = 0;
     platform::Transaction transaction(db);
+    refuseResultsOutOfRange(db, month, column, function, value, employeeIds, itemName);
     for (const int employeeId : employeeIds)
         changed += db.execute(sql, {{QStringLiteral("Value"), value},
                                     {QStringLiteral("Batch"), month.BatchNo},

@@ -6,17 +6,17 @@
 namespace payroll {
 
 QList<int> saveItemValueTexts(platform::Database &db, const SalaryMonth &month, int position,
-                              const QList<ItemValueText> &values)
+                              const QList<ItemValueText> &values, const QString &itemName)
 {
     QList<int> refused;
     platform::Transaction transaction(db);
     for (const ItemValueText &value : values) {
-        const std::optional<long double> number = platform::strToFloat(value.Text);
+        const std::optional<double> number = platform::strToStoredFloat(value.Text, itemName);
         if (!number) {
             refused.append(value.EmplyId);
             continue;
         }
-        updateSalaryItemValue(db, month, value.EmplyId, position, double(*number));
+        updateSalaryItemValue(db, month, value.EmplyId, position, *number);
     }
     transaction.commit();
     return refused;

@@ -85,10 +85,10 @@ void checkFileHeader(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("The file '%1' cannot be read.").arg(path));
+        throw DbError(QStringLiteral("无法读取文件“%1”。").arg(path));
     const QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayView("SQLite format 3", 16)))
-        throw DbError(QStringLiteral("The file '%1' is not a database.").arg(path), {}, EngineFailure::Damaged);
+        throw DbError(QStringLiteral("文件“%1”不是数据库。").arg(path), {}, EngineFailure::Damaged);
     const quint32 storedPageSize = bigEndian(header, 16, 2);
     const qint64 pageSize = storedPageSize == 1 ? 65536 : storedPageSize;
     const quint32 pages = bigEndian(header, 28, 4);
@@ -98,7 +98,7 @@ void checkFileHeader(const QString &path)
     // A checkpoint cut off by a crash is finished from the write-ahead log.
     const bool logHoldsPages = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
     if (countValid && !logHoldsPages && file.size() < pageSize * pages)
-        throw DbError(QStringLiteral("The file '%1' is shorter than its database (%2 of %3 bytes).")
+        throw DbError(QStringLiteral("文件“%1”比它的数据库短（只有%2字节，应有%3字节）。")
                           .arg(path)
                           .arg(file.size())
                           .arg(pageSize * pages),
@@ -130,23 +130,23 @@ void openFile(QSqlDatabase &db, const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
+        throw DbError(QStringLiteral("找不到文件“%1”。").arg(path));
     if (!info.isReadable())
-        throw DbError(QStringLiteral("The file '%1' cannot be read.").arg(path));
+        throw DbError(QStringLiteral("无法读取文件“%1”。").arg(path));
     checkFileHeader(path);
     db.setDatabaseName(path);
     if (!db.open())
         throw engineError(db.lastError());
     sqlite3 *handle = sqliteHandle(db);
     if (!handle)
-        throw DbError(QStringLiteral("The database driver gives no SQLite handle."));
+        throw DbError(QStringLiteral("数据库驱动没有提供SQLite连接。"));
     // The engine opens a file it may not write for reading only, and says
     // so only at the first write.
     if (sqlite3_db_readonly(handle, "main") == 1)
-        throw DbError(QStringLiteral("The database file '%1' is read-only.").arg(path), {}, EngineFailure::ReadOnly);
+        throw DbError(QStringLiteral("数据库文件“%1”是只读的。").arg(path), {}, EngineFailure::ReadOnly);
     // Its journal and write-ahead log are files beside it.
     if (!QFileInfo(info.absolutePath()).isWritable())
-        throw DbError(QStringLiteral("The folder of the database file '%1' is read-only.").arg(path), {},
+        throw DbError(QStringLiteral("数据库文件“%1”所在的文件夹是只读的。").arg(path), {},
                       EngineFailure::ReadOnly);
     waitForLocks(handle);
     // Reading the schema is the first thing that fails on a file that is
@@ -217,7 +217,7 @@ void Database::open(const DatabaseLocation &location, const QStringList &require
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(driver, m_name);
     if (!m_db.isValid())
-        throw DbError(QStringLiteral("The database driver %1 is not installed.").arg(driver));
+        throw DbError(QStringLiteral("没有安装数据库驱动%1。").arg(driver));
     const DatabaseLocation previous = m_location;
     try {
         if (location.isServer())
@@ -245,7 +245,7 @@ void Database::requireTables(const QStringList &required)
     const QStringList present = tableNames();
     for (const QString &table : required) {
         if (!present.contains(table, Qt::CaseInsensitive))
-            throw DbError(QStringLiteral("The database holds no table %1.").arg(table));
+            throw DbError(QStringLiteral("数据库中没有表%1。").arg(table));
     }
 }
 
@@ -267,7 +267,7 @@ bool Database::connectionLost()
 void Database::ensureConnected(const QString &statement)
 {
     if (!isOpen())
-        throw DbError(QStringLiteral("The database is not open."), statement);
+        throw DbError(QStringLiteral("数据库没有打开。"), statement);
     if (!connectionLost())
         return;
     if (m_depth > 0)
@@ -333,7 +333,7 @@ void Database::beginTransaction()
 void Database::commit()
 {
     if (m_depth <= 0)
-        throw DbError(QStringLiteral("No transaction is active."));
+        throw DbError(QStringLiteral("没有进行中的事务。"));
     const int level = m_depth - 1;
     if (level == 0) {
         // After a failed statement the server ends the transaction without
@@ -350,7 +350,7 @@ void Database::commit()
 void Database::rollback()
 {
     if (m_depth <= 0)
-        throw DbError(QStringLiteral("No transaction is active."));
+        throw DbError(QStringLiteral("没有进行中的事务。"));
     const int level = m_depth - 1;
     if (connectionLost()) {
         // The server ended the transaction with the connection.
@@ -375,7 +375,7 @@ void Database::rollback()
 void Database::lockExclusively(const QString &resource)
 {
     if (m_depth <= 0)
-        throw DbError(QStringLiteral("An exclusive lock needs a transaction."));
+        throw DbError(QStringLiteral("独占锁只能在事务中使用。"));
     // A file's transaction holds the write lock from its start (BEGIN
     // IMMEDIATE), which already keeps every other copy out. The server's
     // transaction-scoped advisory lock is released at commit or rollback, and
@@ -393,7 +393,7 @@ void Database::checkpoint()
 void Database::vacuumServer()
 {
     if (!isServer())
-        throw DbError(QStringLiteral("Only a server database is vacuumed in place."));
+        throw DbError(QStringLiteral("只有服务器数据库可以就地整理。"));
     runStatement(QStringLiteral("VACUUM (ANALYZE)"));
 }
 

@@ -28,7 +28,7 @@ QString readSql(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Cannot read %1").arg(path));
+        throw DbError(QStringLiteral("无法读取%1").arg(path));
     return QString::fromUtf8(file.readAll());
 }
 
@@ -71,7 +71,7 @@ public:
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw DbError(QStringLiteral("Cannot read %1").arg(path));
+            throw DbError(QStringLiteral("无法读取%1").arg(path));
         run(file.readAll(), QFileInfo(path).fileName());
     }
 
@@ -127,7 +127,7 @@ void buildDatabase(const QString &sqlDir, const QString &targetPath, SchemaVaria
     }
     QFile::remove(targetPath);
     if (!QFile::rename(partial, targetPath))
-        throw DbError(QStringLiteral("Cannot move the new database to %1").arg(targetPath));
+        throw DbError(QStringLiteral("无法把新数据库移到%1").arg(targetPath));
 }
 
 void buildServerDatabase(const QString &sqlDir, const QString &connection)

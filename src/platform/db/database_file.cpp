@@ -60,7 +60,7 @@ bool isDatabaseFile(const Database &db) { return !db.isServer(); }
 void copyDatabaseFile(const QString &source, const QString &target)
 {
     if (!QFile::exists(source))
-        throw DbError(QStringLiteral("Could not find file '%1'.").arg(source));
+        throw DbError(QStringLiteral("找不到文件“%1”。").arg(source));
     SourceFile(source).vacuumInto(target);
 }
 

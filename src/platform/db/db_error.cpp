@@ -1,14 +1,22 @@
 #include "platform/db/db_error.h"
 
+#include "platform/text/chinese_text.h"
+
 namespace platform {
 
 namespace {
 // Each thread has its own connections, and so its own last failure.
 thread_local std::optional<RecentFailure> recent;
+
+QString inUsersWords(const QString &text)
+{
+    return containsChinese(text) ? text : DbError::DatabaseFailed + text;
+}
 } // namespace
 
 DbError::DbError(const QString &engineText, const QString &statement, EngineFailure failure)
-    : std::runtime_error(engineText.toStdString()), m_text(engineText), m_statement(statement), m_failure(failure)
+    : std::runtime_error(inUsersWords(engineText).toStdString()), m_text(inUsersWords(engineText)),
+      m_detail(engineText), m_statement(statement), m_failure(failure)
 {
     recent = RecentFailure{failure, engineText};
 }

@@ -19,18 +19,25 @@ enum class EngineFailure {
 
 // A database failure carrying the engine's own text, so that the top-level
 // handler (or a window's rule) can show it, and what caused it where the
-// engine said so.
+// engine said so. The text is always in the user's words: an engine's own
+// text (which is English) follows the Chinese sentence DatabaseFailed.
 class DbError : public std::runtime_error {
 public:
+    static inline const QString DatabaseFailed = QStringLiteral("数据库操作失败：");
+
     explicit DbError(const QString &engineText, const QString &statement = {},
                      EngineFailure failure = EngineFailure::Other);
 
+    // The text to show: a Chinese sentence, with the engine's text after it.
     QString engineText() const { return m_text; }
+    // The text as the engine or the layer gave it, for a box's detail.
+    QString detail() const { return m_detail; }
     QString statement() const { return m_statement; }
     EngineFailure failure() const { return m_failure; }
 
 private:
     QString m_text;
+    QString m_detail;
     QString m_statement;
     EngineFailure m_failure;
 };

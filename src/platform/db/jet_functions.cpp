@@ -217,7 +217,7 @@ void registerJetFunctions(QSqlDatabase &db)
 {
     const QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("The database driver gives no SQLite handle."));
+        throw DbError(QStringLiteral("数据库驱动没有提供SQLite连接。"));
     sqlite3 *handle = *static_cast<sqlite3 *const *>(v.data());
     for (const Fn &f : kFunctions) {
         const int rc = sqlite3_create_function_v2(handle, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC,

@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/db/server_schema.h"
 #include "platform/db/sql_parameters.h"
+#include "platform/text/number_format.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -35,7 +36,7 @@ PreparedStatement::PreparedStatement(Database &db, const QString &sql) : m_db(db
     if (!m_db.isServer()) {
         m_connection = fileConnection(m_db);
         if (!m_connection)
-            throw DbError(QStringLiteral("The database is not open."), m_sql);
+            throw DbError(QStringLiteral("数据库没有打开。"), m_sql);
         const QString &text = parsed.positionalSql;
         if (sqlite3_prepare16_v2(m_connection, text.utf16(), textBytes(text), &m_statement, nullptr) != SQLITE_OK) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection));
@@ -61,7 +62,7 @@ PreparedStatement::~PreparedStatement()
 void PreparedStatement::requirePosition(int position) const
 {
     if (position < 0 || position >= int(m_bound.size()))
-        throw DbError(QStringLiteral("No parameter at place %1.").arg(position), m_sql);
+        throw DbError(QStringLiteral("语句没有第%1个参数。").arg(position), m_sql);
 }
 
 void PreparedStatement::markBound(int position)
@@ -94,8 +95,8 @@ int PreparedStatement::position(const QString &name) const
 
 PreparedStatement &PreparedStatement::bindAt(int position, const QVariant &value)
 {
-    const QVariant stored = Query::toStorage(value);
     requirePosition(position);
+    const QVariant stored = Query::toStorage(value, m_names.at(position));
     if (m_statement)
         bindOnFile(position, stored);
     else
@@ -109,6 +110,8 @@ PreparedStatement &PreparedStatement::bindFloatAt(int position, double value)
     if (!m_statement)
         return bindAt(position, value);
     requirePosition(position);
+    if (!fitsStoredFloat(value))
+        throw NumberRangeError(m_names.at(position));
     if (sqlite3_bind_double(m_statement, position + 1, value) != SQLITE_OK)
         throwEngineError();
     markBound(position);
@@ -174,7 +177,7 @@ void PreparedStatement::requireAllBound()
         return;
     for (size_t i = 0; i < m_bound.size(); ++i) {
         if (!m_bound[i])
-            throw DbError(QStringLiteral("No value given for parameter '%1'.").arg(m_names.at(qsizetype(i))), m_sql);
+            throw DbError(QStringLiteral("参数“%1”没有给出值。").arg(m_names.at(qsizetype(i))), m_sql);
     }
 }
 

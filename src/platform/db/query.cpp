@@ -4,6 +4,7 @@
 #include "platform/db/one_statement.h"
 #include "platform/db/server_schema.h"
 #include "platform/db/sql_parameters.h"
+#include "platform/text/number_format.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -61,13 +62,18 @@ Query &Query::bind(const QString &name, const QVariant &value)
     QString key = name.toLower();
     if (key.startsWith(u':'))
         key.remove(0, 1);
-    m_params.insert(key, toStorage(value));
+    m_params.insert(key, toStorage(value, key));
     return *this;
 }
 
-QVariant Query::toStorage(const QVariant &value)
+QVariant Query::toStorage(const QVariant &value, const QString &name)
 {
     switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (!value.isNull() && !fitsStoredFloat(value.toDouble()))
+            throw NumberRangeError(name);
+        return value;
     case QMetaType::Bool:
         return value.toBool() ? -1 : 0;
     case QMetaType::QDate:
@@ -80,6 +86,8 @@ QVariant Query::toStorage(const QVariant &value)
         // with an empty QVariant, or a value read back from a NULL column.
         if (!value.isNull() && value.toString().isNull())
             return QString(QLatin1StringView(""));
+        if (value.toString().contains(QChar(u'\0')))
+            return QString(value.toString()).remove(QChar(u'\0'));
         return value;
     default:
         return value;
@@ -132,7 +140,7 @@ void Query::run(bool keepRows)
     for (const QString &name : parsed.parameterNames) {
         const auto it = m_params.constFind(name);
         if (it == m_params.constEnd())
-            throw DbError(QStringLiteral("No value given for parameter '%1'.").arg(name), m_sql);
+            throw DbError(QStringLiteral("参数“%1”没有给出值。").arg(name), m_sql);
         q.addBindValue(it.value());
     }
     m_db.countStatement();
@@ -191,7 +199,7 @@ int Query::fieldIndex(const QString &name) const
 const QVariantList &Query::currentRow() const
 {
     if (m_pos < 0 || m_pos >= int(m_rows.size()))
-        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."), m_sql);
+        throw DbError(QStringLiteral("没有当前记录：已在记录集的开头或末尾，或当前记录已被删除。"), m_sql);
     return m_rows[size_t(m_pos)];
 }
 
@@ -199,7 +207,7 @@ QVariant Query::value(int column) const
 {
     const QVariantList &row = currentRow();
     if (column < 0 || column >= row.size())
-        throw DbError(QStringLiteral("Item cannot be found in the collection (column %1).").arg(column), m_sql);
+        throw DbError(QStringLiteral("记录中没有第%1列。").arg(column), m_sql);
     return row.at(column);
 }
 
@@ -207,7 +215,7 @@ QVariant Query::value(const QString &field) const
 {
     const int index = fieldIndex(field);
     if (index < 0)
-        throw DbError(QStringLiteral("Field '%1' not found.").arg(field), m_sql);
+        throw DbError(QStringLiteral("找不到字段“%1”。").arg(field), m_sql);
     return value(index);
 }
 
@@ -256,16 +264,16 @@ void Query::setValue(const QString &field, const QVariant &value)
 {
     const int index = fieldIndex(field);
     if (index < 0)
-        throw DbError(QStringLiteral("Field '%1' not found.").arg(field), m_sql);
+        throw DbError(QStringLiteral("找不到字段“%1”。").arg(field), m_sql);
     currentRow();
-    m_rows[size_t(m_pos)][index] = toStorage(value);
+    m_rows[size_t(m_pos)][index] = toStorage(value, field);
 }
 
 void Query::sortBy(const QString &field, bool descending)
 {
     const int index = fieldIndex(field);
     if (index < 0)
-        throw DbError(QStringLiteral("Field '%1' not found.").arg(field), m_sql);
+        throw DbError(QStringLiteral("找不到字段“%1”。").arg(field), m_sql);
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const QVariantList &a, const QVariantList &b) {
         const int c = compareValues(a.at(index), b.at(index));
         return descending ? c > 0 : c < 0;

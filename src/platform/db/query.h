@@ -89,7 +89,11 @@ public:
     // The type Qt gives each field's column (QMetaType id; QString when unknown).
     int fieldType(int index) const { return m_fieldTypes.value(index, QMetaType::QString); }
 
-    static QVariant toStorage(const QVariant &value);
+    // A value as it is bound: booleans as -1/0, dates as text, a text
+    // without NUL characters (a file would keep them, a server refuses them,
+    // so neither gets them). A number that is not a finite double throws
+    // NumberRangeError naming `name`, the parameter or field it is for.
+    static QVariant toStorage(const QVariant &value, const QString &name = {});
 
 protected:
     Database &database() const { return m_db; }

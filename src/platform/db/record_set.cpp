@@ -1,5 +1,7 @@
 #include "platform/db/record_set.h"
 
+#include "platform/text/number_format.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -81,13 +83,13 @@ void RecordSet::scrolled()
 void RecordSet::checkActive() const
 {
     if (!isActive())
-        throw DbError(QStringLiteral("The operation is not allowed while the record set is closed."), sql());
+        throw DbError(QStringLiteral("记录集已关闭，不能执行此操作。"), sql());
 }
 
 void RecordSet::postIfEditing()
 {
     if (isEditing() && !post())
-        throw DbError(QStringLiteral("The pending row was not posted."), sql());
+        throw DbError(QStringLiteral("待保存的记录没有提交。"), sql());
 }
 
 void RecordSet::open()
@@ -140,7 +142,7 @@ void RecordSet::setValue(const QString &field, const QVariant &value)
 {
     checkActive();
     if (fieldIndex(field) < 0)
-        throw DbError(QStringLiteral("Field '%1' not found.").arg(field), sql());
+        throw DbError(QStringLiteral("找不到字段“%1”。").arg(field), sql());
     if (m_state == State::Browse)
         edit();
     Query::setValue(field, value);
@@ -192,7 +194,7 @@ bool RecordSet::post()
         if (!hook(*this))
             return false;
     if (m_table.isEmpty())
-        throw DbError(QStringLiteral("The record set has no table to write to."), sql());
+        throw DbError(QStringLiteral("记录集没有可以写入的表。"), sql());
     loadTableColumns();
     if (m_state == State::Insert)
         writeInsert();
@@ -233,9 +235,9 @@ void RecordSet::deleteRecord()
     }
     cancel();
     if (position() < 0 || position() >= recordCount())
-        throw DbError(QStringLiteral("The record set is empty: there is no row to delete."), sql());
+        throw DbError(QStringLiteral("记录集是空的，没有可以删除的记录。"), sql());
     if (m_table.isEmpty())
-        throw DbError(QStringLiteral("The record set has no table to write to."), sql());
+        throw DbError(QStringLiteral("记录集没有可以写入的表。"), sql());
     loadTableColumns();
     QVariantMap params;
     const QString where = whereClause(currentRow(), params);
@@ -273,7 +275,7 @@ bool RecordSet::locate(const QStringList &fields, const QVariantList &values)
     for (const QString &field : fields) {
         indexes.append(fieldIndex(field));
         if (indexes.last() < 0)
-            throw DbError(QStringLiteral("Field '%1' not found.").arg(field), sql());
+            throw DbError(QStringLiteral("找不到字段“%1”。").arg(field), sql());
     }
     for (int r = 0; r < recordCount(); ++r) {
         const QVariantList &row = rows()[size_t(r)];
@@ -329,7 +331,7 @@ void RecordSet::loadTableColumns()
     for (const QString &column : database().columnNames(m_table))
         m_tableColumns.append(column.toLower());
     if (m_tableColumns.isEmpty())
-        throw DbError(QStringLiteral("The table '%1' does not exist.").arg(m_table), sql());
+        throw DbError(QStringLiteral("表“%1”不存在。").arg(m_table), sql());
 }
 
 bool RecordSet::isTableColumn(int field) const
@@ -357,19 +359,17 @@ QVariant RecordSet::storedValue(int field, const QVariant &value) const
             const double number = text.toDouble(&ok);
             if (ok && std::isfinite(number) && number == std::floor(number))
                 return qlonglong(number);
-        } else {
-            const double number = text.toDouble(&ok);
-            if (ok && std::isfinite(number))
-                return number;
+        } else if (const std::optional<double> number = strToStoredFloat(text, fieldName(field))) {
+            return *number;
         }
-        throw DbError(QStringLiteral("'%1' is not a valid value for the number field %2.")
+        throw DbError(QStringLiteral("“%1”不是数值字段%2的有效值。")
                           .arg(value.toString(), fieldName(field)),
                       sql());
     }
     if (type == QMetaType::QString && value.typeId() != QMetaType::QString
         && value.typeId() != QMetaType::QByteArray && value.canConvert<QString>())
-        return toStorage(value).toString();
-    return toStorage(value);
+        return toStorage(value, fieldName(field)).toString();
+    return toStorage(value, fieldName(field));
 }
 
 QString RecordSet::whereClause(const QVariantList &original, QVariantMap &params) const
@@ -389,7 +389,7 @@ QString RecordSet::whereClause(const QVariantList &original, QVariantMap &params
         for (const QString &key : m_keyFields) {
             const int field = fieldIndex(key);
             if (field < 0)
-                throw DbError(QStringLiteral("The key field '%1' is not in the record set.").arg(key), sql());
+                throw DbError(QStringLiteral("记录集中没有关键字段“%1”。").arg(key), sql());
             term(field);
         }
     } else {

@@ -41,7 +41,7 @@ void SqlStatement::prove(Database &db) const
     const ParsedStatement parsed = parseNamedParameters(m_text);
     for (const QString &name : parsed.parameterNames) {
         if (!m_values.contains(name))
-            throw DbError(QStringLiteral("No value given for parameter '%1'.").arg(name), m_text);
+            throw DbError(QStringLiteral("参数“%1”没有给出值。").arg(name), m_text);
     }
 }
 

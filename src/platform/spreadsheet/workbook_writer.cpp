@@ -156,7 +156,10 @@ private:
     {
         lxw_format *format = m_formats.get(cell.format);
         if (const auto *text = std::get_if<QString>(&cell.value)) {
-            check(worksheet_write_string(m_sheet, row, column, text->left(MaxCellText).toUtf8().constData(),
+            // The writer takes C strings, and a workbook holds no NUL: it is
+            // left out, as the database layer leaves it out of stored texts.
+            const QString whole = text->contains(QChar(u'\0')) ? QString(*text).remove(QChar(u'\0')) : *text;
+            check(worksheet_write_string(m_sheet, row, column, whole.left(MaxCellText).toUtf8().constData(),
                                          format));
         } else if (const auto *number = std::get_if<double>(&cell.value)) {
             check(worksheet_write_number(m_sheet, row, column, *number, format));

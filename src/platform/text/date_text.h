@@ -12,7 +12,7 @@ namespace platform {
 class DateTextError : public std::runtime_error {
 public:
     explicit DateTextError(const QString &text)
-        : std::runtime_error(QStringLiteral("'%1' is not a valid date").arg(text).toStdString()), m_text(text) {}
+        : std::runtime_error(QStringLiteral("“%1”不是有效的日期").arg(text).toStdString()), m_text(text) {}
     QString text() const { return m_text; }
 
 private:

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -346,13 +347,21 @@ QString floatToStr(long double value, int precision)
     return out;
 }
 
-std::optional<long double> strToFloat(const QString &text)
+namespace {
+
+struct NumberReading {
+    bool isNumber = false;
+    bool tooLarge = false; // beyond even a long double
+    long double value = 0;
+};
+
+NumberReading readNumberText(const QString &text)
 {
     const QString trimmed = text.trimmed();
     std::string s;
     for (const QChar c : trimmed) {
         if (c.unicode() > 0x7f)
-            return std::nullopt;
+            return {};
         s += char(c.unicode());
     }
     // sign? digits [. digits] [(e|E) sign? digits], with at least one mantissa digit
@@ -372,22 +381,104 @@ std::optional<long double> strToFloat(const QString &text)
         mantissaDigits += digitsFrom(i);
     }
     if (mantissaDigits == 0)
-        return std::nullopt;
+        return {};
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-'))
             ++i;
         if (digitsFrom(i) == 0)
-            return std::nullopt;
+            return {};
     }
     if (i != s.size())
-        return std::nullopt;
+        return {};
 
     // from_chars takes no '+' in front
     long double value = 0;
     const auto result = std::from_chars(s.data() + numberStart, s.data() + s.size(), value);
-    if (result.ec != std::errc() || result.ptr != s.data() + s.size())
+    if (result.ptr != s.data() + s.size())
+        return {};
+    if (result.ec == std::errc::result_out_of_range) {
+        // Either far beyond the largest value or far below the smallest one:
+        // the text read as an ordinary double tells which.
+        const double rough = std::strtod(s.c_str(), nullptr);
+        if (std::isinf(rough))
+            return {true, true, 0};
+        return {true, false, 0};
+    }
+    if (result.ec != std::errc())
+        return {};
+    return {true, false, value};
+}
+
+} // namespace
+
+bool fitsStoredFloat(long double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<double>::max()
+           && std::isfinite(double(value));
+}
+
+std::optional<long double> strToFloat(const QString &text)
+{
+    const NumberReading reading = readNumberText(text);
+    if (!reading.isNumber || reading.tooLarge)
         return std::nullopt;
+    return reading.value;
+}
+
+NumberRangeError::NumberRangeError(const QString &item)
+    : std::invalid_argument(QString(QStringLiteral("数值超出范围：") + item).toStdString()), m_item(item)
+{
+}
+
+QString NumberRangeError::message() const { return QString::fromUtf8(what()); }
+
+NumberTextError::NumberTextError(const QString &text)
+    : std::invalid_argument(
+          QString(QStringLiteral("“") + text + QStringLiteral("”不是有效的数值")).toStdString()),
+      m_text(text)
+{
+}
+
+QString NumberTextError::message() const { return QString::fromUtf8(what()); }
+
+IntegerTextError::IntegerTextError(const QString &text)
+    : std::invalid_argument(QString(QStringLiteral("“") + text + QStringLiteral("”不是有效的整数")).toStdString()),
+      m_text(text)
+{
+}
+
+double storedFloat(long double value, const QString &item)
+{
+    if (!fitsStoredFloat(value))
+        throw NumberRangeError(item);
+    return double(value);
+}
+
+std::optional<double> strToStoredFloat(const QString &text, const QString &item)
+{
+    const NumberReading reading = readNumberText(text);
+    if (!reading.isNumber)
+        return std::nullopt;
+    if (reading.tooLarge)
+        throw NumberRangeError(item);
+    return storedFloat(reading.value, item);
+}
+
+double readStoredFloat(const QString &text, const QString &item)
+{
+    const std::optional<double> value = strToStoredFloat(text, item);
+    if (!value)
+        throw NumberTextError(text);
+    return *value;
+}
+
+int readStoredInteger(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw IntegerTextError(text);
     return value;
 }
 

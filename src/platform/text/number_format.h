@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 
 namespace platform {
 
@@ -39,5 +40,59 @@ double roundTo(double value, int decimals);
 // an optional sign, digits with at most one ".", an optional exponent.
 // Thousands separators are not accepted. Nothing for anything else.
 std::optional<long double> strToFloat(const QString &text);
+
+// A number that is to be stored but does not fit the double a column holds
+// (typed "1e400", or a product that overflows). Names the item the user knows.
+class NumberRangeError : public std::invalid_argument {
+public:
+    explicit NumberRangeError(const QString &item);
+    QString item() const { return m_item; }
+    QString message() const;
+
+private:
+    QString m_item;
+};
+
+// A text that names no number where one is required.
+class NumberTextError : public std::invalid_argument {
+public:
+    explicit NumberTextError(const QString &text);
+    QString text() const { return m_text; }
+    QString message() const;
+
+private:
+    QString m_text;
+};
+
+// A whole number's text that names none.
+class IntegerTextError : public std::invalid_argument {
+public:
+    explicit IntegerTextError(const QString &text);
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Whether a value can be stored: a finite double.
+bool fitsStoredFloat(long double value);
+
+// A computed value that is to be stored: throws NumberRangeError naming
+// `item` unless it is a finite double.
+double storedFloat(long double value, const QString &item);
+
+// Reads a typed or imported number that is to be stored, as strToFloat reads
+// it: nothing for a text that is no number; throws NumberRangeError naming
+// `item` for a number beyond a double's range ("1e400", "-1e999"). A value
+// too small for a double reads as zero.
+std::optional<double> strToStoredFloat(const QString &text, const QString &item);
+
+// The same where a number is required: a text that is none throws
+// NumberTextError.
+double readStoredFloat(const QString &text, const QString &item);
+
+// A whole number typed for storing: blanks around it and an optional sign;
+// throws IntegerTextError for anything else or a value beyond an int.
+int readStoredInteger(const QString &text);
 
 } // namespace platform

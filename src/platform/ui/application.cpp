@@ -2,6 +2,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/lock_wait.h"
+#include "platform/text/chinese_text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_placement.h"
 
@@ -47,7 +48,13 @@ QString programCaption()
 }
 } // namespace
 
-void showUnhandledError(const QString &text) { notice(programCaption(), text, DialogIcon::Error); }
+// A failure's own text may be an engine's or a library's English: it
+// follows a Chinese sentence then.
+void showUnhandledError(const QString &text)
+{
+    notice(programCaption(), containsChinese(text) ? text : QStringLiteral("程序运行出错：") + text,
+           DialogIcon::Error);
+}
 
 void showUnhandledError(const DbError &error)
 {
@@ -58,7 +65,7 @@ void showUnhandledError(const DbError &error)
         return;
     }
     MessageRequest request{programCaption(), explanation, DialogIcon::Error, Ok, NoButton};
-    request.detail = error.engineText();
+    request.detail = error.detail();
     dialogs().message(request);
 }
 

@@ -22,7 +22,7 @@ QList<ReminderPerson> birthdayPeople(platform::Database &db, const ReminderDate 
 std::optional<double> allowanceAmount(const QString &text)
 {
     const std::optional<long double> value = platform::strToFloat(text);
-    if (!value || !std::isfinite(double(*value)))
+    if (!value || !platform::fitsStoredFloat(*value))
         return std::nullopt;
     return double(*value);
 }

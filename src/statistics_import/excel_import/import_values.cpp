@@ -1,5 +1,7 @@
 #include "statistics_import/excel_import/import_values.h"
 
+#include "platform/text/number_format.h"
+
 #include "platform/spreadsheet/sheet_content.h"
 
 #include <QDate>
@@ -57,11 +59,11 @@ std::optional<double> importNumber(const QString &value)
     static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
     if (!pattern.match(trimmed).hasMatch())
         return std::nullopt;
-    bool ok = false;
-    const double number = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
+    // A number beyond a double is no value a column can hold.
+    const std::optional<long double> number = platform::strToFloat(trimmed);
+    if (!number || !platform::fitsStoredFloat(*number))
         return std::nullopt;
-    return number;
+    return double(*number);
 }
 
 std::optional<QVariant> importValue(const QString &value, const QString &kind)

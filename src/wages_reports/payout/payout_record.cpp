@@ -26,13 +26,18 @@ platform::Outcome<double> checkAmount(const QString &amountText, const QString &
 {
     if (amountText.trimmed().isEmpty())
         return refusal(QStringLiteral("未填写实领金额，请您重新输入！"));
-    const std::optional<long double> amount = platform::strToFloat(amountText);
+    std::optional<double> amount;
+    try {
+        amount = platform::strToStoredFloat(amountText, QStringLiteral("实领金额"));
+    } catch (const platform::NumberRangeError &e) {
+        return refusal(e.message());
+    }
     const std::optional<long double> unpaid = platform::strToFloat(unpaidText);
     if (!amount || !unpaid)
         return refusal(QStringLiteral("实领金额不是有效的数字，请您重新输入！"));
     if (*amount > *unpaid)
         return refusal(QStringLiteral("您输入的实领金额大于未发工资，请您核实后重新输入！"));
-    return double(*amount);
+    return *amount;
 }
 
 void insertPayout(platform::Database &db, const PayoutRecord &record)

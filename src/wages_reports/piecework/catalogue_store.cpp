@@ -147,7 +147,7 @@ void insertEntry(platform::Database &db, const CatalogueSpec &spec, int id, cons
 platform::Outcome<int> saveEntry(platform::Database &db, const CatalogueSpec &spec, int id, CatalogueEntry entry,
                                  const QString &priceText, const std::function<int()> &nextId)
 {
-    entry.price = double(numberFromText(priceText.trimmed()));
+    entry.price = numberFromText(priceText.trimmed(), PriceItem);
     return replaceRow(db, spec.table, spec.keyColumn, id, nextId,
                       [&](int newId) { insertEntry(db, spec, newId, entry); });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
+#include "platform/text/number_format.h"
 #include "wages_reports/piecework/count_salary_store.h"
 #include "wages_reports/piecework/row_replacement.h"
 
@@ -25,8 +26,8 @@ platform::Done updatePrices(platform::Database &db, const QList<int> &ids, long 
                                                    read.asInt(QStringLiteral("iSecond")),
                                                    read.asFloat(QStringLiteral("fSecRate")));
             db.execute(QStringLiteral("UPDATE stCountSalary SET fPrice=:Price,fSum=:Sum WHERE iCouSalaryID=:CouSalaryID"),
-                       {{QStringLiteral("Price"), double(price)},
-                        {QStringLiteral("Sum"), double(sum)},
+                       {{QStringLiteral("Price"), platform::storedFloat(price, PriceItem)},
+                        {QStringLiteral("Sum"), platform::storedFloat(sum, SumItem)},
                         {QStringLiteral("CouSalaryID"), id}});
         }
         transaction.commit();

@@ -11,7 +11,8 @@ namespace piecework {
 // the new price and its amount recomputed as the record card computes it
 // (qualified pieces, and where "次品是否折算" is set also the defective pieces
 // at their rate), stored unrounded. All records or none: a failure writes
-// nothing and gives "保存数据库出现错误！".
+// nothing and gives "保存数据库出现错误！"; an amount beyond a double writes
+// nothing either and throws platform::NumberRangeError.
 platform::Done updatePrices(platform::Database &db, const QList<int> &ids, long double price);
 
 } // namespace piecework

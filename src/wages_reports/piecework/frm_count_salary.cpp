@@ -186,7 +186,7 @@ void TFrmCountSalary::SBtn_ModPriceClick()
     QString text = Edt_Price->text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("0.0");
-    const long double price = piecework::numberFromText(text);
+    const double price = piecework::numberFromText(text, piecework::PriceItem);
     if (LV_Main->topLevelItemCount() == 0 || !checkBoxesShown())
         return;
     bool done = false;

@@ -516,9 +516,10 @@ void TFrmEdtCountSalary::CalcSumPlain()
     fillWhenEmpty(Edt_Amount, QStringLiteral("0"));
     fillWhenEmpty(Edt_Price, SumMask);
     fillWhenEmpty(Edt_Sum, SumMask);
-    const long double sum = piecework::countSalarySum(piecework::numberFromText(Edt_Price->text()),
-                                                      piecework::numberFromText(Edt_Amount->text()), false, 0, 0);
-    Edt_Sum->setText(platform::formatFloat(SumMask, sum));
+    const long double sum =
+        piecework::countSalarySum(piecework::numberFromText(Edt_Price->text(), piecework::PriceItem),
+                                  piecework::numberFromText(Edt_Amount->text(), piecework::AmountItem), false, 0, 0);
+    Edt_Sum->setText(platform::formatFloat(SumMask, platform::storedFloat(sum, piecework::SumItem)));
 }
 
 void TFrmEdtCountSalary::CalcSumWithDefects()
@@ -530,9 +531,11 @@ void TFrmEdtCountSalary::CalcSumWithDefects()
     fillWhenEmpty(Edt_Price, SumMask);
     fillWhenEmpty(Edt_Sum, SumMask);
     const long double sum = piecework::countSalarySum(
-        piecework::numberFromText(Edt_Price->text()), piecework::numberFromText(Edt_Amount->text()), true,
-        piecework::numberFromText(Edt_iSecond->text()), piecework::numberFromText(CBB_SecondCount->currentText()));
-    Edt_Sum->setText(platform::formatFloat(SumMask, sum));
+        piecework::numberFromText(Edt_Price->text(), piecework::PriceItem),
+        piecework::numberFromText(Edt_Amount->text(), piecework::AmountItem), true,
+        piecework::numberFromText(Edt_iSecond->text(), piecework::SecondItem),
+        piecework::numberFromText(CBB_SecondCount->currentText(), piecework::SecondRateItem));
+    Edt_Sum->setText(platform::formatFloat(SumMask, platform::storedFloat(sum, piecework::SumItem)));
 }
 
 void TFrmEdtCountSalary::CalcSum()
@@ -571,9 +574,9 @@ piecework::CountSalaryRecord TFrmEdtCountSalary::recordFromCard() const
     r.workProNo = Edt_WorkProNo->text().trimmed();
     r.workName = Edt_WorkName->text().trimmed();
     r.workSort = Edt_WorkSort->text().trimmed();
-    r.price = double(piecework::numberFromText(Edt_Price->text()));
+    r.price = piecework::numberFromText(Edt_Price->text(), piecework::PriceItem);
     r.amount = piecework::wholeNumberFromText(Edt_Amount->text());
-    r.sum = double(piecework::numberFromText(Edt_Sum->text()));
+    r.sum = piecework::numberFromText(Edt_Sum->text(), piecework::SumItem);
     r.date = DTP_Date->date().toString(QStringLiteral("yyyy-MM-dd"));
     r.getMatrl = piecework::wholeNumberFromText(Edt_iGetmatrl->text());
     r.workRub = piecework::wholeNumberFromText(Edt_iWorkRub->text());
@@ -582,7 +585,7 @@ piecework::CountSalaryRecord TFrmEdtCountSalary::recordFromCard() const
     r.seqNo = piecework::wholeNumberFromText(Edt_iSeqNo->text());
     const bool paid = ChkBo_IfSecond->isChecked();
     r.ifSec = paid ? 1 : 0;
-    r.secRate = paid ? double(piecework::numberFromText(CBB_SecondCount->currentText())) : 0.0;
+    r.secRate = paid ? piecework::numberFromText(CBB_SecondCount->currentText(), piecework::SecondRateItem) : 0.0;
     return r;
 }
 

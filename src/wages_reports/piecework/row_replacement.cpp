@@ -42,27 +42,18 @@ platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, 
     }
 }
 
-long double numberFromText(const QString &text)
+double numberFromText(const QString &text, const QString &item)
 {
     if (text.trimmed().isEmpty())
-        return 0.0L;
-    const std::optional<long double> value = platform::strToFloat(text);
-    if (!value)
-        throw std::invalid_argument(
-            QString(QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value")).toStdString());
-    return *value;
+        return 0.0;
+    return platform::readStoredFloat(text, item);
 }
 
 int wholeNumberFromText(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return 0;
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::invalid_argument(
-            QString(QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value")).toStdString());
-    return value;
+    return platform::readStoredInteger(text);
 }
 
 } // namespace piecework

@@ -27,11 +27,18 @@ platform::Notice databaseNotice(const QString &text, bool beep = true);
 platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, const QString &keyColumn, int id,
                                   const std::function<int()> &nextId, const std::function<void(int)> &insert);
 
-// A number typed into a field: an empty text is 0; a text that is no number
-// stops the operation with the conversion error naming it (thrown, for the
-// top-level handler).
-long double numberFromText(const QString &text);
+// A number typed into the field `item`: an empty text is 0; a text that is
+// no number, or a number beyond a double, stops the operation with the
+// conversion error naming it (thrown, for the top-level handler).
+double numberFromText(const QString &text, const QString &item);
 // The same for a whole number ("12", "-3").
 int wholeNumberFromText(const QString &text);
+
+// The fields as the piece-rate windows name them.
+inline const QString PriceItem = QStringLiteral("单价");
+inline const QString SumItem = QStringLiteral("合计金额");
+inline const QString SecondItem = QStringLiteral("次品数");
+inline const QString SecondRateItem = QStringLiteral("次品折算率");
+inline const QString AmountItem = QStringLiteral("合格数");
 
 } // namespace piecework

@@ -191,16 +191,23 @@ platform::Done importSalaryItems(platform::Database &db, const payroll::SalaryMo
         rowValues.reserve(found.size());
         for (qsizetype i : found) {
             const QString text = rows[r].values.value(i).trimmed();
-            std::optional<long double> value = 0;
-            if (!text.isEmpty())
-                value = platform::strToFloat(text);
-            if (!value || !std::isfinite(double(*value))) {
+            std::optional<double> value = 0;
+            try {
+                if (!text.isEmpty())
+                    value = platform::strToStoredFloat(text, items[i]);
+            } catch (const platform::NumberRangeError &e) {
+                lines.append(QStringLiteral("【") + rows[r].key + QStringLiteral("】") + e.message() + QStringLiteral("：")
+                             + text);
+                allNumbers = false;
+                continue;
+            }
+            if (!value) {
                 lines.append(QStringLiteral("【") + rows[r].key + QStringLiteral("】的【") + items[i]
                              + QStringLiteral("】不是有效的数字：") + text);
                 allNumbers = false;
                 continue;
             }
-            rowValues.append(double(*value));
+            rowValues.append(*value);
         }
     }
     if (!allNumbers)

@@ -53,7 +53,8 @@ void computeWage(TimeSalaryCard &card, const QString &mask)
     for (QString *text : {&card.time, &card.price, &card.timeSalary})
         if (text->trimmed().isEmpty())
             *text = mask;
-    card.timeSalary = platform::floatToStr(readNumber(card.time) * readNumber(card.price));
+    const long double wage = (long double)readNumber(card.time, TimeItem) * readNumber(card.price, PriceItem);
+    card.timeSalary = platform::floatToStr(platform::storedFloat(wage, WageItem));
 }
 
 TimeSalaryTexts savedTexts(const TimeSalaryCard &card)

@@ -40,7 +40,8 @@ void takeWorkType(TimeSalaryCard &card, const WorkType &workType, const QString 
 
 // Fills an empty time, price or wage with the mask text, then sets the wage
 // to time x price in the general number text (not the mask). Throws
-// NumberConversionError when the time or the price is no number.
+// NumberConversionError when the time or the price is no number, and
+// platform::NumberRangeError when one of them or the wage is beyond a double.
 void computeWage(TimeSalaryCard &card, const QString &mask);
 
 // The texts the save writes.

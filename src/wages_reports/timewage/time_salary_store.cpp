@@ -91,9 +91,9 @@ TimeSalaryRecord recordFromTexts(const TimeSalaryTexts &texts, int emplyId)
     r.no = texts.no.trimmed();
     r.workType = texts.workType.trimmed();
     r.unit = texts.unit.trimmed();
-    r.time = double(readNumber(texts.time.trimmed()));
-    r.price = double(readNumber(texts.price.trimmed()));
-    r.timeSalary = double(readNumber(texts.timeSalary.trimmed()));
+    r.time = readNumber(texts.time.trimmed(), TimeItem);
+    r.price = readNumber(texts.price.trimmed(), PriceItem);
+    r.timeSalary = readNumber(texts.timeSalary.trimmed(), WageItem);
     r.date = texts.date;
     return r;
 }

@@ -22,19 +22,7 @@ QString timeWageMask()
     return mask.isEmpty() ? QStringLiteral("0.0000") : mask;
 }
 
-NumberConversionError::NumberConversionError(const QString &text)
-    : std::invalid_argument(
-          QString(u'\'' + text + QStringLiteral("' is not a valid floating point value")).toLocal8Bit().toStdString())
-{
-}
-
-long double readNumber(const QString &text)
-{
-    const std::optional<long double> value = platform::strToFloat(text);
-    if (!value)
-        throw NumberConversionError(text);
-    return *value;
-}
+double readNumber(const QString &text, const QString &item) { return platform::readStoredFloat(text, item); }
 
 platform::Notice openFailed(bool beep) { return databaseNotice(QStringLiteral("打开数据库出现错误！"), beep); }
 

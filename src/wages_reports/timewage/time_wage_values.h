@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/outcome.h"
+#include "platform/text/number_format.h"
 
 #include <QString>
 #include <stdexcept>
@@ -13,15 +14,18 @@ namespace timewage {
 // "0.0000" when it is missing or empty.
 QString timeWageMask();
 
-// A typed text that is no number, in the words of the old conversion error.
-class NumberConversionError : public std::invalid_argument {
-public:
-    explicit NumberConversionError(const QString &text);
-};
+// A typed text that is no number.
+using NumberConversionError = platform::NumberTextError;
 
-// The number a box holds (blanks around it allowed). Throws
-// NumberConversionError for anything else, the empty text included.
-long double readNumber(const QString &text);
+// The number a box holds (blanks around it allowed), for storing under the
+// name `item`. Throws NumberConversionError for anything else, the empty text
+// included, and platform::NumberRangeError for a number beyond a double.
+double readNumber(const QString &text, const QString &item);
+
+// The items as the time-wage windows name them.
+inline const QString TimeItem = QStringLiteral("时间");
+inline const QString PriceItem = QStringLiteral("计时单价");
+inline const QString WageItem = QStringLiteral("计时工资");
 
 // The boxes of the windows' database failures (caption "错误", OK).
 platform::Notice openFailed(bool beep);

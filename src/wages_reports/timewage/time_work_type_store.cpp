@@ -84,7 +84,7 @@ platform::Outcome<int> SaveWorkType(platform::Database &db, int id, const WorkTy
     WorkType row;
     row.workType = texts.workType.trimmed();
     row.unit = texts.unit.trimmed();
-    row.price = double(readNumber(priceText));
+    row.price = readNumber(priceText, PriceItem);
     try {
         platform::Transaction transaction(db);
         row.id = id > 0 ? id : nextId();

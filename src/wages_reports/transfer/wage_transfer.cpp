@@ -55,8 +55,9 @@ platform::Done writeWageTotals(platform::Database &db, const payroll::SalaryMont
     QList<double> values;
     values.reserve(writes.size());
     for (const WageWrite &w : writes) {
+        // A total beyond a double is refused like a text that is no number.
         const std::optional<long double> value = platform::strToFloat(w.amountText);
-        if (!value || !std::isfinite(double(*value)))
+        if (!value || !platform::fitsStoredFloat(*value))
             return saveError;
         values.append(double(*value));
     }

@@ -1,6 +1,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/pickers/frm_dept_select.h"
 #include "employees/batch/batch_field_change.h"
+#include "platform/text/number_format.h"
 #include "employees/batch/fm_mod_all_eminfo.h"
 #include "employees/employee_table.h"
 #include "support/data_module_fixture.h"
@@ -234,6 +235,31 @@ TEST_F(BatchDialogTest, ThePickerChoosesTheDepartmentOnlyOnOk)
     dialogs.answer(platform::Ok);
     window->BtnOkClick();
     EXPECT_EQ(changed(QStringLiteral("调走")), QList<int>{3});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BatchChangeTest, ATextWithNulIsStoredWithoutIt)
+{
+    const QString typed = QStringLiteral("新") + QChar(u'\0') + QStringLiteral("岗");
+    ASSERT_TRUE(bc::applyBatchUpdate(db(), QStringLiteral("sPost"), typed, QStringLiteral("000101"), 0));
+    EXPECT_EQ(rowTexts(db(), "SELECT sPost FROM sthrEmployee WHERE iEmplyID=3"), QStringList{"新岗"});
+}
+
+TEST_F(BatchChangeTest, ANumberBeyondADoubleIsRefusedNamingTheColumn)
+{
+    const QString huge = QStringLiteral("1") + QString(400, u'0');
+    for (const QString &typed : {huge, QStringLiteral("-") + huge}) {
+        try {
+            bc::applyBatchUpdate(db(), QStringLiteral("fTitleCount"), typed, QStringLiteral("0001"), 0);
+            ADD_FAILURE() << "stored";
+        } catch (const platform::NumberRangeError &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("数值超出范围：技能分数"));
+        }
+    }
+    EXPECT_EQ(scalarOn(env.location(), "SELECT COUNT(*) FROM sthrEmployee WHERE fTitleCount=1.5").toInt(), 9);
 }
 
 } // namespace

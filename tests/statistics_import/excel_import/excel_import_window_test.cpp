@@ -398,3 +398,16 @@ TEST_F(ExcelImportWindowTest, EachRowCostsAFixedNumberOfStatements)
 }
 
 } // namespace
+
+namespace {
+
+// A cell whose text holds NUL (Excel writes it as "_x0000_") is stored
+// without it, on the file as on the server.
+TEST_F(ExcelImportWindowTest, ACellTextWithNulIsStoredWithoutIt)
+{
+    prepare(dataBook({{"王_x0000_五", "A003", QVariant(), QVariant(), QVariant(), QVariant(), "w@x_x0000_"}}));
+    import();
+    EXPECT_EQ(employees(), QStringList({"1|2|王五|A003||0|0|0002||w@x"}));
+}
+
+} // namespace

@@ -98,7 +98,7 @@ TEST_F(SalaryRepSettingsTest, AStoredNumberThatIsNoneStopsTheReadingAndNamesTheV
         } catch (const wages_reports::SettingConversionError &e) {
             EXPECT_EQ(e.name(), QString::fromUtf8(name));
             EXPECT_EQ(e.value(), "12a");
-            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("'12a'")));
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("“12a”不是有效的整数")));
         }
         Registry::remove(QString::fromUtf8(name));
     }

@@ -259,7 +259,7 @@ TEST_F(SalaryItemImportTest, AValueThatIsNoNumberWritesNothing)
     const QString file = book("bad.xlsx", {{"员工姓名", "奖金", "基本工资"},
                                            {"张三", 11.0, "1,000"},
                                            {"李四", "abc", 2222.0},
-                                           {"孙八", 66.0, 6666.0}});
+                                           {"孙八", "1e400", 6666.0}});
     open();
     read(file);
     const QStringList before = salaryRows();
@@ -268,7 +268,8 @@ TEST_F(SalaryItemImportTest, AValueThatIsNoNumberWritesNothing)
     EXPECT_EQ(dialogs.last().caption, "错误");
     EXPECT_EQ(dialogs.last().text, "有不是数字的数据，没有导入任何数据！");
     EXPECT_TRUE(window->Mm_Main->toPlainText().endsWith(
-        "\n【张三】的【基本工资】不是有效的数字：1,000\n【李四】的【奖金】不是有效的数字：abc"));
+        "\n【张三】的【基本工资】不是有效的数字：1,000\n【李四】的【奖金】不是有效的数字：abc"
+        "\n【孙八】数值超出范围：奖金：1e400"));
     EXPECT_EQ(salaryRows(), before);
     EXPECT_FALSE(window->Imported);
     EXPECT_TRUE(window->BitBtn_Input->isEnabled());

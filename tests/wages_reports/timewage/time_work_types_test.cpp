@@ -136,9 +136,11 @@ TEST_F(WorkTypeStoreTest, AMissingCounterOrAPriceThatIsNoNumberWritesNothing)
         try {
             save(3, "焊工", "天", price);
         } catch (const std::exception &e) {
-            EXPECT_EQ(QString::fromLocal8Bit(e.what()), "'" + price + "' is not a valid floating point value");
+            EXPECT_EQ(QString::fromUtf8(e.what()), "“" + price + "”不是有效的数值");
         }
     }
+    for (const QString price : {"1e400", "-1e999"})
+        EXPECT_THROW(save(3, "焊工", "天", price), platform::NumberRangeError) << price.toStdString();
     EXPECT_EQ(stored().size(), 3);
     EXPECT_EQ(stored().last(), "3|焊工|小时|12.5");
 }

@@ -128,7 +128,7 @@ piecework::CatalogueEntry CatalogueEditor::entryFromEdits() const
 bool CatalogueEditor::insertEntry(int id)
 {
     piecework::CatalogueEntry entry = entryFromEdits();
-    entry.price = double(piecework::numberFromText(Edt_Price->text().trimmed()));
+    entry.price = piecework::numberFromText(Edt_Price->text().trimmed(), piecework::PriceItem);
     try {
         piecework::insertEntry(DMhrms->ADOConnectionHrms, *m_config.spec, id, entry);
     } catch (const platform::DbError &) {

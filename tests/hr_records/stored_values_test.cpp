@@ -1,0 +1,48 @@
+#include "core/datamodule/dm_hrms.h"
+#include "hr_records/training/training_store.h"
+#include "platform/text/number_format.h"
+#include "support/data_module_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A training item's cost and texts as the record editors store them.
+class HrStoredValuesTest : public ::testing::Test, public testing_support::DataModuleTest {
+protected:
+    void SetUp() override { openDatabase(); }
+    platform::Database &db() { return dm().ADOConnectionHrms; }
+    int trains() { return db().scalar("SELECT count(*) FROM sthrTrains").toInt(); }
+    static training::TrainItem item(const QString &title, const QString &money)
+    {
+        training::TrainItem t;
+        t.title = title;
+        t.beginDate = "2026-01-05";
+        t.endDate = "2026-01-06";
+        t.money = money;
+        return t;
+    }
+};
+
+TEST_F(HrStoredValuesTest, ACostBeyondADoubleIsRefusedNamingItAndNothingIsStored)
+{
+    for (const char *money : {"1e400", "-1e999"}) {
+        try {
+            training::saveTrain(db(), item("安全培训", QString::fromUtf8(money)), [] { return 41; });
+            ADD_FAILURE() << money << " was stored";
+        } catch (const platform::NumberRangeError &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), "数值超出范围：培训费用");
+        }
+    }
+    EXPECT_EQ(trains(), 0);
+}
+
+TEST_F(HrStoredValuesTest, ATitleWithNulIsStoredWithoutIt)
+{
+    const QString typed = QStringLiteral("安全") + QChar(u'\0') + QStringLiteral("培训");
+    ASSERT_TRUE(bool(training::saveTrain(db(), item(typed, "12.5"), [] { return 41; })));
+    EXPECT_EQ(db().scalar("SELECT sTrainTitle FROM sthrTrains WHERE iTrainID=41").toString(), "安全培训");
+    EXPECT_EQ(db().scalar("SELECT iMoney FROM sthrTrains WHERE iTrainID=41").toDouble(), 12.5);
+}
+
+} // namespace
