@@ -46,17 +46,8 @@ TFrmPerTax::TFrmPerTax(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("个人所得税计算"));
     buildLeftPanel();
     buildRightPanel();
-    Lbl_SuitNo = tax::hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
-    Lbl_BatchNo = tax::hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
-    Lbl_Date = tax::hiddenLabel(this, QStringLiteral("Lbl_Date"));
-    Lbl_Posit = tax::hiddenLabel(this, QStringLiteral("Lbl_Posit"));
-    Lbl_DeptNo = tax::hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
-    Lbl_Date->clear();
-    Lbl_DeptNo->clear();
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(Pnl_Left);
-    layout->addWidget(Pnl_Right, 1);
+    tax::addMonthLabels(this, {Lbl_SuitNo, Lbl_BatchNo, Lbl_Date, Lbl_Posit, Lbl_DeptNo});
+    tax::placePanels(this, Pnl_Left, Pnl_Right);
     resize(860, 520);
 
     fillBracketList();
@@ -68,9 +59,7 @@ TFrmPerTax::TFrmPerTax(QWidget *parent) : QDialog(parent)
 
 void TFrmPerTax::buildLeftPanel()
 {
-    Pnl_Left = new QWidget(this);
-    Pnl_Left->setObjectName(QStringLiteral("Pnl_Left"));
-    Pnl_Left->setFixedWidth(305);
+    Pnl_Left = tax::makeLeftPanel(this);
 
     Edt_Salary = new QLineEdit(Pnl_Left);
     Edt_Salary->setObjectName(QStringLiteral("Edt_Salary"));

@@ -71,17 +71,8 @@ TFrmPerTaxExtra::TFrmPerTaxExtra(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("特殊税或业绩工资计算器（用户可自定义）"));
     buildLeftPanel();
     buildRightPanel();
-    Lbl_SuitNo = tax::hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
-    Lbl_BatchNo = tax::hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
-    Lbl_Date = tax::hiddenLabel(this, QStringLiteral("Lbl_Date"));
-    Lbl_Posit = tax::hiddenLabel(this, QStringLiteral("Lbl_Posit"));
-    Lbl_DeptNo = tax::hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
-    Lbl_Date->clear();
-    Lbl_DeptNo->clear();
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(Pnl_Left);
-    layout->addWidget(Pnl_Right, 1);
+    tax::addMonthLabels(this, {Lbl_SuitNo, Lbl_BatchNo, Lbl_Date, Lbl_Posit, Lbl_DeptNo});
+    tax::placePanels(this, Pnl_Left, Pnl_Right);
     resize(820, 520);
 
     platform::BusyCursor busy;
@@ -98,9 +89,7 @@ TFrmPerTaxExtra::TFrmPerTaxExtra(QWidget *parent) : QDialog(parent)
 
 void TFrmPerTaxExtra::buildLeftPanel()
 {
-    Pnl_Left = new QWidget(this);
-    Pnl_Left->setObjectName(QStringLiteral("Pnl_Left"));
-    Pnl_Left->setFixedWidth(305);
+    Pnl_Left = tax::makeLeftPanel(this);
 
     CbB_SalaryItem = itemBox(Pnl_Left, QStringLiteral("CbB_SalaryItem"));
     Edt_Salary = new QLineEdit(Pnl_Left);
