@@ -1,7 +1,6 @@
 #include "hr_records/certif/fm_edit_certif.h"
 
 #include "core/datamodule/dm_hrms.h"
-#include "core/pickers/fm_emp_select.h"
 #include "hr_records/certif/certificate_store.h"
 #include "hr_records/insurance/insured_person.h"
 #include "hr_records/widgets/record_editor_boxes.h"
@@ -248,12 +247,7 @@ void TFmEditCertif::FormCreate()
 
 bool TFmEditCertif::FillBaseInfoList(QComboBox *box, int listType)
 {
-    const QString text = box->currentText();
-    const bool filled =
-        DMhrms->FillCodeList(QStringLiteral("sthrmsBaseInfo"), QStringLiteral("sName"), QStringLiteral("iBaseInfoID"),
-                             box, insurance::codeListWhere(listType));
-    box->setEditText(text);
-    return filled;
+    return record_editor::fillCodeListKeepingText(box, listType);
 }
 
 void TFmEditCertif::DrawImageHint() { Img_Certif->showHint(); }
@@ -331,16 +325,15 @@ void TFmEditCertif::DTP_LicenseEndClick() { CbB_LicenseType->setCurrentIndex(DTP
 
 void TFmEditCertif::SBtn_SelectNameClick()
 {
-    TFmEmpSelect picker(this);
-    picker.AddAllNode = 1;
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted || picker.EmplyID <= 0)
+    const std::optional<record_editor::ChosenEmployee> holder = record_editor::pickPerson(this, true);
+    if (!holder)
         return;
     platform::RecordSet &set = dataset();
     set.edit();
-    set.setValue(QStringLiteral("iEmplyID"), picker.EmplyID);
-    set.setValue(QStringLiteral("sName"), picker.EmplyName);
-    set.setValue(QStringLiteral("sDeptNo"), picker.EmplyDeptNo);
-    set.setValue(QStringLiteral("sDept"), picker.EmplyDept);
+    set.setValue(QStringLiteral("iEmplyID"), holder->id);
+    set.setValue(QStringLiteral("sName"), holder->name);
+    set.setValue(QStringLiteral("sDeptNo"), holder->deptNo);
+    set.setValue(QStringLiteral("sDept"), holder->dept);
     m_binder->showFields();
 }
 
@@ -356,11 +349,11 @@ void TFmEditCertif::SBtn_SelectApproveDeptClick()
 
 void TFmEditCertif::SBtn_SelectApproveManClick()
 {
-    TFmEmpSelect picker(this);
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted || picker.EmplyID <= 0)
+    const std::optional<record_editor::ChosenEmployee> man = record_editor::pickPerson(this, false);
+    if (!man)
         return;
     dataset().edit();
-    dataset().setValue(QStringLiteral("sApproveMan"), picker.EmplyName);
+    dataset().setValue(QStringLiteral("sApproveMan"), man->name);
     m_binder->showFields();
 }
 

@@ -1,7 +1,6 @@
 #include "hr_records/resout/fm_edit_res_out.h"
 
 #include "core/datamodule/dm_hrms.h"
-#include "core/pickers/fm_emp_select.h"
 #include "hr_records/resout/article_issue_store.h"
 #include "hr_records/widgets/record_editor_boxes.h"
 #include "hr_records/widgets/record_editor_support.h"
@@ -140,12 +139,7 @@ void TFmEditResOut::FormCreate()
 
 bool TFmEditResOut::FillBaseInfoList(QComboBox *box, int listType)
 {
-    const QString text = box->currentText();
-    const bool filled =
-        DMhrms->FillCodeList(QStringLiteral("sthrmsBaseInfo"), QStringLiteral("sName"), QStringLiteral("iBaseInfoID"),
-                             box, insurance::codeListWhere(listType));
-    box->setEditText(text);
-    return filled;
+    return record_editor::fillCodeListKeepingText(box, listType);
 }
 
 void TFmEditResOut::FormShow()
@@ -176,26 +170,25 @@ void TFmEditResOut::DTP_BackTimeExit()
 
 void TFmEditResOut::SBtn_SelectNameClick()
 {
-    TFmEmpSelect picker(this);
-    picker.AddAllNode = 1;
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted || picker.EmplyID <= 0)
+    const std::optional<record_editor::ChosenEmployee> taker = record_editor::pickPerson(this, true);
+    if (!taker)
         return;
     platform::RecordSet &set = dataset();
     set.edit();
-    set.setValue(QStringLiteral("iEmplyID"), picker.EmplyID);
-    set.setValue(QStringLiteral("sEmplyName"), picker.EmplyName);
-    set.setValue(QStringLiteral("sDeptNo"), picker.EmplyDeptNo);
-    set.setValue(QStringLiteral("sDeptName"), picker.EmplyDept);
+    set.setValue(QStringLiteral("iEmplyID"), taker->id);
+    set.setValue(QStringLiteral("sEmplyName"), taker->name);
+    set.setValue(QStringLiteral("sDeptNo"), taker->deptNo);
+    set.setValue(QStringLiteral("sDeptName"), taker->dept);
     m_binder->showFields();
 }
 
 void TFmEditResOut::SBtn_SelectHandleManClick()
 {
-    TFmEmpSelect picker(this);
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted || picker.EmplyID <= 0)
+    const std::optional<record_editor::ChosenEmployee> man = record_editor::pickPerson(this, false);
+    if (!man)
         return;
     dataset().edit();
-    dataset().setValue(QStringLiteral("sHandleMan"), picker.EmplyName);
+    dataset().setValue(QStringLiteral("sHandleMan"), man->name);
     m_binder->showFields();
 }
 

@@ -1,5 +1,6 @@
 #include "hr_records/widgets/record_editor_boxes.h"
 
+#include "core/datamodule/dm_hrms.h"
 #include "platform/widgets/checked_date_edit.h"
 
 #include <QComboBox>
@@ -49,6 +50,16 @@ QHBoxLayout *withButton(QWidget *box, QToolButton *button)
     row->addWidget(box, 1);
     row->addWidget(button);
     return row;
+}
+
+bool fillCodeListKeepingText(QComboBox *box, int listType)
+{
+    const QString text = box->currentText();
+    const bool filled =
+        DMhrms->FillCodeList(QStringLiteral("sthrmsBaseInfo"), QStringLiteral("sName"), QStringLiteral("iBaseInfoID"),
+                             box, insurance::codeListWhere(listType));
+    box->setEditText(text);
+    return filled;
 }
 
 insurance::DayPicker pickerState(const platform::CheckedDateEdit *picker)

@@ -28,6 +28,10 @@ QToolButton *pickerButton(const char *name, const QString &hint, QWidget *parent
 // The box with its picker button to the right.
 QHBoxLayout *withButton(QWidget *box, QToolButton *button);
 
+// The entries of the code list into the box, its text kept; false (the box
+// as it was) when the list cannot be read.
+bool fillCodeListKeepingText(QComboBox *box, int listType);
+
 // The tick and date a checked date picker shows.
 insurance::DayPicker pickerState(const platform::CheckedDateEdit *picker);
 
