@@ -40,14 +40,13 @@ QString money(long double value) { return platform::formatFloat(SalaryNumberMask
 
 } // namespace
 
-TFrmPerTax::TFrmPerTax(QWidget *parent) : QDialog(parent)
+TFrmPerTax::TFrmPerTax(QWidget *parent) : TaxWindow(parent)
 {
     setObjectName(QStringLiteral("FrmPerTax"));
     setWindowTitle(QStringLiteral("个人所得税计算"));
     buildLeftPanel();
     buildRightPanel();
-    tax::addMonthLabels(this, {Lbl_SuitNo, Lbl_BatchNo, Lbl_Date, Lbl_Posit, Lbl_DeptNo});
-    tax::placePanels(this, Pnl_Left, Pnl_Right);
+    placePanelsAndLabels();
     resize(860, 520);
 
     fillBracketList();
@@ -205,13 +204,6 @@ void TFrmPerTax::applyArgs(const ModuleArgs &args)
     tax::applyControlSettings(this, args);
 }
 
-void TFrmPerTax::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown && !event->spontaneous())
-        FormShow();
-}
-
 void TFrmPerTax::FormShow()
 {
     m_shown = true;
@@ -266,17 +258,6 @@ void TFrmPerTax::BBtn_CountClick()
     }
     GetTaxRate(income - t);
     Edt_PerTax->setText(platform::formatFloat(QStringLiteral("#0.00"), figures.tax));
-}
-
-payroll::SalaryMonth TFrmPerTax::month() const
-{
-    return payroll::SalaryMonth{Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(), Lbl_Date->text()};
-}
-
-int TFrmPerTax::itemPosition(const QString &itemName) const
-{
-    const payroll::SalaryMonth m = month();
-    return payroll::getItemColumnIndex(DMhrms->ADOConnectionHrms, itemName, m.Date, m.BatchNo, m.SuitNo);
 }
 
 void TFrmPerTax::BBtn_RefreshClick()
