@@ -1,7 +1,6 @@
 #include "hr_records/training/frm_edit_emply_train.h"
 
 #include "core/datamodule/dm_hrms.h"
-#include "hr_records/training/frm_edit_train.h"
 #include "hr_records/training/training_store.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"

@@ -12,15 +12,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-namespace training_editor {
-
-void inform(const QString &text)
-{
-    platform::notice(training::HintCaption, text, platform::DialogIcon::Information);
-}
-
-} // namespace training_editor
-
 TrainMoneyEdit::TrainMoneyEdit(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this));

@@ -4,11 +4,6 @@
 
 #include <QLineEdit>
 
-namespace training_editor {
-// The editors' information box ("提示").
-void inform(const QString &text);
-} // namespace training_editor
-
 // The cost box: digits and one "."; the first digit typed into the empty box
 // fills it with "0.00" and replaces its leading "0".
 class TrainMoneyEdit : public QLineEdit {

@@ -1,9 +1,9 @@
 #include "hr_records/training/frm_train_editor_base.h"
 
 #include "core/datamodule/dm_hrms.h"
-#include "hr_records/training/frm_edit_train.h"
 #include "hr_records/training/training_store.h"
 #include "hr_records/widgets/record_editor_support.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/date_mask_edit.h"
 
@@ -15,6 +15,16 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace {
+
+// The editors' information box ("提示").
+void inform(const QString &text)
+{
+    platform::notice(training::HintCaption, text, platform::DialogIcon::Information);
+}
+
+} // namespace
 
 TrainEditorDialog::TrainEditorDialog(const QString &heading, QWidget *parent) : QDialog(parent)
 {
@@ -96,14 +106,14 @@ void TrainEditorDialog::finishForm(std::initializer_list<QPushButton *> buttons)
 bool TrainEditorDialog::saveAndTell(const std::function<bool()> &save)
 {
     if (!training::hasTexts(edtTrainTitle->text(), memTrainContent->toPlainText())) {
-        training_editor::inform(training::EmptyTextsText);
+        inform(training::EmptyTextsText);
         return false;
     }
     if (!save()) {
-        training_editor::inform(training::SaveFailedText);
+        inform(training::SaveFailedText);
         return false;
     }
-    training_editor::inform(training::SavedText);
+    inform(training::SavedText);
     m_saved = true;
     return true;
 }
