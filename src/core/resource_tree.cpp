@@ -19,8 +19,7 @@ QList<ModuleNode> AllNodes(platform::Database &db)
     q.setSql(QStringLiteral("SELECT * FROM tModule WHERE fID IS NOT NULL AND fID<>'' ORDER BY fID"));
     q.open();
     QList<ModuleNode> nodes;
-    for (q.first(); !q.eof(); q.next())
-        nodes.append(nodeOf(q));
+    q.forEachRow([&] { nodes.append(nodeOf(q)); });
     return nodes;
 }
 

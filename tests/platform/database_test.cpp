@@ -408,6 +408,25 @@ TEST_F(DatabaseTest, ClientSideSortAndNavigation)
     EXPECT_EQ(q.asString("sName"), "C");
 }
 
+TEST_F(DatabaseTest, EachRowIsReadFromTheFirstOnWhereverTheQueryStood)
+{
+    db.execute("INSERT INTO tProbe (iID, sName) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    Query q(db);
+    q.setSql("SELECT sName FROM tProbe ORDER BY iID");
+    q.open();
+    q.last();
+    QStringList read;
+    q.forEachRow([&] { read << q.asString("sName"); });
+    EXPECT_EQ(read, QStringList({"a", "b", "c"}));
+    EXPECT_TRUE(q.eof());
+
+    q.setSql("SELECT sName FROM tProbe WHERE iID > 3");
+    q.open();
+    int rows = 0;
+    q.forEachRow([&] { ++rows; });
+    EXPECT_EQ(rows, 0);
+}
+
 TEST_F(DatabaseTest, OnlyStatementsWithTheLayersHelpTellTheEngine)
 {
     EXPECT_TRUE(db.columnExists("TPROBE", "sname"));

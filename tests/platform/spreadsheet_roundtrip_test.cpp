@@ -1,3 +1,4 @@
+#include "platform/report/report_model.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/spreadsheet/spreadsheet_names.h"
 #include "platform/spreadsheet/spreadsheet_viewer.h"
@@ -115,7 +116,7 @@ TEST_F(SpreadsheetRoundTrip, FormatsReachTheFileAsTheExportsSetThem)
     sheet.setNumberFormat(3, 3, QStringLiteral("#,##0.00"));
     sheet.copyRow(2, 6); // the heading pasted again further down, with its formats
     sheet.setColumnWidth(2, 20);
-    sheet.pageSetup().landscape = true;
+    sheet.pageSetup().orientation = Orientation::Landscape;
     sheet.pageSetup().repeatFirstRow = 2;
     sheet.pageSetup().repeatLastRow = 2;
     writer.save(path("formats.xlsx"));
@@ -140,6 +141,42 @@ TEST_F(SpreadsheetRoundTrip, FormatsReachTheFileAsTheExportsSetThem)
     for (int c = 1; c <= 7; ++c)
         EXPECT_EQ(read.text(6, c), read.text(2, c)) << c;
     EXPECT_EQ(read.text(3, 3), QStringLiteral("3500.5"));
+}
+
+// A sheet's page and a report's page are one type: the sheet starts with the
+// printer's paper and the spreadsheet's usual margins, and a chosen paper
+// reaches the file as its spreadsheet code.
+TEST_F(SpreadsheetRoundTrip, TheSheetPageReachesTheFileAsItIsSet)
+{
+    struct Case {
+        std::optional<PaperSize> paper;
+        const char *paperAttribute; // nullptr: none written
+    };
+    const Case cases[] = {{std::nullopt, nullptr},
+                          {PaperSize::A4, "paperSize=\"9\""},
+                          {PaperSize::A3, "paperSize=\"8\""},
+                          {PaperSize::B4, "paperSize=\"12\""}};
+    int n = 0;
+    for (const Case &c : cases) {
+        WorkbookWriter writer;
+        Worksheet &sheet = writer.addSheet();
+        sheet.setText(1, 1, QStringLiteral("工资"));
+        EXPECT_FALSE(sheet.pageSetup().paper.has_value());
+        sheet.pageSetup().paper = c.paper;
+        const QString file = path(QStringLiteral("page%1.xlsx").arg(++n));
+        writer.save(file);
+        const QString xml = QString::fromUtf8(spreadsheet_fixtures::zipPart(file, "xl/worksheets/sheet1.xml"));
+        EXPECT_TRUE(xml.contains(QLatin1String("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\"")))
+            << n;
+        if (c.paperAttribute)
+            EXPECT_TRUE(xml.contains(QLatin1String(c.paperAttribute))) << n;
+        else
+            EXPECT_FALSE(xml.contains(QLatin1String("paperSize"))) << n;
+    }
+    // A report page keeps its own paper and margins.
+    const PageSetup reportPage;
+    EXPECT_EQ(reportPage.paper, PaperSize::A4);
+    EXPECT_EQ(reportPage.margins, QMarginsF(19, 38, 19, 38));
 }
 
 TEST_F(SpreadsheetRoundTrip, FittedWidthsFollowTheWidestShownText)

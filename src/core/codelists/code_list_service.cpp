@@ -22,8 +22,9 @@ platform::Done CodeListService::Load(int listType, QList<CodeListEntry> &entries
     QList<CodeListEntry> read;
     try {
         q.open();
-        for (q.first(); !q.eof(); q.next())
+        q.forEachRow([&] {
             read.append({q.asInt(QStringLiteral("iBaseInfoID")), q.asString(QStringLiteral("sName"))});
+        });
     } catch (const platform::DbError &) {
         q.close();
         return platform::Notice{QStringLiteral("错误"), CodeListMessages::LoadFailed,

@@ -79,7 +79,7 @@ void fillSubRecordList(TDMhrms &dm, QTreeWidget *list, int emplyId, const SubRec
     }
     list->setUpdatesEnabled(false);
     list->clear();
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         auto *item = new QTreeWidgetItem(list);
         item->setText(0, kind.caption(q));
         const QStringList subItems = kind.subItems(q);
@@ -88,7 +88,7 @@ void fillSubRecordList(TDMhrms &dm, QTreeWidget *list, int emplyId, const SubRec
         item->setData(0, Qt::UserRole, q.asInt(kind.idField));
         item->setData(0, TDMhrms::ImageIndexRole, kImageRecord);
         item->setIcon(0, dm.ilCommon.icon(kImageRecord));
-    }
+    });
     q.close();
     list->setUpdatesEnabled(true);
 }

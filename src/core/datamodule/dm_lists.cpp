@@ -87,7 +87,7 @@ void TDMhrms::ListEmployeesByStatus(QTreeWidget *list, const platform::SqlStatem
     }
     list->setUpdatesEnabled(false);
     list->clear();
-    for (ADOQueryHrm1.first(); !ADOQueryHrm1.eof(); ADOQueryHrm1.next()) {
+    ADOQueryHrm1.forEachRow([&] {
         auto *item = new QTreeWidgetItem(list);
         item->setText(0, ADOQueryHrm1.asString(QStringLiteral("sName")));
         item->setData(0, Qt::UserRole, ADOQueryHrm1.asInt(QStringLiteral("iEmplyID")));
@@ -101,7 +101,7 @@ void TDMhrms::ListEmployeesByStatus(QTreeWidget *list, const platform::SqlStatem
             image = kImageNoDepartment;
         setListImage(item, 0, image);
         setListImage(item, 1, employeeStatusImage(ADOQueryHrm1.asInt(QStringLiteral("iflag"))));
-    }
+    });
     list->setUpdatesEnabled(true);
     ADOQueryHrm1.close();
 }

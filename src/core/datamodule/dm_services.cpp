@@ -150,8 +150,7 @@ bool TDMhrms::FillCodeList(const QString &table, const QString &textField, const
         return false;
     }
     strings.clear();
-    for (ADOQueryHrm1.first(); !ADOQueryHrm1.eof(); ADOQueryHrm1.next())
-        strings.append({ADOQueryHrm1.asString(checkedText), ADOQueryHrm1.asInt(checkedKey)});
+    ADOQueryHrm1.forEachRow([&] { strings.append({ADOQueryHrm1.asString(checkedText), ADOQueryHrm1.asInt(checkedKey)}); });
     ADOQueryHrm1.close();
     return true;
 }
@@ -177,8 +176,7 @@ void TDMhrms::FillBaseInfoCombo(QComboBox *combo, int listType)
         return;
     }
     combo->clear();
-    for (ADOQueryOA1.first(); !ADOQueryOA1.eof(); ADOQueryOA1.next())
-        combo->addItem(ADOQueryOA1.asString(QStringLiteral("sName")));
+    ADOQueryOA1.forEachRow([&] { combo->addItem(ADOQueryOA1.asString(QStringLiteral("sName"))); });
     ADOQueryOA1.close();
 }
 
@@ -192,7 +190,7 @@ void TDMhrms::FillBaseInfoList(QTreeWidget *listView, int listType, int mode)
     try {
         ADOQueryOA1.open();
         int number = 0;
-        for (ADOQueryOA1.first(); !ADOQueryOA1.eof(); ADOQueryOA1.next()) {
+        ADOQueryOA1.forEachRow([&] {
             auto *item = new QTreeWidgetItem(listView);
             item->setData(0, Qt::UserRole, ADOQueryOA1.asInt(QStringLiteral("iBaseInfoID")));
             if (mode == 0) {
@@ -202,7 +200,7 @@ void TDMhrms::FillBaseInfoList(QTreeWidget *listView, int listType, int mode)
                 item->setText(0, QString::number(++number));
             }
             item->setText(1, ADOQueryOA1.asString(QStringLiteral("sName")));
-        }
+        });
     } catch (const platform::DbError &) {
         listView->clear();
     }

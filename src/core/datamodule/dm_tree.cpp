@@ -56,13 +56,13 @@ bool TDMhrms::BuildDeptTree(QTreeWidget *tree, QStringList &codes)
         return false;
     }
     LevelSlots levels;
-    for (ADOQueryOA1.first(); !ADOQueryOA1.eof(); ADOQueryOA1.next()) {
+    ADOQueryOA1.forEachRow([&] {
         codes.append(ADOQueryOA1.asString(QStringLiteral("sDeptNo")));
         const int level = int(codes.constLast().size()) / 2;
         QTreeWidgetItem *node =
             addNode(tree, levels.at(level), ADOQueryOA1.asString(QStringLiteral("sDept")), kImageDepartment);
         levels.put(level + 1, node);
-    }
+    });
     ADOQueryOA1.close();
     return true;
 }
@@ -75,7 +75,7 @@ void TDMhrms::FillCodeTree(QTreeWidget *tree, QTreeWidgetItem *parent, const QSt
     ADOQueryHrm1.setSql(sql);
     ADOQueryHrm1.open();
     LevelSlots levels;
-    for (ADOQueryHrm1.first(); !ADOQueryHrm1.eof(); ADOQueryHrm1.next()) {
+    ADOQueryHrm1.forEachRow([&] {
         const QString code = ADOQueryHrm1.asString(codeField);
         codes.append(code);
         const int level = int(code.size()) / 2;
@@ -87,7 +87,7 @@ void TDMhrms::FillCodeTree(QTreeWidget *tree, QTreeWidgetItem *parent, const QSt
         }
         QTreeWidgetItem *node = addNode(tree, under, ADOQueryHrm1.asString(textField), kImageCode);
         levels.put(level + 1, node);
-    }
+    });
     ADOQueryHrm1.close();
 }
 

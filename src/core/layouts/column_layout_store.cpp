@@ -31,8 +31,9 @@ std::vector<Layout> readLayouts(TDMhrms &dm)
         "SELECT fPara2,sPara2 FROM sthrmsBaseInfo WHERE iType =32 GROUP BY fPara2,sPara2 ORDER BY fPara2"));
     q.open();
     std::vector<Layout> layouts;
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         layouts.push_back({wholeNumber(q.asFloat(QStringLiteral("fPara2"))), q.asString(QStringLiteral("sPara2"))});
+    });
     q.close();
     return layouts;
 }
@@ -45,7 +46,7 @@ std::vector<LayoutColumn> readLayoutColumns(TDMhrms &dm, int layout)
     q.bind(QStringLiteral("PfPara2"), double(layout));
     q.open();
     std::vector<LayoutColumn> columns;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         LayoutColumn c;
         c.id = q.asInt(QStringLiteral("iBaseInfoID"));
         c.title = q.asString(QStringLiteral("sName"));
@@ -53,7 +54,7 @@ std::vector<LayoutColumn> readLayoutColumns(TDMhrms &dm, int layout)
         c.position = wholeNumber(q.asFloat(QStringLiteral("fValue")));
         c.width = wholeNumber(q.asFloat(QStringLiteral("fPara1")));
         columns.push_back(c);
-    }
+    });
     q.close();
     return columns;
 }

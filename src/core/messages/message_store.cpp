@@ -88,7 +88,7 @@ std::vector<Message> messagesOf(platform::Database &db, const QString &user)
     q.bind(QStringLiteral("User"), user);
     q.open();
     std::vector<Message> messages;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         Message m;
         m.id = q.asInt(QStringLiteral("iID"));
         m.sender = q.asString(QStringLiteral("sSender"));
@@ -97,7 +97,7 @@ std::vector<Message> messagesOf(platform::Database &db, const QString &user)
         m.time = QDateTime::fromString(q.asString(QStringLiteral("dTime")), kTimeFormat);
         m.viewed = q.asBool(QStringLiteral("bIsViewed"));
         messages.push_back(m);
-    }
+    });
     return messages;
 }
 
@@ -136,8 +136,9 @@ std::vector<Account> enabledAccounts(platform::Database &db)
     q.setSql(QStringLiteral("SELECT uID, uGroup FROM tLogin WHERE uDisable=0 ORDER BY uID"));
     q.open();
     std::vector<Account> accounts;
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         accounts.push_back({q.asString(QStringLiteral("uID")), q.asString(QStringLiteral("uGroup"))});
+    });
     return accounts;
 }
 
@@ -148,8 +149,7 @@ QStringList enabledAccountsOfGroup(platform::Database &db, const QString &group)
     q.bind(QStringLiteral("Group"), group);
     q.open();
     QStringList users;
-    for (q.first(); !q.eof(); q.next())
-        users << q.asString(QStringLiteral("uID"));
+    q.forEachRow([&] { users << q.asString(QStringLiteral("uID")); });
     return users;
 }
 

@@ -24,8 +24,7 @@ QStringList Groups(platform::Database &db)
     q.setSql(QStringLiteral("SELECT DISTINCT uGroup FROM tLogin WHERE uGroup<>'' ORDER BY uGroup"));
     q.open();
     QStringList groups;
-    for (q.first(); !q.eof(); q.next())
-        groups << q.asString(QStringLiteral("uGroup"));
+    q.forEachRow([&] { groups << q.asString(QStringLiteral("uGroup")); });
     return groups;
 }
 
@@ -36,8 +35,7 @@ QStringList GrantedCodes(platform::Database &db, const QString &group)
     q.bind(QStringLiteral("G"), group);
     q.open();
     QStringList codes;
-    for (q.first(); !q.eof(); q.next())
-        codes << ResourceTree::GrantedCode(q.asString(QStringLiteral("uRes")));
+    q.forEachRow([&] { codes << ResourceTree::GrantedCode(q.asString(QStringLiteral("uRes"))); });
     return codes;
 }
 

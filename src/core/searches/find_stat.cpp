@@ -26,9 +26,10 @@ QList<FindObject> loadFindObjects(platform::Database &db)
         query.setSql(QStringLiteral(
             "select iObjectID,sDisplayName,sObjectName from sthrmsObjectInfo ORDER BY iObjectID"));
         query.open();
-        for (query.first(); !query.eof(); query.next())
+        query.forEachRow([&] {
             objects << FindObject{query.asInt(QStringLiteral("iObjectID")), query.asString(QStringLiteral("sDisplayName")),
                                   query.asString(QStringLiteral("sObjectName"))};
+        });
     } catch (const platform::DbError &) {
         objects.clear();
     }
@@ -44,9 +45,10 @@ QList<FindField> loadFindFields(platform::Database &db, int objectId)
                                     "iObjectID=:ObjectID ORDER BY iFieldID"));
         query.bind(QStringLiteral("ObjectID"), objectId);
         query.open();
-        for (query.first(); !query.eof(); query.next())
+        query.forEachRow([&] {
             fields << FindField{query.asInt(QStringLiteral("iFieldID")), query.asString(QStringLiteral("sDisplayName")),
                                 query.asString(QStringLiteral("sFieldName")), query.asInt(QStringLiteral("iFieldType"))};
+        });
     } catch (const platform::DbError &) {
         fields.clear();
     }

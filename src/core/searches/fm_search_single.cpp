@@ -202,10 +202,10 @@ void TFmsearchsingle::loadLayoutColumns()
     query.open();
     CbB_EmCustInfoText->clear();
     EmCustInfoFields.clear();
-    for (query.first(); !query.eof(); query.next()) {
+    query.forEachRow([&] {
         CbB_EmCustInfoText->addItem(query.asString(QStringLiteral("sName")));
         EmCustInfoFields << query.asString(QStringLiteral("sPara1"));
-    }
+    });
     query.close();
     CbB_EmCustInfoText->setCurrentIndex(EmCustInfoFields.isEmpty() ? -1 : 0);
 }

@@ -39,7 +39,7 @@ QueryCatalogue loadQueryCatalogue(platform::Database &db, int subject)
     query.setSql(QStringLiteral("Select * from sthrQueryField where iQueryID=:QueryID order by iSortIndex,iFieldId"));
     query.bind(QStringLiteral("QueryID"), subject);
     query.open();
-    for (query.first(); !query.eof(); query.next()) {
+    query.forEachRow([&] {
         TFieldInfo field;
         field.iFieldId = query.asInt(QStringLiteral("iFieldId"));
         field.iQueryID = query.asInt(QStringLiteral("iQueryID"));
@@ -51,7 +51,7 @@ QueryCatalogue loadQueryCatalogue(platform::Database &db, int subject)
         field.sPreFix = query.asString(QStringLiteral("sPreFix"));
         field.sFieldName = query.asString(QStringLiteral("sFieldName"));
         catalogue.fields << field;
-    }
+    });
     return catalogue;
 }
 
@@ -124,11 +124,11 @@ QStringList distinctEmployeeValues(platform::Database &db, const QString &column
     query.setSql(QStringLiteral("Select distinct ") + name + QStringLiteral(" from sthrEmployee order by ") + name);
     query.open();
     QStringList values;
-    for (query.first(); !query.eof(); query.next()) {
+    query.forEachRow([&] {
         const QString value = query.value(0).toString();
         if (!value.trimmed().isEmpty())
             values << value;
-    }
+    });
     return values;
 }
 

@@ -64,7 +64,7 @@ QList<QueryGridLine> loadQueryCondition(platform::Database &db, int masterId, co
     query.bind(QStringLiteral("MasterId"), masterId);
     query.open();
     QList<QueryGridLine> lines;
-    for (query.first(); !query.eof(); query.next()) {
+    query.forEachRow([&] {
         QueryGridLine line;
         for (int c = 0; c <= QcLink; ++c)
             line[size_t(c)] = query.asString(QStringLiteral("sItem%1").arg(c, 2, 10, QLatin1Char('0')));
@@ -72,7 +72,7 @@ QList<QueryGridLine> loadQueryCondition(platform::Database &db, int masterId, co
         if (position >= 0)
             line[QcPosition] = QString::number(position);
         lines << line;
-    }
+    });
     return lines;
 }
 
@@ -83,8 +83,9 @@ QList<SavedQueryName> listSavedQueries(platform::Database &db, const QString &ow
     query.bind(QStringLiteral("Owner"), owner);
     query.open();
     QList<SavedQueryName> names;
-    for (query.first(); !query.eof(); query.next())
+    query.forEachRow([&] {
         names << SavedQueryName{query.asString(QStringLiteral("sName")), query.asInt(QStringLiteral("iRecId"))};
+    });
     std::stable_sort(names.begin(), names.end(), [](const SavedQueryName &a, const SavedQueryName &b) {
         return platform::gbkLessThan(a.name, b.name);
     });

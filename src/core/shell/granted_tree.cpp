@@ -21,7 +21,7 @@ GrantedTree ReadGrantedTree(platform::Database &db, const QString &group)
     q.bind(QStringLiteral("Group"), group);
     q.open();
     QHash<QString, int> lastIndexOfCode;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         const QString code = ResourceTree::GrantedCode(q.asString(QStringLiteral("uRes")));
         tree.codes.append(code);
         GrantedNode node;
@@ -32,6 +32,6 @@ GrantedTree ReadGrantedTree(platform::Database &db, const QString &group)
         node.parent = lastIndexOfCode.value(ResourceTree::ParentCode(code), -1);
         lastIndexOfCode.insert(code, int(tree.nodes.size()));
         tree.nodes.append(node);
-    }
+    });
     return tree;
 }

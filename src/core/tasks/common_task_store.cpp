@@ -57,7 +57,7 @@ std::vector<Task> tasksOf(platform::Database &db, const QString &user)
     q.bind(QStringLiteral("User"), user);
     q.open();
     std::vector<Task> tasks;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         Task t;
         t.node = q.asString(QStringLiteral("sNode"));
         t.runMode = q.asInt(QStringLiteral("iRunMode"));
@@ -68,7 +68,7 @@ std::vector<Task> tasksOf(platform::Database &db, const QString &user)
         t.intParam1 = q.asInt(QStringLiteral("iParam1"));
         t.intParam2 = q.asInt(QStringLiteral("iParam2"));
         tasks.push_back(t);
-    }
+    });
     return tasks;
 }
 

@@ -71,9 +71,10 @@ QList<AccountRow> LoadAccounts(platform::Database &db)
     q.setSql(QStringLiteral("SELECT * FROM tLogin ORDER BY uGroup,uID"));
     q.open();
     QList<AccountRow> rows;
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         rows.append({q.asString(QStringLiteral("uID")), q.asString(QStringLiteral("uGroup")),
                      q.asInt(QStringLiteral("uDisable")) != 0});
+    });
     return rows;
 }
 

@@ -48,8 +48,7 @@ void TDMhrms::ShowYearSalaryPivot(const QString &EmplyID, const QString &Title, 
         platform::BusyCursor busy;
         QStringList months;
         openOn(AQMaster, YearSalarySql::EmployeeMonths(emplyId, FromYear, ToYear));
-        for (AQMaster.first(); !AQMaster.eof(); AQMaster.next())
-            months << AQMaster.asString(QStringLiteral("sMonth"));
+        AQMaster.forEachRow([&] { months << AQMaster.asString(QStringLiteral("sMonth")); });
         openOn(AQMaster, YearSalarySql::EmployeeYears(emplyId, FromYear, ToYear, months));
         settings = YearSalarySql::EmployeeYearSettings(Title, AQMaster.fields());
     }

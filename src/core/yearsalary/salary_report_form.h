@@ -9,8 +9,9 @@
 #include <QWidget>
 #include <functional>
 
-// What a caller hands to the report form, as the values the stand-in window
-// shows while the salary reports are not part of the program.
+// What a caller hands to the report form as module values: a build without
+// the salary reports (no form maker registered) opens the module window
+// "TFmSalaryRep" with them, and the registry shows its placeholder window.
 QVariantMap YearReportArgs(const YearReportSettings &settings);
 
 // A salary month as the payroll window hands it to the report form: texts,
@@ -26,7 +27,7 @@ struct SalaryReportMonth {
     bool operator==(const SalaryReportMonth &) const = default;
 };
 
-// The month as the values the stand-in window shows.
+// The month as module values, for the same case.
 QVariantMap SalaryReportMonthArgs(const SalaryReportMonth &month);
 
 // The salary report form as the data module and the payroll window use it. The form itself lives

@@ -159,8 +159,7 @@ NewDeptResult DeptStore::insertChildSerialised(const QString &name, const QStrin
                      + QStringLiteral(" ORDER BY sDeptNo"));
             bindDeptSubtree(q, QStringLiteral("Parent"), parent);
             q.open();
-            for (q.first(); !q.eof(); q.next())
-                codes.append(q.asString(QStringLiteral("sDeptNo")));
+            q.forEachRow([&] { codes.append(q.asString(QStringLiteral("sDeptNo"))); });
         } catch (const platform::DbError &) {
             return refused(NewDeptOutcome::ReadFailed);
         }
@@ -200,8 +199,7 @@ QList<DeptChange> DeptStore::ChangesOf(const QString &number)
     q.bind(QStringLiteral("No"), number);
     q.open();
     QList<DeptChange> changes;
-    for (q.first(); !q.eof(); q.next())
-        changes.append(changeOf(q));
+    q.forEachRow([&] { changes.append(changeOf(q)); });
     return changes;
 }
 

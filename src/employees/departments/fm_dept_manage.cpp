@@ -8,6 +8,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/text/date_text.h"
+#include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/checked_date_edit.h"
 
 #include <QCheckBox>
@@ -83,26 +84,20 @@ TFmDeptManage::TFmDeptManage(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1000, 680);
 
-    auto makeButton = [this](const char *name, const QString &text) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        return b;
-    };
-    TBtn_Exit = makeButton("TBtn_Exit", QStringLiteral("退出"));
-    TBtn_Refresh = makeButton("TBtn_Refresh", QStringLiteral("刷新"));
-    TBtn_AddDept = makeButton("TBtn_AddDept", QStringLiteral("新增部门"));
-    TBtn_SaveDept = makeButton("TBtn_SaveDept", QStringLiteral("保存编辑部门"));
-    TBtn_DeleteDept = makeButton("TBtn_DeleteDept", QStringLiteral("删除部门"));
-    TBtn_AddChange = makeButton("TBtn_AddChange", QStringLiteral("新增变动"));
-    TBtn_EditChange = makeButton("TBtn_EditChange", QStringLiteral("编辑变动"));
-    TBtn_DeleteChange = makeButton("TBtn_DeleteChange", QStringLiteral("删除变动"));
+    TBtn_Exit = platform::makeToolButton(this, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"));
+    TBtn_Refresh = platform::makeToolButton(this, QStringLiteral("TBtn_Refresh"), QStringLiteral("刷新"));
+    TBtn_AddDept = platform::makeToolButton(this, QStringLiteral("TBtn_AddDept"), QStringLiteral("新增部门"));
+    TBtn_SaveDept = platform::makeToolButton(this, QStringLiteral("TBtn_SaveDept"), QStringLiteral("保存编辑部门"));
+    TBtn_DeleteDept = platform::makeToolButton(this, QStringLiteral("TBtn_DeleteDept"), QStringLiteral("删除部门"));
+    TBtn_AddChange = platform::makeToolButton(this, QStringLiteral("TBtn_AddChange"), QStringLiteral("新增变动"));
+    TBtn_EditChange = platform::makeToolButton(this, QStringLiteral("TBtn_EditChange"), QStringLiteral("编辑变动"));
+    TBtn_DeleteChange = platform::makeToolButton(this, QStringLiteral("TBtn_DeleteChange"), QStringLiteral("删除变动"));
     auto *tools = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{TBtn_Exit, TBtn_Refresh, TBtn_AddDept, TBtn_SaveDept,
-                                                       TBtn_DeleteDept, TBtn_AddChange, TBtn_EditChange,
-                                                       TBtn_DeleteChange})
-        tools->addWidget(w);
+    for (QToolButton *b : {TBtn_Exit, TBtn_Refresh, TBtn_AddDept, TBtn_SaveDept, TBtn_DeleteDept, TBtn_AddChange,
+                           TBtn_EditChange, TBtn_DeleteChange}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tools->addWidget(b);
+    }
     tools->addStretch();
 
     TV_left = new QTreeWidget(this);

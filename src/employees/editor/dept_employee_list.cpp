@@ -15,9 +15,10 @@ std::vector<DeptEmployee> listDeptEmployees(platform::Database &db, const QStrin
     bindDeptSubtree(q, QStringLiteral("Dept2"), deptNo);
     q.open();
     std::vector<DeptEmployee> employees;
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         employees.push_back({q.asInt(QStringLiteral("iEmplyID")), q.asString(QStringLiteral("sEmplyNo")),
                              q.asString(QStringLiteral("sName")), q.asString(QStringLiteral("sSex"))});
+    });
     return employees;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/list_grid_lines.h"
 
 #include <QAction>
@@ -99,20 +100,14 @@ TFmRedeploy::TFmRedeploy(QWidget *parent) : QWidget(parent, Qt::Window), m_store
     setWindowTitle(QStringLiteral("人员调动管理"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto tool = [this](const char *name, const QString &text) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        return b;
-    };
-    TBtn_Exit = tool("TBtn_Exit", QStringLiteral("退出"));
-    TBtn_Transfer = tool("TBtn_Transfer", QStringLiteral("部门调动"));
-    TBtn_ChangePost = tool("TBtn_ChangePost", QStringLiteral("职务变更"));
-    TBtn_SearchEm = tool("TBtn_SearchEm", QStringLiteral("查询人员"));
-    TBtn_Delete = tool("TBtn_Delete", QStringLiteral("删除记录"));
-    TBtn_Print = tool("TBtn_Print", QStringLiteral("打印记录"));
-    TBtn_V_Icon = tool("TBtn_V_Icon", QStringLiteral("图标"));
-    TBtn_V_Report = tool("TBtn_V_Report", QStringLiteral("列表"));
+    TBtn_Exit = platform::makeToolButton(this, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"));
+    TBtn_Transfer = platform::makeToolButton(this, QStringLiteral("TBtn_Transfer"), QStringLiteral("部门调动"));
+    TBtn_ChangePost = platform::makeToolButton(this, QStringLiteral("TBtn_ChangePost"), QStringLiteral("职务变更"));
+    TBtn_SearchEm = platform::makeToolButton(this, QStringLiteral("TBtn_SearchEm"), QStringLiteral("查询人员"));
+    TBtn_Delete = platform::makeToolButton(this, QStringLiteral("TBtn_Delete"), QStringLiteral("删除记录"));
+    TBtn_Print = platform::makeToolButton(this, QStringLiteral("TBtn_Print"), QStringLiteral("打印记录"));
+    TBtn_V_Icon = platform::makeToolButton(this, QStringLiteral("TBtn_V_Icon"), QStringLiteral("图标"));
+    TBtn_V_Report = platform::makeToolButton(this, QStringLiteral("TBtn_V_Report"), QStringLiteral("列表"));
     PMenuPrint = new QMenu(this);
     PMN_PrintText = PMenuPrint->addAction(QStringLiteral("打印调动记录(文本)"));
     PMN_Excel = PMenuPrint->addAction(QStringLiteral("调动记录导为Excel"));

@@ -100,7 +100,7 @@ QList<TransferEmployee> TransferStore::readEmployees(const platform::SqlStatemen
     statement.applyTo(q);
     q.open();
     QList<TransferEmployee> list;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         TransferEmployee e;
         e.id = q.asInt(QStringLiteral("iEmplyID"));
         e.name = textOf(q, QStringLiteral("sName"));
@@ -113,7 +113,7 @@ QList<TransferEmployee> TransferStore::readEmployees(const platform::SqlStatemen
         e.deptNo = textOf(q, QStringLiteral("sDeptNo"));
         e.flag = q.hasField(QStringLiteral("iflag")) ? q.asInt(QStringLiteral("iflag")) : 0;
         list.append(e);
-    }
+    });
     q.close();
     if (byName)
         std::stable_sort(list.begin(), list.end(), [](const TransferEmployee &a, const TransferEmployee &b) {
@@ -152,7 +152,7 @@ QList<TransferHistoryRow> TransferStore::readHistory(const platform::SqlStatemen
     statement.applyTo(q);
     q.open();
     QList<TransferHistoryRow> rows;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         TransferHistoryRow r;
         r.id = q.asInt(QStringLiteral("iPosChangeID"));
         r.employeeId = q.asInt(QStringLiteral("iEmplyID"));
@@ -172,7 +172,7 @@ QList<TransferHistoryRow> TransferStore::readHistory(const platform::SqlStatemen
         r.handleMan = q.asString(QStringLiteral("sHandleMan"));
         r.memo = q.asString(QStringLiteral("sMemo"));
         rows.append(r);
-    }
+    });
     q.close();
     // The employee's name in GBK order, then the date, then the employee.
     std::stable_sort(rows.begin(), rows.end(), [](const TransferHistoryRow &a, const TransferHistoryRow &b) {

@@ -39,7 +39,7 @@ std::vector<Employee> readEmployees(platform::Database &db, const platform::SqlS
         const QString name = QString::fromLatin1(field);
         return q.hasField(name) ? q.asString(name) : QString();
     };
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         Employee e;
         e.id = q.asInt(QStringLiteral("iEmplyID"));
         e.number = text("sEmplyNo");
@@ -54,7 +54,7 @@ std::vector<Employee> readEmployees(platform::Database &db, const platform::SqlS
         e.outTime = text("sOutTime").trimmed();
         e.workAgeInCorp = text("iWorkAgeInCorp");
         out.push_back(e);
-    }
+    });
     q.close();
     return out;
 }

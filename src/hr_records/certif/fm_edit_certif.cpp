@@ -1,9 +1,9 @@
 #include "hr_records/certif/fm_edit_certif.h"
 
 #include "core/datamodule/dm_hrms.h"
-#include "core/pickers/fm_emp_select.h"
 #include "hr_records/certif/certificate_store.h"
 #include "hr_records/insurance/insured_person.h"
+#include "hr_records/widgets/record_editor_boxes.h"
 #include "hr_records/widgets/record_editor_support.h"
 #include "hr_records/widgets/record_field_binder.h"
 #include "platform/clock.h"
@@ -24,60 +24,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString SaveQuestion = QStringLiteral("是否保存修改的记录？");
 const QString PictureTitle = QStringLiteral("选择员工证照图片，建议文件不超过20K Bytes");
 const QString PictureFilter = QStringLiteral("All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File "
                                              "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp");
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QToolButton *pickerButton(const char *name, const char *hint, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QStringLiteral("…"));
-    button->setToolTip(QString::fromUtf8(hint));
-    return button;
-}
-
-QLineEdit *lineEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QComboBox *editableList(const char *name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-QWidget *withButton(QWidget *box, QToolButton *button, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(box, 1);
-    layout->addWidget(button);
-    return row;
-}
 
 // Bytes beginning "BM" are a bitmap; anything else is what Qt's readers
 // recognise (JPEG above all).
@@ -92,6 +47,12 @@ QImage decodePicture(const QByteArray &bytes)
 }
 
 } // namespace
+
+using record_editor::caption;
+using record_editor::editableList;
+using record_editor::lineEdit;
+using record_editor::pickerButton;
+using record_editor::withButton;
 
 void CertifPicture::setPicture(const QImage &image)
 {
@@ -162,7 +123,7 @@ void TFmEditCertif::buildWindow()
     DBEdit_Name->setReadOnly(true);
     DBEdit_Name->setFocusPolicy(Qt::NoFocus);
     platform::lookReadOnly(DBEdit_Name);
-    SBtn_SelectName = pickerButton("SBtn_SelectName", "选择持证人", info);
+    SBtn_SelectName = pickerButton("SBtn_SelectName", QStringLiteral("选择持证人"), info);
     DBEdit_CertifName = editableList("DBEdit_CertifName", info);
     DBEdit_sCertifNo = lineEdit("DBEdit_sCertifNo", info);
     DBEdit_LicenseDept = lineEdit("DBEdit_LicenseDept", info);
@@ -178,9 +139,9 @@ void TFmEditCertif::buildWindow()
     DBEdit_Extra = lineEdit("DBEdit_Extra", info);
     DBCBox_ObtainStyle = editableList("DBCBox_ObtainStyle", info);
     DBEdit_ApproveDept = lineEdit("DBEdit_ApproveDept", info);
-    SBtn_SelectApproveDept = pickerButton("SBtn_SelectApproveDept", "选择审核部门", info);
+    SBtn_SelectApproveDept = pickerButton("SBtn_SelectApproveDept", QStringLiteral("选择审核部门"), info);
     DBEdit_ApproveMan = lineEdit("DBEdit_ApproveMan", info);
-    SBtn_SelectApproveMan = pickerButton("SBtn_SelectApproveMan", "选择审核人", info);
+    SBtn_SelectApproveMan = pickerButton("SBtn_SelectApproveMan", QStringLiteral("选择审核人"), info);
     DBMemo_Brief = new QPlainTextEdit(info);
     DBMemo_Brief->setObjectName(QStringLiteral("DBMemo_Brief"));
     DBMemo_Brief->setTabChangesFocus(true);
@@ -194,7 +155,7 @@ void TFmEditCertif::buildWindow()
 
     auto *fields = new QGridLayout(info);
     fields->addWidget(caption(QStringLiteral("持证人："), info), 0, 0);
-    fields->addWidget(withButton(DBEdit_Name, SBtn_SelectName, info), 0, 1);
+    fields->addLayout(withButton(DBEdit_Name, SBtn_SelectName), 0, 1);
     fields->addWidget(caption(QStringLiteral("证照名称："), info), 0, 2);
     fields->addWidget(DBEdit_CertifName, 0, 3);
     fields->addWidget(caption(QStringLiteral("证照编号："), info), 1, 0);
@@ -210,9 +171,9 @@ void TFmEditCertif::buildWindow()
     fields->addWidget(caption(QStringLiteral("获得方式："), info), 3, 2);
     fields->addWidget(DBCBox_ObtainStyle, 3, 3);
     fields->addWidget(caption(QStringLiteral("审核部门："), info), 4, 0);
-    fields->addWidget(withButton(DBEdit_ApproveDept, SBtn_SelectApproveDept, info), 4, 1);
+    fields->addLayout(withButton(DBEdit_ApproveDept, SBtn_SelectApproveDept), 4, 1);
     fields->addWidget(caption(QStringLiteral("审核人："), info), 4, 2);
-    fields->addWidget(withButton(DBEdit_ApproveMan, SBtn_SelectApproveMan, info), 4, 3);
+    fields->addLayout(withButton(DBEdit_ApproveMan, SBtn_SelectApproveMan), 4, 3);
     auto *memoCaption = caption(QStringLiteral("简介备注："), info);
     memoCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     fields->addWidget(memoCaption, 5, 0);
@@ -238,32 +199,16 @@ void TFmEditCertif::buildWindow()
     pictureLayout->addLayout(pictureButtons);
     pictureLayout->addWidget(Img_Certif, 1);
 
-    BitBtn_New = new QPushButton(QStringLiteral("新增"), this);
-    BitBtn_New->setObjectName(QStringLiteral("BitBtn_New"));
-    BitBtn_Save = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn_Save->setObjectName(QStringLiteral("BitBtn_Save"));
-    BitBtn_Close = new QPushButton(QStringLiteral("关闭"), this);
-    BitBtn_Close->setObjectName(QStringLiteral("BitBtn_Close"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton *b : {BitBtn_New, BitBtn_Save, BitBtn_Close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-
     auto *main = new QVBoxLayout(this);
     main->addWidget(record_editor::makeHeading(QStringLiteral("证照"), this));
     main->addWidget(PageControl, 1);
-    main->addLayout(buttons);
+    main->addLayout(makeButtonRow());
 
     platform::setTabChain({SBtn_SelectName, DBEdit_CertifName, DBEdit_sCertifNo, DBEdit_LicenseDept, DTP_LicenseTime,
                            CbB_LicenseType, DTP_LicenseEnd->checkBox(), DTP_LicenseEnd->dateEdit(), DBEdit_Extra,
                            DBCBox_ObtainStyle, DBEdit_ApproveDept, SBtn_SelectApproveDept, DBEdit_ApproveMan,
                            SBtn_SelectApproveMan, DBMemo_Brief, BitBtn_New, BitBtn_Save, BitBtn_Close});
 
-    connect(BitBtn_New, &QPushButton::clicked, this, GuardedSlot(this, &TFmEditCertif::BitBtn_NewClick));
-    connect(BitBtn_Save, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn_SaveClick(); }));
-    connect(BitBtn_Close, &QPushButton::clicked, this, GuardedSlot(this, &TFmEditCertif::BitBtn_CloseClick));
     connect(SBtn_SelectName, &QToolButton::clicked, this, GuardedSlot(this, &TFmEditCertif::SBtn_SelectNameClick));
     connect(SBtn_SelectApproveDept, &QToolButton::clicked, this,
             GuardedSlot(this, &TFmEditCertif::SBtn_SelectApproveDeptClick));
@@ -274,7 +219,6 @@ void TFmEditCertif::buildWindow()
     connect(CbB_LicenseType, &QComboBox::activated, this, GuardedSlot(this, &TFmEditCertif::CbB_LicenseTypeChange));
     connect(DTP_LicenseEnd->checkBox(), &QCheckBox::clicked, this,
             GuardedSlot(this, &TFmEditCertif::DTP_LicenseEndClick));
-
 }
 
 platform::RecordSet &TFmEditCertif::dataset() const { return DMhrms->ADOQryCertif; }
@@ -303,12 +247,7 @@ void TFmEditCertif::FormCreate()
 
 bool TFmEditCertif::FillBaseInfoList(QComboBox *box, int listType)
 {
-    const QString text = box->currentText();
-    const bool filled =
-        DMhrms->FillCodeList(QStringLiteral("sthrmsBaseInfo"), QStringLiteral("sName"), QStringLiteral("iBaseInfoID"),
-                             box, insurance::codeListWhere(listType));
-    box->setEditText(text);
-    return filled;
+    return record_editor::fillCodeListKeepingText(box, listType);
 }
 
 void TFmEditCertif::DrawImageHint() { Img_Certif->showHint(); }
@@ -337,15 +276,6 @@ bool TFmEditCertif::datesChanged() const
         || now.endTicked != m_shownPickers.endTicked)
         return true;
     return now.endTicked && now.end != m_shownPickers.end;
-}
-
-void TFmEditCertif::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        RunGuarded([this] { FormShow(); });
-    }
 }
 
 void TFmEditCertif::FormShow()
@@ -395,16 +325,15 @@ void TFmEditCertif::DTP_LicenseEndClick() { CbB_LicenseType->setCurrentIndex(DTP
 
 void TFmEditCertif::SBtn_SelectNameClick()
 {
-    TFmEmpSelect picker(this);
-    picker.AddAllNode = 1;
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted || picker.EmplyID <= 0)
+    const std::optional<record_editor::ChosenEmployee> holder = record_editor::pickPerson(this, true);
+    if (!holder)
         return;
     platform::RecordSet &set = dataset();
     set.edit();
-    set.setValue(QStringLiteral("iEmplyID"), picker.EmplyID);
-    set.setValue(QStringLiteral("sName"), picker.EmplyName);
-    set.setValue(QStringLiteral("sDeptNo"), picker.EmplyDeptNo);
-    set.setValue(QStringLiteral("sDept"), picker.EmplyDept);
+    set.setValue(QStringLiteral("iEmplyID"), holder->id);
+    set.setValue(QStringLiteral("sName"), holder->name);
+    set.setValue(QStringLiteral("sDeptNo"), holder->deptNo);
+    set.setValue(QStringLiteral("sDept"), holder->dept);
     m_binder->showFields();
 }
 
@@ -420,11 +349,11 @@ void TFmEditCertif::SBtn_SelectApproveDeptClick()
 
 void TFmEditCertif::SBtn_SelectApproveManClick()
 {
-    TFmEmpSelect picker(this);
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted || picker.EmplyID <= 0)
+    const std::optional<record_editor::ChosenEmployee> man = record_editor::pickPerson(this, false);
+    if (!man)
         return;
     dataset().edit();
-    dataset().setValue(QStringLiteral("sApproveMan"), picker.EmplyName);
+    dataset().setValue(QStringLiteral("sApproveMan"), man->name);
     m_binder->showFields();
 }
 
@@ -469,17 +398,9 @@ bool TFmEditCertif::SaveCertif()
 
 bool TFmEditCertif::BitBtn_SaveClick()
 {
-    const auto errorBox = [](const QString &text) {
-        platform::notice(QStringLiteral("错误"), text, platform::DialogIcon::Error);
-    };
-    if (DBEdit_Name->text().trimmed().isEmpty()) {
-        errorBox(QStringLiteral("持证人不能为空！"));
+    if (!requiredFilled({{DBEdit_Name->text(), QStringLiteral("持证人不能为空！")},
+                         {DBEdit_CertifName->currentText(), QStringLiteral("证照名称不能为空！")}}))
         return false;
-    }
-    if (DBEdit_CertifName->currentText().trimmed().isEmpty()) {
-        errorBox(QStringLiteral("证照名称不能为空！"));
-        return false;
-    }
     const bool saved = SaveCertif();
     platform::notice(QStringLiteral("信息"), saved ? certificates::SavedText : certificates::SaveFailedText,
                      platform::DialogIcon::Information);
@@ -497,16 +418,7 @@ bool TFmEditCertif::askToSave()
         dataset().cancel();
         return true;
     }
-    switch (platform::ask(QStringLiteral("确认"), SaveQuestion, platform::DialogIcon::Question,
-                          platform::Yes | platform::No | platform::Cancel)) {
-    case platform::Yes:
-        return BitBtn_SaveClick();
-    case platform::No:
-        dataset().cancel();
-        return true;
-    default:
-        return false;
-    }
+    return askSaveOrDiscard([this] { return BitBtn_SaveClick(); }, [this] { dataset().cancel(); });
 }
 
 void TFmEditCertif::BitBtn_NewClick()

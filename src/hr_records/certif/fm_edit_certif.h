@@ -11,7 +11,6 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
 class QToolButton;
 class RecordFieldBinder;
@@ -75,9 +74,6 @@ public:
     QPlainTextEdit *DBMemo_Brief = nullptr;
     QToolButton *SBtn_LoadFile = nullptr;
     CertifPicture *Img_Certif = nullptr;
-    QPushButton *BitBtn_New = nullptr;
-    QPushButton *BitBtn_Save = nullptr;
-    QPushButton *BitBtn_Close = nullptr;
 
     // Saves the row (see certificates::saveCertificate); true when done.
     bool SaveCertif();
@@ -97,9 +93,9 @@ public:
 
     // Handlers.
     void FormCreate();
-    void FormShow();
-    void BitBtn_NewClick();
-    bool BitBtn_SaveClick(); // true when the row was saved
+    void FormShow() override;
+    void BitBtn_NewClick() override;
+    bool BitBtn_SaveClick() override; // true when the row was saved
     void SBtn_SelectNameClick();
     void SBtn_SelectApproveDeptClick();
     void SBtn_SelectApproveManClick();
@@ -107,9 +103,6 @@ public:
     void Img_CertifDblClick() { SBtn_LoadFileClick(); }
     void CbB_LicenseTypeChange();
     void DTP_LicenseEndClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     struct PickerState {
@@ -129,5 +122,4 @@ private:
     RecordFieldBinder *m_binder = nullptr;
     PickerState m_shownPickers;
     QString m_pictureFolder;
-    bool m_shown = false;
 };

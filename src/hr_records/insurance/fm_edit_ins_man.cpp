@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/pickers/fm_emp_select.h"
 #include "hr_records/insurance/insured_person.h"
+#include "hr_records/widgets/record_editor_boxes.h"
 #include "platform/clock.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
@@ -11,7 +12,6 @@
 #include "platform/widgets/checked_date_edit.h"
 #include "platform/widgets/tab_chain.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,16 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString ErrorCaption = QStringLiteral("错误");
-const QString SaveQuestion = QStringLiteral("是否保存修改的记录？");
-
-void errorBox(const QString &text) { platform::notice(ErrorCaption, text, platform::DialogIcon::Error); }
 
 // A column's value as its box shows it.
 QString columnText(const QVariant &value)
@@ -42,24 +36,10 @@ QString columnText(const QVariant &value)
     return value.toString();
 }
 
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-bool inside(const QWidget *widget, const QWidget *container)
-{
-    return widget && (widget == container || container->isAncestorOf(widget));
-}
-
-insurance::DayPicker pickerState(const platform::CheckedDateEdit *picker)
-{
-    return {picker->isChecked(), picker->date()};
-}
-
 } // namespace
+
+using record_editor::caption;
+using record_editor::pickerState;
 
 TFmEditInsMan::TFmEditInsMan(QWidget *parent) : AskingCloseDialog(parent)
 {
@@ -70,13 +50,7 @@ TFmEditInsMan::TFmEditInsMan(QWidget *parent) : AskingCloseDialog(parent)
     FormCreate();
 }
 
-TFmEditInsMan::~TFmEditInsMan()
-{
-    // The controls go after this part of the window: their focus changes
-    // must not reach it.
-    disconnect(m_focusWatch);
-    FormDestroy();
-}
+TFmEditInsMan::~TFmEditInsMan() { FormDestroy(); }
 
 QComboBox *TFmEditInsMan::numberBox(const char *name)
 {
@@ -95,10 +69,7 @@ void TFmEditInsMan::buildWindow()
     DBEdit_Name->setReadOnly(true);
     DBEdit_Name->setFocusPolicy(Qt::NoFocus);
     platform::lookReadOnly(DBEdit_Name);
-    SBtn_SelectName = new QToolButton(this);
-    SBtn_SelectName->setObjectName(QStringLiteral("SBtn_SelectName"));
-    SBtn_SelectName->setText(QStringLiteral("…"));
-    SBtn_SelectName->setToolTip(QStringLiteral("选择员工"));
+    SBtn_SelectName = record_editor::pickerButton("SBtn_SelectName", QStringLiteral("选择员工"), this);
     DBEdit_InsYears = new QLineEdit(this);
     DBEdit_InsYears->setObjectName(QStringLiteral("DBEdit_InsYears"));
     DBCBox_State = new QComboBox(this);
@@ -125,24 +96,12 @@ void TFmEditInsMan::buildWindow()
     DBMemo->setObjectName(QStringLiteral("DBMemo"));
     DBMemo->setTabChangesFocus(true);
     DBMemo->setFixedHeight(60);
-    BitBtn_New = new QPushButton(QStringLiteral("新增"), this);
-    BitBtn_New->setObjectName(QStringLiteral("BitBtn_New"));
-    BitBtn_Save = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn_Save->setObjectName(QStringLiteral("BitBtn_Save"));
-    BitBtn_Close = new QPushButton(QStringLiteral("关闭"), this);
-    BitBtn_Close->setObjectName(QStringLiteral("BitBtn_Close"));
-    for (QPushButton *b : {BitBtn_New, BitBtn_Save, BitBtn_Close})
-        b->setAutoDefault(false);
 
     // The person, years, state, dates and base.
     auto *top = new QGridLayout;
     top->setHorizontalSpacing(6);
-    auto *nameRow = new QHBoxLayout;
-    nameRow->setSpacing(2);
-    nameRow->addWidget(DBEdit_Name, 1);
-    nameRow->addWidget(SBtn_SelectName);
     top->addWidget(caption(QStringLiteral("投 保 人："), this), 0, 0);
-    top->addLayout(nameRow, 0, 1);
+    top->addLayout(record_editor::withButton(DBEdit_Name, SBtn_SelectName), 0, 1);
     top->addWidget(caption(QStringLiteral("投保年限："), this), 0, 2);
     top->addWidget(DBEdit_InsYears, 0, 3);
     top->addWidget(caption(QStringLiteral("投保状态："), this), 1, 0);
@@ -202,18 +161,12 @@ void TFmEditInsMan::buildWindow()
     memoRow->addWidget(memoCaption);
     memoRow->addWidget(DBMemo, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn_New);
-    buttons->addWidget(BitBtn_Save);
-    buttons->addWidget(BitBtn_Close);
-
     auto *main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addWidget(social);
     main->addWidget(housing);
     main->addLayout(memoRow);
-    main->addLayout(buttons);
+    main->addLayout(makeButtonRow());
 
     platform::setTabChain({SBtn_SelectName, DBEdit_InsYears, DBCBox_State, DBCBox_BaseMoney, DTP_StartTime->checkBox(),
                            DTP_StartTime->dateEdit(), DTP_EndTime->checkBox(), DTP_EndTime->dateEdit(),
@@ -223,12 +176,9 @@ void TFmEditInsMan::buildWindow()
                            DBCBox_LabourInsRateP, DBCBox_HouseBaseMoney, DBCBox_HouseBMComRate, DBCBox_HouseBMPerRate,
                            DBMemo, BitBtn_New, BitBtn_Save, BitBtn_Close});
 
-    connect(BitBtn_New, &QPushButton::clicked, this, GuardedSlot(this, &TFmEditInsMan::BitBtn_NewClick));
-    connect(BitBtn_Save, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn_SaveClick(); }));
-    connect(BitBtn_Close, &QPushButton::clicked, this, GuardedSlot(this, &TFmEditInsMan::BitBtn_CloseClick));
     connect(SBtn_SelectName, &QToolButton::clicked, this, GuardedSlot(this, &TFmEditInsMan::SBtn_SelectNameClick));
-    m_focusWatch =
-        connect(qApp, &QApplication::focusChanged, this, GuardedSlot(this, &TFmEditInsMan::focusChanged));
+    watchLeaving(DTP_StartTime, [this] { DTP_StartTimeExit(); });
+    watchLeaving(DTP_EndTime, [this] { DTP_EndTimeExit(); });
     bindBoxes();
 }
 
@@ -328,15 +278,6 @@ bool TFmEditInsMan::FillBaseInfoList(QComboBox *box, int listType)
                                 box, insurance::codeListWhere(listType));
 }
 
-void TFmEditInsMan::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        RunGuarded([this] { FormShow(); });
-    }
-}
-
 void TFmEditInsMan::FormShow()
 {
     platform::RecordSet &set = dataset();
@@ -350,14 +291,6 @@ void TFmEditInsMan::FormShow()
         DTP_EndTime->setDateOrNone(end.value_or(QDate()));
     }
     showRecord();
-}
-
-void TFmEditInsMan::focusChanged(QWidget *old, QWidget *now)
-{
-    if (inside(old, DTP_StartTime) && !inside(now, DTP_StartTime))
-        DTP_StartTimeExit();
-    if (inside(old, DTP_EndTime) && !inside(now, DTP_EndTime))
-        DTP_EndTimeExit();
 }
 
 void TFmEditInsMan::DTP_StartTimeExit()
@@ -412,17 +345,12 @@ bool TFmEditInsMan::SaveInsMan()
 
 bool TFmEditInsMan::BitBtn_SaveClick()
 {
-    if (DBEdit_Name->text().trimmed().isEmpty()) {
-        errorBox(QStringLiteral("投保人不能为空！"));
+    if (!requiredFilled({{DBEdit_Name->text(), QStringLiteral("投保人不能为空！")},
+                         {DBCBox_BaseMoney->currentText(), QStringLiteral("投保基数金额不能为空！")}}))
         return false;
-    }
-    if (DBCBox_BaseMoney->currentText().trimmed().isEmpty()) {
-        errorBox(QStringLiteral("投保基数金额不能为空！"));
-        return false;
-    }
     const bool saved = SaveInsMan();
     if (saved)
-        platform::notice(QStringLiteral("信息"), QStringLiteral("保存成功！"), platform::DialogIcon::Information);
+        tellSaved();
     SBtn_SelectName->setEnabled(dataset().state() == platform::RecordSet::State::Insert);
     ExchangeDefaults(true);
     return saved;
@@ -458,19 +386,12 @@ bool TFmEditInsMan::askToSave()
 {
     if (!hasUnsavedChanges())
         return true;
-    switch (platform::ask(QStringLiteral("确认"), SaveQuestion, platform::DialogIcon::Question,
-                          platform::Yes | platform::No | platform::Cancel)) {
-    case platform::Yes:
-        // A refused or failed save keeps the row and what was typed.
-        return BitBtn_SaveClick();
-    case platform::No:
-        dataset().cancel();
-        StartTimeChanged = false;
-        EndTimeChanged = false;
-        return true;
-    default:
-        return false;
-    }
+    return askSaveOrDiscard([this] { return BitBtn_SaveClick(); },
+                            [this] {
+                                dataset().cancel();
+                                StartTimeChanged = false;
+                                EndTimeChanged = false;
+                            });
 }
 
 void TFmEditInsMan::BitBtn_NewClick()

@@ -9,7 +9,6 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
 
 namespace platform {
@@ -56,9 +55,6 @@ public:
     QComboBox *DBCBox_HouseBMComRate = nullptr;
     QComboBox *DBCBox_HouseBMPerRate = nullptr;
     QPlainTextEdit *DBMemo = nullptr;
-    QPushButton *BitBtn_New = nullptr;
-    QPushButton *BitBtn_Save = nullptr;
-    QPushButton *BitBtn_Close = nullptr;
 
     // The fourteen boxes with a registry default, in the exchange's order.
     QList<QComboBox *> defaultBoxes() const;
@@ -76,16 +72,13 @@ public:
 
     // Handlers.
     void FormCreate();
-    void FormShow();
+    void FormShow() override;
     void FormDestroy();
-    void BitBtn_NewClick();
-    bool BitBtn_SaveClick(); // true when the row was saved
+    void BitBtn_NewClick() override;
+    bool BitBtn_SaveClick() override; // true when the row was saved
     void SBtn_SelectNameClick();
     void DTP_StartTimeExit();
     void DTP_EndTimeExit();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     struct Binding {
@@ -101,14 +94,11 @@ private:
     void showRecord();
     bool hasUnsavedChanges();
     bool askToSave(); // false when the action is to stop
-    void focusChanged(QWidget *old, QWidget *now);
 
     platform::RecordSet &dataset() const;
 
     QList<Binding> m_bindings;
     bool m_loading = false;
-    bool m_shown = false;
-    QMetaObject::Connection m_focusWatch;
 };
 
 inline QPointer<TFmEditInsMan> FmEditInsMan;

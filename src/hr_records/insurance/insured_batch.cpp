@@ -87,12 +87,12 @@ QList<BatchEmployee> readEmployees(platform::Database &db, const platform::SqlSt
     statement.applyTo(q);
     q.open();
     QList<BatchEmployee> employees;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         const auto text = [&q](const char *field) { return q.asString(QString::fromLatin1(field)); };
         employees.append({q.asInt(QStringLiteral("iEmplyID")), text("sEmplyNo"), text("sName"), text("sSex"),
                           text("sDept"), text("sTitle"), text("sIDCard"), text("sInsuranceNo"), text("sBirthDay"),
                           text("sHuKou"), text("sDeptNo")});
-    }
+    });
     return employees;
 }
 

@@ -1,8 +1,8 @@
 #include "hr_records/resout/fm_edit_res_out.h"
 
 #include "core/datamodule/dm_hrms.h"
-#include "core/pickers/fm_emp_select.h"
 #include "hr_records/resout/article_issue_store.h"
+#include "hr_records/widgets/record_editor_boxes.h"
 #include "hr_records/widgets/record_editor_support.h"
 #include "hr_records/widgets/record_field_binder.h"
 #include "platform/clock.h"
@@ -13,72 +13,22 @@
 #include "platform/widgets/checked_date_edit.h"
 #include "platform/widgets/tab_chain.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit *lineEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QComboBox *editableList(const char *name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-QToolButton *pickerButton(const char *name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QStringLiteral("…"));
-    return button;
-}
-
-QHBoxLayout *withButton(QWidget *box, QToolButton *button)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(2);
-    row->addWidget(box, 1);
-    row->addWidget(button);
-    return row;
-}
-
-bool inside(const QWidget *widget, const QWidget *container)
-{
-    return widget && (widget == container || container->isAncestorOf(widget));
-}
-
-insurance::DayPicker pickerState(const platform::CheckedDateEdit *picker)
-{
-    return {picker->isChecked(), picker->date()};
-}
-
-} // namespace
+using record_editor::caption;
+using record_editor::editableList;
+using record_editor::lineEdit;
+using record_editor::pickerButton;
+using record_editor::pickerState;
+using record_editor::withButton;
 
 TFmEditResOut::TFmEditResOut(QWidget *parent) : AskingCloseDialog(parent)
 {
@@ -89,7 +39,7 @@ TFmEditResOut::TFmEditResOut(QWidget *parent) : AskingCloseDialog(parent)
     FormCreate();
 }
 
-TFmEditResOut::~TFmEditResOut() { disconnect(m_focusWatch); }
+TFmEditResOut::~TFmEditResOut() = default;
 
 void TFmEditResOut::buildWindow()
 {
@@ -98,8 +48,7 @@ void TFmEditResOut::buildWindow()
     DBEdt_EmplyName->setReadOnly(true);
     DBEdt_EmplyName->setFocusPolicy(Qt::NoFocus);
     platform::lookReadOnly(DBEdt_EmplyName);
-    SBtn_SelectName = pickerButton("SBtn_SelectName", this);
-    SBtn_SelectName->setToolTip(QStringLiteral("选择领用人"));
+    SBtn_SelectName = pickerButton("SBtn_SelectName", QStringLiteral("选择领用人"), this);
     DBEdt_DeptName = lineEdit("DBEdt_DeptName", this);
     DBEdt_DeptName->setReadOnly(true);
     DBEdt_DeptName->setFocusPolicy(Qt::NoFocus);
@@ -111,19 +60,12 @@ void TFmEditResOut::buildWindow()
     DTP_BackTime = new platform::CheckedDateEdit(this);
     DTP_BackTime->setObjectName(QStringLiteral("DTP_BackTime"));
     DBEdt_HandleMan = lineEdit("DBEdt_HandleMan", this);
-    SBtn_SelectHandleMan = pickerButton("SBtn_SelectHandleMan", this);
-    SBtn_SelectHandleMan->setToolTip(QStringLiteral("选择经手人"));
+    SBtn_SelectHandleMan = pickerButton("SBtn_SelectHandleMan", QStringLiteral("选择经手人"), this);
     DBCBox_ResState = editableList("DBCBox_ResState", this);
     DBMemo = new QPlainTextEdit(this);
     DBMemo->setObjectName(QStringLiteral("DBMemo"));
     DBMemo->setTabChangesFocus(true);
     DBMemo->setFixedHeight(70);
-    BitBtn_New = new QPushButton(QStringLiteral("新增"), this);
-    BitBtn_New->setObjectName(QStringLiteral("BitBtn_New"));
-    BitBtn_Save = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn_Save->setObjectName(QStringLiteral("BitBtn_Save"));
-    BitBtn_Close = new QPushButton(QStringLiteral("关闭"), this);
-    BitBtn_Close->setObjectName(QStringLiteral("BitBtn_Close"));
 
     auto *fields = new QGridLayout;
     fields->addWidget(caption(QStringLiteral("物品名称："), this), 0, 0);
@@ -153,29 +95,21 @@ void TFmEditResOut::buildWindow()
     fields->setColumnMinimumWidth(1, 170);
     fields->setColumnMinimumWidth(3, 170);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton *b : {BitBtn_New, BitBtn_Save, BitBtn_Close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
     auto *main = new QVBoxLayout(this);
     main->addWidget(record_editor::makeHeading(QStringLiteral("物品领用"), this));
     main->addLayout(fields);
-    main->addLayout(buttons);
+    main->addLayout(makeButtonRow());
 
     platform::setTabChain({DBEdt_ResName, DBEdt_ResNo, SBtn_SelectName, DBEdt_OutCount, DBCBox_ResState,
                            DTP_OutTime->checkBox(), DTP_OutTime->dateEdit(), DTP_BackTime->checkBox(),
                            DTP_BackTime->dateEdit(), DBEdt_HandleMan, SBtn_SelectHandleMan, DBMemo, BitBtn_New,
                            BitBtn_Save, BitBtn_Close});
 
-    connect(BitBtn_New, &QPushButton::clicked, this, GuardedSlot(this, &TFmEditResOut::BitBtn_NewClick));
-    connect(BitBtn_Save, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn_SaveClick(); }));
-    connect(BitBtn_Close, &QPushButton::clicked, this, GuardedSlot(this, &TFmEditResOut::BitBtn_CloseClick));
     connect(SBtn_SelectName, &QToolButton::clicked, this, GuardedSlot(this, &TFmEditResOut::SBtn_SelectNameClick));
     connect(SBtn_SelectHandleMan, &QToolButton::clicked, this,
             GuardedSlot(this, &TFmEditResOut::SBtn_SelectHandleManClick));
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, GuardedSlot(this, &TFmEditResOut::focusChanged));
+    watchLeaving(DTP_OutTime, [this] { DTP_OutTimeExit(); });
+    watchLeaving(DTP_BackTime, [this] { DTP_BackTimeExit(); });
 }
 
 platform::RecordSet &TFmEditResOut::dataset() const { return DMhrms->ADOQryResOut; }
@@ -205,21 +139,7 @@ void TFmEditResOut::FormCreate()
 
 bool TFmEditResOut::FillBaseInfoList(QComboBox *box, int listType)
 {
-    const QString text = box->currentText();
-    const bool filled =
-        DMhrms->FillCodeList(QStringLiteral("sthrmsBaseInfo"), QStringLiteral("sName"), QStringLiteral("iBaseInfoID"),
-                             box, insurance::codeListWhere(listType));
-    box->setEditText(text);
-    return filled;
-}
-
-void TFmEditResOut::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        RunGuarded([this] { FormShow(); });
-    }
+    return record_editor::fillCodeListKeepingText(box, listType);
 }
 
 void TFmEditResOut::FormShow()
@@ -232,14 +152,6 @@ void TFmEditResOut::FormShow()
         DTP_BackTime->setDateOrNone(back.value_or(QDate()));
     }
     m_binder->showFields();
-}
-
-void TFmEditResOut::focusChanged(QWidget *old, QWidget *now)
-{
-    if (inside(old, DTP_OutTime) && !inside(now, DTP_OutTime))
-        DTP_OutTimeExit();
-    if (inside(old, DTP_BackTime) && !inside(now, DTP_BackTime))
-        DTP_BackTimeExit();
 }
 
 void TFmEditResOut::DTP_OutTimeExit()
@@ -258,26 +170,25 @@ void TFmEditResOut::DTP_BackTimeExit()
 
 void TFmEditResOut::SBtn_SelectNameClick()
 {
-    TFmEmpSelect picker(this);
-    picker.AddAllNode = 1;
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted || picker.EmplyID <= 0)
+    const std::optional<record_editor::ChosenEmployee> taker = record_editor::pickPerson(this, true);
+    if (!taker)
         return;
     platform::RecordSet &set = dataset();
     set.edit();
-    set.setValue(QStringLiteral("iEmplyID"), picker.EmplyID);
-    set.setValue(QStringLiteral("sEmplyName"), picker.EmplyName);
-    set.setValue(QStringLiteral("sDeptNo"), picker.EmplyDeptNo);
-    set.setValue(QStringLiteral("sDeptName"), picker.EmplyDept);
+    set.setValue(QStringLiteral("iEmplyID"), taker->id);
+    set.setValue(QStringLiteral("sEmplyName"), taker->name);
+    set.setValue(QStringLiteral("sDeptNo"), taker->deptNo);
+    set.setValue(QStringLiteral("sDeptName"), taker->dept);
     m_binder->showFields();
 }
 
 void TFmEditResOut::SBtn_SelectHandleManClick()
 {
-    TFmEmpSelect picker(this);
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted || picker.EmplyID <= 0)
+    const std::optional<record_editor::ChosenEmployee> man = record_editor::pickPerson(this, false);
+    if (!man)
         return;
     dataset().edit();
-    dataset().setValue(QStringLiteral("sHandleMan"), picker.EmplyName);
+    dataset().setValue(QStringLiteral("sHandleMan"), man->name);
     m_binder->showFields();
 }
 
@@ -298,20 +209,12 @@ bool TFmEditResOut::SaveResOut()
 
 bool TFmEditResOut::BitBtn_SaveClick()
 {
-    const auto errorBox = [](const QString &text) {
-        platform::notice(QStringLiteral("错误"), text, platform::DialogIcon::Error);
-    };
-    if (DBEdt_EmplyName->text().trimmed().isEmpty()) {
-        errorBox(QStringLiteral("领用人不能为空！"));
+    if (!requiredFilled({{DBEdt_EmplyName->text(), QStringLiteral("领用人不能为空！")},
+                         {DBEdt_OutCount->text(), QStringLiteral("领用数量不能为空！")}}))
         return false;
-    }
-    if (DBEdt_OutCount->text().trimmed().isEmpty()) {
-        errorBox(QStringLiteral("领用数量不能为空！"));
-        return false;
-    }
     const bool saved = SaveResOut();
     if (saved)
-        platform::notice(QStringLiteral("信息"), QStringLiteral("保存成功！"), platform::DialogIcon::Information);
+        tellSaved();
     SBtn_SelectName->setEnabled(dataset().state() == platform::RecordSet::State::Insert);
     return saved;
 }
@@ -328,18 +231,12 @@ bool TFmEditResOut::askToSave()
 {
     if (!hasUnsavedChanges())
         return true;
-    switch (platform::ask(QStringLiteral("确认"), QStringLiteral("是否保存修改的记录？"),
-                          platform::DialogIcon::Question, platform::Yes | platform::No | platform::Cancel)) {
-    case platform::Yes:
-        return BitBtn_SaveClick();
-    case platform::No:
-        dataset().cancel();
-        OutTimeChanged = false;
-        BackTimeChanged = false;
-        return true;
-    default:
-        return false;
-    }
+    return askSaveOrDiscard([this] { return BitBtn_SaveClick(); },
+                            [this] {
+                                dataset().cancel();
+                                OutTimeChanged = false;
+                                BackTimeChanged = false;
+                            });
 }
 
 void TFmEditResOut::BitBtn_NewClick()

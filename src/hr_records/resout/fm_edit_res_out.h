@@ -2,12 +2,9 @@
 
 #include "hr_records/widgets/asking_close_dialog.h"
 
-#include <QMetaObject>
-
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
 class RecordFieldBinder;
 
@@ -43,9 +40,6 @@ public:
     QToolButton *SBtn_SelectHandleMan = nullptr;
     QComboBox *DBCBox_ResState = nullptr;
     QPlainTextEdit *DBMemo = nullptr;
-    QPushButton *BitBtn_New = nullptr;
-    QPushButton *BitBtn_Save = nullptr;
-    QPushButton *BitBtn_Close = nullptr;
 
     // Posts the row (see article_issue::saveResOut); a failure is told.
     bool SaveResOut();
@@ -57,25 +51,19 @@ public:
 
     // Handlers.
     void FormCreate();
-    void FormShow();
-    void BitBtn_NewClick();
-    bool BitBtn_SaveClick(); // true when the row was saved
+    void FormShow() override;
+    void BitBtn_NewClick() override;
+    bool BitBtn_SaveClick() override; // true when the row was saved
     void SBtn_SelectNameClick();
     void SBtn_SelectHandleManClick();
     void DTP_OutTimeExit();
     void DTP_BackTimeExit();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void buildWindow();
     bool hasUnsavedChanges();
     bool askToSave();
-    void focusChanged(QWidget *old, QWidget *now);
     platform::RecordSet &dataset() const;
 
     RecordFieldBinder *m_binder = nullptr;
-    bool m_shown = false;
-    QMetaObject::Connection m_focusWatch;
 };

@@ -60,8 +60,7 @@ QStringList RewPunStore::topics(int typeIndex)
     q.bind(QStringLiteral("Type"), typeIndex == 0 ? 115 : 116);
     q.open();
     QStringList names;
-    for (q.first(); !q.eof(); q.next())
-        names.append(q.asString(QStringLiteral("sName")));
+    q.forEachRow([&] { names.append(q.asString(QStringLiteral("sName"))); });
     // "order by sName" of the old engine: Chinese names in GBK order.
     std::stable_sort(names.begin(), names.end(), platform::gbkLessThan);
     return names;

@@ -1,20 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "hr_records/training/frm_train_editor_base.h"
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
-
-namespace platform {
-class DateMaskEdit;
-}
 
 // The modal editor of one employee's training row: the texts copied from
 // the item, adjusted for him, and his personal remark.
-class TFrmEditEmplyTrain : public QDialog {
+class TFrmEditEmplyTrain : public TrainEditorDialog {
     Q_OBJECT
 public:
     explicit TFrmEditEmplyTrain(QWidget *parent = nullptr);
@@ -22,18 +14,9 @@ public:
     int TrainID = 0; // the row's two keys, set by the opener
     int EmplyID = 0;
 
-    QLabel *LblTitle = nullptr;
     QLineEdit *edtEmply = nullptr;
     QToolButton *btnSelectEmply = nullptr;
-    QLineEdit *edtTrainTitle = nullptr;
-    platform::DateMaskEdit *medtBeginDate = nullptr;
-    platform::DateMaskEdit *medtEndDate = nullptr;
-    QPlainTextEdit *memTrainContent = nullptr;
-    QLineEdit *edtTrainer = nullptr;
-    QPlainTextEdit *memResult = nullptr;
     QPlainTextEdit *memPerson = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnClose = nullptr;
 
     void FormShow();
     void LoadEmplyTrain();
@@ -42,15 +25,10 @@ public:
 
     // Handlers.
     void btnOKClick();
-    void btnCloseClick();
-
-    void reject() override; // Escape and the close box close as the close button does
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShown() override { FormShow(); }
 
 private:
     void buildControls();
-    bool m_saved = false;
-    bool m_shown = false;
 };

@@ -1,20 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "hr_records/training/frm_train_editor_base.h"
+
 #include <QLineEdit>
-
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace platform {
-class DateMaskEdit;
-}
-
-namespace training_editor {
-// The editors' information box ("提示").
-void inform(const QString &text);
-} // namespace training_editor
 
 // The cost box: digits and one "."; the first digit typed into the empty box
 // fills it with "0.00" and replaces its leading "0".
@@ -29,24 +17,15 @@ protected:
 
 // The modal editor of one training item. It stays open after a save; "增加"
 // starts a new item that keeps the dates and the cost.
-class TFrmEditTrain : public QDialog {
+class TFrmEditTrain : public TrainEditorDialog {
     Q_OBJECT
 public:
     explicit TFrmEditTrain(QWidget *parent = nullptr);
 
     int TrainID = 0; // the item edited, 0 while it is new
 
-    QLabel *LblTitle = nullptr;
-    QLineEdit *edtTrainTitle = nullptr;
-    platform::DateMaskEdit *medtBeginDate = nullptr;
-    platform::DateMaskEdit *medtEndDate = nullptr;
-    QPlainTextEdit *memTrainContent = nullptr;
-    QLineEdit *edtTrainer = nullptr;
     TrainMoneyEdit *mEdtMoney = nullptr;
-    QPlainTextEdit *memResult = nullptr;
     QPushButton *btnNew = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnClose = nullptr;
 
     void LoadTrain();
     // True when the item was stored.
@@ -55,15 +34,10 @@ public:
     // Handlers.
     void btnOKClick();
     void btnNewClick();
-    void btnCloseClick();
-
-    void reject() override; // Escape and the close box close as the close button does
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShown() override { LoadTrain(); }
 
 private:
     void buildControls();
-    bool m_saved = false;
-    bool m_shown = false;
 };

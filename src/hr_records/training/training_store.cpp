@@ -24,11 +24,11 @@ QList<ListedEmployee> readEmployees(platform::Database &db, const platform::SqlS
     statement.applyTo(q);
     q.open();
     QList<ListedEmployee> employees;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         const auto text = [&q](const char *field) { return q.asString(QString::fromLatin1(field)); };
         employees.append({q.asInt(QStringLiteral("iEmplyID")), text("sEmplyNo"), text("sName"), text("sDept"),
                           text("sSex"), text("sTitle"), text("sTechTitle")});
-    }
+    });
     return employees;
 }
 
@@ -65,8 +65,7 @@ QList<TrainItem> listTrains(platform::Database &db)
     q.setSql(QStringLiteral("select * from sthrTrains order by iTrainID"));
     q.open();
     QList<TrainItem> items;
-    for (q.first(); !q.eof(); q.next())
-        items.append(readItem(q));
+    q.forEachRow([&] { items.append(readItem(q)); });
     return items;
 }
 
@@ -174,8 +173,7 @@ QSet<int> trainIdsOf(platform::Database &db, int emplyId)
     q.bind(QStringLiteral("EmplyID"), emplyId);
     q.open();
     QSet<int> ids;
-    for (q.first(); !q.eof(); q.next())
-        ids.insert(q.asInt(QStringLiteral("iTrainID")));
+    q.forEachRow([&] { ids.insert(q.asInt(QStringLiteral("iTrainID"))); });
     return ids;
 }
 

@@ -30,7 +30,19 @@ std::optional<ChosenEmployee> pickEmployee(QWidget *owner)
     picker.AddAllNode = 1;
     if (platform::dialogs().runModal(picker) != QDialog::Accepted)
         return std::nullopt;
-    return ChosenEmployee{picker.EmplyID, picker.EmplyNo, picker.EmplyName, picker.EmplySex, picker.EmplyDept};
+    return ChosenEmployee{picker.EmplyID,  picker.EmplyNo,   picker.EmplyName,
+                          picker.EmplySex, picker.EmplyDept, picker.EmplyDeptNo};
+}
+
+std::optional<ChosenEmployee> pickPerson(QWidget *owner, bool withAllNode)
+{
+    TFmEmpSelect picker(owner);
+    if (withAllNode)
+        picker.AddAllNode = 1;
+    if (platform::dialogs().runModal(picker) != QDialog::Accepted || picker.EmplyID <= 0)
+        return std::nullopt;
+    return ChosenEmployee{picker.EmplyID,  picker.EmplyNo,   picker.EmplyName,
+                          picker.EmplySex, picker.EmplyDept, picker.EmplyDeptNo};
 }
 
 std::optional<QString> pickDepartmentName(QWidget *owner)

@@ -26,6 +26,7 @@ struct ChosenEmployee {
     QString name;
     QString sex;
     QString dept;
+    QString deptNo;
 };
 
 // The editor's heading above its boxes: large, bold, centred, named
@@ -34,6 +35,10 @@ QLabel *makeHeading(const QString &text, QWidget *parent);
 
 // The employee picker, modal; the employee chosen with OK.
 std::optional<ChosenEmployee> pickEmployee(QWidget *owner);
+// The employee picker, modal, for a person box: the employee chosen with OK;
+// nothing for Cancel or a choice that is no employee. `withAllNode` puts the
+// whole company at the top of its tree.
+std::optional<ChosenEmployee> pickPerson(QWidget *owner, bool withAllNode);
 // The department picker, modal; the name of the department chosen with OK.
 std::optional<QString> pickDepartmentName(QWidget *owner);
 

@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/list_grid_lines.h"
 #include "platform/widgets/tab_chain.h"
 
@@ -76,23 +77,17 @@ TFmSuitAgent::TFmSuitAgent(QWidget *parent) : QWidget(parent, Qt::Window), m_sto
     setWindowTitle(QStringLiteral("员工账套设定"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto makeButton = [this](const char *name, const QString &text) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        return b;
-    };
-    ToolButton1 = makeButton("ToolButton1", QStringLiteral("退出"));
-    TBtnRush = makeButton("TBtnRush", QStringLiteral("刷新"));
-    TBtn_SearchOper = makeButton("TBtn_SearchOper", QStringLiteral("查询"));
+    ToolButton1 = platform::makeToolButton(this, QStringLiteral("ToolButton1"), QStringLiteral("退出"));
+    TBtnRush = platform::makeToolButton(this, QStringLiteral("TBtnRush"), QStringLiteral("刷新"));
+    TBtn_SearchOper = platform::makeToolButton(this, QStringLiteral("TBtn_SearchOper"), QStringLiteral("查询"));
     TBtn_SearchOper->setCheckable(true);
-    TB_Save = makeButton("TB_Save", QStringLiteral("保存设置"));
-    TB_RevokeSuit = makeButton("TB_RevokeSuit", QStringLiteral("撤消员工账套"));
-    TBtn_SelectAll = makeButton("TBtn_SelectAll", QStringLiteral("全选人员"));
-    TBtn_ReSelectAll = makeButton("TBtn_ReSelectAll", QStringLiteral("反选人员"));
-    TBtn_V_list = makeButton("TBtn_V_list", QStringLiteral("列表"));
-    TBtn_V_SmaIcon = makeButton("TBtn_V_SmaIcon", QStringLiteral("图标"));
-    TBtn_Print = makeButton("TBtn_Print", QStringLiteral("打印"));
+    TB_Save = platform::makeToolButton(this, QStringLiteral("TB_Save"), QStringLiteral("保存设置"));
+    TB_RevokeSuit = platform::makeToolButton(this, QStringLiteral("TB_RevokeSuit"), QStringLiteral("撤消员工账套"));
+    TBtn_SelectAll = platform::makeToolButton(this, QStringLiteral("TBtn_SelectAll"), QStringLiteral("全选人员"));
+    TBtn_ReSelectAll = platform::makeToolButton(this, QStringLiteral("TBtn_ReSelectAll"), QStringLiteral("反选人员"));
+    TBtn_V_list = platform::makeToolButton(this, QStringLiteral("TBtn_V_list"), QStringLiteral("列表"));
+    TBtn_V_SmaIcon = platform::makeToolButton(this, QStringLiteral("TBtn_V_SmaIcon"), QStringLiteral("图标"));
+    TBtn_Print = platform::makeToolButton(this, QStringLiteral("TBtn_Print"), QStringLiteral("打印"));
     TB_Save->setEnabled(false);
     TB_RevokeSuit->setEnabled(false);
 

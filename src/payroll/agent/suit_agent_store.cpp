@@ -119,7 +119,7 @@ QList<AgentEmployee> SuitAgentStore::readEmployees(const QString &where, const Q
         q.bind(it.key(), it.value());
     q.open();
     QList<AgentEmployee> list;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         AgentEmployee e;
         e.id = q.asInt(QStringLiteral("iEmplyID"));
         e.name = q.asString(QStringLiteral("sName"));
@@ -133,7 +133,7 @@ QList<AgentEmployee> SuitAgentStore::readEmployees(const QString &where, const Q
         e.suitNo = q.asInt(QStringLiteral("iSuitNo"));
         e.suitName = q.asString(QStringLiteral("sSuitName"));
         list.append(e);
-    }
+    });
     q.close();
     std::stable_sort(list.begin(), list.end(), [](const AgentEmployee &a, const AgentEmployee &b) {
         const int byName = platform::gbkCompare(a.name, b.name);

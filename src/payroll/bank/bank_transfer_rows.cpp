@@ -19,9 +19,10 @@ QList<BankTransferRow> loadBankTransferRows(platform::Database &db, const QStrin
         .bind(QStringLiteral("Dept"), deptCode);
     q.open();
     QList<BankTransferRow> rows;
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         rows.append(BankTransferRow{q.asString(QStringLiteral("sEmplyNo")), q.asString(QStringLiteral("sName")),
                                     q.asString(QStringLiteral("sBankNo")), q.asFloat(QStringLiteral("fTotal"))});
+    });
     return rows;
 }
 

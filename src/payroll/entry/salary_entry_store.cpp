@@ -24,9 +24,10 @@ std::vector<MonthEmployee> loadMonthEmployees(platform::Database &db, const Sala
         .bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     q.open();
     std::vector<MonthEmployee> employees;
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         employees.push_back(MonthEmployee{q.asInt(QStringLiteral("iEmplyID")), q.asString(QStringLiteral("sEmplyNo")),
                                           q.asString(QStringLiteral("sName"))});
+    });
     return employees;
 }
 

@@ -12,8 +12,9 @@ QList<SalaryFormat> loadSalaryFormats(platform::Database &db)
     query.setSql(QStringLiteral("SELECT iFormatExportID,sModelName FROM stSalaryFormat ORDER BY iFormatExportID"));
     query.open();
     QList<SalaryFormat> formats;
-    for (query.first(); !query.eof(); query.next())
+    query.forEachRow([&] {
         formats.append({query.asInt(QStringLiteral("iFormatExportID")), query.asString(QStringLiteral("sModelName"))});
+    });
     return formats;
 }
 
@@ -23,8 +24,7 @@ QStringList salaryFormatNames(platform::Database &db)
     query.setSql(QStringLiteral("SELECT sModelName FROM stSalaryFormat ORDER BY sModelName"));
     query.open();
     QStringList names;
-    for (query.first(); !query.eof(); query.next())
-        names.append(query.asString(QStringLiteral("sModelName")));
+    query.forEachRow([&] { names.append(query.asString(QStringLiteral("sModelName"))); });
     return names;
 }
 

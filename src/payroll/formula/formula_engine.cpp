@@ -19,7 +19,7 @@ int LoadSuitItems(platform::Database &db, const QString &suitNo, TSuitArray &ite
     items.clear();
     items.setItemCount(q.recordCount());
     int k = 0;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         TMySuit &item = items[++k];
         item.ItemNo = QString::number(q.asInt64(QStringLiteral("iSalaryItemNo")));
         item.Name = q.asString(QStringLiteral("sSalaryItemName"));
@@ -28,7 +28,7 @@ int LoadSuitItems(platform::Database &db, const QString &suitNo, TSuitArray &ite
         const bool ownName = platform::trimBlanks(q.asString(QStringLiteral("sFormulaText")))
                              == platform::trimBlanks(q.asString(QStringLiteral("sSalaryItemName")));
         item.Formula = ownName ? QString() : q.asString(QStringLiteral("sFormula"));
-    }
+    });
     for (int i = 1; i <= k; ++i) {
         if (!platform::trimBlanks(items[i].Formula).isEmpty())
             items[i].Value = ComputeItem(BoundFormula(items[i].Formula, items), items, i);

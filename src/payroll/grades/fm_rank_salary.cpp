@@ -16,6 +16,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/hidden_label.h"
 
 #include <QAction>
@@ -185,20 +186,14 @@ void TFmRankSalary::buildToolBar(QVBoxLayout *layout)
     auto *tools = new QToolBar(this);
     tools->setObjectName(QStringLiteral("ToolBar1"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto toolButton = [&](QToolButton *&target, const QString &name, const QString &text) {
-        target = new QToolButton(tools);
-        target->setObjectName(name);
-        target->setText(text);
-        tools->addWidget(target);
-    };
     const auto menuAction = [this](QMenu *menu, QAction *&target, const QString &name, const QString &text) {
         target = menu->addAction(text);
         target->setObjectName(name);
         addAction(target);
     };
-    toolButton(TBtn_Exit, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"));
-    toolButton(TBtn_Refresh, QStringLiteral("TBtn_Refresh"), QStringLiteral("刷新"));
-    toolButton(TBtn_Rank, QStringLiteral("TBtn_Rank"), QStringLiteral("工资等级操作"));
+    TBtn_Exit = platform::addToolBarButton(tools, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"));
+    TBtn_Refresh = platform::addToolBarButton(tools, QStringLiteral("TBtn_Refresh"), QStringLiteral("刷新"));
+    TBtn_Rank = platform::addToolBarButton(tools, QStringLiteral("TBtn_Rank"), QStringLiteral("工资等级操作"));
     PM_Rank = new QMenu(this);
     PM_Rank->setObjectName(QStringLiteral("PM_Rank"));
     menuAction(PM_Rank, MI_AddRank, QStringLiteral("MI_AddRank"), QStringLiteral("增加工资等级"));
@@ -208,10 +203,10 @@ void TFmRankSalary::buildToolBar(QVBoxLayout *layout)
     menuAction(PM_Rank, MI_BatchRank, QStringLiteral("MI_BatchRank"), QStringLiteral("批量设定员工工资等级"));
     TBtn_Rank->setMenu(PM_Rank);
     TBtn_Rank->setPopupMode(QToolButton::InstantPopup);
-    toolButton(TBtn_SearchEm, QStringLiteral("TBtn_SearchEm"), QStringLiteral("查询员工"));
-    toolButton(TBtn_SelectAll, QStringLiteral("TBtn_SelectAll"), QStringLiteral("全选"));
-    toolButton(TBtn_Invert, QStringLiteral("TBtn_Invert"), QStringLiteral("反选"));
-    toolButton(TBtn_Print, QStringLiteral("TBtn_Print"), QStringLiteral("打印"));
+    TBtn_SearchEm = platform::addToolBarButton(tools, QStringLiteral("TBtn_SearchEm"), QStringLiteral("查询员工"));
+    TBtn_SelectAll = platform::addToolBarButton(tools, QStringLiteral("TBtn_SelectAll"), QStringLiteral("全选"));
+    TBtn_Invert = platform::addToolBarButton(tools, QStringLiteral("TBtn_Invert"), QStringLiteral("反选"));
+    TBtn_Print = platform::addToolBarButton(tools, QStringLiteral("TBtn_Print"), QStringLiteral("打印"));
     PM_Print = new QMenu(this);
     PM_Print->setObjectName(QStringLiteral("PM_Print"));
     menuAction(PM_Print, MI_ExportText, QStringLiteral("MI_ExportText"), QStringLiteral("导为文本"));
@@ -229,8 +224,8 @@ void TFmRankSalary::buildToolBar(QVBoxLayout *layout)
     ChB_AutoCount->setObjectName(QStringLiteral("ChB_AutoCount"));
     tools->addWidget(ChB_AutoCount);
     tools->addSeparator();
-    toolButton(TBtn_Account, QStringLiteral("TBtn_Account"), QStringLiteral("核算工资"));
-    toolButton(TBtn_Import, QStringLiteral("TBtn_Import"), QStringLiteral("导入工资"));
+    TBtn_Account = platform::addToolBarButton(tools, QStringLiteral("TBtn_Account"), QStringLiteral("核算工资"));
+    TBtn_Import = platform::addToolBarButton(tools, QStringLiteral("TBtn_Import"), QStringLiteral("导入工资"));
     layout->addWidget(tools);
 }
 

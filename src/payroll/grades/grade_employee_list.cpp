@@ -48,11 +48,11 @@ QList<GradeEmployee> loadGradeMonthRows(platform::Database &db, const SalaryMont
     q.open();
     QList<GradeEmployee> rows;
     rows.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         GradeEmployee e = readEmployee(q);
         e.Value = q.asFloat(QStringLiteral("fValue"));
         rows.append(e);
-    }
+    });
     return rows;
 }
 
@@ -72,8 +72,7 @@ QList<GradeEmployee> loadGradeEmployees(platform::Database &db, const platform::
     q.open();
     QList<GradeEmployee> rows;
     rows.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next())
-        rows.append(readEmployee(q));
+    q.forEachRow([&] { rows.append(readEmployee(q)); });
     return rows;
 }
 

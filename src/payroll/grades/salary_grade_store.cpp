@@ -33,8 +33,7 @@ QList<SalaryGrade> loadSalaryGrades(platform::Database &db)
     q.open();
     QList<SalaryGrade> grades;
     grades.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next())
-        grades.append(readGrade(q));
+    q.forEachRow([&] { grades.append(readGrade(q)); });
     return grades;
 }
 

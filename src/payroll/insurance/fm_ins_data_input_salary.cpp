@@ -9,6 +9,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/hidden_label.h"
 
 #include <QComboBox>
@@ -61,16 +62,10 @@ TFmInsDataInputSalary::TFmInsDataInputSalary(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     auto *tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto toolButton = [&](QToolButton *&target, const QString &name, const QString &text) {
-        target = new QToolButton(tools);
-        target->setObjectName(name);
-        target->setText(text);
-        tools->addWidget(target);
-    };
-    toolButton(TBtn_Exit, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"));
-    toolButton(TBtn_Refresh, QStringLiteral("TBtn_Refresh"), QStringLiteral("刷新"));
-    toolButton(TBtn_SelectAll, QStringLiteral("TBtn_SelectAll"), QStringLiteral("全选"));
-    toolButton(TBtn_Invert, QStringLiteral("TBtn_Invert"), QStringLiteral("反选"));
+    TBtn_Exit = platform::addToolBarButton(tools, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"));
+    TBtn_Refresh = platform::addToolBarButton(tools, QStringLiteral("TBtn_Refresh"), QStringLiteral("刷新"));
+    TBtn_SelectAll = platform::addToolBarButton(tools, QStringLiteral("TBtn_SelectAll"), QStringLiteral("全选"));
+    TBtn_Invert = platform::addToolBarButton(tools, QStringLiteral("TBtn_Invert"), QStringLiteral("反选"));
     tools->addSeparator();
     const QDate today = platform::Clock::today();
     SE_YearViewbeg = yearBox(tools, QStringLiteral("SE_YearViewbeg"));
@@ -86,7 +81,7 @@ TFmInsDataInputSalary::TFmInsDataInputSalary(QWidget *parent) : QDialog(parent)
     tools->addWidget(CbB_MonthViewEnd);
     tools->addWidget(new QLabel(QStringLiteral("月"), tools));
     tools->addSeparator();
-    toolButton(TBtn_Import, QStringLiteral("TBtn_Import"), QStringLiteral("导入工资"));
+    TBtn_Import = platform::addToolBarButton(tools, QStringLiteral("TBtn_Import"), QStringLiteral("导入工资"));
     layout->addWidget(tools);
     SE_YearViewbeg->setValue(today.year());
     SE_YearViewEnd->setValue(today.year());

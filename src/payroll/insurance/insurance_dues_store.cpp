@@ -22,14 +22,14 @@ QList<InsuranceDue> loadInsuranceDues(platform::Database &db, const QString &dep
     q.open();
     QList<InsuranceDue> dues;
     dues.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         InsuranceDue due{q.asString(QStringLiteral("sEmNo")), q.asInt(QStringLiteral("iEmplyID")),
                          q.asString(QStringLiteral("sName")), q.asInt(QStringLiteral("iYear")),
                          q.asInt(QStringLiteral("iMonth")), std::nullopt};
         if (!q.isNull(QStringLiteral("fInsValSumP")))
             due.SumP = q.asFloat(QStringLiteral("fInsValSumP"));
         dues.append(due);
-    }
+    });
     return dues;
 }
 

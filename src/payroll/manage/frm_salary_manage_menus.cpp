@@ -4,6 +4,7 @@
 #include "payroll/manage/frm_salary_manage.h"
 
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/tool_bar_button.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -94,29 +95,23 @@ void TFrmSalaryManage::buildMenus()
     QToolBar *tools = addToolBar(QStringLiteral("tools"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto button = [&](QToolButton *&target, const QString &name, const QString &text, QMenu *menu) {
-        target = new QToolButton(tools);
-        target->setObjectName(name);
-        target->setText(text);
-        if (menu) {
-            target->setMenu(menu);
-            target->setPopupMode(QToolButton::InstantPopup);
-        }
-        tools->addWidget(target);
-    };
-    button(TBtn_Exit, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"), nullptr);
+    TBtn_Exit = platform::addToolBarButton(tools, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"));
     connect(TBtn_Exit, &QToolButton::clicked, this, GuardedSlot(this, &QWidget::close));
-    button(TBtn_Refresh, QStringLiteral("TBtn_Refresh"), QStringLiteral("刷新"), nullptr);
+    TBtn_Refresh = platform::addToolBarButton(tools, QStringLiteral("TBtn_Refresh"), QStringLiteral("刷新"));
     connect(TBtn_Refresh, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::TBtn_RefreshClick));
-    button(TBtn_NewSalary, QStringLiteral("TBtn_NewSalary"), QStringLiteral("建工资"), MenuNewSalary);
-    button(TBtn_Delete, QStringLiteral("TBtn_Delete"), QStringLiteral("删除"), nullptr);
+    TBtn_NewSalary = platform::addToolBarButton(
+        tools, QStringLiteral("TBtn_NewSalary"), QStringLiteral("建工资"), MenuNewSalary);
+    TBtn_Delete = platform::addToolBarButton(tools, QStringLiteral("TBtn_Delete"), QStringLiteral("删除"));
     connect(TBtn_Delete, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::N_DeleteClick));
-    button(TBtn_EditSalary, QStringLiteral("TBtn_EditSalary"), QStringLiteral("录入&I"), MenuInput);
-    button(TBtn_Inport, QStringLiteral("TBtn_Inport"), QStringLiteral(" 导入&L"), MenuImport);
-    button(TBtn_Tools, QStringLiteral("TBtn_Tools"), QStringLiteral("工具&T"), MenuTools);
-    button(TBtn_Stat, QStringLiteral("TBtn_Stat"), QStringLiteral("统计&A"), MenuStat);
-    button(TBtn_SalaryBillPrint, QStringLiteral("TBtn_SalaryBillPrint"), QStringLiteral("打印&P"), MenuPrint);
-    button(TBtn_SalaryExport, QStringLiteral("TBtn_SalaryExport"), QStringLiteral("导出&E"), MenuExport);
+    TBtn_EditSalary = platform::addToolBarButton(
+        tools, QStringLiteral("TBtn_EditSalary"), QStringLiteral("录入&I"), MenuInput);
+    TBtn_Inport = platform::addToolBarButton(tools, QStringLiteral("TBtn_Inport"), QStringLiteral(" 导入&L"), MenuImport);
+    TBtn_Tools = platform::addToolBarButton(tools, QStringLiteral("TBtn_Tools"), QStringLiteral("工具&T"), MenuTools);
+    TBtn_Stat = platform::addToolBarButton(tools, QStringLiteral("TBtn_Stat"), QStringLiteral("统计&A"), MenuStat);
+    TBtn_SalaryBillPrint = platform::addToolBarButton(
+        tools, QStringLiteral("TBtn_SalaryBillPrint"), QStringLiteral("打印&P"), MenuPrint);
+    TBtn_SalaryExport = platform::addToolBarButton(
+        tools, QStringLiteral("TBtn_SalaryExport"), QStringLiteral("导出&E"), MenuExport);
 }
 
 void TFrmSalaryManage::buildPopupMenu()

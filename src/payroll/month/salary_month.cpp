@@ -31,9 +31,10 @@ QList<SalaryMonthItem> loadSalaryMonthItems(platform::Database &db, const Salary
     q.open();
     QList<SalaryMonthItem> items;
     items.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         items.append(SalaryMonthItem{q.asInt(QStringLiteral("iSalaryItemNo")), q.asString(QStringLiteral("sItemsName")),
                                      q.asString(QStringLiteral("sFormula"))});
+    });
     return items;
 }
 

@@ -38,11 +38,11 @@ QStringList loadSalaryMonths(platform::Database &db, const QString &deptCode, co
     q.bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode)).bind(QStringLiteral("Year"), prefixPattern(year));
     q.open();
     QStringList months;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         const QString date = q.asString(QStringLiteral("sDate"));
         if (date.left(4) == year)
             months.append(date);
-    }
+    });
     return months;
 }
 
@@ -57,9 +57,10 @@ QList<MonthSuitEntry> loadMonthSuits(platform::Database &db, const QString &mont
     q.bind(QStringLiteral("SalaryDate"), month).bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     q.open();
     QList<MonthSuitEntry> entries;
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         entries.append(MonthSuitEntry{q.asInt(QStringLiteral("iBatchNo")), q.asInt(QStringLiteral("iSuitNo")),
                                       q.asString(QStringLiteral("sSuitName"))});
+    });
     return entries;
 }
 

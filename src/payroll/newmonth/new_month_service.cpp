@@ -15,8 +15,7 @@ QList<int> intColumn(platform::Query &q)
 {
     QList<int> ids;
     q.open();
-    for (q.first(); !q.eof(); q.next())
-        ids.append(q.value(0).toInt());
+    q.forEachRow([&] { ids.append(q.value(0).toInt()); });
     q.close();
     return ids;
 }
@@ -80,7 +79,7 @@ void copyMonthTitles(platform::Database &db, int batchNo, int suitNo, const QStr
                             "WHERE sSalaryDate=:SalaryDate AND iSuitNo=:SuitNo ORDER BY iSalaryItemNo"));
     q.bind(QStringLiteral("SalaryDate"), source).bind(QStringLiteral("SuitNo"), suitNo);
     q.open();
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         const QVariantMap row{{QStringLiteral("BatchNo"), batchNo},
                               {QStringLiteral("SuitNo"), suitNo},
                               {QStringLiteral("ItemNo"), q.value(0)},
@@ -94,7 +93,7 @@ void copyMonthTitles(platform::Database &db, int batchNo, int suitNo, const QStr
         db.execute(QStringLiteral("INSERT INTO stsyTitle (iBatchNo, iSuitNo, sSalaryDate, sItemsName, sFormula, "
                                   "iSalaryItemNo) VALUES (:BatchNo, :SuitNo, :SalaryDate, :Name, :Formula, :ItemNo)"),
                    insert);
-    }
+    });
     q.close();
 }
 
@@ -192,8 +191,7 @@ QList<QPair<int, QString>> listDeptSuits(platform::Database &db, const QString &
     q.bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     q.open();
     QList<QPair<int, QString>> suits;
-    for (q.first(); !q.eof(); q.next())
-        suits.append({q.value(0).toInt(), q.value(1).toString()});
+    q.forEachRow([&] { suits.append({q.value(0).toInt(), q.value(1).toString()}); });
     q.close();
     return suits;
 }
@@ -207,8 +205,7 @@ QStringList listEarlierMonths(platform::Database &db, const QString &deptCode, c
     q.bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode)).bind(QStringLiteral("Year"), QString(year + QLatin1Char('%')));
     q.open();
     QStringList months;
-    for (q.first(); !q.eof(); q.next())
-        months.append(q.value(0).toString());
+    q.forEachRow([&] { months.append(q.value(0).toString()); });
     q.close();
     return months;
 }

@@ -16,9 +16,10 @@ QList<PickEmployee> listPickEmployees(platform::Database &db, const QString &dep
     q.bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));
     q.open();
     QList<PickEmployee> rows;
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                      q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString()});
+    });
     q.close();
     return rows;
 }

@@ -50,10 +50,10 @@ CutoffDay loadCutoffDay(platform::Database &db)
     query.bind(QStringLiteral("Kind"), CutoffDayKind);
     query.open();
     CutoffDay result;
-    for (query.first(); !query.eof(); query.next()) {
+    query.forEachRow([&] {
         result.id = query.asInt(QStringLiteral("iBaseInfoID"));
         result.day = qBound(1, query.asString(QStringLiteral("sPara1")).trimmed().toInt(), 31);
-    }
+    });
     return result;
 }
 

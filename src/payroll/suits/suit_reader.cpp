@@ -14,8 +14,7 @@ QList<SuitEntry> readLiveSuits(platform::Database &db)
     q.setSql(QStringLiteral("SELECT iSuitNo, sSuitName FROM stsysuit WHERE iflag = 1 ORDER BY sSuitName, iSuitNo"));
     q.open();
     QList<SuitEntry> suits;
-    for (q.first(); !q.eof(); q.next())
-        suits.append({q.asInt(QStringLiteral("iSuitNo")), q.asString(QStringLiteral("sSuitName"))});
+    q.forEachRow([&] { suits.append({q.asInt(QStringLiteral("iSuitNo")), q.asString(QStringLiteral("sSuitName"))}); });
     q.close();
     std::stable_sort(suits.begin(), suits.end(),
                      [](const SuitEntry &a, const SuitEntry &b) { return platform::gbkLessThan(a.name, b.name); });
@@ -30,11 +29,11 @@ QList<SalaryItemRow> readSuitItems(platform::Database &db, int suitNo)
     q.bind(QStringLiteral("SuitNo"), suitNo);
     q.open();
     QList<SalaryItemRow> items;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         items.append({q.asInt(QStringLiteral("iSalaryItemNo")), q.asString(QStringLiteral("sSalaryItemName")),
                       q.asFloat(QStringLiteral("fItemValue")), q.asInt(QStringLiteral("iflag")),
                       q.asString(QStringLiteral("sFormula")), q.asString(QStringLiteral("sFormulaText"))});
-    }
+    });
     q.close();
     return items;
 }

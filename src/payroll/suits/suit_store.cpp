@@ -266,8 +266,9 @@ platform::Done SuitStore::UpdateItem(int suitNo, int itemNo, const QString &trim
             q.bind(QStringLiteral("SuitNo"), suitNo).bind(QStringLiteral("Token"), itemToken(itemNo));
             q.open();
             QList<QPair<int, QString>> texts;
-            for (q.first(); !q.eof(); q.next())
+            q.forEachRow([&] {
                 texts.append({q.asInt(QStringLiteral("iSalaryItemNo")), q.asString(QStringLiteral("sFormulaText"))});
+            });
             q.close();
             for (auto &[number, text] : texts) {
                 TDMhrms::ReplaceAllText(text, oldName, trimmedName);
@@ -293,8 +294,7 @@ platform::Done SuitStore::DependentItems(int suitNo, int itemNo, QStringList &na
     QStringList read;
     try {
         q.open();
-        for (q.first(); !q.eof(); q.next())
-            read.append(q.asString(QStringLiteral("sSalaryItemName")));
+        q.forEachRow([&] { read.append(q.asString(QStringLiteral("sSalaryItemName"))); });
     } catch (const platform::DbError &) {
         return failure(SuitMessages::SaveFailed);
     }

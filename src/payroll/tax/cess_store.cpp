@@ -71,8 +71,7 @@ QStringList loadCessTableNames(platform::Database &db)
     q.setSql(QStringLiteral("SELECT DISTINCT sName FROM sthrmsBaseInfo WHERE iType=202 ORDER BY sName"));
     q.open();
     QStringList names;
-    for (q.first(); !q.eof(); q.next())
-        names.append(q.asString(QStringLiteral("sName")));
+    q.forEachRow([&] { names.append(q.asString(QStringLiteral("sName"))); });
     return names;
 }
 
@@ -83,10 +82,11 @@ QList<TaxBracket> loadCessTable(platform::Database &db, const QString &name)
     q.bind(QStringLiteral("sI"), name);
     q.open();
     QList<TaxBracket> brackets;
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         brackets.append(TaxBracket{qRound(q.asFloat(QStringLiteral("fValue"))), q.asString(QStringLiteral("sPara1")),
                                    q.asString(QStringLiteral("sPara2")), q.asFloat(QStringLiteral("fPara1")),
                                    q.asFloat(QStringLiteral("fPara2")), q.asInt(QStringLiteral("iBaseInfoID"))});
+    });
     return brackets;
 }
 

@@ -40,23 +40,13 @@ QString money(long double value) { return platform::formatFloat(SalaryNumberMask
 
 } // namespace
 
-TFrmPerTax::TFrmPerTax(QWidget *parent) : QDialog(parent)
+TFrmPerTax::TFrmPerTax(QWidget *parent) : TaxWindow(parent)
 {
     setObjectName(QStringLiteral("FrmPerTax"));
     setWindowTitle(QStringLiteral("个人所得税计算"));
     buildLeftPanel();
     buildRightPanel();
-    Lbl_SuitNo = tax::hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
-    Lbl_BatchNo = tax::hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
-    Lbl_Date = tax::hiddenLabel(this, QStringLiteral("Lbl_Date"));
-    Lbl_Posit = tax::hiddenLabel(this, QStringLiteral("Lbl_Posit"));
-    Lbl_DeptNo = tax::hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
-    Lbl_Date->clear();
-    Lbl_DeptNo->clear();
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(Pnl_Left);
-    layout->addWidget(Pnl_Right, 1);
+    placePanelsAndLabels();
     resize(860, 520);
 
     fillBracketList();
@@ -68,9 +58,7 @@ TFrmPerTax::TFrmPerTax(QWidget *parent) : QDialog(parent)
 
 void TFrmPerTax::buildLeftPanel()
 {
-    Pnl_Left = new QWidget(this);
-    Pnl_Left->setObjectName(QStringLiteral("Pnl_Left"));
-    Pnl_Left->setFixedWidth(305);
+    Pnl_Left = tax::makeLeftPanel(this);
 
     Edt_Salary = new QLineEdit(Pnl_Left);
     Edt_Salary->setObjectName(QStringLiteral("Edt_Salary"));
@@ -216,13 +204,6 @@ void TFrmPerTax::applyArgs(const ModuleArgs &args)
     tax::applyControlSettings(this, args);
 }
 
-void TFrmPerTax::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown && !event->spontaneous())
-        FormShow();
-}
-
 void TFrmPerTax::FormShow()
 {
     m_shown = true;
@@ -277,17 +258,6 @@ void TFrmPerTax::BBtn_CountClick()
     }
     GetTaxRate(income - t);
     Edt_PerTax->setText(platform::formatFloat(QStringLiteral("#0.00"), figures.tax));
-}
-
-payroll::SalaryMonth TFrmPerTax::month() const
-{
-    return payroll::SalaryMonth{Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(), Lbl_Date->text()};
-}
-
-int TFrmPerTax::itemPosition(const QString &itemName) const
-{
-    const payroll::SalaryMonth m = month();
-    return payroll::getItemColumnIndex(DMhrms->ADOConnectionHrms, itemName, m.Date, m.BatchNo, m.SuitNo);
 }
 
 void TFrmPerTax::BBtn_RefreshClick()

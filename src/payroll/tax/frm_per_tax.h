@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/modules/module_registry.h"
+#include "payroll/tax/frm_tax_window.h"
 #include "payroll/tax/month_tax_store.h"
 #include "payroll/tax/tax_brackets.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QCheckBox;
@@ -20,7 +20,7 @@ class QWidget;
 // "个人所得税计算": the personal income tax of one typed amount, or of every
 // employee of a salary month, written back into the month's items. TaxMode 0
 // is the monthly tax, 1 the year-end bonus tax.
-class TFrmPerTax : public QDialog {
+class TFrmPerTax : public TaxWindow {
     Q_OBJECT
 public:
     explicit TFrmPerTax(QWidget *parent = nullptr);
@@ -29,7 +29,7 @@ public:
     // the "Control.Property" keys.
     void applyArgs(const ModuleArgs &args);
 
-    void FormShow();
+    void FormShow() override;
     void BBtn_CountClick();
     void BBtn_RefreshClick();
     void BBtn_SelectAllClick();
@@ -53,10 +53,6 @@ public:
 
     int TaxMode = 0;
     int BonusItemPos = -1;
-    long double QuickDeduct = 0;
-
-    QWidget *Pnl_Left = nullptr;
-    QWidget *Pnl_Right = nullptr;
     QLineEdit *Edt_Salary = nullptr;
     QLabel *Lbl_SalaryNzj = nullptr;
     QLineEdit *Edt_SalaryNzj = nullptr;
@@ -76,31 +72,16 @@ public:
     QPushButton *BBtn_SelectAll = nullptr;
     QPushButton *BBtn_Invert = nullptr;
     QPushButton *BBtn_CountAll = nullptr;
-    QPushButton *BBtn_Import = nullptr;
-    QTreeWidget *LV_PerTax = nullptr;
-
-    QLabel *Lbl_SuitNo = nullptr;
-    QLabel *Lbl_BatchNo = nullptr;
-    QLabel *Lbl_Date = nullptr;
-    QLabel *Lbl_Posit = nullptr;
-    QLabel *Lbl_DeptNo = nullptr;
 
     // Columns of LV_PerTax.
     enum Column { ColNo = 0, ColName = 1, ColIncome = 2, ColTax = 3, ColExtra = 4, ColRate = 5 };
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void buildLeftPanel();
     void buildRightPanel();
     void fillBracketList();
-    payroll::SalaryMonth month() const;
-    int itemPosition(const QString &itemName) const;
     long double threshold() const;
     void setColumn(int column, const QString &caption, int width);
-
-    bool m_shown = false;
 };
 
 extern QPointer<TFrmPerTax> FrmPerTax;

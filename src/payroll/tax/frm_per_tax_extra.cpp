@@ -65,23 +65,13 @@ QComboBox *itemBox(QWidget *parent, const QString &name)
 
 } // namespace
 
-TFrmPerTaxExtra::TFrmPerTaxExtra(QWidget *parent) : QDialog(parent)
+TFrmPerTaxExtra::TFrmPerTaxExtra(QWidget *parent) : TaxWindow(parent)
 {
     setObjectName(QStringLiteral("FrmPerTaxExtra"));
     setWindowTitle(QStringLiteral("特殊税或业绩工资计算器（用户可自定义）"));
     buildLeftPanel();
     buildRightPanel();
-    Lbl_SuitNo = tax::hiddenLabel(this, QStringLiteral("Lbl_SuitNo"));
-    Lbl_BatchNo = tax::hiddenLabel(this, QStringLiteral("Lbl_BatchNo"));
-    Lbl_Date = tax::hiddenLabel(this, QStringLiteral("Lbl_Date"));
-    Lbl_Posit = tax::hiddenLabel(this, QStringLiteral("Lbl_Posit"));
-    Lbl_DeptNo = tax::hiddenLabel(this, QStringLiteral("Lbl_DeptNo"));
-    Lbl_Date->clear();
-    Lbl_DeptNo->clear();
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(Pnl_Left);
-    layout->addWidget(Pnl_Right, 1);
+    placePanelsAndLabels();
     resize(820, 520);
 
     platform::BusyCursor busy;
@@ -98,9 +88,7 @@ TFrmPerTaxExtra::TFrmPerTaxExtra(QWidget *parent) : QDialog(parent)
 
 void TFrmPerTaxExtra::buildLeftPanel()
 {
-    Pnl_Left = new QWidget(this);
-    Pnl_Left->setObjectName(QStringLiteral("Pnl_Left"));
-    Pnl_Left->setFixedWidth(305);
+    Pnl_Left = tax::makeLeftPanel(this);
 
     CbB_SalaryItem = itemBox(Pnl_Left, QStringLiteral("CbB_SalaryItem"));
     Edt_Salary = new QLineEdit(Pnl_Left);
@@ -226,13 +214,6 @@ void TFrmPerTaxExtra::applyRememberedChoices()
 
 void TFrmPerTaxExtra::applyArgs(const ModuleArgs &args) { tax::applyControlSettings(this, args); }
 
-void TFrmPerTaxExtra::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown && !event->spontaneous())
-        FormShow();
-}
-
 bool TFrmPerTaxExtra::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == LV_CessList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -346,17 +327,6 @@ void TFrmPerTaxExtra::BBtn_RefreshClick()
         CbB_LevelSalary->setEditText(table);
     }
     LoadCessTable(LV_CessList, CbB_LevelSalary->currentText().trimmed());
-}
-
-payroll::SalaryMonth TFrmPerTaxExtra::month() const
-{
-    return payroll::SalaryMonth{Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(), Lbl_Date->text()};
-}
-
-int TFrmPerTaxExtra::itemPosition(const QString &itemName) const
-{
-    const payroll::SalaryMonth m = month();
-    return payroll::getItemColumnIndex(DMhrms->ADOConnectionHrms, itemName, m.Date, m.BatchNo, m.SuitNo);
 }
 
 QString TFrmPerTaxExtra::missingItemText(const QString &itemName) const

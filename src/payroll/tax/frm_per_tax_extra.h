@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/modules/module_registry.h"
+#include "payroll/tax/frm_tax_window.h"
 #include "payroll/tax/month_tax_store.h"
 #include "payroll/tax/tax_brackets.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QAction;
@@ -21,7 +21,7 @@ class QWidget;
 // deduction with a bracket table the user keeps, for one typed amount or for
 // every employee of a salary month (source item A, target item B, C the
 // threshold and at the same time the name of the bracket table).
-class TFrmPerTaxExtra : public QDialog {
+class TFrmPerTaxExtra : public TaxWindow {
     Q_OBJECT
 public:
     explicit TFrmPerTaxExtra(QWidget *parent = nullptr);
@@ -29,7 +29,7 @@ public:
     // The opener's hidden labels and "Control.Property" keys.
     void applyArgs(const ModuleArgs &args);
 
-    void FormShow();
+    void FormShow() override;
     void BBtn_CountClick();
     void BBtn_RefreshClick();
     void BBtn_RefreshCountClick();
@@ -56,10 +56,6 @@ public:
     long double GetExtraTaxRate(long double amount);
     bool DeleteCessRow(int id);
 
-    long double QuickDeduct = 0;
-
-    QWidget *Pnl_Left = nullptr;
-    QWidget *Pnl_Right = nullptr;
     QComboBox *CbB_SalaryItem = nullptr;
     QLineEdit *Edt_Salary = nullptr;
     QComboBox *CbB_CessItem = nullptr;
@@ -77,20 +73,11 @@ public:
     QAction *N_Delete = nullptr;
 
     QPushButton *BBtn_RefreshCount = nullptr;
-    QPushButton *BBtn_Import = nullptr;
-    QTreeWidget *LV_PerTax = nullptr;
-
-    QLabel *Lbl_SuitNo = nullptr;
-    QLabel *Lbl_BatchNo = nullptr;
-    QLabel *Lbl_Date = nullptr;
-    QLabel *Lbl_Posit = nullptr;
-    QLabel *Lbl_DeptNo = nullptr;
 
     // Columns of LV_PerTax.
     enum Column { ColId = 0, ColName = 1, ColSource = 2, ColTarget = 3, ColFurther1 = 4, ColFurther2 = 5 };
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -100,12 +87,9 @@ private:
     QTreeWidgetItem *selectedBracket() const;
     // Runs the bracket editor for the id ("0": a new bracket) and reloads the list.
     void editBracket(int id, const QString &caption);
-    payroll::SalaryMonth month() const;
-    int itemPosition(const QString &itemName) const;
     QString missingItemText(const QString &itemName) const;
 
     QList<payroll::tax::TaxBracket> m_brackets; // the rows of LV_CessList
-    bool m_shown = false;
 };
 
 extern QPointer<TFrmPerTaxExtra> FrmPerTaxExtra;

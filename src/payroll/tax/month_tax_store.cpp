@@ -45,10 +45,11 @@ std::vector<MonthIncomeRow> loadMonthIncome(platform::Database &db, const Salary
     q.open();
     std::vector<MonthIncomeRow> rows;
     rows.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         rows.push_back(MonthIncomeRow{q.asInt(QStringLiteral("iEmplyID")), q.asString(QStringLiteral("sEmplyNo")),
                                       q.asString(QStringLiteral("sName")), q.asFloat(QStringLiteral("fAmount")),
                                       secondColumn.isEmpty() ? 0.0 : q.asFloat(QStringLiteral("fSecond"))});
+    });
     return rows;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,32 @@ QPushButton *namedButton(QWidget *parent, const QString &name, const QString &ca
 QLabel *hiddenLabel(QWidget *parent, const QString &name)
 {
     return platform::hiddenLabel(parent, name, QStringLiteral("0"));
+}
+
+void addMonthLabels(QWidget *window, const MonthLabels &labels)
+{
+    labels.suitNo = hiddenLabel(window, QStringLiteral("Lbl_SuitNo"));
+    labels.batchNo = hiddenLabel(window, QStringLiteral("Lbl_BatchNo"));
+    labels.date = hiddenLabel(window, QStringLiteral("Lbl_Date"));
+    labels.posit = hiddenLabel(window, QStringLiteral("Lbl_Posit"));
+    labels.deptNo = hiddenLabel(window, QStringLiteral("Lbl_DeptNo"));
+    labels.date->clear();
+    labels.deptNo->clear();
+}
+
+QWidget *makeLeftPanel(QWidget *window)
+{
+    auto *panel = new QWidget(window);
+    panel->setObjectName(QStringLiteral("Pnl_Left"));
+    panel->setFixedWidth(305);
+    return panel;
+}
+
+void placePanels(QWidget *window, QWidget *left, QWidget *right)
+{
+    auto *layout = new QHBoxLayout(window);
+    layout->addWidget(left);
+    layout->addWidget(right, 1);
 }
 
 void paintOddRows(QTreeWidget *list, const QColor &colour)

@@ -38,6 +38,21 @@ void applyControlSettings(QWidget *window, const ModuleArgs &args);
 QPushButton *namedButton(QWidget *parent, const QString &name, const QString &caption);
 // A hidden label "0" that carries a value the opener hands over.
 QLabel *hiddenLabel(QWidget *parent, const QString &name);
+// The hidden labels that carry the salary month, the position of the
+// opener's choice and the department; the date and the department start
+// empty.
+struct MonthLabels {
+    QLabel *&suitNo;
+    QLabel *&batchNo;
+    QLabel *&date;
+    QLabel *&posit;
+    QLabel *&deptNo;
+};
+void addMonthLabels(QWidget *window, const MonthLabels &labels);
+// The left panel of fixed width, named "Pnl_Left".
+QWidget *makeLeftPanel(QWidget *window);
+// The two panels side by side, the right one taking the rest of the width.
+void placePanels(QWidget *window, QWidget *left, QWidget *right);
 // Paints every second row (the second, fourth, ...) of the list.
 void paintOddRows(QTreeWidget *list, const QColor &colour);
 

@@ -10,6 +10,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/hidden_label.h"
 
 #include <QCheckBox>
@@ -77,15 +78,9 @@ TFmlogicSalary::TFmlogicSalary(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     auto *tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto toolButton = [&](QToolButton *&target, const QString &name, const QString &text) {
-        target = new QToolButton(tools);
-        target->setObjectName(name);
-        target->setText(text);
-        tools->addWidget(target);
-    };
-    toolButton(TBtn_Exit, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"));
-    toolButton(TBtn_SelectAll, QStringLiteral("TBtn_SelectAll"), QStringLiteral("全选"));
-    toolButton(TBtn_Invert, QStringLiteral("TBtn_Invert"), QStringLiteral("反选"));
+    TBtn_Exit = platform::addToolBarButton(tools, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"));
+    TBtn_SelectAll = platform::addToolBarButton(tools, QStringLiteral("TBtn_SelectAll"), QStringLiteral("全选"));
+    TBtn_Invert = platform::addToolBarButton(tools, QStringLiteral("TBtn_Invert"), QStringLiteral("反选"));
     layout->addWidget(tools);
 
     auto *body = new QHBoxLayout;

@@ -71,8 +71,7 @@ QStringList loadGroupItemNames(platform::Database &db, int suitNo, int batchNo)
     q.bind(QStringLiteral("SuitNo"), suitNo).bind(QStringLiteral("BatchNo"), batchNo);
     q.open();
     QStringList names;
-    for (q.first(); !q.eof(); q.next())
-        names.append(q.asString(QStringLiteral("sItemsName")));
+    q.forEachRow([&] { names.append(q.asString(QStringLiteral("sItemsName"))); });
     return names;
 }
 

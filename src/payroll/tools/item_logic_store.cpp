@@ -27,10 +27,11 @@ QList<LogicSourceRow> loadLogicSourceValues(platform::Database &db, const Salary
     q.open();
     QList<LogicSourceRow> rows;
     rows.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         rows.append(LogicSourceRow{q.asString(QStringLiteral("sEmplyNo")), q.asInt(QStringLiteral("iEmplyID")),
                                    q.asString(QStringLiteral("sName")), q.asString(QStringLiteral("sSex")),
                                    q.asFloat(QStringLiteral("fValue"))});
+    });
     return rows;
 }
 

@@ -417,8 +417,7 @@ QStringList firstColumn(Database &db, const QString &sql, const QVariantMap &par
         q.bind(it.key(), it.value());
     q.open();
     QStringList values;
-    for (q.first(); !q.eof(); q.next())
-        values << q.value(0).toString();
+    q.forEachRow([&] { values << q.value(0).toString(); });
     return values;
 }
 } // namespace

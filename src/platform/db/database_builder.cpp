@@ -91,12 +91,12 @@ void numberRowsAsSQLiteDoes(Database &db)
                                "WHERE i.indisprimary AND i.indnatts = 1 AND a.atttypid = 'integer'::regtype "
                                "AND c.relnamespace = current_schema()::regnamespace"));
     keys.open();
-    for (keys.first(); !keys.eof(); keys.next()) {
+    keys.forEachRow([&] {
         const QString table = keys.value(0).toString(), column = keys.value(1).toString();
         db.executeScript(QStringLiteral("CREATE TRIGGER %1_number BEFORE INSERT ON %1 FOR EACH ROW "
                                         "EXECUTE FUNCTION calvento_number_row('%2')")
                              .arg(table, column));
-    }
+    });
 }
 
 // The seed's empty password of "admin" comes with a salt of its own in

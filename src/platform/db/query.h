@@ -59,6 +59,14 @@ public:
     }
     void last() { moveTo(int(m_rows.size()) - 1); }
     virtual void moveTo(int index) { m_pos = index; }
+    // Runs `read` on every row from the first on, the query standing on the
+    // row; afterwards it stands past the last row.
+    template <typename Read>
+    void forEachRow(Read &&read)
+    {
+        for (first(); !eof(); next())
+            read();
+    }
     // Adds an empty row (all fields NULL) at the end and moves to it, for an
     // editor that fills in a new record; it is not written by itself.
     virtual void appendEmptyRow();

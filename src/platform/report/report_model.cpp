@@ -5,26 +5,6 @@
 
 namespace platform {
 
-QSizeF PageSetup::paperSize() const
-{
-    QPageSize::PageSizeId id = QPageSize::A4;
-    switch (paper) {
-    case PaperSize::A4: id = QPageSize::A4; break;
-    case PaperSize::A3: id = QPageSize::A3; break;
-    case PaperSize::B4: id = QPageSize::B4; break;
-    }
-    const QSizeF mm = QPageSize::size(id, QPageSize::Millimeter);
-    QSizeF units(mm.width() * kReportUnitsPerMm, mm.height() * kReportUnitsPerMm);
-    if (orientation == Orientation::Landscape)
-        units.transpose();
-    return units;
-}
-
-QRectF PageSetup::printableRect() const
-{
-    return QRectF(QPointF(0, 0), paperSize()).marginsRemoved(margins);
-}
-
 QString reportFontFamily(FontFace face)
 {
     // The designed forms use 宋体 (a serif) and 黑体 (a sans-serif); fonts-noto-cjk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/page_setup.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -10,23 +12,6 @@
 #include <vector>
 
 namespace platform {
-
-// Every position and size of a report is in report units: 1/96 inch (a screen
-// pixel at zoom 100), the unit in which the forms give their layouts.
-constexpr double kReportUnitsPerInch = 96.0;
-constexpr double kReportUnitsPerMm = kReportUnitsPerInch / 25.4;
-
-enum class PaperSize { A4, A3, B4 };
-enum class Orientation { Portrait, Landscape };
-
-struct PageSetup {
-    PaperSize paper = PaperSize::A4;
-    Orientation orientation = Orientation::Portrait;
-    QMarginsF margins{19, 38, 19, 38}; // report units: left, top, right, bottom
-
-    QSizeF paperSize() const;     // in report units, oriented
-    QRectF printableRect() const; // the paper less the margins
-};
 
 // "宋体" and "黑体" of the designed forms; both are drawn with the installed CJK
 // font (see reportFontFamily).

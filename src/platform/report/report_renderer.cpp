@@ -15,7 +15,7 @@ namespace {
 QPageLayout pageLayoutOf(const PageSetup &setup)
 {
     QPageSize::PageSizeId id = QPageSize::A4;
-    switch (setup.paper) {
+    switch (setup.paper.value_or(PaperSize::A4)) {
     case PaperSize::A4: id = QPageSize::A4; break;
     case PaperSize::A3: id = QPageSize::A3; break;
     case PaperSize::B4: id = QPageSize::B4; break;

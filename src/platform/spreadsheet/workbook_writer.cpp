@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <xlsxwriter.h>
@@ -18,6 +19,19 @@ namespace {
 constexpr int MaxCellText = 32767;
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
+
+uint8_t excelPaperCode(PaperSize paper)
+{
+    switch (paper) {
+    case PaperSize::A3: return 8;
+    case PaperSize::B4: return 12;
+    case PaperSize::A4: break;
+    }
+    return 9;
+}
+
+// Report units as the file's inches, to a thousandth: the usual 0.7 stays 0.7.
+double inches(double units) { return std::round(units / kReportUnitsPerInch * 1000) / 1000; }
 
 QString sheetNameFrom(const QString &wanted, int number)
 {
@@ -180,11 +194,12 @@ private:
 
     void writePageSetup(const PageSetup &page)
     {
-        if (page.landscape)
+        if (page.orientation == Orientation::Landscape)
             worksheet_set_landscape(m_sheet);
-        if (page.paper > 0)
-            worksheet_set_paper(m_sheet, uint8_t(page.paper));
-        worksheet_set_margins(m_sheet, page.leftMargin, page.rightMargin, page.topMargin, page.bottomMargin);
+        if (page.paper)
+            worksheet_set_paper(m_sheet, excelPaperCode(*page.paper));
+        const QMarginsF &m = page.margins;
+        worksheet_set_margins(m_sheet, inches(m.left()), inches(m.right()), inches(m.top()), inches(m.bottom()));
         if (page.repeatFirstRow > 0 && page.repeatLastRow >= page.repeatFirstRow)
             check(worksheet_repeat_rows(m_sheet, page.repeatFirstRow - 1, page.repeatLastRow - 1));
         if (page.fitToPageWidth)

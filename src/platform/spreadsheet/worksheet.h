@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/page_setup.h"
 #include "platform/spreadsheet/cell_format.h"
 #include "platform/spreadsheet/spreadsheet_values.h"
 
@@ -24,14 +25,6 @@ struct CellRange {
         return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
     }
     bool operator==(const CellRange &) const = default;
-};
-
-struct PageSetup {
-    bool landscape = false;
-    int paper = 0; // Excel paper code: 9 A4, 8 A3, 12 B4; 0 the printer's default
-    double leftMargin = 0.7, rightMargin = 0.7, topMargin = 0.75, bottomMargin = 0.75; // inches
-    int repeatFirstRow = 0, repeatLastRow = 0; // rows printed on every page; 0: none
-    bool fitToPageWidth = false;
 };
 
 // One worksheet being written, held in memory until the workbook is saved,
@@ -103,7 +96,7 @@ private:
     std::map<int, double> m_rowHeights;
     std::map<int, double> m_columnWidths;
     std::vector<CellRange> m_merges;
-    PageSetup m_page;
+    PageSetup m_page = worksheetPageDefaults();
 };
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/hidden_label.h"
 #include "statistics_import/allowance/birthday_allowance.h"
 
@@ -63,14 +64,8 @@ TFmBirhtDaySub::TFmBirhtDaySub(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     auto *tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto toolButton = [](QToolBar *bar, QToolButton *&target, const QString &name, const QString &text) {
-        target = new QToolButton(bar);
-        target->setObjectName(name);
-        target->setText(text);
-        bar->addWidget(target);
-    };
-    toolButton(tools, TBtn_Close, QStringLiteral("TBtn_Close"), QStringLiteral("退出"));
-    toolButton(tools, TBtn_Rush, QStringLiteral("TBtn_Rush"), QStringLiteral("刷新"));
+    TBtn_Close = platform::addToolBarButton(tools, QStringLiteral("TBtn_Close"), QStringLiteral("退出"));
+    TBtn_Rush = platform::addToolBarButton(tools, QStringLiteral("TBtn_Rush"), QStringLiteral("刷新"));
     tools->addSeparator();
     SpinEditYear = new QSpinBox(tools);
     SpinEditYear->setObjectName(QStringLiteral("SpinEditYear"));
@@ -84,9 +79,9 @@ TFmBirhtDaySub::TFmBirhtDaySub(QWidget *parent) : QDialog(parent)
     tools->addWidget(CbB_Day);
     tools->addWidget(new QLabel(QStringLiteral("日"), tools));
     tools->addSeparator();
-    toolButton(tools, SBtn_SelA, QStringLiteral("SBtn_SelA"), QStringLiteral("全选"));
-    toolButton(tools, SBtn_SelAr, QStringLiteral("SBtn_SelAr"), QStringLiteral("反选"));
-    toolButton(tools, TBtn_Print, QStringLiteral("TBtn_Print"), QStringLiteral("打印"));
+    SBtn_SelA = platform::addToolBarButton(tools, QStringLiteral("SBtn_SelA"), QStringLiteral("全选"));
+    SBtn_SelAr = platform::addToolBarButton(tools, QStringLiteral("SBtn_SelAr"), QStringLiteral("反选"));
+    TBtn_Print = platform::addToolBarButton(tools, QStringLiteral("TBtn_Print"), QStringLiteral("打印"));
     auto *printMenu = new QMenu(TBtn_Print);
     QAction *printList = printMenu->addAction(QStringLiteral("打印员工名细列表"));
     printList->setObjectName(QStringLiteral("MMN_P_EMlist"));
@@ -108,7 +103,7 @@ TFmBirhtDaySub::TFmBirhtDaySub(QWidget *parent) : QDialog(parent)
     CbB_Price->setMinimumWidth(70);
     settings->addWidget(CbB_Price);
     settings->addWidget(new QLabel(QStringLiteral("元 "), settings));
-    toolButton(settings, SBtn_Count, QStringLiteral("SBtn_Count"), QStringLiteral("核算"));
+    SBtn_Count = platform::addToolBarButton(settings, QStringLiteral("SBtn_Count"), QStringLiteral("核算"));
     settings->addSeparator();
     settings->addWidget(new QLabel(QStringLiteral("导入工资项目"), settings));
     CbB_Item = new QComboBox(settings);
@@ -117,7 +112,7 @@ TFmBirhtDaySub::TFmBirhtDaySub(QWidget *parent) : QDialog(parent)
     CbB_Item->addItem(QStringLiteral("生日补贴"));
     CbB_Item->setMinimumWidth(110);
     settings->addWidget(CbB_Item);
-    toolButton(settings, SBtn_Inport, QStringLiteral("SBtn_Inport"), QStringLiteral("导入"));
+    SBtn_Inport = platform::addToolBarButton(settings, QStringLiteral("SBtn_Inport"), QStringLiteral("导入"));
     ChB_AutoCount = new QCheckBox(QStringLiteral("导入自动重新计算工资"), settings);
     ChB_AutoCount->setObjectName(QStringLiteral("ChB_AutoCount"));
     settings->addWidget(ChB_AutoCount);

@@ -65,7 +65,7 @@ QList<ChangedEmployee> readChangeList(platform::Query &query, const ChangeRange 
     query.open();
     const QString dateField = dateColumn(range.kind).column;
     QList<ChangedEmployee> people;
-    for (query.first(); !query.eof(); query.next()) {
+    query.forEachRow([&] {
         ChangedEmployee e;
         e.id = query.asInt(QStringLiteral("iEmplyID"));
         e.name = query.asString(QStringLiteral("sName"));
@@ -78,7 +78,7 @@ QList<ChangedEmployee> readChangeList(platform::Query &query, const ChangeRange 
         e.date = query.asString(dateField);
         e.woman = query.asString(QStringLiteral("sSex")) == QStringLiteral("女");
         people << e;
-    }
+    });
     query.close();
     return people;
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/ui/image_list.h"
+#include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/escape_closes.h"
 
 #include <QCheckBox>
@@ -126,22 +127,20 @@ TFmHumanWork::TFmHumanWork(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(580, 420);
 
-    auto tool = [this](const char *name, const QString &hint) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(hint);
-        b->setToolTip(hint);
+    SBtn_Refresh = platform::makeToolButton(this, QStringLiteral("SBtn_Refresh"), QStringLiteral("刷新统计信息"));
+    SBtn_DayToYili = platform::makeToolButton(this, QStringLiteral("SBtn_DayToYili"), QStringLiteral("阳历换算阴历"));
+    SBtn_PrintEmStatInfo =
+        platform::makeToolButton(this, QStringLiteral("SBtn_PrintEmStatInfo"), QStringLiteral("打印统计信息"));
+    SBtn_PrintEmList = platform::makeToolButton(this, QStringLiteral("SBtn_PrintEmList"), QStringLiteral("打印当前人员列表"));
+    SBtn_NewEmInfo = platform::makeToolButton(this, QStringLiteral("SBtn_NewEmInfo"), QStringLiteral("当前人员列表导为Excel"));
+    SBtn_EmIcon = platform::makeToolButton(this, QStringLiteral("SBtn_EmIcon"), QStringLiteral("图标方式察看人员"));
+    SBtn_EmList = platform::makeToolButton(this, QStringLiteral("SBtn_EmList"), QStringLiteral("列表方式察看人员"));
+    SBtn_Close = platform::makeToolButton(this, QStringLiteral("SBtn_Close"), QStringLiteral("退出"));
+    for (QToolButton *b : {SBtn_Refresh, SBtn_DayToYili, SBtn_PrintEmStatInfo, SBtn_PrintEmList, SBtn_NewEmInfo,
+                           SBtn_EmIcon, SBtn_EmList, SBtn_Close}) {
+        b->setToolTip(b->text());
         b->setAutoRaise(true);
-        return b;
-    };
-    SBtn_Refresh = tool("SBtn_Refresh", QStringLiteral("刷新统计信息"));
-    SBtn_DayToYili = tool("SBtn_DayToYili", QStringLiteral("阳历换算阴历"));
-    SBtn_PrintEmStatInfo = tool("SBtn_PrintEmStatInfo", QStringLiteral("打印统计信息"));
-    SBtn_PrintEmList = tool("SBtn_PrintEmList", QStringLiteral("打印当前人员列表"));
-    SBtn_NewEmInfo = tool("SBtn_NewEmInfo", QStringLiteral("当前人员列表导为Excel"));
-    SBtn_EmIcon = tool("SBtn_EmIcon", QStringLiteral("图标方式察看人员"));
-    SBtn_EmList = tool("SBtn_EmList", QStringLiteral("列表方式察看人员"));
-    SBtn_Close = tool("SBtn_Close", QStringLiteral("退出"));
+    }
     // Short texts on the bar; the hints say the rest.
     SBtn_Refresh->setText(QStringLiteral("刷新"));
     SBtn_DayToYili->setText(QStringLiteral("换算"));

@@ -146,7 +146,7 @@ QList<ReminderPerson> ReminderQueries::People(const platform::SqlStatement &stat
     statement.applyTo(q);
     q.open();
     QList<ReminderPerson> people;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         ReminderPerson p;
         p.id = q.asInt(QStringLiteral("iEmplyID"));
         p.name = q.asString(QStringLiteral("sName"));
@@ -165,7 +165,7 @@ QList<ReminderPerson> ReminderQueries::People(const platform::SqlStatement &stat
         if (!customColumn.isEmpty())
             p.customValue = q.asString(customColumn);
         people.append(p);
-    }
+    });
     q.close();
     return people;
 }
@@ -177,14 +177,14 @@ QList<CustomDateColumn> ReminderQueries::CustomDateColumns(int layout)
     q.bind(QStringLiteral("PfPara2"), layout);
     q.open();
     QList<CustomDateColumn> columns;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         const QString field = q.asString(QStringLiteral("sPara1"));
         for (int k = 1; k <= 9; ++k)
             if (field == customColumnName(k)) {
                 columns.append({k, q.asString(QStringLiteral("sName"))});
                 break;
             }
-    }
+    });
     q.close();
     return columns;
 }

@@ -69,8 +69,9 @@ QList<CountRow> readCounts(platform::Query &query, const platform::SqlStatement 
     statement.applyTo(query);
     query.open();
     QList<CountRow> rows;
-    for (query.first(); !query.eof(); query.next())
+    query.forEachRow([&] {
         rows << CountRow{titleText(query.value(QStringLiteral("Title"))), query.asFloat(QStringLiteral("Num"))};
+    });
     query.close();
     return rows;
 }

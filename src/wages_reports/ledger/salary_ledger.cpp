@@ -45,11 +45,12 @@ std::vector<LedgerEmployee> loadEmployees(platform::Database &db, const platform
     q.open();
     std::vector<LedgerEmployee> employees;
     employees.reserve(size_t(q.recordCount()));
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         employees.push_back(LedgerEmployee{q.asInt(QStringLiteral("iEmplyID")), q.asString(QStringLiteral("sEmplyNo")),
                                            q.asString(QStringLiteral("sName")), q.asString(QStringLiteral("sSex")),
                                            q.asString(QStringLiteral("sDept")), q.asString(QStringLiteral("sTitle")),
                                            q.asInt(QStringLiteral("iflag"))});
+    });
     return employees;
 }
 

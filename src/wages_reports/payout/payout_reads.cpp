@@ -46,8 +46,7 @@ QList<PayoutRow> payoutRows(platform::Database &db, const platform::SqlStatement
     statement.applyTo(q);
     q.open();
     QList<PayoutRow> rows;
-    for (q.first(); !q.eof(); q.next())
-        rows.append(payoutRow(q));
+    q.forEachRow([&] { rows.append(payoutRow(q)); });
     return rows;
 }
 
@@ -114,10 +113,11 @@ QList<PayableRow> readPayable(platform::Database &db, const PayoutPeriod &period
     payableStatement(period, deptCode, DeptScope::Subtree).applyTo(q);
     q.open();
     QList<PayableRow> rows;
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         rows.append(PayableRow{q.asInt(QStringLiteral("iEmplyID")), q.asString(QStringLiteral("sEmplyNo")).trimmed(),
                                q.asString(QStringLiteral("sName")).trimmed(), q.asFloat(QStringLiteral("fTotal")),
                                q.asFloat(QStringLiteral("PayOut"))});
+    });
     return rows;
 }
 

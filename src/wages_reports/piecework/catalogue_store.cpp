@@ -95,8 +95,7 @@ platform::Outcome<std::vector<CatalogueEntry>> listEntries(platform::Database &d
     if (!q.tryOpen())
         return databaseNotice(OpenFailedText);
     std::vector<CatalogueEntry> rows;
-    for (q.first(); !q.eof(); q.next())
-        rows.push_back(entryOf(q, spec));
+    q.forEachRow([&] { rows.push_back(entryOf(q, spec)); });
     return rows;
 }
 

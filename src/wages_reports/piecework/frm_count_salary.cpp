@@ -4,6 +4,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/tool_bar_button.h"
 #include "wages_reports/piecework/count_salary_prices.h"
 #include "wages_reports/piecework/frm_edt_count_salary.h"
 #include "wages_reports/piecework/frm_product.h"
@@ -98,16 +99,12 @@ void TFrmCountSalary::addLeftBottomControls(QWidget *panel, QVBoxLayout *layout)
     Edt_Price = new QLineEdit(QStringLiteral("0.0"), panel);
     Edt_Price->setObjectName(QStringLiteral("Edt_Price"));
     m_priceKeys = WageKeyFilter::install(Edt_Price, piecework::WageKeyRule::amount(Mask));
-    const auto button = [panel](QToolButton *&target, const QString &name, const QString &text) {
-        target = new QToolButton(panel);
-        target->setObjectName(name);
-        target->setText(text);
-        target->setEnabled(false);
-    };
-    button(SBtn_ModPrice, QStringLiteral("SBtn_ModPrice"), QStringLiteral("修改单价"));
+    SBtn_ModPrice = platform::makeToolButton(panel, QStringLiteral("SBtn_ModPrice"), QStringLiteral("修改单价"));
     SBtn_ModPrice->setToolTip(QStringLiteral("请先在右面列表中对要修改的记录打勾"));
-    button(SBtn_SelectAll, QStringLiteral("SBtn_SelectAll"), QStringLiteral("全选"));
-    button(SBtn_UnSelectAll, QStringLiteral("SBtn_UnSelectAll"), QStringLiteral("反选"));
+    SBtn_SelectAll = platform::makeToolButton(panel, QStringLiteral("SBtn_SelectAll"), QStringLiteral("全选"));
+    SBtn_UnSelectAll = platform::makeToolButton(panel, QStringLiteral("SBtn_UnSelectAll"), QStringLiteral("反选"));
+    for (QToolButton *b : {SBtn_ModPrice, SBtn_SelectAll, SBtn_UnSelectAll})
+        b->setEnabled(false);
 
     auto *grid = new QGridLayout;
     grid->addWidget(ChB_ModPrice, 0, 0, 1, 3);

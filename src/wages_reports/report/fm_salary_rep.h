@@ -12,9 +12,8 @@
 // The salary report form: never shown itself, it holds the print settings,
 // read anew at each creation, and runs one print at a time. Each print frees
 // the form when its preview closes. The salary sheet and the pay slips are
-// laid out here; the operations whose layout is not part of the program yet
-// show the stand-in window with the values handed over. The sign-off sheets
-// and the yearly report live in fm_salary_rep_sheets.cpp.
+// laid out here; the sign-off sheets and the yearly report live in
+// fm_salary_rep_sheets.cpp.
 class TFmSalaryRep : public SalaryReportForm {
     Q_OBJECT
 public:

@@ -99,13 +99,13 @@ ImportEmployees::ImportEmployees(platform::Database &db, ImportKey key)
              + QStringLiteral(" AS sKey FROM sthrEmployee WHERE iFlag<>1 ORDER BY iEmplyID"));
     q.open();
     m_employees.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         if (q.isNull(QStringLiteral("sKey")))
-            continue;
+            return;
         m_byKey[foldedKey(q.asString(QStringLiteral("sKey")))].append(m_employees.size());
         m_employees.append({q.asInt(QStringLiteral("iEmplyID")), q.asString(QStringLiteral("sName")),
                             q.asString(QStringLiteral("sDept"))});
-    }
+    });
 }
 
 int ImportEmployees::find(const QString &key, QStringList &lines) const

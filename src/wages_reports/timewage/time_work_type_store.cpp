@@ -45,8 +45,7 @@ QList<WorkType> ListWorkTypes(platform::Database &db, int condition, const QStri
     }
     q.open();
     QList<WorkType> out;
-    for (q.first(); !q.eof(); q.next())
-        out.append(readWorkType(q));
+    q.forEachRow([&] { out.append(readWorkType(q)); });
     return out;
 }
 

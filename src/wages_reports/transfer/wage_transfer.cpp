@@ -38,10 +38,11 @@ QList<WageTotal> listWageTotals(platform::Database &db, WageKind kind, const QSt
     q.open();
     QList<WageTotal> totals;
     totals.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next())
+    q.forEachRow([&] {
         totals.append({q.asInt(QStringLiteral("iEmplyId")), q.asFloat(QStringLiteral("total")),
                        q.asString(QStringLiteral("sName")), q.asString(QStringLiteral("sSex")),
                        q.asString(QStringLiteral("sEmplyNo"))});
+    });
     return totals;
 }
 

@@ -49,7 +49,7 @@ platform::Outcome<QList<WageRow>> readRows(platform::Query &q, const WageTableSp
     if (!q.tryOpen())
         return databaseNotice(OpenFailedText, false);
     QList<WageRow> rows;
-    for (q.first(); !q.eof(); q.next()) {
+    q.forEachRow([&] {
         WageRow row;
         row.id = q.asInt(spec.keyColumn);
         row.sex = q.asString(QStringLiteral("sSex"));
@@ -57,7 +57,7 @@ platform::Outcome<QList<WageRow>> readRows(platform::Query &q, const WageTableSp
         for (const WageColumn &c : spec.columns)
             row.cells << cellText(q, c, mask);
         rows << row;
-    }
+    });
     return rows;
 }
 
