@@ -56,8 +56,7 @@ void refuseResultsOutOfRange(platform::Database &db, const SalaryMonth &month, c
             .bind(QStringLiteral("Suit"), month.SuitNo)
             .bind(QStringLiteral("Employee"), employeeId);
         q.open();
-        for (q.first(); !q.eof(); q.next())
-            platform::storedFloat(applied(q.asFloat(column), function, value), itemName);
+        q.forEachRow([&] { platform::storedFloat(applied(q.asFloat(column), function, value), itemName); });
     }
 }
 
