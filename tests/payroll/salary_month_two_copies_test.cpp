@@ -41,7 +41,7 @@ TEST_F(SalaryMonthTwoCopiesTest, AMonthMadeInOneCopyIsReadWholeInTheOther)
     ASSERT_TRUE(suits.LoadItems(*suit, items));
     ASSERT_EQ(items.size(), 4);
     ASSERT_EQ(items.last().name, payroll::NetPayItemName);
-    suits.SaveFormula(items.last().itemNo, QStringLiteral("基本工资+奖金-扣款"),
+    suits.SaveFormula(items.last(), QStringLiteral("基本工资+奖金-扣款"),
                       QStringLiteral(":g%1@+:g%2@-:g%3@").arg(*basic).arg(*bonus).arg(*fee));
     payroll::SuitAgentStore(db()).Assign({1, 2, 3}, *suit);
 

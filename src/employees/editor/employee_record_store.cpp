@@ -277,8 +277,8 @@ platform::Outcome<SavedEmployee> saveEmployee(TDMhrms &dm, const EmployeeSave &s
         saved.defineVersion = platform::RowVersion::read(db, QStringLiteral("sthrEmplyDefine"),
                                                          {{QStringLiteral("iEmplyID"), saved.defineRowId}});
         transaction.commit();
-    } catch (const platform::RecordChangedError &e) {
-        return platform::Notice{QStringLiteral("提示"), e.message(), platform::NoticeKind::Plain};
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return accessError();
     }

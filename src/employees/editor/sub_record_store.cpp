@@ -119,8 +119,8 @@ platform::Outcome<SubRecord> saveSubRecord(TDMhrms &dm, const SubRecordTable &ta
         saved.version = platform::RowVersion::read(db, table.table, {{table.idColumn, id}});
         transaction.commit();
         return saved;
-    } catch (const platform::RecordChangedError &e) {
-        return platform::Notice{QStringLiteral("提示"), e.message()};
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return accessError();
     }

@@ -15,7 +15,8 @@ QList<SuitEntry> readLiveSuits(platform::Database &db)
     q.open();
     QList<SuitEntry> suits;
     for (q.first(); !q.eof(); q.next())
-        suits.append({q.asInt(QStringLiteral("iSuitNo")), q.asString(QStringLiteral("sSuitName"))});
+        suits.append({q.asInt(QStringLiteral("iSuitNo")), q.asString(QStringLiteral("sSuitName")),
+                      platform::RowVersion::of(q, QStringLiteral("stsysuit"), {QStringLiteral("iSuitNo")})});
     q.close();
     std::stable_sort(suits.begin(), suits.end(),
                      [](const SuitEntry &a, const SuitEntry &b) { return platform::gbkLessThan(a.name, b.name); });
@@ -33,7 +34,8 @@ QList<SalaryItemRow> readSuitItems(platform::Database &db, int suitNo)
     for (q.first(); !q.eof(); q.next()) {
         items.append({q.asInt(QStringLiteral("iSalaryItemNo")), q.asString(QStringLiteral("sSalaryItemName")),
                       q.asFloat(QStringLiteral("fItemValue")), q.asInt(QStringLiteral("iflag")),
-                      q.asString(QStringLiteral("sFormula")), q.asString(QStringLiteral("sFormulaText"))});
+                      q.asString(QStringLiteral("sFormula")), q.asString(QStringLiteral("sFormulaText")),
+                      platform::RowVersion::of(q, QStringLiteral("stsySalaryItem"), {QStringLiteral("iSalaryItemNo")})});
     }
     q.close();
     return items;

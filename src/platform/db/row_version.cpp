@@ -39,11 +39,24 @@ QString whereKey(const QStringList &columns, const QVariantList &values, QVarian
     return terms.join(QStringLiteral(" AND "));
 }
 
+// The row still holds what was read. A NULL text and an empty one read alike
+// into the windows' boxes, so a version built from what a window shows holds
+// "" for either.
+bool stillAsRead(const QVariant &now, const QVariant &read)
+{
+    const auto emptyText = [](const QVariant &v) { return v.typeId() == QMetaType::QString && v.toString().isEmpty(); };
+    if (now.isNull() != read.isNull() && (emptyText(now) || emptyText(read)))
+        return true;
+    return sameStoredValue(now, read);
+}
+
 } // namespace
 
 RecordChangedError::RecordChangedError() : DbError(message()) {}
 
 QString RecordChangedError::message() { return QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"); }
+
+Notice RecordChangedError::notice() { return {QStringLiteral("提示"), message(), NoticeKind::Plain}; }
 
 bool sameStoredValue(const QVariant &a, const QVariant &b)
 {
@@ -139,7 +152,7 @@ void RowVersion::check(Database &db) const
     q.first();
     const QVariantList expected = m_keyValues + m_values;
     for (qsizetype i = 0; i < expected.size(); ++i)
-        if (!sameStoredValue(q.value(int(i)), expected.at(i)))
+        if (!stillAsRead(q.value(int(i)), expected.at(i)))
             throw RecordChangedError();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/db_error.h"
+#include "platform/outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ class RecordChangedError : public DbError {
 public:
     RecordChangedError();
     static QString message();
+    // The refusal as a service's answer tells it to its window.
+    static Notice notice();
 };
 
 // Two stored values alike: numbers by value, texts and bytes exactly (a
@@ -49,7 +52,8 @@ public:
 
     // Inside the save's transaction: holds the row until the commit and
     // throws RecordChangedError when it is gone or one of its columns no
-    // longer holds the value read. Nothing to do for an empty version.
+    // longer holds the value read (an empty text read stands for NULL too).
+    // Nothing to do for an empty version.
     void check(Database &db) const;
     // The same row read again by its key (after a save), every column read
     // before; empty when it is gone.
