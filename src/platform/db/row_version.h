@@ -46,6 +46,7 @@ public:
     RowVersion(const QString &table, const QVariantMap &key, const QVariantMap &values);
 
     bool isEmpty() const { return m_table.isEmpty(); }
+    bool operator==(const RowVersion &) const = default;
     QString table() const { return m_table; }
     QVariant key(const QString &column) const;
     QVariant value(const QString &column) const;
