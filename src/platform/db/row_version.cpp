@@ -44,7 +44,9 @@ QString whereKey(const QStringList &columns, const QVariantList &values, QVarian
 // "" for either.
 bool stillAsRead(const QVariant &now, const QVariant &read)
 {
-    const auto emptyText = [](const QVariant &v) { return v.typeId() == QMetaType::QString && v.toString().isEmpty(); };
+    const auto emptyText = [](const QVariant &v) {
+        return !v.isNull() && v.typeId() == QMetaType::QString && v.toString().isEmpty();
+    };
     if (now.isNull() != read.isNull() && (emptyText(now) || emptyText(read)))
         return true;
     return sameStoredValue(now, read);
