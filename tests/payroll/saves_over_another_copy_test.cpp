@@ -4,6 +4,7 @@
 #include "payroll/grades/salary_grade_store.h"
 #include "payroll/options/payroll_options.h"
 #include "payroll/suits/suit_store.h"
+#include "payroll/tax/cess_store.h"
 #include "platform/db/row_version.h"
 
 #include <functional>
@@ -25,13 +26,15 @@ protected:
     {
         db().execute("DELETE FROM stsysuit");
         db().execute("DELETE FROM stsySalaryItem");
-        db().execute("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID=800");
+        db().execute("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID IN (800, 801)");
         db().execute("DELETE FROM stSalaryFormat");
         addSuit(1, QStringLiteral("月薪"));
         db().execute("INSERT INTO stsySalaryItem (iSalaryItemNo, iSuitNo, sSalaryItemName, fItemValue, iflag, sFormula, "
                      "sFormulaText) VALUES (10, 1, '基本工资', 100, 1, ':g10@', '基本工资'), "
                      "(11, 1, '奖金', 0, 1, ':g11@', '奖金')");
         db().execute("INSERT INTO sthrmsBaseInfo (iBaseInfoID, iType, sName, fPara1) VALUES (800, 150, '一级', 900)");
+        db().execute("INSERT INTO sthrmsBaseInfo (iBaseInfoID, iType, sName, fValue, fPara1, fPara2, sPara1, sPara2) "
+                     "VALUES (801, 202, '5000', 1, 3, 0, '0', '3000')");
         db().execute("INSERT INTO stSalaryFormat (iFormatExportID, sModelName, sModelContent) VALUES (5, '银行', 'a')");
     }
     SuitStore suits() { return SuitStore(db(), [this](int type) { return dm().NextSerialNo(type); }); }
@@ -128,6 +131,15 @@ TEST_F(PayrollSavesOverAnotherCopyTest, EveryStoreRefusesAWriteOverAnotherCopysC
              return [=, this] {
                  platform::RowVersion version = read.version;
                  return told(saveCutoffDay(db(), read.id, version, QStringLiteral("10"), [] { return -1; }));
+             };
+         }},
+        {"tax bracket", "sthrmsBaseInfo", "UPDATE sthrmsBaseInfo SET fPara1=10 WHERE iBaseInfoID=801",
+         [&] {
+             const tax::CessRow read = *tax::loadCessRow(db(), 801);
+             return [=, this] {
+                 tax::CessRow mine = read;
+                 mine.rate = 4;
+                 return told(tax::saveCessRow(db(), mine));
              };
          }},
         {"template renamed", "stSalaryFormat", "UPDATE stSalaryFormat SET sModelName='工行' WHERE iFormatExportID=5",
