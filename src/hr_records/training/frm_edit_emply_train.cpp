@@ -132,6 +132,7 @@ void TFrmEditEmplyTrain::LoadEmplyTrain()
     }
     if (!row)
         return;
+    m_version = row->version;
     edtTrainTitle->setText(row->title);
     memTrainContent->setPlainText(row->content);
     medtBeginDate->setText(row->beginDate);
@@ -141,9 +142,9 @@ void TFrmEditEmplyTrain::LoadEmplyTrain()
     memPerson->setPlainText(row->personMemo);
 }
 
-bool TFrmEditEmplyTrain::SaveEmplyTrain()
+platform::Done TFrmEditEmplyTrain::SaveEmplyTrain()
 {
-    const training::EmplyTrain row{TrainID,
+    training::EmplyTrain row{TrainID,
                                    EmplyID,
                                    edtTrainTitle->text(),
                                    memTrainContent->toPlainText(),
@@ -151,8 +152,12 @@ bool TFrmEditEmplyTrain::SaveEmplyTrain()
                                    medtEndDate->editText(),
                                    edtTrainer->text(),
                                    memResult->toPlainText(),
-                                   memPerson->toPlainText()};
-    return bool(training::saveEmplyTrain(DMhrms->ADOConnectionHrms, row));
+                                   memPerson->toPlainText(),
+                                   m_version};
+    const platform::Done saved = training::saveEmplyTrain(DMhrms->ADOConnectionHrms, row);
+    if (saved)
+        m_version = row.version;
+    return saved;
 }
 
 void TFrmEditEmplyTrain::btnOKClick()
@@ -161,8 +166,8 @@ void TFrmEditEmplyTrain::btnOKClick()
         training_editor::inform(training::EmptyTextsText);
         return;
     }
-    if (!SaveEmplyTrain()) {
-        training_editor::inform(training::SaveFailedText);
+    if (const platform::Done saved = SaveEmplyTrain(); !saved) {
+        training_editor::inform(saved.notice().text);
         return;
     }
     training_editor::inform(training::SavedText);

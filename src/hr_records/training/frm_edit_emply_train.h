@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/row_version.h"
+#include "platform/outcome.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -38,7 +41,7 @@ public:
     void FormShow();
     void LoadEmplyTrain();
     // True when the row was written.
-    bool SaveEmplyTrain();
+    platform::Done SaveEmplyTrain();
 
     // Handlers.
     void btnOKClick();
@@ -50,6 +53,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    platform::RowVersion m_version; // the row as read or last saved, for the save's check
     void buildControls();
     bool m_saved = false;
     bool m_shown = false;

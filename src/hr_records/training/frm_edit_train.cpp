@@ -134,6 +134,7 @@ void TFrmEditTrain::LoadTrain()
     }
     if (!item)
         return;
+    m_version = item->version;
     edtTrainTitle->setText(item->title);
     memTrainContent->setPlainText(item->content);
     medtBeginDate->setText(item->beginDate);
@@ -143,22 +144,24 @@ void TFrmEditTrain::LoadTrain()
     memResult->setPlainText(item->result);
 }
 
-bool TFrmEditTrain::SaveTrain()
+platform::Done TFrmEditTrain::SaveTrain()
 {
-    const training::TrainItem item{TrainID,
+    training::TrainItem item{TrainID,
                                    edtTrainTitle->text(),
                                    memTrainContent->toPlainText(),
                                    medtBeginDate->editText(),
                                    medtEndDate->editText(),
                                    edtTrainer->text(),
                                    mEdtMoney->text(),
-                                   memResult->toPlainText()};
+                                   memResult->toPlainText(),
+                                   m_version};
     const platform::Outcome<int> saved = training::saveTrain(
         DMhrms->ADOConnectionHrms, item, [] { return DMhrms->NextSerialNo(training::TrainCounter); });
     if (!saved)
-        return false;
+        return saved.notice();
     TrainID = *saved;
-    return true;
+    m_version = item.version;
+    return platform::Done::done();
 }
 
 void TFrmEditTrain::btnOKClick()
@@ -169,8 +172,8 @@ void TFrmEditTrain::btnOKClick()
     }
     if (mEdtMoney->text().trimmed().isEmpty())
         mEdtMoney->setText(QStringLiteral("0"));
-    if (!SaveTrain()) {
-        training_editor::inform(training::SaveFailedText);
+    if (const platform::Done saved = SaveTrain(); !saved) {
+        training_editor::inform(saved.notice().text);
         return;
     }
     training_editor::inform(training::SavedText);
@@ -180,6 +183,7 @@ void TFrmEditTrain::btnOKClick()
 void TFrmEditTrain::btnNewClick()
 {
     TrainID = 0;
+    m_version = {};
     edtTrainTitle->clear();
     memTrainContent->clear();
     edtTrainer->clear();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/row_version.h"
+#include "platform/outcome.h"
+
 #include <QDialog>
 #include <QLineEdit>
 
@@ -50,7 +53,7 @@ public:
 
     void LoadTrain();
     // True when the item was stored.
-    bool SaveTrain();
+    platform::Done SaveTrain();
 
     // Handlers.
     void btnOKClick();
@@ -63,6 +66,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    platform::RowVersion m_version; // the row as read or last saved, for the save's check
     void buildControls();
     bool m_saved = false;
     bool m_shown = false;
