@@ -1,5 +1,6 @@
 #include "salary_manage_fixture.h"
 
+#include "payroll/agent/suit_agent_store.h"
 #include "payroll/formats/salary_format_store.h"
 #include "payroll/grades/salary_grade_store.h"
 #include "payroll/options/payroll_options.h"
@@ -28,6 +29,11 @@ protected:
         db().execute("DELETE FROM stsySalaryItem");
         db().execute("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID IN (800, 801)");
         db().execute("DELETE FROM stSalaryFormat");
+        db().execute("DELETE FROM stsyEmandSuit");
+        db().execute("DELETE FROM sthrEmployee WHERE iEmplyID IN (21, 22)");
+        addEmployee(21, QStringLiteral("E21"), QStringLiteral("张三"), QStringLiteral("01"));
+        addEmployee(22, QStringLiteral("E22"), QStringLiteral("李四"), QStringLiteral("01"));
+        db().execute("INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (21, 1, 0)");
         addSuit(1, QStringLiteral("月薪"));
         db().execute("INSERT INTO stsySalaryItem (iSalaryItemNo, iSuitNo, sSalaryItemName, fItemValue, iflag, sFormula, "
                      "sFormulaText) VALUES (10, 1, '基本工资', 100, 1, ':g10@', '基本工资'), "
@@ -132,6 +138,27 @@ TEST_F(PayrollSavesOverAnotherCopyTest, EveryStoreRefusesAWriteOverAnotherCopysC
                  platform::RowVersion version = read.version;
                  return told(saveCutoffDay(db(), read.id, version, QStringLiteral("10"), [] { return -1; }));
              };
+         }},
+        {"assignment of an employee with a set", "stsyEmandSuit",
+         "UPDATE stsyEmandSuit SET iSuitNo=2 WHERE iEmplyID=21",
+         [&] {
+             const platform::RowVersion read = SuitAgentStore::AssignmentAsRead(21, QStringLiteral("1"));
+             return [=, this] {
+                 return thrown([&] { SuitAgentStore(db()).Assign({21}, 3, {read}); });
+             };
+         }},
+        {"assignment of an employee without a set", "stsyEmandSuit",
+         "INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (22, 2, 0)",
+         [&] {
+             const platform::RowVersion read = SuitAgentStore::AssignmentAsRead(22, QString());
+             return [=, this] {
+                 return thrown([&] { SuitAgentStore(db()).Assign({22}, 3, {read}); });
+             };
+         }},
+        {"set withdrawn", "stsyEmandSuit", "DELETE FROM stsyEmandSuit WHERE iEmplyID=21",
+         [&] {
+             const platform::RowVersion read = SuitAgentStore::AssignmentAsRead(21, QStringLiteral("1"));
+             return [=, this] { return thrown([&] { SuitAgentStore(db()).Withdraw({21}, {read}); }); };
          }},
         {"tax bracket", "sthrmsBaseInfo", "UPDATE sthrmsBaseInfo SET fPara1=10 WHERE iBaseInfoID=801",
          [&] {

@@ -97,6 +97,9 @@ TEST_F(RowVersionTest, AVersionOfHeldValuesComparesOnlyThoseAndTakesAnEmptyTextF
     }
     EXPECT_FALSE(stillAsRead(RowVersion("sthrEmployee", {{"iEmplyID", 99}}, {})));
     EXPECT_TRUE(stillAsRead(RowVersion())); // nothing read: nothing to check
+    // No row read: another copy's new row since is a change as well.
+    EXPECT_TRUE(stillAsRead(RowVersion::absent("sthrEmployee", {{"iEmplyID", 99}})));
+    EXPECT_FALSE(stillAsRead(RowVersion::absent("sthrEmployee", {{"iEmplyID", 7}})));
 }
 
 TEST_F(RowVersionTest, TheCheckNeedsTheSavesTransactionAndARereadFollowsTheSave)

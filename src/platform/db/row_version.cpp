@@ -83,6 +83,13 @@ RowVersion::RowVersion(const QString &table, const QVariantMap &key, const QVari
     }
 }
 
+RowVersion RowVersion::absent(const QString &table, const QVariantMap &key)
+{
+    RowVersion none(table, key, {});
+    none.m_absent = true;
+    return none;
+}
+
 RowVersion RowVersion::of(const Query &query, const QString &table, const QStringList &keyColumns,
                           const QStringList &columns)
 {
@@ -149,6 +156,11 @@ void RowVersion::check(Database &db) const
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bind(it.key(), it.value());
     q.open();
+    if (m_absent) {
+        if (!q.isEmpty())
+            throw RecordChangedError();
+        return;
+    }
     if (q.recordCount() != 1)
         throw RecordChangedError();
     q.first();

@@ -44,6 +44,9 @@ public:
     static RowVersion read(Database &db, const QString &table, const QVariantMap &key);
     // A row whose values the caller already holds.
     RowVersion(const QString &table, const QVariantMap &key, const QVariantMap &values);
+    // No row of the table with that key was read: the check refuses when
+    // another copy has added one since.
+    static RowVersion absent(const QString &table, const QVariantMap &key);
 
     bool isEmpty() const { return m_table.isEmpty(); }
     bool operator==(const RowVersion &) const = default;
@@ -66,6 +69,7 @@ private:
     QVariantList m_keyValues;
     QStringList m_columns;
     QVariantList m_values;
+    bool m_absent = false;
 };
 
 } // namespace platform
