@@ -1,6 +1,7 @@
 #include "salary_manage_fixture.h"
 
 #include "payroll/agent/suit_agent_store.h"
+#include "payroll/entry/salary_entry_store.h"
 #include "payroll/formats/salary_format_store.h"
 #include "payroll/grades/salary_grade_store.h"
 #include "payroll/options/payroll_options.h"
@@ -29,6 +30,12 @@ protected:
         db().execute("DELETE FROM stsySalaryItem");
         db().execute("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID IN (800, 801)");
         db().execute("DELETE FROM stSalaryFormat");
+        db().execute("DELETE FROM stsySalaryDetail");
+        db().execute("DELETE FROM stsyTitle");
+        db().execute("INSERT INTO stsyTitle (iBatchNo, iSuitNo, sSalaryDate, sItemsName, sFormula, iSalaryItemNo) "
+                     "VALUES (1, 1, '2026-01', '基本工资', ':g10@', 10)");
+        db().execute("INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal, fItem1) "
+                     "VALUES (21, '2026-01', 1, 1, 100, 100)");
         db().execute("DELETE FROM stsyEmandSuit");
         db().execute("DELETE FROM sthrEmployee WHERE iEmplyID IN (21, 22)");
         addEmployee(21, QStringLiteral("E21"), QStringLiteral("张三"), QStringLiteral("01"));
@@ -159,6 +166,34 @@ TEST_F(PayrollSavesOverAnotherCopyTest, EveryStoreRefusesAWriteOverAnotherCopysC
          [&] {
              const platform::RowVersion read = SuitAgentStore::AssignmentAsRead(21, QStringLiteral("1"));
              return [=, this] { return thrown([&] { SuitAgentStore(db()).Withdraw({21}, {read}); }); };
+         }},
+        {"salary card", "stsySalaryDetail", "UPDATE stsySalaryDetail SET fItem1=150 WHERE iEmplyID=21",
+         [&] {
+             platform::RowVersion read;
+             payroll::loadEmployeeValues(db(), 21, QStringLiteral("2026-01"), 1, read);
+             return [=, this] {
+                 platform::RowVersion version = read;
+                 const SalaryMonth month{1, 1, QStringLiteral("2026-01")};
+                 return thrown([&] {
+                     payroll::saveCardRow(db(), month, 21, loadSalaryMonthItems(db(), month), {"120"},
+                                          payroll::SuitItems, version);
+                 });
+             };
+         }},
+        {"salary card of an employee without a row", "stsySalaryDetail",
+         "INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal, fItem1) "
+         "VALUES (22, '2026-01', 1, 1, 5, 5)",
+         [&] {
+             platform::RowVersion read;
+             payroll::loadEmployeeValues(db(), 22, QStringLiteral("2026-01"), 1, read);
+             return [=, this] {
+                 platform::RowVersion version = read;
+                 const SalaryMonth month{1, 1, QStringLiteral("2026-01")};
+                 return thrown([&] {
+                     payroll::saveCardRow(db(), month, 22, loadSalaryMonthItems(db(), month), {"120"},
+                                          payroll::SuitItems, version);
+                 });
+             };
          }},
         {"tax bracket", "sthrmsBaseInfo", "UPDATE sthrmsBaseInfo SET fPara1=10 WHERE iBaseInfoID=801",
          [&] {
