@@ -6,6 +6,7 @@
 #include "core/users/fm_account.h"
 #include "core/widgets/node_drag_tree.h"
 #include "platform/db/query.h"
+#include "platform/ui/guarded_slot.h"
 #include "support/data_module_fixture.h"
 #include "support/scoped_core_windows.h"
 
@@ -458,6 +459,33 @@ TEST_F(AccountWindowTest, TheDispatcherOpensOneMaximisedWindowThatEmptiesItsGlob
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FmAccount.isNull());
     EXPECT_TRUE(first.isNull());
+}
+
+} // namespace
+
+namespace {
+
+// Another copy of the program (a connection of its own) moves, renames or
+// deletes the account after this window read it: the save writes nothing.
+TEST_F(AccountWindowTest, ASaveOverAnotherCopysChangeOfTheAccountIsRefused)
+{
+    for (const char *otherCopy : {"UPDATE tLogin SET uGroup='HR' WHERE uID='zhang'",
+                                  "UPDATE tLogin SET uID='ZHANG' WHERE uID='zhang'",
+                                  "DELETE FROM tLogin WHERE uID='zhang'"}) {
+        SCOPED_TRACE(otherCopy);
+        w->LoadUsers();
+        select("财务/zhang");
+        w->CHB_Disable->setChecked(true);
+        w->CHB_DisableClick();
+        testing_support::runOn(env.location(), QString::fromUtf8(otherCopy));
+        const QStringList before = accounts();
+        dialogs.answer(platform::Ok);
+        RunGuarded([&] { w->SB_SaveClick(); });
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"));
+        EXPECT_EQ(accounts(), before);
+        db().execute("DELETE FROM tLogin WHERE uID='zhang'");
+        db().execute("INSERT INTO tLogin (uID,uGroup,uPassword,uDisable) VALUES ('zhang','财务','',0)");
+    }
 }
 
 } // namespace

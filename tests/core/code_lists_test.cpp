@@ -410,3 +410,41 @@ TEST_F(CodeListEditorTest, TheDispatcherOpensOneEditorThatKeepsItsKinds)
 }
 
 } // namespace
+
+// Another copy of the program (a connection of its own) renames or deletes
+// the entry after this window listed it: neither a rename nor a delete of
+// the listed entry writes over it.
+TEST_F(CodeListEditorTest, ARenameOrDeleteOverAnotherCopysChangeIsRefused)
+{
+    struct Case {
+        const char *otherCopy;
+        bool rename; // else delete
+        QStringList stays;
+    };
+    const Case cases[] = {
+        {"UPDATE sthrmsBaseInfo SET sName='本科(全日制)' WHERE sName='本科'", true, {"本科(全日制)", "大专"}},
+        {"UPDATE sthrmsBaseInfo SET sName='BK' WHERE sName='本科'", false, {"BK", "大专"}},
+        {"UPDATE sthrmsBaseInfo SET sName='Bk' WHERE sName='bk'", true, {"Bk", "大专"}}, // letter case only
+        {"DELETE FROM sthrmsBaseInfo WHERE sName='本科'", true, {"大专"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.otherCopy);
+        db().execute("DELETE FROM sthrmsBaseInfo WHERE iType=:t", {{"t", kEducation}});
+        addRow(QString(c.otherCopy).contains("'bk'") ? "bk" : "本科");
+        addRow("大专");
+        chooseEducation();
+        window->BitBtnRushClick();
+        select(0);
+        runOn(env.location(), c.otherCopy);
+        if (c.rename) {
+            dialogs.answerInput("研究生").answer(platform::Ok);
+            window->BitBtnEditClick();
+        } else {
+            dialogs.answer(platform::Yes).answer(platform::Ok);
+            window->BitBtnDeletClick();
+        }
+        EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+        EXPECT_EQ(stored(), c.stays);
+        EXPECT_EQ(listed(), c.stays); // read again after the refusal
+    }
+}

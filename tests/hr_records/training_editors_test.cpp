@@ -283,7 +283,7 @@ TEST_F(TrainingEditorTest, AnUpdateOfAnItemThatIsGoneFails)
     withItemEditor(3, [&](TFrmEditTrain &e) {
         run("DELETE FROM sthrTrains WHERE iTrainID=3");
         pressOk(e.btnOK);
-        expectInformation(QStringLiteral("保存培训记录失败！"));
+        expectInformation(QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"));
     });
     EXPECT_EQ(items(), 0);
 }

@@ -25,6 +25,24 @@ protected:
         EXPECT_TRUE(store().LoadItems(suitNo, rows));
         return rows;
     }
+    // A set or an item as its window reads it.
+    SuitEntry suitRead(int suitNo)
+    {
+        QList<SuitEntry> suits;
+        EXPECT_TRUE(store().LoadSuits(suits));
+        for (const SuitEntry &suit : suits)
+            if (suit.suitNo == suitNo)
+                return suit;
+        return {suitNo, {}, {}};
+    }
+    SalaryItemRow itemRead(int itemNo)
+    {
+        SalaryItemRow item;
+        bool found = false;
+        EXPECT_TRUE(store().LoadItem(itemNo, item, found));
+        EXPECT_TRUE(found);
+        return item;
+    }
     // True when the outcome went through; otherwise keeps its notice.
     template <typename T>
     bool ok(const platform::Outcome<T> &outcome)
@@ -85,7 +103,7 @@ TEST_F(SuitStoreTest, SetNamesAreRefusedWhenEmptyOrTakenAndFreeAfterDeletion)
     ASSERT_GT(suit, 0);
     EXPECT_EQ(createSuit(QStringLiteral("   ")), 0);
     EXPECT_EQ(createSuit(QStringLiteral(" 工人 ")), 0);
-    EXPECT_FALSE(ok(store().RenameSuit(suit, QStringLiteral("工人"))));
+    EXPECT_FALSE(ok(store().RenameSuit(suitRead(suit), QStringLiteral("工人"))));
     QStringList texts;
     for (const platform::Notice &told : notices) {
         texts << told.text;
@@ -95,7 +113,7 @@ TEST_F(SuitStoreTest, SetNamesAreRefusedWhenEmptyOrTakenAndFreeAfterDeletion)
     EXPECT_EQ(texts, (QStringList{SuitMessages::SuitNameEmpty, SuitMessages::SuitNameTaken,
                                   SuitMessages::SuitNameTaken}));
     // Names differing in letter case are different names.
-    EXPECT_TRUE(store().RenameSuit(suit, QStringLiteral("Worker")));
+    EXPECT_TRUE(store().RenameSuit(suitRead(suit), QStringLiteral("Worker")));
     EXPECT_GT(createSuit(QStringLiteral("worker")), 0);
 
     ASSERT_TRUE(store().DeleteSuit(suit));
@@ -211,10 +229,10 @@ TEST_F(SuitStoreTest, ARenameReachesTheDisplayTextsOfTheFormulasUsingTheItem)
     setFormula(bonus, itemToken(basic) + " *2", "基本工资 *2");
 
     // Another item with exactly the name is refused; one differing in case is not.
-    EXPECT_FALSE(ok(store().UpdateItem(suit, wage, QStringLiteral("奖金"), 0, 1)));
+    EXPECT_FALSE(ok(store().UpdateItem(suit, itemRead(wage), QStringLiteral("奖金"), 0, 1)));
     EXPECT_EQ(notice().text, SuitMessages::ItemNameTaken);
 
-    ASSERT_TRUE(store().UpdateItem(suit, wage, QStringLiteral("薪资"), 10, 0));
+    ASSERT_TRUE(store().UpdateItem(suit, itemRead(wage), QStringLiteral("薪资"), 10, 0));
     EXPECT_EQ(text(netPay), QStringLiteral("薪资 + 基本薪资"));
     EXPECT_EQ(text(wage), QStringLiteral("薪资"));
     EXPECT_EQ(text(bonus), QStringLiteral("基本工资 *2")); // does not use the renamed item
@@ -233,7 +251,7 @@ TEST_F(SuitStoreTest, ARenameWhoseNewNameMakesTheOldOneAgainReplacesOnceAndEnds)
     setFormula(netPay, itemToken(other) + " +" + itemToken(renamed) + " ", "甲甲乙 + 甲乙");
 
     // Replacing again would find "甲乙" in "甲乙乙甲甲" without end.
-    ASSERT_TRUE(ok(store().UpdateItem(suit, renamed, QStringLiteral("乙乙甲甲"), 0, 1)));
+    ASSERT_TRUE(ok(store().UpdateItem(suit, itemRead(renamed), QStringLiteral("乙乙甲甲"), 0, 1)));
     EXPECT_EQ(text(netPay), QStringLiteral("甲乙乙甲甲 + 乙乙甲甲"));
     EXPECT_EQ(text(other), QStringLiteral("甲甲乙")); // does not use the renamed item
 }
@@ -282,7 +300,7 @@ TEST_F(SuitStoreTest, DeletionIsRefusedForTheNetPayItemAndWhileAFormulaHoldsTheC
     EXPECT_EQ(notice().caption, QStringLiteral("不能删除"));
     EXPECT_EQ(notice().kind, platform::NoticeKind::Error);
     EXPECT_TRUE(store().CanDeleteItem(suit, 200, QStringLiteral("奖金")));
-    EXPECT_TRUE(store().DeleteItem(200));
+    EXPECT_TRUE(store().DeleteItem(itemRead(200)));
     EXPECT_EQ(items(suit).size(), 5);
 }
 

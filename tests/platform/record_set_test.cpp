@@ -153,7 +153,8 @@ TEST_F(RecordSetTest, APostOverAJoinWritesItsTableAloneAsTyped)
     set.setValue("sEvaluateTime", QVariant());   // a NULL date
     set.setValue("iTopicID", " 7 ");             // a number typed as text
     ASSERT_TRUE(set.post());
-    EXPECT_EQ(db.statementCount() - before, 1);
+    // The check that the row is still as read, and the update.
+    EXPECT_EQ(db.statementCount() - before, 2);
     EXPECT_EQ(stored(11, "sEvaluateTopic"), "O'Brien \"x\"");
     EXPECT_EQ(stored(11, "sEvaluateTime"), "<null>");
     EXPECT_EQ(db.scalar("SELECT iTopicID FROM sthrEvaluate WHERE iEvaluateID = 11").toInt(), 7);
@@ -281,6 +282,22 @@ TEST_F(RecordSetTest, ARowChangedOrDeletedByAnotherCopyIsRefused)
     set.moveTo(0);
     EXPECT_THROW(set.deleteRecord(), RecordChangedError);
     EXPECT_EQ(set.recordCount(), 3);
+}
+
+// The text columns compare regardless of letter case; another copy's change
+// of case alone is still a change.
+TEST_F(RecordSetTest, AChangeOfLetterCaseByAnotherCopyIsRefused)
+{
+    db.execute("UPDATE sthrEvaluate SET sEvaluateTopic = 'abc' WHERE iEvaluateID = 12");
+    Database other;
+    other.open(env.location());
+    openAll();
+    set.moveTo(1);
+    set.setValue("sEvaluateTopic", "mine");
+    other.execute("UPDATE sthrEvaluate SET sEvaluateTopic = 'ABC' WHERE iEvaluateID = 12");
+    EXPECT_THROW(set.post(), RecordChangedError);
+    EXPECT_EQ(stored(12, "sEvaluateTopic"), "ABC");
+    EXPECT_EQ(set.value("sEvaluateTopic").toString(), "mine");
 }
 
 TEST_F(RecordSetTest, ATableWithoutKeyFindsItsRowByAllItsValues)

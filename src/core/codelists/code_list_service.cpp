@@ -1,6 +1,7 @@
 #include "core/codelists/code_list_service.h"
 
 #include "core/datamodule/dm_hrms.h"
+#include "platform/db/row_version.h"
 
 namespace {
 
@@ -59,26 +60,33 @@ platform::Done CodeListService::Insert(int listType, const QString &text)
     return platform::Done::done();
 }
 
-platform::Done CodeListService::Rename(int id, const QString &text)
+platform::Done CodeListService::Rename(const CodeListEntry &read, const QString &text)
 {
-    platform::Query &q = m_dm.ADOQueryOA1;
-    q.setSql(QStringLiteral("UpDate sthrmsBaseInfo SET sName =:Name WHERE iBaseInfoID =:I"));
-    q.bind(QStringLiteral("Name"), text).bind(QStringLiteral("I"), id);
-    if (!q.tryExecute()) {
-        return writeFailure(CodeListMessages::UpdateFailed);
-    }
-    q.close();
-    return platform::Done::done();
+    return writeChecked(read, CodeListMessages::UpdateFailed, QStringLiteral("UPDATE sthrmsBaseInfo SET sName=:Name WHERE iBaseInfoID=:Id"),
+                        {{QStringLiteral("Name"), text}, {QStringLiteral("Id"), read.id}});
 }
 
-platform::Done CodeListService::Delete(int id)
+platform::Done CodeListService::Delete(const CodeListEntry &read)
 {
-    platform::Query &q = m_dm.ADOQueryOA1;
-    q.setSql(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID=:Id"));
-    q.bind(QStringLiteral("Id"), id);
-    if (!q.tryExecute()) {
-        return writeFailure(CodeListMessages::DeleteFailed);
+    return writeChecked(read, CodeListMessages::DeleteFailed, QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID=:Id"),
+                        {{QStringLiteral("Id"), read.id}});
+}
+
+platform::Done CodeListService::writeChecked(const CodeListEntry &read, const QString &failure, const QString &sql,
+                                             const QVariantMap &params)
+{
+    platform::Database &db = m_dm.ADOConnectionHrms;
+    try {
+        platform::Transaction transaction(db);
+        platform::RowVersion(QStringLiteral("sthrmsBaseInfo"), {{QStringLiteral("iBaseInfoID"), read.id}},
+                             {{QStringLiteral("sName"), read.name}})
+            .check(db);
+        db.execute(sql, params);
+        transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
+    } catch (const platform::DbError &) {
+        return writeFailure(failure);
     }
-    q.close();
     return platform::Done::done();
 }

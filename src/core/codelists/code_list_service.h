@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 class TDMhrms;
 
@@ -25,10 +26,15 @@ public:
     platform::Done Load(int listType, QList<CodeListEntry> &entries);
     // A new entry with an id from counter 9; the text is stored as given.
     platform::Done Insert(int listType, const QString &text);
-    platform::Done Rename(int id, const QString &text);
-    platform::Done Delete(int id);
+    // The entry as the window read it: another copy's change or delete of it
+    // since is refused with RecordChangedError's notice.
+    platform::Done Rename(const CodeListEntry &read, const QString &text);
+    platform::Done Delete(const CodeListEntry &read);
 
 private:
+    platform::Done writeChecked(const CodeListEntry &read, const QString &failure, const QString &sql,
+                                const QVariantMap &params);
+
     TDMhrms &m_dm;
 };
 

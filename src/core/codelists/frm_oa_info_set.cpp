@@ -155,9 +155,12 @@ void TFrmOAInfoSet::LoadInfoList(int kind)
 
 bool TFrmOAInfoSet::InsertInfo(const QString &text) { return platform::succeeded(m_service.Insert(InfoType, text)); }
 
-bool TFrmOAInfoSet::RenameInfo(int id, const QString &text) { return platform::succeeded(m_service.Rename(id, text)); }
+bool TFrmOAInfoSet::RenameInfo(const CodeListEntry &read, const QString &text)
+{
+    return platform::succeeded(m_service.Rename(read, text));
+}
 
-bool TFrmOAInfoSet::DeleteInfo(int id) { return platform::succeeded(m_service.Delete(id)); }
+bool TFrmOAInfoSet::DeleteInfo(const CodeListEntry &read) { return platform::succeeded(m_service.Delete(read)); }
 
 void TFrmOAInfoSet::CbB_SetInfoChange()
 {
@@ -239,7 +242,7 @@ void TFrmOAInfoSet::BitBtnEditClick()
     const std::optional<QString> answer =
         platform::dialogs().input({QStringLiteral("编辑"), QStringLiteral(" "), item->text(0)});
     if (answer)
-        RenameInfo(id, answer->trimmed());
+        RenameInfo({id, item->text(0)}, answer->trimmed());
     LoadInfoList(InfoType);
 }
 
@@ -253,7 +256,7 @@ void TFrmOAInfoSet::BitBtnDeletClick()
     if (selected.isEmpty())
         platform::notice(QStringLiteral("删除数据"), QStringLiteral("请选择要删除的数据！"));
     else
-        DeleteInfo(selected.constFirst()->data(0, Qt::UserRole).toInt());
+        DeleteInfo({selected.constFirst()->data(0, Qt::UserRole).toInt(), selected.constFirst()->text(0)});
     LoadInfoList(InfoType);
 }
 

@@ -27,8 +27,8 @@ public:
 
     void LoadInfoList(int kind);
     bool InsertInfo(const QString &text);
-    bool RenameInfo(int id, const QString &text);
-    bool DeleteInfo(int id);
+    bool RenameInfo(const CodeListEntry &read, const QString &text);
+    bool DeleteInfo(const CodeListEntry &read);
 
     // Handlers.
     void FormShow();

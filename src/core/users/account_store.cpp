@@ -90,6 +90,7 @@ void Save(platform::Database &db, const SaveRequest &request)
         renameGroup(db, request);
         break;
     case SaveRequest::Kind::UpdateAccount:
+        request.asRead.check(db);
         updateAccount(db, request);
         break;
     case SaveRequest::Kind::InsertAccount:

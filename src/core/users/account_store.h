@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_version.h"
 #include "platform/db/database.h"
 
 #include <QList>
@@ -37,6 +38,9 @@ struct SaveRequest {
     QString group;      // the account's group, trimmed (update, insert)
     bool disabled = false;
     QStringList deletions; // stored account names
+    // An update: the account as the window read it; another copy's rename,
+    // move or delete of it since refuses the save (platform::RecordChangedError).
+    platform::RowVersion asRead;
 };
 
 // Writes the request in one transaction: all of it or, on a database error

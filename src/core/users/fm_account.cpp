@@ -444,6 +444,8 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
     } else if (node && Kind(node) == NodeKind::Account && NodeChanged(node)) {
         request.kind = Request::Kind::UpdateAccount;
         request.storedName = d.Name;
+        request.asRead = platform::RowVersion(QStringLiteral("tLogin"), {{QStringLiteral("uID"), d.Name}},
+                                              {{QStringLiteral("uGroup"), d.Group}});
         request.name = name;
         request.group = parentName;
         request.disabled = disabled;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/row_version.h"
+
 #include <QString>
 
 namespace employees {
@@ -20,6 +22,7 @@ struct DeptDetail {
     QString managerSince;   // sDateMgr
     QString founded;        // sDateBuid
     QString dissolved;      // sDateabort
+    platform::RowVersion version; // the row as read, for the save's check
 };
 
 // The department number the details show: the number typed for it, or its
@@ -38,6 +41,7 @@ struct DeptChange {
     QString confirmDept;     // sConfirmDept
     QString confirmEmployee; // sConfirmEm
     QString memo;            // sMemo
+    platform::RowVersion version; // the row as read (empty for a new record)
 };
 
 } // namespace employees

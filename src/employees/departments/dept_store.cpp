@@ -36,6 +36,7 @@ DeptDetail detailOf(const platform::Query &q)
     d.managerSince = q.asString(QStringLiteral("sDateMgr"));
     d.founded = q.asString(QStringLiteral("sDateBuid"));
     d.dissolved = q.asString(QStringLiteral("sDateabort"));
+    d.version = platform::RowVersion::of(q, QStringLiteral("sthrDept"), {QStringLiteral("iDeptID")});
     return d;
 }
 
@@ -52,6 +53,7 @@ DeptChange changeOf(const platform::Query &q)
     c.confirmDept = q.asString(QStringLiteral("sConfirmDept"));
     c.confirmEmployee = q.asString(QStringLiteral("sConfirmEm"));
     c.memo = q.asString(QStringLiteral("sMemo"));
+    c.version = platform::RowVersion::of(q, QStringLiteral("hrDeptMg"), {QStringLiteral("iID")});
     return c;
 }
 
@@ -109,9 +111,11 @@ std::optional<DeptDetail> DeptStore::FindDept(const QString &code)
     return detailOf(q);
 }
 
-int DeptStore::UpdateDept(const DeptDetail &d)
+int DeptStore::UpdateDept(DeptDetail &d)
 {
-    return m_db.execute(
+    platform::Transaction transaction(m_db);
+    d.version.check(m_db);
+    const int written = m_db.execute(
         QStringLiteral("UPDATE sthrDept SET sDept=:Dept,sNo=:No,iDeptEmCount=:DeptEmCount,iConFirmEC=:ConFirmEC,"
                        "sMoneySource=:MoneySource,sMemo=:Memo,sMgr=:Mgr,sMgerTitle=:MgerTitle,sDateMgr=:DateMgr,"
                        "sDateBuid=:DateBuid,sDateabort=:Dateabort WHERE iDeptID=:DeptID"),
@@ -127,6 +131,11 @@ int DeptStore::UpdateDept(const DeptDetail &d)
          {QStringLiteral("DateBuid"), text(d.founded)},
          {QStringLiteral("Dateabort"), text(d.dissolved)},
          {QStringLiteral("DeptID"), d.deptId}});
+    const platform::RowVersion saved =
+        platform::RowVersion::read(m_db, QStringLiteral("sthrDept"), {{QStringLiteral("iDeptID"), d.deptId}});
+    transaction.commit();
+    d.version = saved;
+    return written;
 }
 
 NewDeptResult DeptStore::AddChildDept(const QString &name, const QString &parent)
@@ -228,11 +237,12 @@ int DeptStore::NewChangeId()
     }
 }
 
-void DeptStore::SaveChange(const DeptChange &c)
+void DeptStore::SaveChange(DeptChange &c)
 {
     ChangeSaveError::Step step = ChangeSaveError::Delete;
     try {
         platform::Transaction transaction(m_db);
+        c.version.check(m_db);
         m_db.execute(QStringLiteral("DELETE FROM hrDeptMg WHERE iID=:ID"), {{QStringLiteral("ID"), c.id}});
         step = ChangeSaveError::Insert;
         m_db.execute(QStringLiteral("INSERT INTO hrDeptMg (iID,sNo,sChange,sDate,sDept,sMger,sMgerTitle,sConfirmDept,"
@@ -248,7 +258,12 @@ void DeptStore::SaveChange(const DeptChange &c)
                       {QStringLiteral("ConfirmDept"), text(c.confirmDept)},
                       {QStringLiteral("ConfirmEm"), text(c.confirmEmployee)},
                       {QStringLiteral("Memo"), text(c.memo)}});
+        const platform::RowVersion saved =
+            platform::RowVersion::read(m_db, QStringLiteral("hrDeptMg"), {{QStringLiteral("iID"), c.id}});
         transaction.commit();
+        c.version = saved;
+    } catch (const platform::RecordChangedError &) {
+        throw;
     } catch (const platform::DbError &e) {
         throw ChangeSaveError(step, e);
     }

@@ -82,8 +82,10 @@ public:
     int CountEmployees(const QString &code, EmployeeCount which);
     std::optional<DeptDetail> FindDept(const QString &code);
     // Writes every detail column of the row deptId; the rows changed (0 when
-    // the department is gone).
-    int UpdateDept(const DeptDetail &detail);
+    // the department is gone). A row another copy changed or deleted since
+    // `detail.version` was read is refused (platform::RecordChangedError);
+    // after the write `detail.version` is the row as written.
+    int UpdateDept(DeptDetail &detail);
 
     // A new department named as given (stored as typed) under the parent code.
     // Its id is drawn before anything else and stays spent when the add is
@@ -102,8 +104,11 @@ public:
     // A new change id from counter 21; -1 when the counter is missing or fails.
     int NewChangeId();
     // Replaces the record change.id (delete, then insert) in one transaction:
-    // when a step fails the old record stays. Throws ChangeSaveError.
-    void SaveChange(const DeptChange &change);
+    // when a step fails the old record stays. Throws ChangeSaveError, or
+    // platform::RecordChangedError when another copy changed or deleted the
+    // record since `change.version` was read; after the save `change.version`
+    // is the record as written.
+    void SaveChange(DeptChange &change);
 
     // sNo of the first department (in code order) with that name; empty when none.
     QString LookupDeptNo(const QString &name);

@@ -354,6 +354,7 @@ void TFmDeptManage::ShowDeptDetail(const QString &code)
     Edt_iDeptEmCount->setEnabled(detail->limitEnforced);
     Edt_iDeptEmCount->setText(QString::number(detail->headcountLimit));
     ShownDeptId = detail->deptId;
+    ShownDeptVersion = detail->version;
 }
 
 void TFmDeptManage::TBtn_SaveDeptClick()
@@ -388,11 +389,16 @@ void TFmDeptManage::SaveDeptDetail(int deptId)
     d.managerSince = DPT_sDateMgr->text();
     d.founded = DTP_sDateBuid->text();
     d.dissolved = DTP_sDateabort->text();
+    d.version = ShownDeptVersion;
     int written = 0;
     {
         platform::BusyCursor busy;
         try {
             written = m_store.UpdateDept(d);
+            ShownDeptVersion = d.version;
+        } catch (const platform::RecordChangedError &e) {
+            errorBox(e.message());
+            return;
         } catch (const platform::DbError &) {
             written = -1;
         }

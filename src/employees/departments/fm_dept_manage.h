@@ -60,6 +60,8 @@ public:
 
     QStringList DeptCodes;
     int ShownDeptId = 0;
+    // The shown department's row as read or last saved, for the save's check.
+    platform::RowVersion ShownDeptVersion;
     int SortColumn = 0;
     bool SortAscending = true;
 

@@ -173,6 +173,7 @@ void TFmEditDeptChange::LoadDeptChange(int id)
     if (!change)
         return;
     RecordId = change->id;
+    RecordVersion = change->version;
     CbB_ChangeType->setEditText(change->change);
     EDt_No->setText(change->number);
     Edt_Dept->setText(change->dept);
@@ -196,6 +197,7 @@ void TFmEditDeptChange::LoadDeptChange(int id)
 void TFmEditDeptChange::ClearForNew()
 {
     RecordId = 0;
+    RecordVersion = {};
     DTP_Date->setDateOrNone(platform::Clock::today());
     Edt_Mgr->clear();
     CbB_Edt_MgrTitle->setCurrentIndex(-1);
@@ -241,8 +243,13 @@ bool TFmEditDeptChange::SaveDeptChange(int id)
     c.confirmDept = Edt_DeptConfirm->text().trimmed();
     c.confirmEmployee = Edt_EmConfirm->text().trimmed();
     c.memo = Memo_Main->toPlainText();
+    c.version = RecordVersion;
     try {
         m_store.SaveChange(c);
+        RecordVersion = c.version;
+    } catch (const platform::RecordChangedError &e) {
+        errorBox(e.message());
+        return false;
     } catch (const employees::ChangeSaveError &e) {
         errorBox(e.step() == employees::ChangeSaveError::Delete ? DeptMessages::ReadFailed : DeptMessages::SaveFailed);
         return false;

@@ -24,6 +24,8 @@ public:
     explicit TFmEditDeptChange(QWidget *parent = nullptr);
 
     int RecordId = 0;
+    // The record as read or last saved (empty for a new one), for the save's check.
+    platform::RowVersion RecordVersion;
 
     void LoadDeptChange(int id);
     bool SaveDeptChange(int id);

@@ -32,6 +32,7 @@ LoadedEmployee fromRow(const platform::Query &q)
         default: e.texts[c.name] = q.asString(c.name); break;
         }
     }
+    e.version = platform::RowVersion::of(q, QStringLiteral("sthrEmployee"), {QStringLiteral("iEmplyID")});
     return e;
 }
 
@@ -200,6 +201,7 @@ DefinePairs loadDefinePairs(platform::Database &db, int id)
         pairs.names << q.asString(pairName("sField", n));
         pairs.values << q.asString(pairName("sValue", n));
     }
+    pairs.version = platform::RowVersion::of(q, QStringLiteral("sthrEmplyDefine"), {QStringLiteral("iEmplyID")});
     return pairs;
 }
 
@@ -267,15 +269,25 @@ platform::Outcome<SavedEmployee> saveEmployee(TDMhrms &dm, const EmployeeSave &s
         if (saved.id <= 0)
             return platform::Notice{QStringLiteral("提示"), SaveFailed};
         const QVariantMap values = *recordValues(save, saved.id);
+        if (!isNew)
+            save.version.check(db);
+        if (save.defineRowId > 0)
+            save.defineVersion.check(db);
         db.execute(isNew ? insertStatement() : updateStatement(), values);
         if (!save.photoFile.isEmpty())
             saved.photoFailed = !writePhoto(db, saved.id, save.photoFile);
         writePairs(db, save, saved.id);
+        saved.defineRowId = save.defineRowId <= 0 ? saved.id : save.defineRowId;
+        saved.version = platform::RowVersion::read(db, QStringLiteral("sthrEmployee"),
+                                                   {{QStringLiteral("iEmplyID"), saved.id}});
+        saved.defineVersion = platform::RowVersion::read(db, QStringLiteral("sthrEmplyDefine"),
+                                                         {{QStringLiteral("iEmplyID"), saved.defineRowId}});
         transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return accessError();
     }
-    saved.defineRowId = save.defineRowId <= 0 ? saved.id : save.defineRowId;
     return saved;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 
 #include <QMap>
@@ -26,6 +27,7 @@ struct LoadedEmployee {
     QString photoType;  // sPhotoType
     int remindByLunar = 0; // 1 when iImageindex is 1
     ColumnTexts texts;  // every editor column
+    platform::RowVersion version; // the row as read, for the save's check
 };
 
 // The row of that id; nothing when there is none. Throws DbError.
@@ -43,6 +45,7 @@ struct DefinePairs {
     bool found = false;
     QStringList names;  // sField01 .. sField10
     QStringList values; // sValue01 .. sValue10
+    platform::RowVersion version; // the row as read, for the save's check
 };
 // Throws DbError.
 DefinePairs loadDefinePairs(platform::Database &db, int id);
@@ -81,11 +84,15 @@ struct EmployeeSave {
     int defineRowId = 0;   // the pairs' row; 0 or less: insert it
     QStringList names;     // the ten pair names, untrimmed
     QStringList values;    // the ten pair values, untrimmed
+    platform::RowVersion version;       // the record as the window read it (empty: a new record)
+    platform::RowVersion defineVersion; // the pairs' row as read
 };
 
 struct SavedEmployee {
     int id = 0;
     int defineRowId = 0;
+    platform::RowVersion version;       // the record and the pairs as saved, for the next save
+    platform::RowVersion defineVersion;
     bool photoFailed = false; // the photo alone was not written (and its write undone)
 };
 
@@ -95,7 +102,9 @@ inline const QString SavePhotoFailed = QStringLiteral("保存照片出错！");
 // Writes record, photo and pairs in one transaction: nothing stays of a
 // failed record or pairs write, while a failed photo write undoes only the
 // photo. A number box that holds no number ends the save before anything is
-// written. The failure's notice is the first thing the user is told; the
+// written. A record or pairs row that another copy changed or deleted since
+// the window read it is refused with RecordChangedError's message and
+// nothing is written. The failure's notice is the first thing the user is told; the
 // window then says SaveFailed.
 platform::Outcome<SavedEmployee> saveEmployee(TDMhrms &dm, const EmployeeSave &save);
 

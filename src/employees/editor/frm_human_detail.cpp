@@ -775,6 +775,7 @@ void TFrmHumanDetail::LoadEmployeeRecord(int id, int mode)
         PhotoFile.clear();
         if (mode == 1)
             setRecordId(found->id);
+        RecordVersion = found->version;
         showLoaded(*found);
     }
     loadPairsAndPhoto(shownId);
@@ -802,6 +803,7 @@ void TFrmHumanDetail::loadPairsAndPhoto(int id)
 {
     try {
         const DefinePairs pairs = loadDefinePairs(DMhrms->ADOConnectionHrms, id);
+        DefineVersion = pairs.version;
         if (pairs.found) {
             DefineRowId = id;
             for (int n = 0; n < PairCount; ++n) {
@@ -835,6 +837,8 @@ void TFrmHumanDetail::ClearForNew()
     setRecordId(-1);
     Lbl_sSortNo->setText(QStringLiteral("0001"));
     DefineRowId = -1;
+    RecordVersion = {};
+    DefineVersion = {};
     edtEmplyNo->setFocus();
     edtEmplyNo->setText(NewEmployeeNo());
     edtName->clear();
@@ -1200,6 +1204,8 @@ bool TFrmHumanDetail::SBtn_SaveClick()
     save.photoType = PhotoType;
     save.photoFile = PhotoFile;
     save.defineRowId = DefineRowId;
+    save.version = RecordVersion;
+    save.defineVersion = DefineVersion;
     for (int n = 0; n < PairCount; ++n) {
         save.names << DCB_Field[n]->currentText();
         save.values << DBedtValue[n]->text();
@@ -1208,6 +1214,8 @@ bool TFrmHumanDetail::SBtn_SaveClick()
     if (saved) {
         setRecordId(saved->id);
         DefineRowId = saved->defineRowId;
+        RecordVersion = saved->version;
+        DefineVersion = saved->defineVersion;
         if (saved->photoFailed)
             platform::notice(DbMessages::ErrorCaption, SavePhotoFailed);
         else if (!PhotoFile.isEmpty())

@@ -41,6 +41,10 @@ public:
     QString PhotoFile;
     QString PhotoType;
     int DefineRowId = 0;
+    // The record and its pairs as last read or saved: a save refuses when
+    // another copy changed them since.
+    platform::RowVersion RecordVersion;
+    platform::RowVersion DefineVersion;
     // The sort column and direction the six sub-record lists share.
     int SortColumn = 0;
     bool SortAscending = false;

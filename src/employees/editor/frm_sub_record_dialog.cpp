@@ -150,6 +150,7 @@ void SubRecordDialog::FormShow()
 void SubRecordDialog::clearDialog()
 {
     setRowId(-1);
+    RowVersion = {};
     for (const QString &column : m_table.columns)
         setBoxText(column, QString());
 }
@@ -170,6 +171,7 @@ void SubRecordDialog::loadRow(int id)
     for (const QString &column : m_table.columns)
         setBoxText(column, record->texts.value(column));
     EmplyID = record->emplyId;
+    RowVersion = record->version;
 }
 
 void SubRecordDialog::saveRow(int id)
@@ -177,18 +179,20 @@ void SubRecordDialog::saveRow(int id)
     SubRecord record;
     record.id = id;
     record.emplyId = EmplyID;
+    record.version = RowVersion;
     for (const QString &column : m_table.columns)
         record.texts.insert(column, boxText(column));
     if (const std::optional<RequiredColumn> missing = firstMissing(m_table, record.texts)) {
         platform::notice(DbMessages::ErrorCaption, missing->message, platform::DialogIcon::Error);
         return;
     }
-    const platform::Outcome<int> saved = [&] {
+    const platform::Outcome<SubRecord> saved = [&] {
         platform::BusyCursor busy;
         return saveSubRecord(*DMhrms, m_table, record);
     }();
     if (saved) {
-        setRowId(*saved);
+        setRowId(saved->id);
+        RowVersion = saved->version;
         platform::notice(QStringLiteral("提示"), QStringLiteral("信息已经保存！"));
     } else {
         platform::tell(saved.notice());

@@ -27,6 +27,8 @@ public:
     };
 
     int EmplyID = 0;
+    // The row as last read or saved, for the check of the next save.
+    platform::RowVersion RowVersion;
 
     int rowId() const;
     void setRowId(int id);

@@ -92,24 +92,35 @@ std::optional<SubRecord> loadSubRecord(platform::Database &db, const SubRecordTa
     record.emplyId = q.asInt(QStringLiteral("iEmplyID"));
     for (const QString &column : table.columns)
         record.texts.insert(column, q.asString(column));
+    record.version = platform::RowVersion::of(q, table.table, {table.idColumn});
     return record;
 }
 
-platform::Outcome<int> saveSubRecord(TDMhrms &dm, const SubRecordTable &table, const SubRecord &record)
+platform::Outcome<SubRecord> saveSubRecord(TDMhrms &dm, const SubRecordTable &table, const SubRecord &record)
 {
     const bool isNew = record.id <= 0;
     try {
+        platform::Database &db = dm.ADOConnectionHrms;
+        platform::Transaction transaction(db);
         const int id = isNew ? dm.NextSerialNo(table.counter) : record.id;
         if (id < 0)
             return accessError();
-        platform::Query q(dm.ADOConnectionHrms);
+        if (!isNew)
+            record.version.check(db);
+        platform::Query q(db);
         q.setSql(isNew ? insertStatement(table) : updateStatement(table));
         q.bind(QStringLiteral("a") + table.idColumn, id);
         q.bind(QStringLiteral("aiEmplyID"), record.emplyId);
         for (const QString &column : table.columns)
             q.bind(QStringLiteral("a") + column, record.texts.value(column).trimmed());
         q.execute();
-        return id;
+        SubRecord saved = record;
+        saved.id = id;
+        saved.version = platform::RowVersion::read(db, table.table, {{table.idColumn, id}});
+        transaction.commit();
+        return saved;
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return accessError();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 
 #include <QList>
@@ -40,6 +41,7 @@ struct SubRecord {
     int id = 0;      // 0 or less: a row not written yet
     int emplyId = 0; // iEmplyID
     SubRecordTexts texts;
+    platform::RowVersion version; // the row as read (empty for a new row)
 };
 
 // The message of the first required column left empty (after trimming);
@@ -50,10 +52,11 @@ std::optional<RequiredColumn> firstMissing(const SubRecordTable &table, const Su
 std::optional<SubRecord> loadSubRecord(platform::Database &db, const SubRecordTable &table, int id);
 
 // Inserts a new row (id 0 or less, its id drawn from the table's counter) or
-// updates the row of that id, every text trimmed. Gives the row's id; a
-// missing counter writes nothing and gives the database error notice, as
-// does a failed write.
-platform::Outcome<int> saveSubRecord(TDMhrms &dm, const SubRecordTable &table, const SubRecord &record);
+// updates the row of that id, every text trimmed. Gives the row as saved
+// (its id and version); a missing counter writes nothing and gives the
+// database error notice, as does a failed write. A row another copy changed
+// or deleted since it was read is refused with RecordChangedError's message.
+platform::Outcome<SubRecord> saveSubRecord(TDMhrms &dm, const SubRecordTable &table, const SubRecord &record);
 
 // Deletes the row of that id. Throws platform::DbError.
 void deleteSubRecord(platform::Database &db, const SubRecordTable &table, int id);

@@ -604,7 +604,12 @@ void TFmRedeploy::TransferSelected()
         return;
     QList<employees::Mover> movers;
     for (const QTreeWidgetItem *row : rows)
-        movers.append({row->data(0, Qt::UserRole).toInt(), row->text(DeptColumn), row->text(TitleColumn)});
+        movers.append({row->data(0, Qt::UserRole).toInt(), row->text(DeptColumn), row->text(TitleColumn),
+                       platform::RowVersion(QStringLiteral("sthrEmployee"),
+                                            {{QStringLiteral("iEmplyID"), row->data(0, Qt::UserRole).toInt()}},
+                                            {{QStringLiteral("sDept"), row->text(DeptColumn)},
+                                             {QStringLiteral("sDeptNo"), row->text(DeptNoColumn)},
+                                             {QStringLiteral("sTitle"), row->text(TitleColumn)}})});
     const QTreeWidgetItem *node = selectedNode();
     const QString code = node ? nodeCode(node) : QString();
     employees::TransferOrder order;

@@ -208,6 +208,8 @@ QList<int> TransferStore::Transfer(const QList<Mover> &movers, const TransferOrd
     if (movers.isEmpty())
         return {};
     platform::ExclusiveTransaction transaction(m_db, PosChangeIdLock);
+    for (const Mover &mover : movers)
+        mover.version.check(m_db);
     const bool single = movers.size() == 1;
     QList<int> written;
     QStringList ids;

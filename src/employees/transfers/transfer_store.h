@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_version.h"
 #include "platform/db/sql_statement.h"
 #include "platform/outcome.h"
 
@@ -64,6 +65,9 @@ struct Mover {
     int id = 0;
     QString dept;
     QString title;
+    // His row as the list shows it (department, its code, title): a transfer
+    // of an employee another copy changed or deleted since is refused.
+    platform::RowVersion version;
 };
 
 // What the transfer dialog decided.

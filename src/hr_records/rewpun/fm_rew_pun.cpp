@@ -217,6 +217,7 @@ void TFmRewPun::setRevocationEnabled(bool enabled)
 void TFmRewPun::ClearForNew()
 {
     RecId = -1;
+    m_version = {};
     EmplyID = -1;
     CB_Type->setCurrentIndex(-1);
     CB_State->setCurrentIndex(-1);
@@ -246,6 +247,7 @@ void TFmRewPun::LoadRecord(int id)
     }
     const rewpun::RewPunRecord &r = *loaded;
     RecId = r.recId;
+    m_version = r.version;
     EmplyID = r.emplyId;
     CB_Type->setCurrentIndex(r.flag < CB_Type->count() ? r.flag : -1);
     FillTopicCombo(CB_Type->currentIndex());
@@ -392,6 +394,7 @@ void TFmRewPun::BBT_SaveClick()
     if (!record_editor::mayWrite(newRecord, CanNew, CanEdit))
         return;
     rewpun::RewPunRecord record = typedRecord();
+    record.version = m_version;
     if (!platform::succeeded(rewpun::checkForSave(record))) {
         if (const auto missing = rewpun::firstMissingPart(record))
             boxOf(*missing)->setFocus(Qt::OtherFocusReason);
@@ -420,6 +423,7 @@ void TFmRewPun::BBT_SaveClick()
     } else {
         store().update(record, CurrentUser, now);
     }
+    m_version = record.version;
     if (CHB_SaveInfoNew->isChecked()) {
         RecId = -1;
         EmplyID = -1;

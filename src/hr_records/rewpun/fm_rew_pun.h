@@ -84,6 +84,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    platform::RowVersion m_version; // the record as loaded or last saved, for the next update's check
     void buildControls();
     void setRevocationEnabled(bool enabled);
     void showEmployee(const rewpun::FoundEmployee &employee);

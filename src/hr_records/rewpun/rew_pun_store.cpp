@@ -20,6 +20,28 @@ platform::Notice saveError(const QString &text)
 
 bool isEmptyDate(const QString &text) { return text.trimmed().isEmpty() || platform::isUntouchedDateText(text); }
 
+// The columns a save writes: what the row must still hold for an update.
+const QStringList &writtenColumns()
+{
+    static const QStringList columns = QStringLiteral(
+        "iEmplyId,sDept,iFlag,iStateFlag,sName,sContent,sReason,sApprover,sApproveDept,sApproveTime,sEffectTime,"
+        "sMemo,sCancelTime,sCancelReason,sOperator,sOperateTime").split(u',');
+    return columns;
+}
+
+platform::RowVersion writtenRow(platform::Database &db, int recId)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT iRecId,") + writtenColumns().join(u',')
+             + QStringLiteral(" FROM sthrRewPun WHERE iRecId=:Id"));
+    q.bind(QStringLiteral("Id"), recId);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    q.first();
+    return platform::RowVersion::of(q, QStringLiteral("sthrRewPun"), {QStringLiteral("iRecId")});
+}
+
 } // namespace
 
 std::optional<RewPunRecord> RewPunStore::load(int recId)
@@ -50,6 +72,7 @@ std::optional<RewPunRecord> RewPunStore::load(int recId)
     r.memo = q.asString(QStringLiteral("sMemo"));
     r.cancelTime = q.asString(QStringLiteral("sCancelTime"));
     r.cancelReason = q.asString(QStringLiteral("sCancelReason"));
+    r.version = platform::RowVersion::of(q, QStringLiteral("sthrRewPun"), {QStringLiteral("iRecId")}, writtenColumns());
     return r;
 }
 
@@ -114,24 +137,33 @@ void RewPunStore::write(const QString &sql, const RewPunRecord &r, const QString
                        {QStringLiteral("OperateTime"), operateTime}});
 }
 
-void RewPunStore::insert(const RewPunRecord &record, const QString &operatorName, const QString &operateTime)
+void RewPunStore::insert(RewPunRecord &record, const QString &operatorName, const QString &operateTime)
 {
+    platform::Transaction transaction(m_db);
     write(QStringLiteral("Insert into sthrRewPun (iRecId,iEmplyId,sDept,iFlag,iStateFlag,sName,sContent,sReason,"
                          "sApprover,sApproveDept,sApproveTime,sEffectTime,sMemo,sCancelTime,sCancelReason,sOperator,"
                          "sOperateTime) values (:RecId,:EmplyId,:Dept,:Flag,:StateFlag,:Name,:Content,:Reason,"
                          ":Approver,:ApproveDept,:ApproveTime,:EffectTime,:Memo,:CancelTime,:CancelReason,:Operator,"
                          ":OperateTime)"),
           record, operatorName, operateTime);
+    const platform::RowVersion written = writtenRow(m_db, record.recId);
+    transaction.commit();
+    record.version = written;
 }
 
-void RewPunStore::update(const RewPunRecord &record, const QString &operatorName, const QString &operateTime)
+void RewPunStore::update(RewPunRecord &record, const QString &operatorName, const QString &operateTime)
 {
+    platform::Transaction transaction(m_db);
+    record.version.check(m_db);
     write(QStringLiteral("update sthrRewPun set iEmplyId=:EmplyId,sDept=:Dept,iFlag=:Flag,iStateFlag=:StateFlag,"
                          "sName=:Name,sContent=:Content,sReason=:Reason,sApprover=:Approver,"
                          "sApproveDept=:ApproveDept,sApproveTime=:ApproveTime,sEffectTime=:EffectTime,sMemo=:Memo,"
                          "sCancelTime=:CancelTime,sCancelReason=:CancelReason,sOperator=:Operator,"
                          "sOperateTime=:OperateTime where iRecId=:RecId"),
           record, operatorName, operateTime);
+    const platform::RowVersion written = writtenRow(m_db, record.recId);
+    transaction.commit();
+    record.version = written;
 }
 
 bool isCalendarDateText(const QString &text)

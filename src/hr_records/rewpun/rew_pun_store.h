@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_version.h"
 #include "platform/db/database.h"
 #include "platform/outcome.h"
 
@@ -30,6 +31,7 @@ struct RewPunRecord {
     QString memo;
     QString cancelTime;
     QString cancelReason;
+    platform::RowVersion version; // the row as loaded or last written, for the next update's check
 };
 
 struct FoundEmployee {
@@ -56,8 +58,11 @@ public:
     std::optional<FoundEmployee> findByName(const QString &name);
     // Writes the record (texts trimmed, dates as they stand) with the user
     // and the time of the save.
-    void insert(const RewPunRecord &record, const QString &operatorName, const QString &operateTime);
-    void update(const RewPunRecord &record, const QString &operatorName, const QString &operateTime);
+    // Both set `record.version` to the row as written; an update of a row
+    // another copy changed or deleted since `record.version` was read throws
+    // platform::RecordChangedError and writes nothing.
+    void insert(RewPunRecord &record, const QString &operatorName, const QString &operateTime);
+    void update(RewPunRecord &record, const QString &operatorName, const QString &operateTime);
 
 private:
     std::optional<FoundEmployee> findEmployee(const QString &condition, const QString &param,

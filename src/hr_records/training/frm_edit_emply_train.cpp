@@ -69,6 +69,7 @@ void TFrmEditEmplyTrain::LoadEmplyTrain()
     }
     if (!row)
         return;
+    m_version = row->version;
     edtTrainTitle->setText(row->title);
     memTrainContent->setPlainText(row->content);
     medtBeginDate->setText(row->beginDate);
@@ -78,9 +79,9 @@ void TFrmEditEmplyTrain::LoadEmplyTrain()
     memPerson->setPlainText(row->personMemo);
 }
 
-bool TFrmEditEmplyTrain::SaveEmplyTrain()
+platform::Done TFrmEditEmplyTrain::SaveEmplyTrain()
 {
-    const training::EmplyTrain row{TrainID,
+    training::EmplyTrain row{TrainID,
                                    EmplyID,
                                    edtTrainTitle->text(),
                                    memTrainContent->toPlainText(),
@@ -88,8 +89,12 @@ bool TFrmEditEmplyTrain::SaveEmplyTrain()
                                    medtEndDate->editText(),
                                    edtTrainer->text(),
                                    memResult->toPlainText(),
-                                   memPerson->toPlainText()};
-    return bool(training::saveEmplyTrain(DMhrms->ADOConnectionHrms, row));
+                                   memPerson->toPlainText(),
+                                   m_version};
+    const platform::Done saved = training::saveEmplyTrain(DMhrms->ADOConnectionHrms, row);
+    if (saved)
+        m_version = row.version;
+    return saved;
 }
 
 void TFrmEditEmplyTrain::btnOKClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hr_records/training/frm_train_editor_base.h"
+#include "platform/db/row_version.h"
 
 class QToolButton;
 
@@ -21,7 +22,7 @@ public:
     void FormShow();
     void LoadEmplyTrain();
     // True when the row was written.
-    bool SaveEmplyTrain();
+    platform::Done SaveEmplyTrain();
 
     // Handlers.
     void btnOKClick();
@@ -30,5 +31,6 @@ protected:
     void firstShown() override { FormShow(); }
 
 private:
+    platform::RowVersion m_version; // the row as read or last saved, for the save's check
     void buildControls();
 };

@@ -65,6 +65,7 @@ void TFrmEditTrain::LoadTrain()
     }
     if (!item)
         return;
+    m_version = item->version;
     edtTrainTitle->setText(item->title);
     memTrainContent->setPlainText(item->content);
     medtBeginDate->setText(item->beginDate);
@@ -74,22 +75,24 @@ void TFrmEditTrain::LoadTrain()
     memResult->setPlainText(item->result);
 }
 
-bool TFrmEditTrain::SaveTrain()
+platform::Done TFrmEditTrain::SaveTrain()
 {
-    const training::TrainItem item{TrainID,
+    training::TrainItem item{TrainID,
                                    edtTrainTitle->text(),
                                    memTrainContent->toPlainText(),
                                    medtBeginDate->editText(),
                                    medtEndDate->editText(),
                                    edtTrainer->text(),
                                    mEdtMoney->text(),
-                                   memResult->toPlainText()};
+                                   memResult->toPlainText(),
+                                   m_version};
     const platform::Outcome<int> saved = training::saveTrain(
         DMhrms->ADOConnectionHrms, item, [] { return DMhrms->NextSerialNo(training::TrainCounter); });
     if (!saved)
-        return false;
+        return saved.notice();
     TrainID = *saved;
-    return true;
+    m_version = item.version;
+    return platform::Done::done();
 }
 
 void TFrmEditTrain::btnOKClick()
@@ -104,6 +107,7 @@ void TFrmEditTrain::btnOKClick()
 void TFrmEditTrain::btnNewClick()
 {
     TrainID = 0;
+    m_version = {};
     edtTrainTitle->clear();
     memTrainContent->clear();
     edtTrainer->clear();

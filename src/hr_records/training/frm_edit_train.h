@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hr_records/training/frm_train_editor_base.h"
+#include "platform/db/row_version.h"
 
 #include <QLineEdit>
 
@@ -29,7 +30,7 @@ public:
 
     void LoadTrain();
     // True when the item was stored.
-    bool SaveTrain();
+    platform::Done SaveTrain();
 
     // Handlers.
     void btnOKClick();
@@ -39,5 +40,6 @@ protected:
     void firstShown() override { LoadTrain(); }
 
 private:
+    platform::RowVersion m_version; // the row as read or last saved, for the save's check
     void buildControls();
 };

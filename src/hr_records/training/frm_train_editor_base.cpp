@@ -103,14 +103,14 @@ void TrainEditorDialog::finishForm(std::initializer_list<QPushButton *> buttons)
     connect(btnClose, &QPushButton::clicked, this, GuardedSlot(this, &TrainEditorDialog::btnCloseClick));
 }
 
-bool TrainEditorDialog::saveAndTell(const std::function<bool()> &save)
+bool TrainEditorDialog::saveAndTell(const std::function<platform::Done()> &save)
 {
     if (!training::hasTexts(edtTrainTitle->text(), memTrainContent->toPlainText())) {
         inform(training::EmptyTextsText);
         return false;
     }
-    if (!save()) {
-        inform(training::SaveFailedText);
+    if (const platform::Done saved = save(); !saved) {
+        inform(saved.notice().text);
         return false;
     }
     inform(training::SavedText);

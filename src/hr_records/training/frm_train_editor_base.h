@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/outcome.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -56,7 +58,7 @@ protected:
 
     // The texts checked ("标题和培训内容不能为空！"), the save run and its
     // outcome told; true when saved.
-    bool saveAndTell(const std::function<bool()> &save);
+    bool saveAndTell(const std::function<platform::Done()> &save);
 
     QGridLayout *m_grid = nullptr;
 

@@ -15,7 +15,8 @@ TrainItem readItem(const platform::Query &q)
     const auto text = [&q](const char *field) { return q.asString(QString::fromLatin1(field)); };
     return {q.asInt(QStringLiteral("iTrainID")), text("sTrainTitle"), text("sTrainContent"), text("sBeginDate"),
             text("sEndDate"),                    text("sTrainer"),    moneyText(q.value(QStringLiteral("iMoney"))),
-            text("sResult")};
+            text("sResult"),
+            platform::RowVersion::of(q, QStringLiteral("sthrTrains"), {QStringLiteral("iTrainID")})};
 }
 
 QList<ListedEmployee> readEmployees(platform::Database &db, const platform::SqlStatement &statement)
@@ -69,7 +70,7 @@ QList<TrainItem> listTrains(platform::Database &db)
     return items;
 }
 
-platform::Outcome<int> saveTrain(platform::Database &db, const TrainItem &item, const std::function<int()> &nextId)
+platform::Outcome<int> saveTrain(platform::Database &db, TrainItem &item, const std::function<int()> &nextId)
 {
     const QString moneyTyped = item.money.trimmed();
     const std::optional<double> money = moneyTyped.isEmpty()
@@ -78,10 +79,14 @@ platform::Outcome<int> saveTrain(platform::Database &db, const TrainItem &item, 
     if (!money)
         return saveFailed();
     try {
+        // A drawn id stays spent when the insert fails.
         const bool isNew = item.id == 0;
         const int id = isNew ? nextId() : item.id;
         if (id < 0)
             return saveFailed();
+        platform::Transaction transaction(db);
+        if (!isNew)
+            item.version.check(db);
         const QVariantMap values{{QStringLiteral("TrainID"), id},
                                  {QStringLiteral("Title"), item.title},
                                  {QStringLiteral("Content"), item.content},
@@ -102,7 +107,13 @@ platform::Outcome<int> saveTrain(platform::Database &db, const TrainItem &item, 
                    == 0) {
             return saveFailed();
         }
+        const platform::RowVersion saved =
+            platform::RowVersion::read(db, QStringLiteral("sthrTrains"), {{QStringLiteral("iTrainID"), id}});
+        transaction.commit();
+        item.version = saved;
         return id;
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return saveFailed();
     }
@@ -120,12 +131,16 @@ std::optional<EmplyTrain> loadEmplyTrain(platform::Database &db, int trainId, in
     const auto text = [&q](const char *field) { return q.asString(QString::fromLatin1(field)); };
     return EmplyTrain{trainId,          emplyId,          text("sTrainTitle"), text("sTrainContent"),
                       text("sBeginDate"), text("sEndDate"), text("sTrainer"),    text("sResult"),
-                      text("sPersonMemo")};
+                      text("sPersonMemo"),
+                      platform::RowVersion::of(q, QStringLiteral("sthrEmplyTrain"),
+                                               {QStringLiteral("iTrainID"), QStringLiteral("iEmplyID")})};
 }
 
-platform::Done saveEmplyTrain(platform::Database &db, const EmplyTrain &row)
+platform::Done saveEmplyTrain(platform::Database &db, EmplyTrain &row)
 {
     try {
+        platform::Transaction transaction(db);
+        row.version.check(db);
         const int changed = db.execute(
             QStringLiteral("update sthrEmplyTrain set sTrainTitle=:Title,sTrainContent=:Content,sBeginDate=:BeginDate,"
                            "sEndDate=:EndDate,sTrainer=:Trainer,sResult=:Result,sPersonMemo=:PersonMemo "
@@ -141,7 +156,14 @@ platform::Done saveEmplyTrain(platform::Database &db, const EmplyTrain &row)
              {QStringLiteral("EmplyID"), row.emplyId}});
         if (changed == 0)
             return saveFailed();
+        const platform::RowVersion saved = platform::RowVersion::read(
+            db, QStringLiteral("sthrEmplyTrain"),
+            {{QStringLiteral("iTrainID"), row.trainId}, {QStringLiteral("iEmplyID"), row.emplyId}});
+        transaction.commit();
+        row.version = saved;
         return platform::Done::done();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return saveFailed();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_version.h"
 #include "platform/db/database.h"
 #include "platform/db/sql_statement.h"
 #include "platform/outcome.h"
@@ -33,6 +34,7 @@ struct TrainItem {
     QString trainer;
     QString money;
     QString result;
+    platform::RowVersion version; // the row as read or last saved, for the save's check
 };
 
 // One employee's training row.
@@ -46,6 +48,7 @@ struct EmplyTrain {
     QString trainer;
     QString result;
     QString personMemo;
+    platform::RowVersion version; // the row as read or last saved, for the save's check
 };
 
 // An employee of the assignment window's list.
@@ -77,13 +80,16 @@ QList<TrainItem> listTrains(platform::Database &db);
 // missing counter (-1), a failing statement or an update that finds no row
 // store nothing and give "保存培训记录失败！"; a cost beyond a double stores
 // nothing and throws platform::NumberRangeError. Gives the item's id.
-platform::Outcome<int> saveTrain(platform::Database &db, const TrainItem &item, const std::function<int()> &nextId);
+// A stored item another copy changed or deleted since `item.version` was
+// read is refused with RecordChangedError's notice; after the save
+// `item.version` is the row as written (the same for the row below).
+platform::Outcome<int> saveTrain(platform::Database &db, TrainItem &item, const std::function<int()> &nextId);
 
 // The row of the pair, or none.
 std::optional<EmplyTrain> loadEmplyTrain(platform::Database &db, int trainId, int emplyId);
 // Writes the seven texts of the row; a failing statement or no row of the
 // pair give "保存培训记录失败！".
-platform::Done saveEmplyTrain(platform::Database &db, const EmplyTrain &row);
+platform::Done saveEmplyTrain(platform::Database &db, EmplyTrain &row);
 
 // Employees not deleted: all of them, or those of the department and its
 // sub-departments; by department code, then id.

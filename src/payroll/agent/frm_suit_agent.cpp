@@ -425,9 +425,12 @@ void TFmSuitAgent::TB_SaveClick()
         return;
     const auto rows = selectedEmployees();
     QList<int> ids;
-    for (const QTreeWidgetItem *row : rows)
+    QList<platform::RowVersion> asRead;
+    for (const QTreeWidgetItem *row : rows) {
         ids.append(row->data(0, Qt::UserRole).toInt());
-    m_store.Assign(ids, ChosenSuitNo);
+        asRead.append(payroll::SuitAgentStore::AssignmentAsRead(ids.last(), row->text(SuitNoColumn)));
+    }
+    m_store.Assign(ids, ChosenSuitNo, asRead);
     for (QTreeWidgetItem *row : rows)
         row->setText(SuitNoColumn, QString::number(ChosenSuitNo));
     const auto nodes = TV_Dep->selectedItems();
@@ -445,9 +448,12 @@ void TFmSuitAgent::TB_RevokeSuitClick()
         return;
     const auto rows = selectedEmployees();
     QList<int> ids;
-    for (const QTreeWidgetItem *row : rows)
+    QList<platform::RowVersion> asRead;
+    for (const QTreeWidgetItem *row : rows) {
         ids.append(row->data(0, Qt::UserRole).toInt());
-    m_store.Withdraw(ids);
+        asRead.append(payroll::SuitAgentStore::AssignmentAsRead(ids.last(), row->text(SuitNoColumn)));
+    }
+    m_store.Withdraw(ids, asRead);
     for (QTreeWidgetItem *row : rows) {
         row->setText(SuitNameColumn, QString());
         row->setText(SuitNoColumn, QString());

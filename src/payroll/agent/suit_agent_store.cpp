@@ -146,11 +146,22 @@ QList<SuitEntry> SuitAgentStore::LiveSuits() { return readLiveSuits(m_db); }
 
 QList<SalaryItemRow> SuitAgentStore::SuitItems(int suitNo) { return readSuitItems(m_db, suitNo); }
 
-void SuitAgentStore::Assign(const QList<int> &employeeIds, int suitNo)
+platform::RowVersion SuitAgentStore::AssignmentAsRead(int employeeId, const QString &suitNoShown)
+{
+    const QVariantMap key{{QStringLiteral("iEmplyID"), employeeId}};
+    const int suitNo = suitNoShown.trimmed().toInt();
+    if (suitNo == 0)
+        return platform::RowVersion::absent(QStringLiteral("stsyEmandSuit"), key);
+    return platform::RowVersion(QStringLiteral("stsyEmandSuit"), key, {{QStringLiteral("iSuitNo"), suitNo}});
+}
+
+void SuitAgentStore::Assign(const QList<int> &employeeIds, int suitNo, const QList<platform::RowVersion> &asRead)
 {
     if (employeeIds.isEmpty())
         return;
     platform::Transaction transaction(m_db);
+    for (const platform::RowVersion &version : asRead)
+        version.check(m_db);
     for (int id : employeeIds)
         m_db.execute(QStringLiteral("DELETE FROM stsyEmandSuit WHERE iEmplyID=:Id"), {{QStringLiteral("Id"), id}});
     for (int id : employeeIds)
@@ -160,11 +171,13 @@ void SuitAgentStore::Assign(const QList<int> &employeeIds, int suitNo)
     transaction.commit();
 }
 
-void SuitAgentStore::Withdraw(const QList<int> &employeeIds)
+void SuitAgentStore::Withdraw(const QList<int> &employeeIds, const QList<platform::RowVersion> &asRead)
 {
     if (employeeIds.isEmpty())
         return;
     platform::Transaction transaction(m_db);
+    for (const platform::RowVersion &version : asRead)
+        version.check(m_db);
     for (int id : employeeIds)
         m_db.execute(QStringLiteral("DELETE FROM stsyEmandSuit WHERE iEmplyID=:Id"), {{QStringLiteral("Id"), id}});
     transaction.commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_version.h"
 #include "payroll/suits/suit_reader.h"
 
 #include <QList>
@@ -58,9 +59,16 @@ public:
 
     // Gives the set to the employees (fSalaryDegree 0), replacing their rows,
     // in one transaction: a failure changes nothing and is thrown on.
-    void Assign(const QList<int> &employeeIds, int suitNo);
-    // Removes the employees' rows in one transaction.
-    void Withdraw(const QList<int> &employeeIds);
+    // `asRead` holds, for each employee in order, his assignment row as the
+    // window read it (see AssignmentAsRead): when another copy changed one
+    // since, nothing is written and platform::RecordChangedError is thrown.
+    void Assign(const QList<int> &employeeIds, int suitNo, const QList<platform::RowVersion> &asRead = {});
+    // Removes the employees' rows in one transaction (checked as Assign).
+    void Withdraw(const QList<int> &employeeIds, const QList<platform::RowVersion> &asRead = {});
+
+    // An employee's assignment row as a list shows it: his set number, or
+    // none (empty text or 0) for no row.
+    static platform::RowVersion AssignmentAsRead(int employeeId, const QString &suitNoShown);
 
 private:
     QList<AgentEmployee> readEmployees(const QString &where, const QVariantMap &params);

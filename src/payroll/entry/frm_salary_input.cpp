@@ -207,7 +207,7 @@ bool TFrmSalaryInput::LoadEmployeeValues()
     std::vector<long double> values;
     try {
         values = payroll::loadEmployeeValues(DMhrms->ADOConnectionHrms, LabelIEmplyID->text().toInt(),
-                                             LabelsDate->text(), ItemCount);
+                                             LabelsDate->text(), ItemCount, m_rowVersion);
     } catch (const platform::DbError &) {
         accessError(true);
         return false;
@@ -262,7 +262,7 @@ void TFrmSalaryInput::BitBtnSaveClick()
         texts.append(box->text());
     }
     payroll::saveCardRow(DMhrms->ADOConnectionHrms, Month(), LabelIEmplyID->text().toInt(), MonthItems, texts,
-                         payroll::SuitItems);
+                         payroll::SuitItems, m_rowVersion);
     for (int i = 0; i < ItemCount; ++i)
         ValueBoxes[size_t(i)]->setText(platform::formatFloat(SalaryNumberMask, payroll::SuitItems[i + 1].Value));
     SB_Saved->setText(QStringLiteral("已保存"));

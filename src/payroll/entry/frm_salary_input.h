@@ -69,6 +69,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    platform::RowVersion m_rowVersion; // the employee's row as last read or saved, for the save's check
     void stepTo(int offset);
     void focusFirstBox();
     bool m_shown = false;

@@ -31,11 +31,15 @@ std::vector<MonthEmployee> loadMonthEmployees(platform::Database &db, const Sala
     return employees;
 }
 
-std::vector<long double> loadEmployeeValues(platform::Database &db, int emplyId, const QString &date, int itemCount)
+std::vector<long double> loadEmployeeValues(platform::Database &db, int emplyId, const QString &date, int itemCount,
+                                            platform::RowVersion &version)
 {
-    QString columns = QStringLiteral("iEmplyID");
+    QString columns = QStringLiteral("iEmplyID, sDate");
+    QStringList items;
     for (int k = 1; k <= itemCount && k <= MaxSalaryItems; ++k)
-        columns += QStringLiteral(", ") + itemColumnName(k);
+        items << itemColumnName(k);
+    for (const QString &item : items)
+        columns += QStringLiteral(", ") + item;
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT ") + columns
              + QStringLiteral(" FROM stsySalaryDetail WHERE iEmplyID=:EmplyID AND sDate=:SalaryDate"));
@@ -43,8 +47,14 @@ std::vector<long double> loadEmployeeValues(platform::Database &db, int emplyId,
     q.open();
     std::vector<long double> values;
     q.first();
-    if (q.eof())
+    if (q.eof()) {
+        version = platform::RowVersion::absent(
+            QStringLiteral("stsySalaryDetail"), {{QStringLiteral("iEmplyID"), emplyId}, {QStringLiteral("sDate"), date}});
         return values;
+    }
+    version = platform::RowVersion::of(q, QStringLiteral("stsySalaryDetail"),
+                                       {QStringLiteral("iEmplyID"), QStringLiteral("sDate")},
+                                       items.isEmpty() ? QStringList{QStringLiteral("iEmplyID")} : items);
     for (int k = 1; k <= itemCount && k <= MaxSalaryItems; ++k)
         values.push_back(q.asFloat(itemColumnName(k)));
     return values;
@@ -78,7 +88,8 @@ void computeItems(TSuitArray &items)
 }
 
 void saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
-                 const QList<SalaryMonthItem> &monthItems, const QStringList &texts, TSuitArray &items)
+                 const QList<SalaryMonthItem> &monthItems, const QStringList &texts, TSuitArray &items,
+                 platform::RowVersion &version)
 {
     std::vector<long double> values;
     values.reserve(size_t(monthItems.size()));
@@ -88,7 +99,13 @@ void saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
     for (int k = 1; k <= items.itemCount(); ++k)
         items[k].Value = values[size_t(k - 1)];
     computeItems(items);
+    platform::Transaction transaction(db);
+    version.check(db);
     SaveSalaryDetail(db, month.BatchNo, QString::number(emplyId), QString::number(month.SuitNo), month.Date, items);
+    platform::RowVersion saved;
+    loadEmployeeValues(db, emplyId, month.Date, int(monthItems.size()), saved);
+    transaction.commit();
+    version = saved;
 }
 
 } // namespace payroll

@@ -2,6 +2,7 @@
 
 #include "payroll/month/salary_month.h"
 #include "payroll/formula/suit_items.h"
+#include "platform/db/row_version.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,9 +31,10 @@ std::vector<MonthEmployee> loadMonthEmployees(platform::Database &db, const Sala
                                               const QString &deptCode);
 
 // fItem1..fItem<itemCount> of the employee's row of the month text; empty
-// when the employee has no row.
+// when the employee has no row. `version` receives the row as read (or that
+// there is none), for the card's save.
 std::vector<long double> loadEmployeeValues(platform::Database &db, int emplyId, const QString &date,
-                                            int itemCount);
+                                            int itemCount, platform::RowVersion &version);
 
 // Fills `items` with the month's item numbers and stored formulas; values 0.
 void fillMonthItems(const QList<SalaryMonthItem> &monthItems, TSuitArray &items);
@@ -49,9 +51,13 @@ void computeItems(TSuitArray &items);
 
 // The card's save: every text is read first (nothing is written when one is
 // not a number), the items are filled into `items` and computed, and the
-// employee's row is written in one transaction.
+// employee's row is written in one transaction. A row another copy changed,
+// added or deleted since `version` was read is refused with
+// platform::RecordChangedError and nothing is written; after the save
+// `version` is the row as written.
 void saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
-                 const QList<SalaryMonthItem> &monthItems, const QStringList &texts, TSuitArray &items);
+                 const QList<SalaryMonthItem> &monthItems, const QStringList &texts, TSuitArray &items,
+                 platform::RowVersion &version);
 
 } // namespace payroll
 

@@ -357,7 +357,7 @@ void TFrmSalaryDateFormat::N_EditClick()
         platform::notice(kExistsCaption, kExistsText);
         return;
     }
-    if (!RenameTemplate(id, name))
+    if (!RenameTemplate(id, item->text(0), name))
         return;
     if (id == m_editingId)
         m_editingName = name;
@@ -376,7 +376,7 @@ void TFrmSalaryDateFormat::N_DeleteClick()
         != platform::Yes)
         return;
     const int id = item->data(0, Qt::UserRole).toInt();
-    if (!DeleteTemplate(id))
+    if (!DeleteTemplate(id, item->text(0)))
         return;
     if (id == m_editingId) {
         m_editingId = 0;
@@ -492,22 +492,28 @@ bool TFrmSalaryDateFormat::AddTemplate(const QString &name)
     }
 }
 
-bool TFrmSalaryDateFormat::RenameTemplate(int id, const QString &name)
+bool TFrmSalaryDateFormat::RenameTemplate(int id, const QString &nameAsRead, const QString &name)
 {
     try {
-        payroll::renameSalaryFormat(db(), id, name);
+        payroll::renameSalaryFormat(db(), id, nameAsRead, name);
         return true;
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        return false;
     } catch (const platform::DbError &) {
         showDbError(DbMessages::AccessError);
         return false;
     }
 }
 
-bool TFrmSalaryDateFormat::DeleteTemplate(int id)
+bool TFrmSalaryDateFormat::DeleteTemplate(int id, const QString &nameAsRead)
 {
     try {
-        payroll::deleteSalaryFormat(db(), id);
+        payroll::deleteSalaryFormat(db(), id, nameAsRead);
         return true;
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        return false;
     } catch (const platform::DbError &) {
         showDbError(QStringLiteral("删除数据库出现错误！"));
         return false;
@@ -517,7 +523,10 @@ bool TFrmSalaryDateFormat::DeleteTemplate(int id)
 bool TFrmSalaryDateFormat::LoadTemplate(int id, QPlainTextEdit *editor)
 {
     try {
-        editor->setPlainText(payroll::loadSalaryFormatContent(db(), id).value_or(QString()));
+        const QString content = payroll::loadSalaryFormatContent(db(), id).value_or(QString());
+        editor->setPlainText(content);
+        if (id == m_editingId)
+            m_editingContent = content;
         return true;
     } catch (const platform::DbError &) {
         showDbError(DbMessages::AccessError);
@@ -528,8 +537,15 @@ bool TFrmSalaryDateFormat::LoadTemplate(int id, QPlainTextEdit *editor)
 bool TFrmSalaryDateFormat::SaveTemplateContent(int id)
 {
     try {
-        payroll::saveSalaryFormatContent(db(), id, editorLines(RE_FormatModel).join(u'\n'));
+        const QString content = editorLines(RE_FormatModel).join(u'\n');
+        payroll::saveSalaryFormatContent(db(), id, id == m_editingId ? std::optional(m_editingContent) : std::nullopt,
+                                         content);
+        if (id == m_editingId)
+            m_editingContent = content;
         return true;
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        return false;
     } catch (const platform::DbError &) {
         showDbError(DbMessages::AccessError);
         return false;

@@ -52,8 +52,8 @@ public:
     static payroll::SalaryListTexts listTexts(const QTreeWidget *list);
 
     bool AddTemplate(const QString &name);
-    bool RenameTemplate(int id, const QString &name);
-    bool DeleteTemplate(int id);
+    bool RenameTemplate(int id, const QString &nameAsRead, const QString &name);
+    bool DeleteTemplate(int id, const QString &nameAsRead);
     bool LoadTemplate(int id, QPlainTextEdit *editor);
     bool SaveTemplateContent(int id);
 
@@ -99,6 +99,7 @@ private:
 
     bool m_shown = false;
     int m_editingId = 0;
+    QString m_editingContent; // the shown template's text as read or last saved
     QString m_editingName;
     QPointer<const QTreeWidget> m_sourceList;
 };

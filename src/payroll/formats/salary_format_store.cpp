@@ -1,6 +1,7 @@
 #include "payroll/formats/salary_format_store.h"
 
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 
 #include <QVariant>
 
@@ -41,15 +42,34 @@ bool addSalaryFormat(platform::Database &db, const QString &name, const std::fun
     return true;
 }
 
-void renameSalaryFormat(platform::Database &db, int id, const QString &name)
+namespace {
+
+// Runs the write when the template still holds the column as read.
+void writeIfAsRead(platform::Database &db, int id, const QString &column, const std::optional<QString> &asRead,
+                   const QString &sql, const QVariantMap &params)
 {
-    db.execute(QStringLiteral("UPDATE stSalaryFormat SET sModelName=:Name WHERE iFormatExportID=:Id"),
-               {{"Name", name}, {"Id", id}});
+    platform::Transaction transaction(db);
+    if (asRead)
+        platform::RowVersion(QStringLiteral("stSalaryFormat"), {{QStringLiteral("iFormatExportID"), id}},
+                             {{column, *asRead}})
+            .check(db);
+    db.execute(sql, params);
+    transaction.commit();
 }
 
-void deleteSalaryFormat(platform::Database &db, int id)
+} // namespace
+
+void renameSalaryFormat(platform::Database &db, int id, const QString &nameAsRead, const QString &name)
 {
-    db.execute(QStringLiteral("DELETE FROM stSalaryFormat WHERE iFormatExportID=:Id"), {{"Id", id}});
+    writeIfAsRead(db, id, QStringLiteral("sModelName"), nameAsRead,
+                  QStringLiteral("UPDATE stSalaryFormat SET sModelName=:Name WHERE iFormatExportID=:Id"),
+                  {{"Name", name}, {"Id", id}});
+}
+
+void deleteSalaryFormat(platform::Database &db, int id, const QString &nameAsRead)
+{
+    writeIfAsRead(db, id, QStringLiteral("sModelName"), nameAsRead,
+                  QStringLiteral("DELETE FROM stSalaryFormat WHERE iFormatExportID=:Id"), {{"Id", id}});
 }
 
 std::optional<QString> loadSalaryFormatContent(platform::Database &db, int id)
@@ -74,10 +94,12 @@ std::optional<QString> findSalaryFormatContent(platform::Database &db, const QSt
     return query.asString(QStringLiteral("sModelContent"));
 }
 
-void saveSalaryFormatContent(platform::Database &db, int id, const QString &content)
+void saveSalaryFormatContent(platform::Database &db, int id, const std::optional<QString> &contentAsRead,
+                             const QString &content)
 {
-    db.execute(QStringLiteral("UPDATE stSalaryFormat SET sModelContent=:Content WHERE iFormatExportID=:Id"),
-               {{"Content", content}, {"Id", id}});
+    writeIfAsRead(db, id, QStringLiteral("sModelContent"), contentAsRead,
+                  QStringLiteral("UPDATE stSalaryFormat SET sModelContent=:Content WHERE iFormatExportID=:Id"),
+                  {{"Content", content}, {"Id", id}});
 }
 
 } // namespace payroll

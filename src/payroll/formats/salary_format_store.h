@@ -24,13 +24,17 @@ QStringList salaryFormatNames(platform::Database &db);
 // A new template with empty text; its id from counter 11 through `nextId`.
 // False (nothing stored) when the counter is missing.
 bool addSalaryFormat(platform::Database &db, const QString &name, const std::function<int()> &nextId);
-void renameSalaryFormat(platform::Database &db, int id, const QString &name);
-void deleteSalaryFormat(platform::Database &db, int id);
+// The rename, the delete and the text's save take what the window read: a
+// template another copy changed or deleted since is refused with
+// platform::RecordChangedError.
+void renameSalaryFormat(platform::Database &db, int id, const QString &nameAsRead, const QString &name);
+void deleteSalaryFormat(platform::Database &db, int id, const QString &nameAsRead);
 // The text of the template; nothing when there is no such template.
 std::optional<QString> loadSalaryFormatContent(platform::Database &db, int id);
 // The text of the template of that name.
 std::optional<QString> findSalaryFormatContent(platform::Database &db, const QString &name);
-// Replaces the text of the template (nothing when it is gone).
-void saveSalaryFormatContent(platform::Database &db, int id, const QString &content);
+// Replaces the text of the template (checked against the text as read, when given).
+void saveSalaryFormatContent(platform::Database &db, int id, const std::optional<QString> &contentAsRead,
+                             const QString &content);
 
 } // namespace payroll

@@ -84,6 +84,7 @@ void TFmEditRankSalary::FormShow()
     }
     if (!grade)
         return;
+    m_read = grade->Version;
     Edt_SalaryRank->setText(grade->Name);
     Edt_Price->setText(platform::formatFloat(SalaryNumberMask, grade->Amount));
 }
@@ -107,6 +108,6 @@ bool TFmEditRankSalary::eventFilter(QObject *watched, QEvent *event)
 void TFmEditRankSalary::Btn_OkClick()
 {
     platform::succeeded(payroll::saveSalaryGrade(
-        DMhrms->ADOConnectionHrms, [] { return DMhrms->NextSerialNo(9); }, GradeId(), Edt_SalaryRank->text(),
+        DMhrms->ADOConnectionHrms, [] { return DMhrms->NextSerialNo(9); }, GradeId(), m_read, Edt_SalaryRank->text(),
         Edt_Price->text()));
 }

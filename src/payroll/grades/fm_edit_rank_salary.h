@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/row_version.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -29,4 +31,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    platform::RowVersion m_read; // the grade as FormShow read it
 };

@@ -19,7 +19,8 @@ platform::Notice saveFailure()
 SalaryGrade readGrade(const platform::Query &q)
 {
     return {q.asInt(QStringLiteral("iBaseInfoID")), q.asString(QStringLiteral("sName")),
-            q.asFloat(QStringLiteral("fPara1"))};
+            q.asFloat(QStringLiteral("fPara1")),
+            platform::RowVersion::of(q, QStringLiteral("sthrmsBaseInfo"), {QStringLiteral("iBaseInfoID")})};
 }
 
 } // namespace
@@ -57,13 +58,14 @@ double gradeAmountFromText(const QString &text)
 }
 
 platform::Done saveSalaryGrade(platform::Database &db, const std::function<int()> &nextCodeListId, int id,
-                               const QString &name, const QString &amountText)
+                               const platform::RowVersion &read, const QString &name, const QString &amountText)
 {
     if (name.trimmed().isEmpty())
         return platform::Notice{GradeMessages::HintCaption, GradeMessages::NameEmpty, platform::NoticeKind::Plain,
                                 false};
     const double amount = gradeAmountFromText(amountText);
     try {
+        platform::Transaction transaction(db);
         platform::Query q(db);
         if (id <= 0) {
             const int newId = nextCodeListId();
@@ -73,11 +75,15 @@ platform::Done saveSalaryGrade(platform::Database &db, const std::function<int()
                                     "VALUES(:BaseInfoID,:Type,:Name,:para1)"));
             q.bind(QStringLiteral("BaseInfoID"), newId).bind(QStringLiteral("Type"), SalaryGradeListType);
         } else {
+            read.check(db);
             q.setSql(QStringLiteral("UPDATE sthrmsBaseInfo SET sName=:Name,fpara1=:para1 WHERE iBaseInfoID=:BaseInfoID"));
             q.bind(QStringLiteral("BaseInfoID"), id);
         }
         q.bind(QStringLiteral("Name"), name).bind(QStringLiteral("para1"), amount);
         q.execute();
+        transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return saveFailure();
     }

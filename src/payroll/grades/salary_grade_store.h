@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 
 #include <QList>
@@ -22,6 +23,7 @@ struct SalaryGrade {
     int BaseInfoId = 0;
     QString Name;
     double Amount = 0; // an empty amount reads as 0
+    platform::RowVersion Version; // the row as read, for a save's check
     bool operator==(const SalaryGrade &) const = default;
 };
 
@@ -49,9 +51,11 @@ double gradeAmountFromText(const QString &text);
 // the name and the amount. The name is stored as typed; a blank one is
 // refused. The amount is read before anything is written (see
 // gradeAmountFromText, whose exception leaves everything unchanged). A
-// missing counter or an engine failure answers with the save failure.
+// missing counter or an engine failure answers with the save failure; an
+// existing grade another copy changed or deleted since `read` was read, with
+// RecordChangedError's notice.
 platform::Done saveSalaryGrade(platform::Database &db, const std::function<int()> &nextCodeListId, int id,
-                               const QString &name, const QString &amountText);
+                               const platform::RowVersion &read, const QString &name, const QString &amountText);
 
 // Removes the grade row; employees keep the name.
 platform::Done deleteSalaryGrade(platform::Database &db, int id);

@@ -326,12 +326,13 @@ void TFrmSetSalary::LoadCutoffDay(int kind)
     }
     Lbl_CountSalaryMonthDay->setText(QString::number(cutoff.id));
     Edt_MonthDay->setValue(cutoff.day);
+    m_cutoffVersion = cutoff.version;
 }
 
 bool TFrmSetSalary::SaveOptionRow(int id, int kind, const QString &day)
 {
     Q_ASSERT(kind == payroll::CutoffDayKind);
-    const platform::Outcome<int> saved = payroll::saveCutoffDay(DMhrms->ADOConnectionHrms, id, day, [] {
+    const platform::Outcome<int> saved = payroll::saveCutoffDay(DMhrms->ADOConnectionHrms, id, m_cutoffVersion, day, [] {
         return DMhrms->NextSerialNo(payroll::CutoffDayKind);
     });
     if (!platform::succeeded(saved))

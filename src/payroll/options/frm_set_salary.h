@@ -74,6 +74,7 @@ private:
     void showPrintSettings(const payroll::SalaryPrintSettings &settings);
 
     bool m_shown = false;
+    platform::RowVersion m_cutoffVersion; // the cut-off row as last read or saved
 };
 
 inline QPointer<TFrmSetSalary> FrmSetSalary;

@@ -53,15 +53,24 @@ CutoffDay loadCutoffDay(platform::Database &db)
     query.forEachRow([&] {
         result.id = query.asInt(QStringLiteral("iBaseInfoID"));
         result.day = qBound(1, query.asString(QStringLiteral("sPara1")).trimmed().toInt(), 31);
+        result.version = platform::RowVersion::of(query, QStringLiteral("sthrmsBaseInfo"), {QStringLiteral("iBaseInfoID")});
     });
     return result;
 }
 
-platform::Outcome<int> saveCutoffDay(platform::Database &db, int id, const QString &day,
+platform::Outcome<int> saveCutoffDay(platform::Database &db, int id, platform::RowVersion &version, const QString &day,
                                      const std::function<int()> &nextId)
 {
     const QString dayText = day.trimmed().isEmpty() ? QStringLiteral("1") : day.trimmed();
     platform::Transaction transaction(db);
+    try {
+        if (id != 0)
+            version.check(db);
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
+    } catch (const platform::DbError &) {
+        return databaseNotice(QStringLiteral("保存数据库出现错误！"));
+    }
     try {
         db.execute(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID=:Id"), {{"Id", id}});
     } catch (const platform::DbError &) {
@@ -80,7 +89,10 @@ platform::Outcome<int> saveCutoffDay(platform::Database &db, int id, const QStri
         }
         db.execute(QStringLiteral("INSERT INTO sthrmsBaseInfo (iBaseInfoID,iType,sPara1) VALUES(:Id,:Kind,:Day)"),
                    {{"Id", id}, {"Kind", CutoffDayKind}, {"Day", dayText}});
+        const platform::RowVersion saved =
+            platform::RowVersion::read(db, QStringLiteral("sthrmsBaseInfo"), {{QStringLiteral("iBaseInfoID"), id}});
         transaction.commit();
+        version = saved;
     } catch (const platform::DbError &) {
         return saveFailed;
     }

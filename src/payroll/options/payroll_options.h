@@ -2,6 +2,7 @@
 
 #include "payroll/options/salary_print_settings.h"
 #include "platform/db/database.h"
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 
 #include <QString>
@@ -32,6 +33,7 @@ bool userHasIniRows(platform::Database &db, const QString &userId);
 struct CutoffDay {
     int id = 0;
     int day = 1;
+    platform::RowVersion version; // the row as read, for the save's check
     bool operator==(const CutoffDay &) const = default;
 };
 inline constexpr int CutoffDayKind = 30;
@@ -42,8 +44,11 @@ CutoffDay loadCutoffDay(platform::Database &db);
 // Replaces the row `id` (0: none yet) by a row holding `day` ("1" when
 // empty), in one transaction: a failure changes nothing and gives the
 // notice to show. A new id is drawn from counter 30 by `nextId`, again while
-// another row holds it. Returns the id written.
-platform::Outcome<int> saveCutoffDay(platform::Database &db, int id, const QString &day,
+// another row holds it. Returns the id written. `version` is the row as
+// read: when another copy changed or deleted it since, nothing is written
+// and the answer is RecordChangedError's notice; after the save it is the
+// row as written.
+platform::Outcome<int> saveCutoffDay(platform::Database &db, int id, platform::RowVersion &version, const QString &day,
                                      const std::function<int()> &nextId);
 
 } // namespace payroll

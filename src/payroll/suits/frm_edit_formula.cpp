@@ -111,6 +111,7 @@ bool TFrmEditFormula::LoadFormula()
                          platform::DialogIcon::Error);
         return false;
     }
+    m_item = item;
     if (!item.formulaText.isEmpty())
         m_editing.TakeCurrent(item.formulaText, item.formula);
     showEditing();
@@ -160,8 +161,12 @@ void TFrmEditFormula::BBT_SaveClick()
     }
     if (verdict == FormulaEditing::Verdict::Saved) {
         try {
-            m_store.SaveFormula(ItemNo.toInt(), m_editing.SavedText(), m_editing.SavedFormula());
+            m_item.itemNo = ItemNo.toInt();
+            m_store.SaveFormula(m_item, m_editing.SavedText(), m_editing.SavedFormula());
             platform::notice(msg::SavedCaption, msg::Saved, platform::DialogIcon::Information);
+            return;
+        } catch (const platform::RecordChangedError &e) {
+            platform::notice(msg::ErrorCaption, e.message(), platform::DialogIcon::Error);
             return;
         } catch (const platform::DbError &) {
         }

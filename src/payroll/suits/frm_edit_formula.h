@@ -49,4 +49,5 @@ private:
 
     payroll::SuitStore m_store;
     payroll::FormulaEditing m_editing;
+    payroll::SalaryItemRow m_item; // the item as read or last saved, for the save's check
 };

@@ -74,6 +74,13 @@ int TFrmEditItem::suitNo() const { return LabelSuitNo->text().toInt(); }
 
 int TFrmEditItem::itemNo() const { return LabelItemNo->text().toInt(); }
 
+payroll::SalaryItemRow TFrmEditItem::itemAsRead() const
+{
+    payroll::SalaryItemRow read = Read;
+    read.itemNo = itemNo();
+    return read;
+}
+
 void TFrmEditItem::FormShow()
 {
     const QString typed = ComboBoxFormula->currentText();
@@ -131,7 +138,7 @@ void TFrmEditItem::BBT_OKClick()
         return;
     }
     if (platform::succeeded(
-            m_store.UpdateItem(suitNo(), itemNo(), name, payroll::ItemValueFromText(EdtItemValue->text()), kind)))
+            m_store.UpdateItem(suitNo(), itemAsRead(), name, payroll::ItemValueFromText(EdtItemValue->text()), kind)))
         accept();
 }
 

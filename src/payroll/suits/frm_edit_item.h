@@ -25,6 +25,8 @@ public:
 
     QLabel *LabelSuitNo = nullptr;
     QLabel *LabelItemNo = nullptr;
+    // The item as the set window read it (an edit), for the save's check.
+    payroll::SalaryItemRow Read;
     QComboBox *ComboBoxFormula = nullptr;
     QLineEdit *EdtItemValue = nullptr;
     QRadioButton *RBtnAdd = nullptr;
@@ -37,6 +39,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    payroll::SalaryItemRow itemAsRead() const;
     int suitNo() const;
     int itemNo() const;
     // The empty-name test; the trimmed name, or empty after the message.

@@ -160,8 +160,10 @@ void TFrmSuit::LoadSuits()
     LV_Suit->clear();
     LViewSalaryItem->clear();
     StatusCount->clear();
+    m_items.clear();
     if (!platform::succeeded(m_store.LoadSuits(suits)))
         return;
+    m_suits = suits;
     for (int i = 0; i < suits.size(); ++i) {
         auto *row = new QTreeWidgetItem(LV_Suit, {QString::number(i + 1), suits[i].name});
         row->setData(0, Qt::UserRole, suits[i].suitNo);
@@ -221,8 +223,10 @@ void TFrmSuit::LoadItems()
         return;
     }
     QList<payroll::SalaryItemRow> items;
+    m_items.clear();
     if (!platform::succeeded(m_store.LoadItems(suitNo, items)))
         return;
+    m_items = items;
     for (int i = 0; i < items.size(); ++i) {
         const payroll::SalaryItemRow &item = items[i];
         auto *row = new QTreeWidgetItem(
@@ -258,7 +262,7 @@ void TFrmSuit::NsEditClick()
         platform::dialogs().input({QStringLiteral("编辑工资账套"), QStringLiteral(" "), SelectedSuitName()});
     if (!name)
         return;
-    if (platform::succeeded(m_store.RenameSuit(suitNo, *name)))
+    if (platform::succeeded(m_store.RenameSuit(readSuit(suitNo), *name)))
         LoadSuits();
 }
 
@@ -289,6 +293,7 @@ void TFrmSuit::openItemDialog(QTreeWidgetItem *row)
     if (row) {
         dialog.setWindowTitle(QStringLiteral("编辑工资项目"));
         dialog.LabelItemNo->setText(QString::number(row->data(0, Qt::UserRole).toInt()));
+        dialog.Read = readItem(row->data(0, Qt::UserRole).toInt());
         dialog.ComboBoxFormula->setEditText(row->text(1));
         dialog.EdtItemValue->setText(row->text(2));
         const bool earning = row->text(4) == QStringLiteral("应发项");
@@ -332,7 +337,7 @@ void TFrmSuit::NiDeletClick()
                       platform::Yes | platform::No)
         != platform::Yes)
         return;
-    if (platform::succeeded(m_store.DeleteItem(itemNo)))
+    if (platform::succeeded(m_store.DeleteItem(readItem(itemNo))))
         LoadItems();
 }
 
@@ -356,11 +361,29 @@ void TFrmSuit::ChB_AllowMoveItemClick()
 payroll::SalaryItemRow TFrmSuit::rowContent(int row) const
 {
     const QTreeWidgetItem *item = LViewSalaryItem->topLevelItem(row);
-    payroll::SalaryItemRow content;
+    payroll::SalaryItemRow content = readItem(item->data(0, Qt::UserRole).toInt());
     content.itemNo = item->data(0, Qt::UserRole).toInt();
     content.name = item->text(1);
     content.value = payroll::ItemValueFromText(item->text(2));
     return content;
+}
+
+payroll::SuitEntry TFrmSuit::readSuit(int suitNo) const
+{
+    for (const payroll::SuitEntry &suit : m_suits)
+        if (suit.suitNo == suitNo)
+            return suit;
+    return {suitNo, SelectedSuitName(), {}};
+}
+
+payroll::SalaryItemRow TFrmSuit::readItem(int itemNo) const
+{
+    for (const payroll::SalaryItemRow &item : m_items)
+        if (item.itemNo == itemNo)
+            return item;
+    payroll::SalaryItemRow missing;
+    missing.itemNo = itemNo;
+    return missing;
 }
 
 void TFrmSuit::moveItem(int step, const QString &caption)

@@ -68,8 +68,13 @@ private:
     void moveItem(int step, const QString &caption);
     void showSuitImages();
     payroll::SalaryItemRow rowContent(int row) const;
+    payroll::SuitEntry readSuit(int suitNo) const;
+    payroll::SalaryItemRow readItem(int itemNo) const;
 
     payroll::SuitStore m_store;
+    // The sets and the chosen set's items as last read, for the saves' check.
+    QList<payroll::SuitEntry> m_suits;
+    QList<payroll::SalaryItemRow> m_items;
 };
 
 inline QPointer<TFrmSuit> FrmSuit;

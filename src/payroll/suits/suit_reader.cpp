@@ -14,7 +14,10 @@ QList<SuitEntry> readLiveSuits(platform::Database &db)
     q.setSql(QStringLiteral("SELECT iSuitNo, sSuitName FROM stsysuit WHERE iflag = 1 ORDER BY sSuitName, iSuitNo"));
     q.open();
     QList<SuitEntry> suits;
-    q.forEachRow([&] { suits.append({q.asInt(QStringLiteral("iSuitNo")), q.asString(QStringLiteral("sSuitName"))}); });
+    q.forEachRow([&] {
+        suits.append({q.asInt(QStringLiteral("iSuitNo")), q.asString(QStringLiteral("sSuitName")),
+                      platform::RowVersion::of(q, QStringLiteral("stsysuit"), {QStringLiteral("iSuitNo")})});
+    });
     q.close();
     std::stable_sort(suits.begin(), suits.end(),
                      [](const SuitEntry &a, const SuitEntry &b) { return platform::gbkLessThan(a.name, b.name); });
@@ -32,7 +35,8 @@ QList<SalaryItemRow> readSuitItems(platform::Database &db, int suitNo)
     q.forEachRow([&] {
         items.append({q.asInt(QStringLiteral("iSalaryItemNo")), q.asString(QStringLiteral("sSalaryItemName")),
                       q.asFloat(QStringLiteral("fItemValue")), q.asInt(QStringLiteral("iflag")),
-                      q.asString(QStringLiteral("sFormula")), q.asString(QStringLiteral("sFormulaText"))});
+                      q.asString(QStringLiteral("sFormula")), q.asString(QStringLiteral("sFormulaText")),
+                      platform::RowVersion::of(q, QStringLiteral("stsySalaryItem"), {QStringLiteral("iSalaryItemNo")})});
     });
     q.close();
     return items;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/row_version.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,6 +14,7 @@ namespace payroll {
 struct SuitEntry {
     int suitNo = 0;
     QString name;
+    platform::RowVersion version; // the row as read, for a save's check
 };
 
 struct SalaryItemRow {
@@ -21,6 +24,7 @@ struct SalaryItemRow {
     int kind = 1; // 1 earning, 0 deduction
     QString formula;
     QString formulaText;
+    platform::RowVersion version; // the row as read, for a save's check
 };
 
 // The reads of account sets and their items that several windows share.

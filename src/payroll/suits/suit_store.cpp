@@ -78,7 +78,8 @@ platform::Done SuitStore::LoadItem(int itemNo, SalaryItemRow &item, bool &found)
         if (found)
             item = {itemNo, q.asString(QStringLiteral("sSalaryItemName")), q.asFloat(QStringLiteral("fItemValue")),
                     q.asInt(QStringLiteral("iflag")), q.asString(QStringLiteral("sFormula")),
-                    q.asString(QStringLiteral("sFormulaText"))};
+                    q.asString(QStringLiteral("sFormulaText")),
+                    platform::RowVersion::of(q, QStringLiteral("stsySalaryItem"), {QStringLiteral("iSalaryItemNo")})};
     } catch (const platform::DbError &) {
         return readFailure();
     }
@@ -121,7 +122,7 @@ platform::Outcome<int> SuitStore::CreateSuit(const QString &typedName)
     }
 }
 
-platform::Done SuitStore::RenameSuit(int suitNo, const QString &typedName)
+platform::Done SuitStore::RenameSuit(const SuitEntry &read, const QString &typedName)
 {
     const QString name = typedName.trimmed();
     if (name.isEmpty()) {
@@ -134,8 +135,13 @@ platform::Done SuitStore::RenameSuit(int suitNo, const QString &typedName)
         return refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameTaken);
     }
     try {
+        platform::Transaction transaction(m_db);
+        read.version.check(m_db);
         m_db.execute(QStringLiteral("UPDATE stsysuit SET sSuitName=:Name WHERE iSuitNo=:SuitNo"),
-                     {{QStringLiteral("Name"), name}, {QStringLiteral("SuitNo"), suitNo}});
+                     {{QStringLiteral("Name"), name}, {QStringLiteral("SuitNo"), read.suitNo}});
+        transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return failure(SuitMessages::SaveFailed);
     }
@@ -227,8 +233,10 @@ platform::Outcome<int> SuitStore::AddItem(int suitNo, const QString &trimmedName
     return itemNo;
 }
 
-platform::Done SuitStore::UpdateItem(int suitNo, int itemNo, const QString &trimmedName, double value, int kind)
+platform::Done SuitStore::UpdateItem(int suitNo, const SalaryItemRow &read, const QString &trimmedName, double value,
+                                     int kind)
 {
+    const int itemNo = read.itemNo;
     QString oldName;
     bool taken = false;
     try {
@@ -252,6 +260,7 @@ platform::Done SuitStore::UpdateItem(int suitNo, int itemNo, const QString &trim
     }
     try {
         platform::Transaction transaction(m_db);
+        read.version.check(m_db);
         m_db.execute(QStringLiteral("UPDATE stsySalaryItem SET sSalaryItemName=:Name,fItemValue=:Value,iflag=:Kind "
                                     "WHERE iSalaryItemNo=:ItemNo"),
                      {{QStringLiteral("Name"), trimmedName},
@@ -277,6 +286,8 @@ platform::Done SuitStore::UpdateItem(int suitNo, int itemNo, const QString &trim
             }
         }
         transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return failure(SuitMessages::SaveFailed);
     }
@@ -324,11 +335,16 @@ platform::Done SuitStore::CanDeleteItem(int suitNo, int itemNo, const QString &n
     return platform::Done::done();
 }
 
-platform::Done SuitStore::DeleteItem(int itemNo)
+platform::Done SuitStore::DeleteItem(const SalaryItemRow &read)
 {
     try {
+        platform::Transaction transaction(m_db);
+        read.version.check(m_db);
         m_db.execute(QStringLiteral("DELETE FROM stsySalaryItem WHERE iSalaryItemNo=:ItemNo"),
-                     {{QStringLiteral("ItemNo"), itemNo}});
+                     {{QStringLiteral("ItemNo"), read.itemNo}});
+        transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return failure(SuitMessages::DeleteFailed);
     }
@@ -349,22 +365,33 @@ platform::Done SuitStore::ExchangeItems(const SalaryItemRow &first, const Salary
     };
     try {
         platform::Transaction transaction(m_db);
+        first.version.check(m_db);
+        second.version.check(m_db);
         write(first.itemNo, second);
         write(second.itemNo, first);
         transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return failure(SuitMessages::MoveFailed);
     }
     return platform::Done::done();
 }
 
-void SuitStore::SaveFormula(int itemNo, const QString &formulaText, const QString &formula)
+void SuitStore::SaveFormula(SalaryItemRow &read, const QString &formulaText, const QString &formula)
 {
+    platform::Transaction transaction(m_db);
+    read.version.check(m_db);
     m_db.execute(QStringLiteral("Update stsySalaryItem set sFormulaText=:Text,sFormula=:Value where "
                                 "iSalaryItemNo=:ItemId"),
                  {{QStringLiteral("Text"), formulaText},
                   {QStringLiteral("Value"), formula},
-                  {QStringLiteral("ItemId"), itemNo}});
+                  {QStringLiteral("ItemId"), read.itemNo}});
+    const platform::RowVersion saved = read.version.reread(m_db);
+    transaction.commit();
+    read.formulaText = formulaText;
+    read.formula = formula;
+    read.version = saved;
 }
 
 double ItemValueFromText(const QString &text)

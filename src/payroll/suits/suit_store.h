@@ -36,7 +36,10 @@ public:
     // The typed name is trimmed; a new set gets its net-pay item. Gives the
     // new set's number.
     platform::Outcome<int> CreateSuit(const QString &typedName);
-    platform::Done RenameSuit(int suitNo, const QString &typedName);
+    // The set as the window read it: a set another copy changed or deleted
+    // since is refused with RecordChangedError's notice (so are the item
+    // writes below that take the item as read).
+    platform::Done RenameSuit(const SuitEntry &read, const QString &typedName);
     // The flag, the set's assignments and its items in one transaction.
     platform::Done DeleteSuit(int suitNo);
 
@@ -47,17 +50,19 @@ public:
     platform::Outcome<int> AddItem(int suitNo, const QString &trimmedName, double value, int kind);
     // Name, value and kind of an existing item; a changed name reaches the
     // display texts of the formulas that use the item.
-    platform::Done UpdateItem(int suitNo, int itemNo, const QString &trimmedName, double value, int kind);
+    platform::Done UpdateItem(int suitNo, const SalaryItemRow &read, const QString &trimmedName, double value, int kind);
     // The dependency test (without the confirmation) and the deletion.
     platform::Done CanDeleteItem(int suitNo, int itemNo, const QString &name);
-    platform::Done DeleteItem(int itemNo);
+    platform::Done DeleteItem(const SalaryItemRow &read);
     // Names of the other items of the set whose formula holds the item's token.
     platform::Done DependentItems(int suitNo, int itemNo, QStringList &names);
     // Writes each of the two numbers with the other's name and value and its
     // own token as formula, in one transaction.
     platform::Done ExchangeItems(const SalaryItemRow &first, const SalaryItemRow &second);
-    // Throws platform::DbError on failure.
-    void SaveFormula(int itemNo, const QString &formulaText, const QString &formula);
+    // Throws platform::DbError on failure (RecordChangedError when another
+    // copy changed or deleted the item since it was read); `read` is then
+    // the item as saved.
+    void SaveFormula(SalaryItemRow &read, const QString &formulaText, const QString &formula);
 
     // Text of the refusal of a deletion because of the listed items.
     static QString DependentItemsText(const QStringList &names);

@@ -31,13 +31,15 @@ std::optional<CessRow> loadCessRow(platform::Database &db, int id)
     row.quickDeduction = q.asFloat(QStringLiteral("fPara2"));
     row.start = q.asString(QStringLiteral("sPara1"));
     row.end = q.asString(QStringLiteral("sPara2"));
+    row.version = platform::RowVersion::of(q, QStringLiteral("sthrmsBaseInfo"), {QStringLiteral("iBaseInfoID")});
     return row;
 }
 
-platform::Done saveCessRow(platform::Database &db, const CessRow &row)
+platform::Done saveCessRow(platform::Database &db, CessRow &row)
 {
     try {
         platform::Transaction transaction(db);
+        row.version.check(db);
         db.execute(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID=:Id"), {{QStringLiteral("Id"), row.id}});
         db.execute(QStringLiteral("INSERT INTO sthrmsBaseInfo(iBaseInfoID,iType,sName,fValue,fPara1,fPara2,sPara1,"
                                   "sPara2) VALUES (:BaseInfoID,202,:Name,:Value,:Pfara1,:Pfara2,:Psara1,:Psara2)"),
@@ -48,7 +50,12 @@ platform::Done saveCessRow(platform::Database &db, const CessRow &row)
                     {QStringLiteral("Pfara2"), double(row.quickDeduction)},
                     {QStringLiteral("Psara1"), row.start},
                     {QStringLiteral("Psara2"), row.end}});
+        const platform::RowVersion saved = platform::RowVersion::read(
+            db, QStringLiteral("sthrmsBaseInfo"), {{QStringLiteral("iBaseInfoID"), row.id}});
         transaction.commit();
+        row.version = saved;
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return errorNotice(QStringLiteral("保存数据出现错误！"));
     }

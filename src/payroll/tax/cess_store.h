@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_version.h"
 #include "payroll/tax/tax_brackets.h"
 #include "platform/outcome.h"
 
@@ -29,14 +30,18 @@ struct CessRow {
     long double quickDeduction = 0; // fPara2
     QString start;   // sPara1
     QString end;     // sPara2, empty for the highest level
+    platform::RowVersion version; // the row as read (empty for a new one)
 };
 
 // The row of that id, nothing when there is none.
 std::optional<CessRow> loadCessRow(platform::Database &db, int id);
 
 // Replaces the row of `row.id` (delete, then insert) in one transaction:
-// nothing changes when either step fails ("保存数据出现错误！", caption "错误").
-platform::Done saveCessRow(platform::Database &db, const CessRow &row);
+// nothing changes when either step fails ("保存数据出现错误！", caption "错误"),
+// nor when another copy changed or deleted the row since `row.version` was
+// read (RecordChangedError's notice); after the save `row.version` is the
+// row as written.
+platform::Done saveCessRow(platform::Database &db, CessRow &row);
 
 // Deletes the row of that id; a failure gives "删除数据出现错误！" (caption "错误").
 platform::Done deleteCessRow(platform::Database &db, int id);

@@ -127,6 +127,7 @@ bool TFrmEditCess::LoadCessRow(int id)
     }
     if (!row)
         return false;
+    m_version = row->version;
     Edt_ini->setText(row->name);
     Edt_begin->setText(row->start);
     Edt_End->setText(row->end);
@@ -141,6 +142,7 @@ void TFrmEditCess::BBtn_NewClick()
     Edt_begin->setText(QStringLiteral("0"));
     Edt_End->setText(QStringLiteral("0"));
     Edt_cess->setText(QStringLiteral("0"));
+    m_version = {};
     Lbl_ID->setText(QString::number(DMhrms->NextSerialNo(tax::CessIdCounter)));
 }
 
@@ -164,5 +166,7 @@ void TFrmEditCess::BBtn_SaveClick()
     row.quickDeduction = *quickDeduction;
     row.start = Edt_begin->text().trimmed();
     row.end = Edt_End->text().trimmed();
-    platform::succeeded(tax::saveCessRow(DMhrms->ADOConnectionHrms, row));
+    row.version = m_version;
+    if (platform::succeeded(tax::saveCessRow(DMhrms->ADOConnectionHrms, row)))
+        m_version = row.version;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_version.h"
 #include <QDialog>
 
 class QLabel;
@@ -36,4 +37,6 @@ public:
 private:
     // An emptied box gets "0.00" when it is left.
     void zeroWhenEmpty(QLineEdit *edit);
+
+    platform::RowVersion m_version; // the shown row as loaded or last saved
 };

@@ -20,23 +20,7 @@ bool isNumberType(int type)
     return isIntegerType(type) || type == QMetaType::Double || type == QMetaType::Float;
 }
 
-// Values as the engine compares them: numbers by value, texts exactly.
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    if (isNumberType(a.typeId()) && isNumberType(b.typeId()))
-        return a.toDouble() == b.toDouble();
-    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
-        return a.toByteArray() == b.toByteArray();
-    return a.toString() == b.toString();
-}
-
 } // namespace
-
-RecordChangedError::RecordChangedError() : DbError(message()) {}
-
-QString RecordChangedError::message() { return QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"); }
 
 RecordSet::RecordSet(Database &db) : Query(db) {}
 
@@ -243,6 +227,7 @@ void RecordSet::deleteRecord()
     const QString where = whereClause(currentRow(), params);
     {
         Transaction transaction(database());
+        versionAsRead(currentRow(), {}).check(database());
         if (database().execute(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") + where, params)
             != 1)
             throw RecordChangedError();
@@ -281,7 +266,7 @@ bool RecordSet::locate(const QStringList &fields, const QVariantList &values)
         const QVariantList &row = rows()[size_t(r)];
         bool match = true;
         for (int i = 0; i < indexes.size() && match; ++i)
-            match = sameValue(row.at(indexes.at(i)), values.value(i));
+            match = sameStoredValue(row.at(indexes.at(i)), values.value(i));
         if (match) {
             moveTo(r);
             return true;
@@ -400,6 +385,24 @@ QString RecordSet::whereClause(const QVariantList &original, QVariantMap &params
     return terms.join(QStringLiteral(" AND "));
 }
 
+// The row as read for the check before a write: its key (without one, every
+// column of the table) and the given fields, compared exactly.
+RowVersion RecordSet::versionAsRead(const QVariantList &original, const QList<int> &fields) const
+{
+    QVariantMap key, values;
+    if (!m_keyFields.isEmpty()) {
+        for (const QString &name : m_keyFields)
+            key.insert(name, original.value(fieldIndex(name)));
+    } else {
+        for (int field = 0; field < fieldCount(); ++field)
+            if (isTableColumn(field))
+                key.insert(fieldName(field), original.value(field));
+    }
+    for (int field : fields)
+        values.insert(fieldName(field), original.value(field));
+    return RowVersion(m_table, key, values);
+}
+
 void RecordSet::writeInsert()
 {
     QVariantList &row = mutableRows()[size_t(position())];
@@ -448,7 +451,7 @@ bool RecordSet::writeUpdate()
         if (!isTableColumn(field))
             continue;
         stored[field] = storedValue(field, row.at(field));
-        if (sameValue(stored.at(field), m_original.value(field)))
+        if (sameStoredValue(stored.at(field), m_original.value(field)))
             continue;
         if (stored.at(field).isNull()) {
             assignments.append(fieldName(field) + QStringLiteral(" = NULL"));
@@ -461,24 +464,13 @@ bool RecordSet::writeUpdate()
     if (assignments.isEmpty())
         return false;
     // The row must still be as read: its key, and the columns being changed.
-    QString where = whereClause(m_original, params);
-    if (!m_keyFields.isEmpty()) {
-        QStringList changedTerms;
-        for (int field = 0; field < fieldCount(); ++field) {
-            if (!isTableColumn(field) || isKeyField(field) || sameValue(stored.at(field), m_original.value(field)))
-                continue;
-            if (m_original.value(field).isNull()) {
-                changedTerms.append(fieldName(field) + QStringLiteral(" IS NULL"));
-            } else {
-                const QString param = QStringLiteral("o") + QString::number(field);
-                changedTerms.append(fieldName(field) + QStringLiteral(" = :") + param);
-                params.insert(param, m_original.value(field));
-            }
-        }
-        if (!changedTerms.isEmpty())
-            where += QStringLiteral(" AND ") + changedTerms.join(QStringLiteral(" AND "));
-    }
+    QList<int> changed;
+    for (int field = 0; field < fieldCount(); ++field)
+        if (isTableColumn(field) && !isKeyField(field) && !sameStoredValue(stored.at(field), m_original.value(field)))
+            changed << field;
+    const QString where = whereClause(m_original, params);
     Transaction transaction(database());
+    versionAsRead(m_original, changed).check(database());
     const int affected = database().execute(QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ")
                                                 + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
                                                 + where,

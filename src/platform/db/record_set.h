@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 
 #include <QHash>
 #include <QString>
@@ -10,14 +11,6 @@
 #include <map>
 
 namespace platform {
-
-// A post or delete whose row another copy of the program changed or deleted
-// since it was read: nothing was written.
-class RecordChangedError : public DbError {
-public:
-    RecordChangedError();
-    static QString message();
-};
 
 // What happened to an editable record set, for the grids that show it.
 struct RecordSetChange {
@@ -137,6 +130,7 @@ private:
     bool isKeyField(int field) const;
     QVariant storedValue(int field, const QVariant &value) const;
     QString whereClause(const QVariantList &original, QVariantMap &params) const;
+    RowVersion versionAsRead(const QVariantList &original, const QList<int> &fields) const;
     void writeInsert();
     bool writeUpdate();
 

@@ -28,6 +28,7 @@ CatalogueEntry entryOf(const platform::Query &q, const CatalogueSpec &spec)
     for (const CatalogueField &f : spec.texts)
         e.setText(f.column, q.asString(f.column));
     e.price = q.asFloat(spec.priceColumn);
+    e.version = platform::RowVersion::of(q, spec.table, {spec.keyColumn});
     return e;
 }
 
@@ -143,11 +144,11 @@ void insertEntry(platform::Database &db, const CatalogueSpec &spec, int id, cons
     db.execute(insertSql(spec), params);
 }
 
-platform::Outcome<int> saveEntry(platform::Database &db, const CatalogueSpec &spec, int id, CatalogueEntry entry,
-                                 const QString &priceText, const std::function<int()> &nextId)
+platform::Outcome<int> saveEntry(platform::Database &db, const CatalogueSpec &spec, int id, platform::RowVersion &version,
+                                 CatalogueEntry entry, const QString &priceText, const std::function<int()> &nextId)
 {
     entry.price = numberFromText(priceText.trimmed(), PriceItem);
-    return replaceRow(db, spec.table, spec.keyColumn, id, nextId,
+    return replaceRow(db, spec.table, spec.keyColumn, id, version, nextId,
                       [&](int newId) { insertEntry(db, spec, newId, entry); });
 }
 

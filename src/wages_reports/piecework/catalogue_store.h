@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 
 #include <QHash>
@@ -40,6 +41,7 @@ const CatalogueSpec &workProCatalogue();
 
 // One stored entry: the texts by column name, the price as stored.
 struct CatalogueEntry {
+    platform::RowVersion version; // the row as read, for the save's check
     int id = 0;
     QHash<QString, QString> texts;
     double price = 0;
@@ -66,7 +68,7 @@ void insertEntry(platform::Database &db, const CatalogueSpec &spec, int id, cons
 // The editor's save: converts the price text (empty: 0; not a number: the
 // conversion error, thrown, before anything is written), then replaces the
 // row of `id` (0: a new id from `nextId`) in one unit. Gives the id written.
-platform::Outcome<int> saveEntry(platform::Database &db, const CatalogueSpec &spec, int id, CatalogueEntry entry,
-                                 const QString &priceText, const std::function<int()> &nextId);
+platform::Outcome<int> saveEntry(platform::Database &db, const CatalogueSpec &spec, int id, platform::RowVersion &version,
+                                 CatalogueEntry entry, const QString &priceText, const std::function<int()> &nextId);
 
 } // namespace piecework

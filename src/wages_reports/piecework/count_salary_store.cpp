@@ -28,6 +28,11 @@ platform::Outcome<std::optional<CountSalaryRecord>> loadCountSalary(platform::Da
     if (q.isEmpty())
         return std::optional<CountSalaryRecord>();
     CountSalaryRecord r;
+    r.version = platform::RowVersion::of(
+        q, QStringLiteral("stCountSalary"), {QStringLiteral("iCouSalaryID")},
+        QStringLiteral("iEmplyId,sNo,sProductNo,sProductName,sProductType,sWorkProNo,sWorkName,sWorkSort,fPrice,"
+                       "iAmount,fSum,sDate,iGetmatrl,iWorkRub,iMatrlRub,iSecond,iSeqNo,iIFSec,fSecRate")
+            .split(u','));
     r.id = q.asInt(QStringLiteral("iCouSalaryID"));
     r.emplyId = q.asInt(QStringLiteral("iEmplyId"));
     r.no = q.asString(QStringLiteral("sNo"));
@@ -91,10 +96,10 @@ void deleteOldRecord(platform::Database &db, int id)
     db.execute(QStringLiteral("DELETE FROM stCountSalary WHERE iCouSalaryID=:ID"), {{QStringLiteral("ID"), id}});
 }
 
-platform::Outcome<int> saveCountSalary(platform::Database &db, int id, const CountSalaryRecord &record,
-                                       const std::function<int()> &nextId)
+platform::Outcome<int> saveCountSalary(platform::Database &db, int id, platform::RowVersion &version,
+                                       const CountSalaryRecord &record, const std::function<int()> &nextId)
 {
-    return replaceRow(db, QStringLiteral("stCountSalary"), QStringLiteral("iCouSalaryID"), id, nextId,
+    return replaceRow(db, QStringLiteral("stCountSalary"), QStringLiteral("iCouSalaryID"), id, version, nextId,
                       [&](int newId) { insertCountSalary(db, newId, record); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ inline constexpr int CountSalaryCounter = 12;
 // One record. The counts added by the 8.6 upgrade are empty (nullopt) in
 // rows written before it.
 struct CountSalaryRecord {
+    platform::RowVersion version; // the row as loaded, for the save's check
     int id = 0;
     int emplyId = 0;
     QString no;
@@ -51,8 +53,8 @@ void deleteOldRecord(platform::Database &db, int id);
 // Replaces the record of `id` (0: a new one, its id from `nextId`) in one
 // unit; gives the id written. The empty counts are stored as 0, the texts
 // trimmed.
-platform::Outcome<int> saveCountSalary(platform::Database &db, int id, const CountSalaryRecord &record,
-                                       const std::function<int()> &nextId);
+platform::Outcome<int> saveCountSalary(platform::Database &db, int id, platform::RowVersion &version,
+                                       const CountSalaryRecord &record, const std::function<int()> &nextId);
 
 // Kinds of LookupProductOrWorkPro: the column the typed text is matched on.
 enum class LookupKind { ProductName = 1, ProductNo = 2, WorkProName = 3, WorkProNo = 4 };

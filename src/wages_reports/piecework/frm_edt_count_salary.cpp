@@ -365,6 +365,7 @@ bool TFrmEdtCountSalary::LoadCountSalary(int id)
     if (!*loaded)
         return true;
     const piecework::CountSalaryRecord &r = **loaded;
+    m_version = r.version;
     m_filling = true;
     DTP_Date->setDate(TDMhrms::TextToDate(r.date));
     Lbl_EmID->setText(QString::number(r.emplyId));
@@ -398,6 +399,7 @@ void TFrmEdtCountSalary::ClearCard()
 {
     m_filling = true;
     Lbl_ID->setText(QStringLiteral("0"));
+    m_version = {};
     if (!ChB_BookDate->isChecked())
         DTP_Date->setDate(platform::Clock::today());
     for (QLineEdit *e : {Edt_EmNo, Edt_EmName, Edt_Dept, Edt_No, Edt_ProductNo, Edt_ProductName, Edt_ProductType,
@@ -606,7 +608,7 @@ bool TFrmEdtCountSalary::BBtn_OKClick()
                != platform::Ok)
         return false;
     platform::BusyCursor busy;
-    const auto saved = piecework::saveCountSalary(DMhrms->ADOConnectionHrms, Lbl_ID->text().toInt(), record, [] {
+    const auto saved = piecework::saveCountSalary(DMhrms->ADOConnectionHrms, Lbl_ID->text().toInt(), m_version, record, [] {
         return DMhrms->NextSerialNo(piecework::CountSalaryCounter);
     });
     if (!platform::succeeded(saved))

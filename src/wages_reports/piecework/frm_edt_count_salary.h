@@ -116,6 +116,7 @@ private:
 
     bool m_shown = false;
     bool m_filling = false; // the card is being filled: no recomputing
+    platform::RowVersion m_version; // the shown record as loaded or last saved
 };
 
 extern QPointer<TFrmEdtCountSalary> FrmEdtCountSalary;

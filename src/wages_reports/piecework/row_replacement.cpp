@@ -13,7 +13,8 @@ platform::Notice databaseNotice(const QString &text, bool beep)
 }
 
 platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, const QString &keyColumn, int id,
-                                  const std::function<int()> &nextId, const std::function<void(int)> &insert)
+                                  platform::RowVersion &version, const std::function<int()> &nextId,
+                                  const std::function<void(int)> &insert)
 {
     try {
         const platform::SchemaTable names(db, table);
@@ -26,6 +27,8 @@ platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, 
             id = nextId();
             if (id < 0)
                 return databaseNotice(SaveFailedText);
+        } else {
+            version.check(db);
         }
         try {
             db.execute(QStringLiteral("DELETE FROM ") + checkedTable + QStringLiteral(" WHERE ") + checkedKey
@@ -35,8 +38,12 @@ platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, 
             return databaseNotice(AccessFailedText);
         }
         insert(id);
+        const platform::RowVersion saved = platform::RowVersion::read(db, table, {{keyColumn, id}});
         transaction.commit();
+        version = saved;
         return id;
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return databaseNotice(SaveFailedText);
     }

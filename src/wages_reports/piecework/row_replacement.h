@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 
 #include <QString>
@@ -23,9 +24,12 @@ platform::Notice databaseNotice(const QString &text, bool beep = true);
 // before and gives a drawn id back. Gives the id written, or the notice: a
 // missing counter or a refused insert "保存数据库出现错误！", a refused delete
 // or a table or key column the schema does not hold "访问数据库出现错误！"
-// (each with a beep).
+// (each with a beep). `version` is the row as the editor read it: a row
+// another copy changed or deleted since is refused with RecordChangedError's
+// notice and nothing is written; after the save it is the row as written.
 platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, const QString &keyColumn, int id,
-                                  const std::function<int()> &nextId, const std::function<void(int)> &insert);
+                                  platform::RowVersion &version, const std::function<int()> &nextId,
+                                  const std::function<void(int)> &insert);
 
 // A number typed into the field `item`: an empty text is 0; a text that is
 // no number, or a number beyond a double, stops the operation with the

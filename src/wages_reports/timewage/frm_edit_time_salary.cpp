@@ -336,11 +336,16 @@ bool TFrmEditTimeSalary::LoadTimeSalary(int id)
     }
     if (!loaded)
         return false;
+    m_version = loaded->version;
     showCard(timewage::loadedCard(card(), *loaded, PriceMask));
     return true;
 }
 
-void TFrmEditTimeSalary::ClearCard() { showCard(timewage::ClearCard(card(), platform::Clock::today())); }
+void TFrmEditTimeSalary::ClearCard()
+{
+    m_version = {};
+    showCard(timewage::ClearCard(card(), platform::Clock::today()));
+}
 
 bool TFrmEditTimeSalary::LookupWorkType(QLineEdit *workTypeEdit, QLineEdit *unitEdit, QLineEdit *priceEdit)
 {
@@ -451,7 +456,7 @@ void TFrmEditTimeSalary::saveSingle(const timewage::TimeSalaryCard &values)
 {
     const platform::Outcome<int> saved = [&] {
         platform::BusyCursor busy;
-        return timewage::SaveTimeSalary(DMhrms->ADOConnectionHrms, values.id.toInt(), values.emplyId,
+        return timewage::SaveTimeSalary(DMhrms->ADOConnectionHrms, values.id.toInt(), m_version, values.emplyId,
                                         timewage::savedTexts(values),
                                         [] { return DMhrms->NextSerialNo(timewage::TimeSalaryCounter); });
     }();

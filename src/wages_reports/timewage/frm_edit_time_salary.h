@@ -100,6 +100,7 @@ private:
     void saveSingle(const timewage::TimeSalaryCard &values);
     void endBatchMode();
     bool m_shown = false;
+    platform::RowVersion m_version; // the shown record as loaded or last saved
 };
 
 inline QPointer<TFrmEditTimeSalary> FrmEditTimeSalary;

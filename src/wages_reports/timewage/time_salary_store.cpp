@@ -31,6 +31,10 @@ std::optional<LoadedTimeSalary> LoadTimeSalary(platform::Database &db, int id)
     LoadedTimeSalary loaded;
     TimeSalaryRecord &r = loaded.record;
     r.id = q.asInt(QStringLiteral("iTimeSalaryID"));
+    loaded.version = platform::RowVersion::of(
+        q, QStringLiteral("sttimesalary"), {QStringLiteral("iTimeSalaryID")},
+        {QStringLiteral("iEmplyId"), QStringLiteral("sNo"), QStringLiteral("sWorkType"), QStringLiteral("sUnit"),
+         QStringLiteral("fTime"), QStringLiteral("fPrice"), QStringLiteral("fTimeSalary"), QStringLiteral("sDate")});
     r.emplyId = q.asInt(QStringLiteral("iEmplyId"));
     r.no = q.asString(QStringLiteral("sNo"));
     r.workType = q.asString(QStringLiteral("sWorkType"));
@@ -98,8 +102,8 @@ TimeSalaryRecord recordFromTexts(const TimeSalaryTexts &texts, int emplyId)
     return r;
 }
 
-platform::Outcome<int> SaveTimeSalary(platform::Database &db, int id, int emplyId, const TimeSalaryTexts &texts,
-                                      const std::function<int()> &nextId)
+platform::Outcome<int> SaveTimeSalary(platform::Database &db, int id, platform::RowVersion &version, int emplyId,
+                                      const TimeSalaryTexts &texts, const std::function<int()> &nextId)
 {
     TimeSalaryRecord record = recordFromTexts(texts, emplyId);
     try {
@@ -107,14 +111,21 @@ platform::Outcome<int> SaveTimeSalary(platform::Database &db, int id, int emplyI
         record.id = id > 0 ? id : nextId();
         if (record.id < 0)
             return saveFailed(false);
+        if (id > 0)
+            version.check(db);
         try {
             DeleteOldRecord(db, record.id);
         } catch (const platform::DbError &) {
             return accessFailed(false);
         }
         InsertTimeSalary(db, record);
+        const platform::RowVersion saved = platform::RowVersion::read(
+            db, QStringLiteral("sttimesalary"), {{QStringLiteral("iTimeSalaryID"), record.id}});
         transaction.commit();
+        version = saved;
         return record.id;
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return saveFailed(false);
     }

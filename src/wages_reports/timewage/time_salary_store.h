@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 #include "wages_reports/timewage/time_work_type_store.h"
 
@@ -33,6 +34,7 @@ struct TimeSalaryRecord {
 // A record with its employee as the employee file has it now.
 struct LoadedTimeSalary {
     TimeSalaryRecord record;
+    platform::RowVersion version; // the record's row as loaded
     QString emplyNo;
     QString emplyName;
     QString dept;
@@ -69,9 +71,12 @@ TimeSalaryRecord recordFromTexts(const TimeSalaryTexts &texts, int emplyId);
 // delete, then insert. Every number is read first, so a text that is no
 // number throws the conversion error and nothing is written. Gives the id
 // written, or the message of the step that failed (a missing counter counts
-// as a failed insert); a failed insert leaves the stored record.
-platform::Outcome<int> SaveTimeSalary(platform::Database &db, int id, int emplyId, const TimeSalaryTexts &texts,
-                                      const std::function<int()> &nextId);
+// as a failed insert); a failed insert leaves the stored record. `version`
+// is the record as the card loaded it: one another copy changed or deleted
+// since is refused with RecordChangedError's notice; after the save it is
+// the record as written.
+platform::Outcome<int> SaveTimeSalary(platform::Database &db, int id, platform::RowVersion &version, int emplyId,
+                                      const TimeSalaryTexts &texts, const std::function<int()> &nextId);
 
 // One new record for each employee, in the order given, all with the same
 // values and consecutive new ids from `nextId`, in one transaction: any

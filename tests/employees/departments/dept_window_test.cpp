@@ -257,7 +257,7 @@ TEST_F(DeptWindowTest, SaveRefusalsAndFailure)
     run("DELETE FROM sthrDept WHERE iDeptID=5");
     dialogs.answer(platform::Ok);
     window->TBtn_SaveDeptClick();
-    expectDialog("错误", "保存数据库出现错误！");
+    expectDialog("错误", "数据已被其他用户修改或删除，请刷新后再试。");
 }
 
 TEST_F(DeptWindowTest, HeadcountBoxTakesDigitsOnly)
@@ -551,3 +551,74 @@ TEST_F(DeptWindowTest, AFailedCountLeavesTheCountsShownSoFar)
 }
 
 } // namespace
+
+// Another copy of the program (its own connection) changes the shown
+// department between the read and the save: the save is refused, nothing is
+// written, and the window keeps what the user typed.
+TEST_F(DeptWindowTest, ASaveAfterAnotherCopysChangeIsRefusedAndKeepsTheTypedValues)
+{
+    struct Case {
+        const char *name;
+        const char *otherCopy;
+        const char *stays; // sDept, sMemo as the other copy left them
+    };
+    const Case cases[] = {
+        {"another column", "UPDATE sthrDept SET sMemo='theirs' WHERE iDeptID=5", "分厂|theirs"},
+        {"the same column", "UPDATE sthrDept SET sDept='他们的' WHERE iDeptID=5", "他们的|"},
+        {"letter case only", "UPDATE sthrDept SET sNo='f01' WHERE iDeptID=5", "分厂|"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run("UPDATE sthrDept SET sDept='分厂', sNo='F01', sMemo=NULL WHERE iDeptID=5");
+        choose("分厂");
+        window->Edt_sDept->setText("我的");
+        testing_support::runOn(env.location(), c.otherCopy);
+        dialogs.answer(platform::Ok);
+        window->TBtn_SaveDeptClick();
+        expectDialog("错误", "数据已被其他用户修改或删除，请刷新后再试。");
+        EXPECT_EQ(testing_support::rowTexts(db(), "SELECT sDept, sMemo FROM sthrDept WHERE iDeptID=5"),
+                  QStringList{c.stays});
+        EXPECT_EQ(window->Edt_sDept->text(), QStringLiteral("我的"));
+    }
+
+    // Read again, the same save goes through, and a second save after it too.
+    choose("分厂");
+    window->Edt_sDept->setText("我的");
+    dialogs.answer(platform::Ok);
+    window->TBtn_SaveDeptClick();
+    expectDialog("提示", "部门机构信息更新成功");
+    window->MemoMain->setPlainText("再改");
+    dialogs.answer(platform::Ok);
+    window->TBtn_SaveDeptClick();
+    expectDialog("提示", "部门机构信息更新成功");
+    EXPECT_EQ(testing_support::rowTexts(db(), "SELECT sDept, sMemo FROM sthrDept WHERE iDeptID=5"),
+              QStringList{"我的|再改"});
+}
+
+TEST_F(DeptWindowTest, AChangeRecordChangedOrDeletedByAnotherCopyIsNotOverwritten)
+{
+    for (const char *otherCopy : {"UPDATE hrDeptMg SET sMemo='他们的' WHERE iID=7", "DELETE FROM hrDeptMg WHERE iID=7"}) {
+        SCOPED_TRACE(otherCopy);
+        run("DELETE FROM hrDeptMg");
+        addChange(7, "C01", "2023-05-01", "部门成立", "旧");
+        run("UPDATE hrDeptMg SET sDept='财务科'");
+        const QStringList before = testing_support::rowTexts(db(), "SELECT * FROM hrDeptMg");
+        choose("财务科");
+        selectChange("部门成立");
+        QStringList after;
+        dialogs.answerModal(QDialog::Rejected, [&](QDialog &d) {
+            auto &editor = dynamic_cast<TFmEditDeptChange &>(d);
+            editor.FormShow();
+            editor.CbB_ChangeType->setEditText("部门更名");
+            testing_support::runOn(env.location(), otherCopy);
+            after = testing_support::rowTexts(db(), "SELECT * FROM hrDeptMg");
+            dialogs.answer(platform::Ok);
+            editor.BBT_SaveClick();
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"));
+            EXPECT_EQ(editor.CbB_ChangeType->currentText(), QStringLiteral("部门更名"));
+        });
+        window->LV_MainDblClick();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(testing_support::rowTexts(db(), "SELECT * FROM hrDeptMg"), after);
+    }
+}

@@ -524,3 +524,54 @@ TEST_F(HumanDetailTest, CustomNumberBoxesTakeDigitsOneDotAndAMinus)
 }
 
 } // namespace
+
+// Two copies of the program on one database: this window read the record, the
+// other copy (a connection of its own) then changed or deleted it. The save
+// writes nothing and keeps what the user typed; read again, it goes through.
+TEST_F(HumanDetailTest, ASaveOverAnotherCopysChangeIsRefusedAndKeepsTheTypedValues)
+{
+    struct Case {
+        const char *name;
+        const char *otherCopy;
+    };
+    const Case cases[] = {
+        {"another box", "UPDATE sthrEmployee SET sPhone='010-1234' WHERE iEmplyID=7"},
+        {"the same box", "UPDATE sthrEmployee SET sEmail='their@b.cn' WHERE iEmplyID=7"},
+        {"letter case only", "UPDATE sthrEmployee SET sName='Zhang' WHERE iEmplyID=7"},
+        {"a column the window does not show", "UPDATE sthrEmployee SET iWorkAge=9 WHERE iEmplyID=7"},
+        {"the pairs", "UPDATE sthrEmplyDefine SET sValue01='他们的' WHERE iEmplyID=7"},
+        {"deleted", "DELETE FROM sthrEmployee WHERE iEmplyID=7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute("DELETE FROM sthrEmployee");
+        db().execute("DELETE FROM sthrEmplyDefine");
+        addEmployee(7, "000007", "zhang");
+        db().execute("INSERT INTO sthrEmplyDefine (iEmplyID, sField01, sValue01) VALUES (7, '爱好', '读书')");
+        Window w = open(7);
+        w->setBoxText("sEmail", "mine@b.cn");
+        runOn(env.location(), c.otherCopy);
+        const QStringList before = rowTexts(db(), "SELECT * FROM sthrEmployee");
+        dialogs.answer(platform::Ok);
+        dialogs.answer(platform::Ok);
+        EXPECT_FALSE(w->SBtn_SaveClick());
+        EXPECT_EQ(dialogs.texts().mid(dialogs.texts().size() - 2),
+                  (QStringList{"数据已被其他用户修改或删除，请刷新后再试。", "信息保存失败！"}));
+        EXPECT_EQ(rowTexts(db(), "SELECT * FROM sthrEmployee"), before);
+        EXPECT_EQ(w->boxText("sEmail"), "mine@b.cn");
+    }
+
+    // Read again after the other copy's change: this save and the next go through.
+    addEmployee(7, "000007", "zhang");
+    Window w = open(7);
+    runOn(env.location(), "UPDATE sthrEmployee SET sPhone='010-1234' WHERE iEmplyID=7");
+    w->LoadEmployeeRecord(7, 0);
+    w->setBoxText("sEmail", "mine@b.cn");
+    dialogs.answer(platform::Ok);
+    EXPECT_TRUE(w->SBtn_SaveClick());
+    w->setBoxText("sEmail", "again@b.cn");
+    dialogs.answer(platform::Ok);
+    EXPECT_TRUE(w->SBtn_SaveClick());
+    EXPECT_EQ(stored(7, "sPhone"), "010-1234");
+    EXPECT_EQ(stored(7, "sEmail"), "again@b.cn");
+}

@@ -243,3 +243,24 @@ TEST_F(SubRecordDialogTest, ARowIsLoadedByItsIdAndAnUnknownIdLeavesTheBoxes)
 }
 
 } // namespace
+
+TEST_F(SubRecordDialogTest, ARowChangedOrDeletedByAnotherCopyIsNotOverwritten)
+{
+    for (const char *otherCopy : {"UPDATE sthrEmplyWorkExp SET sMemo='他们的' WHERE iWorkExpID=3",
+                                  "UPDATE sthrEmplyWorkExp SET sWorkCorp='ACME' WHERE iWorkExpID=3",
+                                  "DELETE FROM sthrEmplyWorkExp WHERE iWorkExpID=3"}) {
+        SCOPED_TRACE(otherCopy);
+        db().execute("DELETE FROM sthrEmplyWorkExp");
+        db().execute("INSERT INTO sthrEmplyWorkExp (iWorkExpID, iEmplyID, sBeginDate, sWorkCorp) "
+                     "VALUES (3, 5, '2001-01-01', 'acme')");
+        auto dialog = open<TFrmWorkExp>(3, 5);
+        dialog->setBoxText("sTitle", "我的");
+        runOn(env.location(), otherCopy);
+        const QStringList before = workExps();
+        dialogs.answer(platform::Ok);
+        dialog->SBtn_SaveClick();
+        EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+        EXPECT_EQ(workExps(), before);
+        EXPECT_EQ(dialog->boxText("sTitle"), "我的");
+    }
+}

@@ -3,6 +3,7 @@
 #include "core/modules/module_registry.h"
 #include "employees/employee_windows.h"
 #include "employees/transfers/fm_reason.h"
+#include "platform/ui/guarded_slot.h"
 #include "support/refused_writes.h"
 
 #include <QCheckBox>
@@ -367,6 +368,39 @@ TEST_F(TransferTest, DispatcherOpensOneMaximisedWindowThatEmptiesItsGlobal)
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FmRedeploy.isNull());
+}
+
+} // namespace
+
+namespace {
+
+// Another copy of the program (a connection of its own) changes or deletes a
+// listed employee before this window moves him: nothing is moved, no history
+// row is written, and the list stays as it was.
+TEST_F(TransferTest, AnEmployeeAnotherCopyChangedSinceTheListWasReadIsNotMoved)
+{
+    for (const char *otherCopy : {"UPDATE sthrEmployee SET sTitle='技工' WHERE iEmplyID=3",
+                                  "UPDATE sthrEmployee SET sDept='工厂二' WHERE iEmplyID=3",
+                                  "DELETE FROM sthrEmployee WHERE iEmplyID=3"}) {
+        SCOPED_TRACE(otherCopy);
+        chooseNode(QStringLiteral("工厂"));
+        ASSERT_EQ(listed(), (QList<int>{3}));
+        selectEmployees({3});
+        const QStringList employeeBefore = rows("SELECT * FROM sthrEmployee WHERE iEmplyID=3");
+        runOn(env.location(), QString::fromUtf8(otherCopy));
+        const QStringList employeeAfter = rows("SELECT * FROM sthrEmployee WHERE iEmplyID=3");
+        ASSERT_NE(employeeAfter, employeeBefore);
+        dialogs.answerModal(QDialog::Accepted, reasonFilled([](TFmReason &) {}));
+        dialogs.answer(platform::Ok);
+        RunGuarded([&] { window->DropOnNode(node(QStringLiteral("出纳组"))); });
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"));
+        EXPECT_EQ(rows("SELECT * FROM sthrEmplyPosChange"), QStringList());
+        EXPECT_EQ(rows("SELECT * FROM sthrEmployee WHERE iEmplyID=3"), employeeAfter);
+        EXPECT_EQ(listed(), (QList<int>{3}));
+        run("DELETE FROM sthrEmployee WHERE iEmplyID=3");
+        run("INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, iflag, sTitle, sServer4, "
+            "sPost) VALUES (3,'B01','王五','000102','工厂','男',2,'工人','车工','')");
+    }
 }
 
 } // namespace

@@ -11,6 +11,13 @@ namespace {
 
 class CatalogueStoreTest : public PieceworkTest {
 protected:
+    // No row read before: the save checks nothing.
+    platform::RowVersion &unread()
+    {
+        m_unread = {};
+        return m_unread;
+    }
+    platform::RowVersion m_unread;
     void SetUp() override
     {
         PieceworkTest::SetUp();
@@ -118,12 +125,12 @@ TEST_F(CatalogueStoreTest, TheNumberTestIgnoresLetterCase)
 TEST_F(CatalogueStoreTest, ASaveDrawsANewIdOrReplacesTheRowUnderItsOwn)
 {
     setCounter(13, 40);
-    const auto first = saveEntry(db(), productCatalogue(), 0, product("C1", "齿轮", "Z20", "传动"), "3.5",
+    const auto first = saveEntry(db(), productCatalogue(), 0, unread(), product("C1", "齿轮", "Z20", "传动"), "3.5",
                                  nextId(13));
     ASSERT_TRUE(first);
     EXPECT_EQ(*first, 41);
     EXPECT_EQ(counter(13), 41);
-    const auto again = saveEntry(db(), productCatalogue(), 41, product("C1", "大齿轮", "Z40", "传动"), "",
+    const auto again = saveEntry(db(), productCatalogue(), 41, unread(), product("C1", "大齿轮", "Z40", "传动"), "",
                                  nextId(13));
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, 41);
@@ -131,7 +138,7 @@ TEST_F(CatalogueStoreTest, ASaveDrawsANewIdOrReplacesTheRowUnderItsOwn)
     EXPECT_EQ(rows("SELECT iProdID,sNo,sName,sType,sSort,fPrice FROM stProduct WHERE sNo='C1'"),
               QStringList({"41|C1|大齿轮|Z40|传动|0"}));
 
-    const auto procedure = saveEntry(db(), workProCatalogue(), 0, CatalogueEntry(), "-1.5", nextId(14));
+    const auto procedure = saveEntry(db(), workProCatalogue(), 0, unread(), CatalogueEntry(), "-1.5", nextId(14));
     ASSERT_TRUE(procedure);
     EXPECT_EQ(*procedure, 1);
     EXPECT_EQ(rows("SELECT iWorkProID,sWorkProNo,fPrice FROM stWorkProcedure WHERE iWorkProID=1"),
@@ -142,11 +149,11 @@ TEST_F(CatalogueStoreTest, AFailedSaveKeepsTheStoredRowAndTheCounter)
 {
     const QStringList before = rows("SELECT * FROM stProduct ORDER BY iProdID");
     refuse("INSERT", "stProduct");
-    const auto replaced = saveEntry(db(), productCatalogue(), 3, product("A1", "新", "", ""), "1", nextId(13));
+    const auto replaced = saveEntry(db(), productCatalogue(), 3, unread(), product("A1", "新", "", ""), "1", nextId(13));
     ASSERT_FALSE(replaced);
     EXPECT_EQ(replaced.notice(),
               (platform::Notice{"错误", "保存数据库出现错误！", platform::NoticeKind::DatabaseError, true}));
-    const auto added = saveEntry(db(), productCatalogue(), 0, product("N1", "新", "", ""), "1", nextId(13));
+    const auto added = saveEntry(db(), productCatalogue(), 0, unread(), product("N1", "新", "", ""), "1", nextId(13));
     ASSERT_FALSE(added);
     EXPECT_EQ(counter(13), 0);
     EXPECT_EQ(rows("SELECT * FROM stProduct ORDER BY iProdID"), before);
@@ -184,13 +191,13 @@ TEST_F(CatalogueStoreTest, AMissingCounterOrAPriceThatIsNoNumberWritesNothing)
 {
     const QStringList before = rows("SELECT * FROM stWorkProcedure ORDER BY iWorkProID");
     for (const char *price : {"-", "1-2", "1,5", "abc"}) {
-        EXPECT_THROW(saveEntry(db(), workProCatalogue(), 2, CatalogueEntry(), QString::fromUtf8(price), nextId(14)),
+        EXPECT_THROW(saveEntry(db(), workProCatalogue(), 2, unread(), CatalogueEntry(), QString::fromUtf8(price), nextId(14)),
                      std::invalid_argument)
             << price;
         EXPECT_EQ(counter(14), 0);
     }
     dropCounter(14);
-    const auto saved = saveEntry(db(), workProCatalogue(), 0, CatalogueEntry(), "1", nextId(14));
+    const auto saved = saveEntry(db(), workProCatalogue(), 0, unread(), CatalogueEntry(), "1", nextId(14));
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.notice().text, "保存数据库出现错误！");
     EXPECT_TRUE(saved.notice().beep);

@@ -111,6 +111,7 @@ bool CatalogueEditor::loadEntry(int id)
     if (!*loaded)
         return true;
     const piecework::CatalogueEntry &entry = **loaded;
+    m_version = entry.version;
     for (std::size_t i = 0; i < m_config.fields.size(); ++i)
         m_edits[i]->setText(entry.text(m_config.fields[i].column));
     Edt_Price->setText(platform::formatFloat(PriceMask, entry.price));
@@ -147,6 +148,7 @@ bool CatalogueEditor::numberExists(const QString &number)
 void CatalogueEditor::NewClick()
 {
     Lbl_ID->setText(QStringLiteral("0"));
+    m_version = {};
     for (std::size_t i = 0; i < m_config.fields.size(); ++i)
         if (m_config.fields[i].column != m_config.keptColumn)
             m_edits[i]->clear();
@@ -177,7 +179,7 @@ bool CatalogueEditor::saveEntry()
         return false;
     const int counter = m_config.spec->counter;
     const auto saved = piecework::saveEntry(DMhrms->ADOConnectionHrms, *m_config.spec, Lbl_ID->text().toInt(),
-                                            entryFromEdits(), Edt_Price->text(),
+                                            m_version, entryFromEdits(), Edt_Price->text(),
                                             [counter] { return NextCatalogueId(counter); });
     return platform::succeeded(saved);
 }

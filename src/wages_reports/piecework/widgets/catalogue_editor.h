@@ -70,6 +70,7 @@ private:
 
     CatalogueEditorConfig m_config;
     std::vector<QLineEdit *> m_edits;
+    platform::RowVersion m_version; // the shown entry as read or last saved
     bool m_shown = false;
 };
 
