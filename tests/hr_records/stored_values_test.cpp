@@ -28,7 +28,8 @@ TEST_F(HrStoredValuesTest, ACostBeyondADoubleIsRefusedNamingItAndNothingIsStored
 {
     for (const char *money : {"1e400", "-1e999"}) {
         try {
-            training::saveTrain(db(), item("安全培训", QString::fromUtf8(money)), [] { return 41; });
+            training::TrainItem typed = item("安全培训", QString::fromUtf8(money));
+            training::saveTrain(db(), typed, [] { return 41; });
             ADD_FAILURE() << money << " was stored";
         } catch (const platform::NumberRangeError &e) {
             EXPECT_EQ(QString::fromUtf8(e.what()), "数值超出范围：培训费用");
@@ -40,7 +41,8 @@ TEST_F(HrStoredValuesTest, ACostBeyondADoubleIsRefusedNamingItAndNothingIsStored
 TEST_F(HrStoredValuesTest, ATitleWithNulIsStoredWithoutIt)
 {
     const QString typed = QStringLiteral("安全") + QChar(u'\0') + QStringLiteral("培训");
-    ASSERT_TRUE(bool(training::saveTrain(db(), item(typed, "12.5"), [] { return 41; })));
+    training::TrainItem train = item(typed, "12.5");
+    ASSERT_TRUE(bool(training::saveTrain(db(), train, [] { return 41; })));
     EXPECT_EQ(db().scalar("SELECT sTrainTitle FROM sthrTrains WHERE iTrainID=41").toString(), "安全培训");
     EXPECT_EQ(db().scalar("SELECT iMoney FROM sthrTrains WHERE iTrainID=41").toDouble(), 12.5);
 }

@@ -71,7 +71,7 @@ TEST_F(PayrollStoredValuesTest, ANumberBeyondADoubleIsRefusedNamingTheItemAndNot
 TEST_F(PayrollStoredValuesTest, AGradeNameWithNulIsStoredWithoutIt)
 {
     const QString typed = QStringLiteral("十") + QChar(u'\0') + QStringLiteral("级");
-    ASSERT_TRUE(bool(payroll::saveSalaryGrade(db(), [] { return 900; }, 0, typed, "10")));
+    ASSERT_TRUE(bool(payroll::saveSalaryGrade(db(), [] { return 900; }, 0, platform::RowVersion{}, typed, "10")));
     EXPECT_EQ(db().scalar("SELECT sName FROM sthrmsBaseInfo WHERE iBaseInfoID=900").toString(), "十级");
     EXPECT_EQ(db().scalar("SELECT fpara1 FROM sthrmsBaseInfo WHERE iBaseInfoID=900").toDouble(), 10.0);
 }

@@ -29,6 +29,7 @@ TEST_F(WageStoredValuesTest, ANumberBeyondADoubleIsRefusedNamingTheItemAndNothin
     db().execute("INSERT INTO stCountSalary (iCouSalaryID, iEmplyId, fPrice, iAmount, fSum, sDate) "
                  "VALUES (1, 1, 2, 2000000000, 4000000000, '2026-01-05')");
     const auto nextId = [] { return 7; };
+    platform::RowVersion unread;
     struct Case {
         const char *where;
         const char *item;
@@ -41,12 +42,12 @@ TEST_F(WageStoredValuesTest, ANumberBeyondADoubleIsRefusedNamingTheItemAndNothin
          [&] { timewage::SaveWorkType(db(), 0, {"焊工", "天", "1e400"}, "0.0000", nextId); }, "stTimeWorkType", 0},
         {"the time-wage card's time", "时间",
          [&] {
-             timewage::SaveTimeSalary(db(), 0, 1, {"A1", "焊工", "天", "-1e999", "2", "0", "2026-01-05"}, nextId);
+             timewage::SaveTimeSalary(db(), 0, unread, 1, {"A1", "焊工", "天", "-1e999", "2", "0", "2026-01-05"}, nextId);
          },
          "sttimesalary", 0},
         {"the time-wage card's price", "计时单价",
          [&] {
-             timewage::SaveTimeSalary(db(), 0, 1, {"A1", "焊工", "天", "2", "1e400", "0", "2026-01-05"}, nextId);
+             timewage::SaveTimeSalary(db(), 0, unread, 1, {"A1", "焊工", "天", "2", "1e400", "0", "2026-01-05"}, nextId);
          },
          "sttimesalary", 0},
         {"the time-wage card's time x price", "计时工资",
@@ -59,12 +60,12 @@ TEST_F(WageStoredValuesTest, ANumberBeyondADoubleIsRefusedNamingTheItemAndNothin
          "sttimesalary", 0},
         {"the product price", "单价",
          [&] {
-             piecework::saveEntry(db(), piecework::productCatalogue(), 0, {}, "1e400", nextId);
+             piecework::saveEntry(db(), piecework::productCatalogue(), 0, unread, {}, "1e400", nextId);
          },
          "stProduct", 0},
         {"the work-procedure price", "单价",
          [&] {
-             piecework::saveEntry(db(), piecework::workProCatalogue(), 0, {}, "-1e999", nextId);
+             piecework::saveEntry(db(), piecework::workProCatalogue(), 0, unread, {}, "-1e999", nextId);
          },
          "stWorkProcedure", 0},
         {"the piece-rate card's price", "单价", [] { piecework::numberFromText("1e400", piecework::PriceItem); },

@@ -38,7 +38,7 @@ platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, 
             return databaseNotice(AccessFailedText);
         }
         insert(id);
-        const platform::RowVersion saved = platform::RowVersion::read(db, table, {{keyColumn, id}});
+        const platform::RowVersion saved = platform::RowVersion::read(db, checkedTable, {{checkedKey, id}});
         transaction.commit();
         version = saved;
         return id;

@@ -176,7 +176,7 @@ TEST_F(CatalogueStoreTest, ATableOrKeyTheSchemaDoesNotHoldRunsNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table + std::string(" / ") + c.key);
         bool inserted = false;
-        const auto saved = replaceRow(db(), QString::fromUtf8(c.table), QString::fromUtf8(c.key), 3, nextId(13),
+        const auto saved = replaceRow(db(), QString::fromUtf8(c.table), QString::fromUtf8(c.key), 3, unread(), nextId(13),
                                       [&](int) { inserted = true; });
         ASSERT_FALSE(saved);
         EXPECT_EQ(saved.notice().text, "访问数据库出现错误！");
