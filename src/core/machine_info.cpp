@@ -1,7 +1,6 @@
 #include "core/machine_info.h"
 
-#include <QHostAddress>
-#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QSysInfo>
 #include <optional>
 
@@ -24,12 +23,29 @@ QString MachineInfo::localIp()
 {
     if (fixed())
         return fixed()->second;
-    const QHostInfo host = QHostInfo::fromName(QHostInfo::localHostName());
+    // The interfaces' own addresses: asking the resolver for this host's
+    // name could keep the login waiting for its time-out.
+    QStringList addresses;
+    for (const QNetworkInterface &card : QNetworkInterface::allInterfaces()) {
+        if (!card.flags().testFlag(QNetworkInterface::IsUp))
+            continue;
+        for (const QNetworkAddressEntry &entry : card.addressEntries())
+            addresses.append(entry.ip().toString());
+    }
+    return pickAddress(addresses);
+}
+
+QString MachineInfo::pickAddress(const QStringList &addresses)
+{
     QString last;
-    for (const QHostAddress &address : host.addresses())
-        if (address.protocol() == QAbstractSocket::IPv4Protocol)
-            last = address.toString();
-    return last;
+    QString lastLoopback;
+    for (const QString &text : addresses) {
+        const QHostAddress address(text);
+        if (address.protocol() != QAbstractSocket::IPv4Protocol)
+            continue;
+        (address.isLoopback() ? lastLoopback : last) = address.toString();
+    }
+    return last.isEmpty() ? lastLoopback : last;
 }
 
 void MachineInfo::setFixed(const QString &computerName, const QString &ip) { fixed() = std::make_pair(computerName, ip); }
