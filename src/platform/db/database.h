@@ -3,6 +3,7 @@
 #include "platform/db/database_location.h"
 #include "platform/db/db_error.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,21 @@ public:
     // ";" on a server, one on a file): schema work and tests.
     void executeScript(const QString &sql);
 
+    // On a server: the columns (names in lower case) that are case-insensitive
+    // text in every table holding them, as read when the database opened.
+    // Their LIKE conditions are spelled for the server's indexes (see
+    // adaptStatementForServer). Empty on a file.
+    const QSet<QString> &caseInsensitiveColumns() const { return m_caseInsensitiveColumns; }
+
+    // Makes, when missing, the index a LIKE condition on `columns` needs
+    // beyond the columns' own index. On a server a LIKE on a
+    // case-insensitive column runs as ILIKE on its text, which only an index
+    // over that text serves: the index takes each such column as text
+    // (compared byte by byte, which its prefix ranges need) and carries the
+    // column itself, so that counts are answered from the index alone.
+    // Nothing on a file, whose LIKE uses the columns' own index.
+    void addMissingLikeIndex(const QString &name, const QString &table, const QStringList &columns);
+
     QSqlDatabase &handle() { return m_db; }
     QString connectionName() const { return m_name; }
 
@@ -89,10 +105,12 @@ public:
 
 private:
     void requireTables(const QStringList &required);
+    void readCaseInsensitiveColumns();
 
     QSqlDatabase m_db;
     QString m_name;
     DatabaseLocation m_location;
+    QSet<QString> m_caseInsensitiveColumns;
     int m_depth = 0;
     qint64 m_statementCount = 0;
 };

@@ -147,6 +147,7 @@ void buildServerDatabase(const QString &sqlDir, const QString &connection)
     for (const QString &file : sqlFilesIn(dir.filePath(QStringLiteral("seed"))))
         runFile(file, false);
     runFile(dir.filePath(QStringLiteral("to_8_6.sql")), true);
+    runFile(dir.filePath(QStringLiteral("engines/postgresql_indexes.sql")), false);
     transaction.commit();
     db.close();
 }
