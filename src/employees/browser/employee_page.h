@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class TDMhrms;
@@ -51,7 +52,9 @@ struct Page {
     PagePlan plan;
     Rows rows;
 };
-Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd);
+// `knownCount`: the selection's count when the caller has just read it.
+Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd,
+              std::optional<int> knownCount = std::nullopt);
 
 // COUNT(*) of a selection. Throws platform::DbError.
 int countOf(TDMhrms &dm, const platform::SqlStatement &selection);
