@@ -12,7 +12,7 @@ public:
     // up, in dotted form; the loopback address only when there is no other;
     // empty without any. Never asks a name resolver.
     static QString localIp();
-    // The choice localIp makes among the interfaces' addresses (any form).
+    // The choice localIp makes among the interfaces' addresses (as text).
     static QString pickAddress(const QStringList &addresses);
     static void setFixed(const QString &computerName, const QString &ip);
     static void useSystem();
