@@ -5,4 +5,4 @@
 -- server database filled before it existed (Database::addMissingLikeIndex).
 
 CREATE INDEX ix_sthrEmployee_iflag_sDeptNo_like ON sthrEmployee (iflag, (sDeptNo::text) text_pattern_ops)
-  INCLUDE (sDeptNo);
+  INCLUDE (sDeptNo, iEmplyID);

@@ -265,11 +265,19 @@ TEST(Startup, OnAServerTheDepartmentSubtreeSearchReadsAnIndex)
     const QString made = plan();
     EXPECT_TRUE(made.contains("ix_sthremployee_iflag_sdeptno_like")) << made.toStdString();
     EXPECT_FALSE(made.contains("Seq Scan")) << made.toStdString();
+    const auto definition = [&] {
+        return scalarOn(t.env.location(), "SELECT indexdef FROM pg_indexes "
+                                          "WHERE indexname = 'ix_sthremployee_iflag_sdeptno_like'")
+            .toString();
+    };
+    const QString madeDefinition = definition();
 
     runOn(t.env.location(), "DROP INDEX ix_sthrEmployee_iflag_sDeptNo_like");
     ASSERT_TRUE(PrepareDatabase(t.dm()));
     EXPECT_TRUE(t.dialogs.seen().empty());
     t.dm().ADOConnectionHrms.close();
+    // The start-up makes the index the schema tool makes.
+    EXPECT_EQ(definition(), madeDefinition);
     const QString added = plan();
     EXPECT_TRUE(added.contains("ix_sthremployee_iflag_sdeptno_like")) << added.toStdString();
     EXPECT_FALSE(added.contains("Seq Scan")) << added.toStdString();

@@ -19,7 +19,7 @@ void AddMissingIndexes(platform::Database &db)
     }
     try {
         db.addMissingLikeIndex(QStringLiteral("ix_sthrEmployee_iflag_sDeptNo_like"), QStringLiteral("sthrEmployee"),
-                               {QStringLiteral("iflag"), QStringLiteral("sDeptNo")});
+                               {QStringLiteral("iflag"), QStringLiteral("sDeptNo")}, {QStringLiteral("iEmplyID")});
     } catch (const platform::DbError &) {
     }
 }

@@ -387,22 +387,24 @@ void Database::readCaseInsensitiveColumns()
         m_caseInsensitiveColumns.insert(name.toLower());
 }
 
-void Database::addMissingLikeIndex(const QString &name, const QString &table, const QStringList &columns)
+void Database::addMissingLikeIndex(const QString &name, const QString &table, const QStringList &columns,
+                                   const QStringList &carried)
 {
     if (!isServer())
         return;
-    QStringList keys, carried;
+    QStringList keys, included;
     for (const QString &column : columns) {
         if (m_caseInsensitiveColumns.contains(column.toLower())) {
             keys << QStringLiteral("(%1::text) text_pattern_ops").arg(column);
-            carried << column;
+            included << column;
         } else {
             keys << column;
         }
     }
+    included << carried;
     QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(name, table, keys.join(QStringLiteral(", ")));
-    if (!carried.isEmpty())
-        sql += QStringLiteral(" INCLUDE (%1)").arg(carried.join(QStringLiteral(", ")));
+    if (!included.isEmpty())
+        sql += QStringLiteral(" INCLUDE (%1)").arg(included.join(QStringLiteral(", ")));
     executeScript(sql);
 }
 

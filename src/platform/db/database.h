@@ -90,9 +90,11 @@ public:
     // case-insensitive column runs as ILIKE on its text, which only an index
     // over that text serves: the index takes each such column as text
     // (compared byte by byte, which its prefix ranges need) and carries the
-    // column itself, so that counts are answered from the index alone.
-    // Nothing on a file, whose LIKE uses the columns' own index.
-    void addMissingLikeIndex(const QString &name, const QString &table, const QStringList &columns);
+    // column itself and `carried`, so that counts and the reads of `carried`
+    // are answered from the index alone. Nothing on a file, whose LIKE uses
+    // the columns' own index.
+    void addMissingLikeIndex(const QString &name, const QString &table, const QStringList &columns,
+                             const QStringList &carried = {});
 
     QSqlDatabase &handle() { return m_db; }
     QString connectionName() const { return m_name; }
