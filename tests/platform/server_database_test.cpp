@@ -83,6 +83,7 @@ TEST(ServerSchema, LikeOnACaseInsensitiveColumnIsSpelledAsILikeOnItsText)
         {"SELECT 'sName LIKE x', \"sName\" LIKE :p, Lower(sName) LIKE :p FROM t",
          "SELECT 'sName LIKE x', \"sName\" LIKE :p, Lower(sName) LIKE :p FROM t"},
         {"SELECT * FROM t WHERE sName  LIKE\n:p", "SELECT * FROM t WHERE sName::text  ILIKE\n:p"},
+        {"SELECT 1 FROM t WHERE :sName LIKE sDeptNo || '%'", "SELECT 1 FROM t WHERE :sName LIKE sDeptNo || '%'"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);

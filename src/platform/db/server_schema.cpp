@@ -131,7 +131,9 @@ QString adaptStatementForServer(const QString &sql, const QSet<QString> &caseIns
                 }
             }
             out += (called && !qualified && isWord(word, QLatin1String("int"))) ? QStringLiteral("\"int\"") : word;
-            remember(word);
+            // A parameter (":Name") is never the column.
+            const bool parameter = i > 0 && sql.at(i - 1) == u':';
+            remember(parameter ? QString() : word);
             i = end - 1;
             continue;
         }
