@@ -94,6 +94,19 @@ int countOf(TDMhrms &dm, const platform::SqlStatement &selection)
     return n;
 }
 
+StatusCounts countsOfStatus(TDMhrms &dm, int status)
+{
+    platform::SqlStatement counts(QStringLiteral("SELECT COUNT(*) AS n, COUNT(CASE WHEN ")
+                                  + deptSubtreeCondition(QStringLiteral("sDeptNo"), DeptParam)
+                                  + QStringLiteral(" THEN 1 END) AS listed FROM sthrEmployee WHERE ")
+                                  + statusCondition(status));
+    counts.bind(DeptParam, deptSubtreePattern(QString()));
+    const Rows rows = readAll(dm, counts);
+    if (rows.values.empty())
+        return {};
+    return {rows.values.front().value(0).toInt(), rows.values.front().value(1).toInt()};
+}
+
 Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd, std::optional<int> knownCount)
 {
     const bool withPattern = !selection.deptCode.isEmpty();

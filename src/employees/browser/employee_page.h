@@ -59,6 +59,16 @@ Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd
 // COUNT(*) of a selection. Throws platform::DbError.
 int countOf(TDMhrms &dm, const platform::SqlStatement &selection);
 
+// The two counts of a selection without a department, in one read: its rows
+// (the pages') and those of them the full list keeps, whose department code
+// matches the subtree condition of no department (the count shown for
+// "全体员工"). Throws platform::DbError.
+struct StatusCounts {
+    int rows = 0;
+    int listed = 0;
+};
+StatusCounts countsOfStatus(TDMhrms &dm, int status);
+
 // Every row of a statement. Throws platform::DbError.
 Rows readAll(TDMhrms &dm, const platform::SqlStatement &sql);
 
