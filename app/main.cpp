@@ -10,11 +10,13 @@
 #include "wages_reports/wages_reports_windows.h"
 #include "platform/ui/application.h"
 #include "platform/ui/translations.h"
+#include "startup_probe.h"
 
 int main(int argc, char *argv[])
 {
     platform::useChineseLocale();
     platform::Application app(argc, argv);
+    installStartupProbe(app);
     QApplication::setOrganizationName(QStringLiteral("plenvora"));
     QApplication::setApplicationName(QStringLiteral("Calvento"));
     platform::installChineseTranslations();

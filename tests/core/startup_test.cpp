@@ -1,5 +1,7 @@
 #include "core/datamodule/dm_hrms.h"
+#include "core/dept_subtree.h"
 #include "core/startup/startup.h"
+#include "platform/db/query.h"
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
 
@@ -235,6 +237,52 @@ TEST(Startup, ADatabaseWithoutTheBrowserIndexGetsItAndKeepsItOnTheNextStart)
         // The index is there: making it once more is refused.
         EXPECT_THROW(t.dm().ADOConnectionHrms.execute(createAgain), platform::DbError) << "start " << start;
     }
+}
+
+// On a server the department subtree condition (a LIKE on a case-insensitive
+// column) is read from the index over the department's text: in a database
+// the schema tool filled, and in one that lacked the index until a start.
+TEST(Startup, OnAServerTheDepartmentSubtreeSearchReadsAnIndex)
+{
+    DataModuleTest t;
+    if (!t.env.onServer())
+        GTEST_SKIP() << "a server's planner; a file's LIKE reads the department column's own index";
+    runOn(t.env.location(), "INSERT INTO sthrEmployee (iEmplyID, sDeptNo, iflag) "
+                            "SELECT g, CASE WHEN g % 5 = 0 THEN '01' ELSE '0' || (2 + g % 4) END "
+                            "|| lpad((1 + g % 7)::text, 2, '0'), CASE WHEN g % 9 = 0 THEN 3 ELSE 2 END "
+                            "FROM generate_series(1, 20000) AS g");
+    runOn(t.env.location(), "ANALYZE sthrEmployee");
+    const auto plan = [&] {
+        t.openDatabase();
+        platform::Query q(t.dm().ADOConnectionHrms);
+        q.setSql("EXPLAIN SELECT COUNT(*) FROM sthrEmployee WHERE (iflag=2 AND "
+                 + deptSubtreeLiteralCondition("sDeptNo", "0101") + ")");
+        q.open();
+        QStringList lines;
+        for (q.first(); !q.eof(); q.next())
+            lines << q.value(0).toString();
+        t.dm().ADOConnectionHrms.close();
+        return lines.join(u'\n');
+    };
+    const QString made = plan();
+    EXPECT_TRUE(made.contains("ix_sthremployee_iflag_sdeptno_like")) << made.toStdString();
+    EXPECT_FALSE(made.contains("Seq Scan")) << made.toStdString();
+    const auto definition = [&] {
+        return scalarOn(t.env.location(), "SELECT indexdef FROM pg_indexes "
+                                          "WHERE indexname = 'ix_sthremployee_iflag_sdeptno_like'")
+            .toString();
+    };
+    const QString madeDefinition = definition();
+
+    runOn(t.env.location(), "DROP INDEX ix_sthrEmployee_iflag_sDeptNo_like");
+    ASSERT_TRUE(PrepareDatabase(t.dm()));
+    EXPECT_TRUE(t.dialogs.seen().empty());
+    t.dm().ADOConnectionHrms.close();
+    // The start-up makes the index the schema tool makes.
+    EXPECT_EQ(definition(), madeDefinition);
+    const QString added = plan();
+    EXPECT_TRUE(added.contains("ix_sthremployee_iflag_sdeptno_like")) << added.toStdString();
+    EXPECT_FALSE(added.contains("Seq Scan")) << added.toStdString();
 }
 
 } // namespace

@@ -65,6 +65,34 @@ TEST(ServerSchema, OnlyTheEnginesWordsOutsideQuotesAndCommentsChange)
               QString("SELECT \"int\"(f), e.int, 'Int(1)', print(2), \"int\" (3) FROM t"));
 }
 
+// A LIKE on a case-insensitive column becomes ILIKE on its text (the same
+// match, which an index over the text serves); every other LIKE, and words
+// in quotes, stay as written.
+TEST(ServerSchema, LikeOnACaseInsensitiveColumnIsSpelledAsILikeOnItsText)
+{
+    const QSet<QString> columns{"sdeptno", "sname"};
+    const struct {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"SELECT * FROM t WHERE sDeptNo LIKE :Dept", "SELECT * FROM t WHERE sDeptNo::text ILIKE :Dept"},
+        {"SELECT * FROM t e WHERE e.sDeptNo like '01%' AND sDate LIKE :Y",
+         "SELECT * FROM t e WHERE e.sDeptNo::text ILIKE '01%' AND sDate LIKE :Y"},
+        {"SELECT 1 FROM t WHERE (sName NOT LIKE :p OR Int(x)>0)",
+         "SELECT 1 FROM t WHERE (sName::text NOT ILIKE :p OR \"int\"(x)>0)"},
+        {"SELECT 'sName LIKE x', \"sName\" LIKE :p, Lower(sName) LIKE :p FROM t",
+         "SELECT 'sName LIKE x', \"sName\" LIKE :p, Lower(sName) LIKE :p FROM t"},
+        {"SELECT * FROM t WHERE sName  LIKE\n:p", "SELECT * FROM t WHERE sName::text  ILIKE\n:p"},
+        {"SELECT 1 FROM t WHERE :sName LIKE sDeptNo || '%'", "SELECT 1 FROM t WHERE :sName LIKE sDeptNo || '%'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(adaptStatementForServer(c.sql, columns), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(adaptStatementForServer("SELECT * FROM t WHERE sDeptNo LIKE :Dept"),
+              QString("SELECT * FROM t WHERE sDeptNo LIKE :Dept"));
+}
+
 class ServerDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override

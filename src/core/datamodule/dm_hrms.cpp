@@ -68,8 +68,10 @@ void TDMhrms::DataModuleCreate()
     if (!RecordWindowKinds)
         RecordWindowKinds = new QStringList;
     PrepareRecordSets();
-    installCommonImages(ilCommon);
-    installCommonImages(ilCommon_32);
+    // The theme's pictures are found and drawn when a list is first used,
+    // not before the login dialog shows.
+    ilCommon.fillOnFirstUse(installCommonImages);
+    ilCommon_32.fillOnFirstUse(installCommonImages);
 }
 
 void TDMhrms::DataModuleDestroy()

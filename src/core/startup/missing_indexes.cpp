@@ -17,4 +17,9 @@ void AddMissingIndexes(platform::Database &db)
             // Slower reads, nothing else: see the header.
         }
     }
+    try {
+        db.addMissingLikeIndex(QStringLiteral("ix_sthrEmployee_iflag_sDeptNo_like"), QStringLiteral("sthrEmployee"),
+                               {QStringLiteral("iflag"), QStringLiteral("sDeptNo")}, {QStringLiteral("iEmplyID")});
+    } catch (const platform::DbError &) {
+    }
 }

@@ -94,11 +94,25 @@ int countOf(TDMhrms &dm, const platform::SqlStatement &selection)
     return n;
 }
 
-Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd)
+StatusCounts countsOfStatus(TDMhrms &dm, int status)
+{
+    platform::SqlStatement counts(QStringLiteral("SELECT COUNT(*) AS n, COUNT(CASE WHEN ")
+                                  + deptSubtreeCondition(QStringLiteral("sDeptNo"), DeptParam)
+                                  + QStringLiteral(" THEN 1 END) AS listed FROM sthrEmployee WHERE ")
+                                  + statusCondition(status));
+    counts.bind(DeptParam, deptSubtreePattern(QString()));
+    const Rows rows = readAll(dm, counts);
+    if (rows.values.empty())
+        return {};
+    return {rows.values.front().value(0).toInt(), rows.values.front().value(1).toInt()};
+}
+
+Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd, std::optional<int> knownCount)
 {
     const bool withPattern = !selection.deptCode.isEmpty();
     Page page;
-    page.plan = planPage(countOf(dm, selectionSql(selection, withPattern, {})), pageSize, pageEnd);
+    const int count = knownCount ? *knownCount : countOf(dm, selectionSql(selection, withPattern, {}));
+    page.plan = planPage(count, pageSize, pageEnd);
     // The page's ids first, from the index of class and department without
     // touching the rows, then only those rows: reading whole rows to skip
     // the ones before the page costs as much as the whole selection.

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class TDMhrms;
@@ -51,10 +52,22 @@ struct Page {
     PagePlan plan;
     Rows rows;
 };
-Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd);
+// `knownCount`: the selection's count when the caller has just read it.
+Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd,
+              std::optional<int> knownCount = std::nullopt);
 
 // COUNT(*) of a selection. Throws platform::DbError.
 int countOf(TDMhrms &dm, const platform::SqlStatement &selection);
+
+// The two counts of a selection without a department, in one read: its rows
+// (the pages') and those of them the full list keeps, whose department code
+// matches the subtree condition of no department (the count shown for
+// "全体员工"). Throws platform::DbError.
+struct StatusCounts {
+    int rows = 0;
+    int listed = 0;
+};
+StatusCounts countsOfStatus(TDMhrms &dm, int status);
 
 // Every row of a statement. Throws platform::DbError.
 Rows readAll(TDMhrms &dm, const platform::SqlStatement &sql);

@@ -554,8 +554,19 @@ void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
     if (mode == 0 || (mode >= 2 && mode <= 5)) {
         const employee_page::Selection selection{mode, deptOrSql.text()};
         FullListSql = employee_page::fullListSql(selection).trimmed();
+        // The page's count comes with the one shown: with a department
+        // chosen it is the very same selection.
+        std::optional<int> selectionCount;
         try {
-            const int count = employee_page::countOf(*DMhrms, FullListSql);
+            int count = 0;
+            if (selection.deptCode.isEmpty()) {
+                const employee_page::StatusCounts counts = employee_page::countsOfStatus(*DMhrms, mode);
+                count = counts.listed;
+                selectionCount = counts.rows;
+            } else {
+                count = employee_page::countOf(*DMhrms, FullListSql);
+                selectionCount = count;
+            }
             const QTreeWidgetItem *node = selectedNode();
             setPanel(2, (node ? node->text(0) : QString()) + QStringLiteral("人数"));
             setPanel(3, QString::number(count) + QStringLiteral(" 人"));
@@ -564,7 +575,7 @@ void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
         ListSql = employee_page::listSql(selection, PageEnd).trimmed();
         employee_page::Page page;
         try {
-            page = employee_page::readPage(*DMhrms, selection, PageSize, PageEnd);
+            page = employee_page::readPage(*DMhrms, selection, PageSize, PageEnd, selectionCount);
         } catch (const platform::DbError &) {
             platform::databaseErrorBox(DbMessages::AccessError);
             return;

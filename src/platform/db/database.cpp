@@ -227,7 +227,10 @@ void Database::open(const DatabaseLocation &location, const QStringList &require
         m_location = location;
         m_depth = 0;
         m_opened = true;
+        m_caseInsensitiveColumns.clear();
         requireTables(requiredTables);
+        if (location.isServer())
+            readCaseInsensitiveColumns();
         if (!location.isServer())
             configureFile(m_db);
     } catch (...) {
@@ -444,6 +447,41 @@ void Database::executeScript(const QString &sql)
 {
     countStatement();
     runStatement(sql);
+}
+
+void Database::readCaseInsensitiveColumns()
+{
+    // A name that is plain text in one table is left out: its LIKE stays
+    // as written wherever it appears.
+    const QStringList names = firstColumn(
+        *this, QStringLiteral("SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                              "JOIN pg_type t ON t.oid = a.atttypid "
+                              "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'v', 'p') "
+                              "AND a.attnum > 0 AND NOT a.attisdropped "
+                              "GROUP BY a.attname HAVING bool_and(t.typname = 'citext')"));
+    for (const QString &name : names)
+        m_caseInsensitiveColumns.insert(name.toLower());
+}
+
+void Database::addMissingLikeIndex(const QString &name, const QString &table, const QStringList &columns,
+                                   const QStringList &carried)
+{
+    if (!isServer())
+        return;
+    QStringList keys, included;
+    for (const QString &column : columns) {
+        if (m_caseInsensitiveColumns.contains(column.toLower())) {
+            keys << QStringLiteral("(%1::text) text_pattern_ops").arg(column);
+            included << column;
+        } else {
+            keys << column;
+        }
+    }
+    included << carried;
+    QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(name, table, keys.join(QStringLiteral(", ")));
+    if (!included.isEmpty())
+        sql += QStringLiteral(" INCLUDE (%1)").arg(included.join(QStringLiteral(", ")));
+    executeScript(sql);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/db/database_location.h"
 #include "platform/db/db_error.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,23 @@ public:
     // engine's), any other failure with the engine's text.
     DbError failure(const QSqlError &error, const QString &statement);
 
+    // On a server: the columns (names in lower case) that are case-insensitive
+    // text in every table holding them, as read when the database opened.
+    // Their LIKE conditions are spelled for the server's indexes (see
+    // adaptStatementForServer). Empty on a file.
+    const QSet<QString> &caseInsensitiveColumns() const { return m_caseInsensitiveColumns; }
+
+    // Makes, when missing, the index a LIKE condition on `columns` needs
+    // beyond the columns' own index. On a server a LIKE on a
+    // case-insensitive column runs as ILIKE on its text, which only an index
+    // over that text serves: the index takes each such column as text
+    // (compared byte by byte, which its prefix ranges need) and carries the
+    // column itself and `carried`, so that counts and the reads of `carried`
+    // are answered from the index alone. Nothing on a file, whose LIKE uses
+    // the columns' own index.
+    void addMissingLikeIndex(const QString &name, const QString &table, const QStringList &columns,
+                             const QStringList &carried = {});
+
     QSqlDatabase &handle() { return m_db; }
     QString connectionName() const { return m_name; }
 
@@ -109,11 +127,13 @@ private:
     void runStatement(const QString &sql);
     // The server connection this database opened no longer answers.
     bool connectionLost();
+    void readCaseInsensitiveColumns();
 
     QSqlDatabase m_db;
     QString m_name;
     DatabaseLocation m_location;
     bool m_opened = false;
+    QSet<QString> m_caseInsensitiveColumns;
     int m_depth = 0;
     qint64 m_statementCount = 0;
 };

@@ -171,6 +171,7 @@ void buildServerDatabase(const QString &sqlDir, const QString &connection)
         runFile(file, false);
     db.execute(QString::fromLatin1(kSaltAdminPassword), {{QStringLiteral("Hash"), hashPassword(QString())}});
     runFile(dir.filePath(QStringLiteral("to_8_6.sql")), true);
+    runFile(dir.filePath(QStringLiteral("engines/postgresql_indexes.sql")), false);
     transaction.commit();
     db.close();
 }

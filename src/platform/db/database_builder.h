@@ -18,8 +18,8 @@ void buildDatabase(const QString &sqlDir, const QString &targetPath,
 
 // Fills an empty database on a PostgreSQL server (a libpq connection string)
 // with the same tables, keys and seed rows at the current version: first
-// engines/postgresql.sql, then the schema translated for the server, the seed
-// and to_8_6.sql, all in one transaction. Refuses a database that already
+// engines/postgresql.sql, then the schema translated for the server, the seed,
+// to_8_6.sql and engines/postgresql_indexes.sql, all in one transaction. Refuses a database that already
 // holds tables, or one whose encoding is not UTF8 or whose collation is not
 // "C" (text would not sort as in a file). Throws DbError.
 void buildServerDatabase(const QString &sqlDir, const QString &connection);

@@ -29,7 +29,7 @@ PreparedStatement::PreparedStatement(Database &db, const QString &sql) : m_db(db
 {
     m_db.ensureConnected(m_sql);
     requireOneStatement(sql);
-    const ParsedStatement parsed = parseNamedParameters(m_db.isServer() ? adaptStatementForServer(sql) : sql);
+    const ParsedStatement parsed = parseNamedParameters(m_db.isServer() ? adaptStatementForServer(sql, m_db.caseInsensitiveColumns()) : sql);
     m_names = parsed.parameterNames;
     m_bound.assign(size_t(m_names.size()), false);
     m_unbound = int(m_names.size());

@@ -129,7 +129,7 @@ void Query::run(bool keepRows)
     Query::close();
     m_db.ensureConnected(m_sql);
     requireOneStatement(m_sql);
-    const ParsedStatement parsed = parseNamedParameters(m_db.isServer() ? adaptStatementForServer(m_sql) : m_sql);
+    const ParsedStatement parsed = parseNamedParameters(m_db.isServer() ? adaptStatementForServer(m_sql, m_db.caseInsensitiveColumns()) : m_sql);
     QSqlQuery q(m_db.handle());
     q.setForwardOnly(true);
     // A statement without parameters runs as it is: a server prepares only

@@ -69,14 +69,29 @@ QString translateSchemaForServer(const QString &sql)
     return out;
 }
 
-QString adaptStatementForServer(const QString &sql)
+QString adaptStatementForServer(const QString &sql, const QSet<QString> &caseInsensitiveColumns)
 {
-    if (!sql.contains(QLatin1String("int"), Qt::CaseInsensitive))
+    const bool mayCallInt = sql.contains(QLatin1String("int"), Qt::CaseInsensitive);
+    const bool mayMatch = !caseInsensitiveColumns.isEmpty() && sql.contains(QLatin1String("like"), Qt::CaseInsensitive);
+    if (!mayCallInt && !mayMatch)
         return sql;
     QString out;
-    out.reserve(sql.size() + 8);
+    out.reserve(sql.size() + 16);
     QChar closing;
     auto isNamePart = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    auto isWord = [](const QString &word, QLatin1String expected) {
+        return word.compare(expected, Qt::CaseInsensitive) == 0;
+    };
+    // The last two words outside quotes and where they end in the output,
+    // to tell "column [NOT] LIKE".
+    QString previousWord, wordBefore;
+    qsizetype previousEnd = -1, wordBeforeEnd = -1;
+    auto remember = [&](const QString &word) {
+        wordBefore = previousWord;
+        wordBeforeEnd = previousEnd;
+        previousWord = word;
+        previousEnd = out.size();
+    };
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
         if (!closing.isNull()) {
@@ -88,6 +103,8 @@ QString adaptStatementForServer(const QString &sql)
         if (c == u'\'' || c == u'"') {
             closing = c;
             out += c;
+            previousWord.clear();
+            wordBefore.clear();
             continue;
         }
         if (isNamePart(c) && (i == 0 || !isNamePart(sql.at(i - 1)))) {
@@ -100,11 +117,29 @@ QString adaptStatementForServer(const QString &sql)
                 ++next;
             const bool called = next < sql.size() && sql.at(next) == u'(';
             const bool qualified = i > 0 && sql.at(i - 1) == u'.';
-            out += (called && !qualified && word.compare(QLatin1String("int"), Qt::CaseInsensitive) == 0)
-                       ? QStringLiteral("\"int\"")
-                       : word;
+            if (isWord(word, QLatin1String("like")) && mayMatch) {
+                // "column LIKE" or "column NOT LIKE" on a case-insensitive column.
+                const bool negated = isWord(previousWord, QLatin1String("not"));
+                const QString &column = negated ? wordBefore : previousWord;
+                const qsizetype columnEnd = negated ? wordBeforeEnd : previousEnd;
+                if (!column.isEmpty() && caseInsensitiveColumns.contains(column.toLower())) {
+                    out.insert(columnEnd, QStringLiteral("::text"));
+                    out += QStringLiteral("ILIKE");
+                    remember(word);
+                    i = end - 1;
+                    continue;
+                }
+            }
+            out += (called && !qualified && isWord(word, QLatin1String("int"))) ? QStringLiteral("\"int\"") : word;
+            // A parameter (":Name") is never the column.
+            const bool parameter = i > 0 && sql.at(i - 1) == u':';
+            remember(parameter ? QString() : word);
             i = end - 1;
             continue;
+        }
+        if (!c.isSpace() && c != u'.') {
+            previousWord.clear();
+            wordBefore.clear();
         }
         out += c;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace platform {
@@ -17,7 +18,11 @@ namespace platform {
 QString translateSchemaForServer(const QString &sql);
 
 // A statement as the server needs it: the old engine's "Int(x)" is a reserved
-// word there and is called as "int"(x). Everything else is left as written.
-QString adaptStatementForServer(const QString &sql);
+// word there and is called as "int"(x). A LIKE on a case-insensitive column
+// (one of `caseInsensitiveColumns`, names in lower case) is spelled as ILIKE
+// on the column's text: the same comparison, letter case ignored, which the
+// planner can serve from an index over that text, while citext's own LIKE
+// always reads the whole table. Everything else is left as written.
+QString adaptStatementForServer(const QString &sql, const QSet<QString> &caseInsensitiveColumns = {});
 
 } // namespace platform

@@ -5,8 +5,20 @@
 
 namespace platform {
 
+void ImageList::fillIfPending() const
+{
+    if (!m_pendingFill)
+        return;
+    const auto fill = std::move(m_pendingFill);
+    m_pendingFill = nullptr;
+    // The list is filled as it would have been when the fill was given: its
+    // pictures are part of its state, not of the asking.
+    fill(const_cast<ImageList &>(*this));
+}
+
 bool ImageList::loadStrip(const QString &path)
 {
+    fillIfPending();
     QPixmap strip;
     if (!strip.load(path) || strip.height() <= 0)
         return false;
@@ -20,6 +32,7 @@ QIcon ImageList::icon(int index) const
 {
     if (index < 0)
         return {};
+    fillIfPending();
     auto it = m_icons.constFind(index);
     if (it != m_icons.constEnd())
         return it.value();

@@ -205,6 +205,32 @@ TEST_F(BrowserTest, AllEmployeesListsRowsWithoutACodeThatTheCountLeavesOut)
     EXPECT_FALSE(window->Tbtn_NexView->isEnabled());
 }
 
+// One read gives both counts of a class without a department: every row
+// (the pages') and the rows with a code (the count shown), as the full list
+// and the page selection count them one by one.
+TEST_F(BrowserTest, BothCountsOfAClassComeFromOneRead)
+{
+    addEmployees(1, 5, "0101", 2);
+    addEmployees(6, 7, QVariant(), 2);
+    addEmployees(8, 8, "02", 1);
+    addEmployees(9, 10, "02", 3);
+    addEmployees(11, 11, QVariant(), 3);
+    const struct {
+        int status;
+        int rows;
+        int listed;
+    } cases[] = {{5, 10, 7}, {2, 7, 5}, {3, 3, 2}, {4, 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        const employee_page::StatusCounts counts = employee_page::countsOfStatus(dm(), c.status);
+        EXPECT_EQ(counts.rows, c.rows);
+        EXPECT_EQ(counts.listed, c.listed);
+        const employee_page::Selection selection{c.status, QString()};
+        EXPECT_EQ(counts.listed, employee_page::countOf(dm(), employee_page::fullListSql(selection)));
+        EXPECT_EQ(counts.rows, employee_page::countOf(dm(), employee_page::listSql(selection, 1000)));
+    }
+}
+
 TEST_F(BrowserTest, QuickSearchIsListedWholeWithoutPaging)
 {
     addEmployees(1, 60, "0101", 2);
