@@ -1,6 +1,7 @@
 #include "hr_records/rewpun/rew_pun_store.h"
 #include "hr_records/training/training_store.h"
 #include "platform/db/row_version.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 
 #include "core/datamodule/dm_hrms.h"
@@ -12,7 +13,6 @@ using namespace testing_support;
 
 namespace {
 
-const QString Refusal = QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。");
 
 // The HR record stores that save outside the editable record set: this copy
 // reads, another copy (a connection of its own) changes or deletes the row,
@@ -42,13 +42,7 @@ protected:
 TEST_F(HrSavesOverAnotherCopyTest, EveryStoreRefusesASaveOverAnotherCopysChange)
 {
     const auto none = [] { return -1; };
-    struct Case {
-        const char *store;
-        const char *table;
-        const char *otherCopy;
-        std::function<std::function<QString()>()> readThenSave;
-    };
-    const std::vector<Case> cases{
+    const std::vector<testing_support::AnotherCopyCase> cases{
         {"training item", "sthrTrains", "UPDATE sthrTrains SET iMoney=20 WHERE iTrainID=3",
          [&] {
              const training::TrainItem read = *training::loadTrain(db(), 3);
@@ -82,17 +76,7 @@ TEST_F(HrSavesOverAnotherCopyTest, EveryStoreRefusesASaveOverAnotherCopysChange)
              };
          }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.store);
-        reset();
-        ASSERT_EQ(c.readThenSave()(), QString());
-        reset();
-        const std::function<QString()> save = c.readThenSave();
-        runOn(env.location(), QString::fromUtf8(c.otherCopy));
-        const QStringList before = rowTexts(db(), QStringLiteral("SELECT * FROM ") + c.table);
-        EXPECT_EQ(save(), Refusal);
-        EXPECT_EQ(rowTexts(db(), QStringLiteral("SELECT * FROM ") + c.table), before);
-    }
+    testing_support::expectRefusedOverAnotherCopy(db(), env.location(), cases, [this] { reset(); });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "payroll/suits/suit_store.h"
 #include "payroll/tax/cess_store.h"
 #include "platform/db/row_version.h"
+#include "support/another_copy.h"
 
 #include <functional>
 
@@ -15,7 +16,6 @@ using namespace payroll;
 
 namespace {
 
-const QString Refusal = QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。");
 
 // Each payroll store that saves a row another copy of the program can change:
 // this copy reads, the other copy (its own connection) changes or deletes the
@@ -79,19 +79,11 @@ protected:
         }
         return {};
     }
-    QStringList rows(const QString &table) { return testing_support::rowTexts(db(), "SELECT * FROM " + table); }
 };
 
 TEST_F(PayrollSavesOverAnotherCopyTest, EveryStoreRefusesAWriteOverAnotherCopysChange)
 {
-    struct Case {
-        const char *store;
-        const char *table;
-        const char *otherCopy;
-        // Reads as its window does, then saves: the refusal's text, empty when saved.
-        std::function<std::function<QString()>()> readThenSave;
-    };
-    const std::vector<Case> cases{
+    const std::vector<testing_support::AnotherCopyCase> cases{
         {"set renamed", "stsysuit", "UPDATE stsysuit SET sSuitName='Monthly' WHERE iSuitNo=1",
          [&] {
              const SuitEntry read = suit();
@@ -220,21 +212,7 @@ TEST_F(PayrollSavesOverAnotherCopyTest, EveryStoreRefusesAWriteOverAnotherCopysC
              return [=, this] { return thrown([&] { saveSalaryFormatContent(db(), 5, read, "b"); }); };
          }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.store);
-        {
-            // Without another copy in between the save goes through.
-            reset();
-            const std::function<QString()> save = c.readThenSave();
-            ASSERT_EQ(save(), QString());
-        }
-        reset();
-        const std::function<QString()> save = c.readThenSave();
-        testing_support::runOn(env.location(), QString::fromUtf8(c.otherCopy));
-        const QStringList before = rows(c.table);
-        EXPECT_EQ(save(), Refusal);
-        EXPECT_EQ(rows(c.table), before);
-    }
+    testing_support::expectRefusedOverAnotherCopy(db(), env.location(), cases, [this] { reset(); });
 }
 
 } // namespace

@@ -99,10 +99,12 @@ TEST(ReportTextFit, AWideTextIsShrunkThenWidenedIntoItsCellThenMarked)
             EXPECT_EQ(box.text, kAmount);
             EXPECT_EQ(box.font.pointSize, kMinimumReadablePointSize);
             EXPECT_GT(box.rect.width(), c.boxWidth);
-            if (c.alignment == Qt::AlignRight)
+            if (c.alignment == Qt::AlignRight) {
                 EXPECT_EQ(box.rect.right(), left + c.boxWidth) << "the amount's right edge stays";
-            if (c.alignment == Qt::AlignLeft)
+            }
+            if (c.alignment == Qt::AlignLeft) {
                 EXPECT_EQ(box.rect.left(), left) << "the text's left edge stays";
+            }
             break;
         case Outcome::Marked:
             EXPECT_EQ(box.text, textTooWideMark());

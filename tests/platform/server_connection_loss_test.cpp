@@ -31,12 +31,10 @@ class ServerConnectionLoss : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (TestEnvironment::testServer().isEmpty())
-            GTEST_SKIP() << "a server test (CALVENTO_TEST_SERVER)";
-        server = std::make_unique<ThrowawayServer>();
-        if (!server->available())
-            GTEST_SKIP() << server->skipReason().toStdString();
-        server->createDatabase(QStringLiteral("hrms"));
+        QString skipReason;
+        server = testing_support::throwawayServerWith(QStringLiteral("hrms"), skipReason);
+        if (!server)
+            GTEST_SKIP() << skipReason.toStdString();
         const DatabaseLocation location = DatabaseLocation::server(server->connection(QStringLiteral("hrms")));
         a.open(location);
         b.open(location);

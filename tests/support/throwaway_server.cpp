@@ -1,5 +1,7 @@
 #include "support/throwaway_server.h"
 
+#include "support/test_environment.h"
+
 #include "platform/db/database.h"
 
 #include <QCollator>
@@ -116,6 +118,21 @@ bool ThrowawayServer::run(const QString &program, const QStringList &arguments)
         return false;
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+std::unique_ptr<ThrowawayServer> throwawayServerWith(const QString &database, QString &skipReason)
+{
+    if (TestEnvironment::testServer().isEmpty()) {
+        skipReason = QStringLiteral("a server test (CALVENTO_TEST_SERVER)");
+        return nullptr;
+    }
+    auto server = std::make_unique<ThrowawayServer>();
+    if (!server->available()) {
+        skipReason = server->skipReason();
+        return nullptr;
+    }
+    server->createDatabase(database);
+    return server;
 }
 
 } // namespace testing_support

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace testing_support {
 
@@ -38,5 +39,10 @@ private:
     bool m_running = false;
     QString m_skipReason;
 };
+
+// On a server run (CALVENTO_TEST_SERVER set), a throw-away server holding
+// the empty database `database`; otherwise none, and `skipReason` says why
+// the test is skipped.
+std::unique_ptr<ThrowawayServer> throwawayServerWith(const QString &database, QString &skipReason);
 
 } // namespace testing_support

@@ -14,18 +14,6 @@ namespace {
 
 const QString kTotalPagesMark = QStringLiteral("\x01TP\x01");
 
-// Measures on a 96-dpi device, so that one pixel is one report unit.
-const QImage &measureDevice()
-{
-    static const QImage device = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        img.setDotsPerMeterX(3780);
-        img.setDotsPerMeterY(3780);
-        return img;
-    }();
-    return device;
-}
-
 class PageLayouter {
 public:
     PageLayouter(const ReportPage &page, int pageIndex, const ReportData &data, LaidOutReport &out)
@@ -287,7 +275,7 @@ private:
 
 double measureTextHeight(const QString &text, const ReportFont &font, double width, bool wordWrap)
 {
-    const QFontMetricsF fm(font.toQFont(), &measureDevice());
+    const QFontMetricsF fm = font.metrics();
     if (text.isEmpty())
         return fm.height();
     const int flags = wordWrap ? Qt::TextWordWrap : 0;

@@ -33,6 +33,18 @@ QString reportFontFamily(FontFace face)
     return QStringLiteral("Noto Sans CJK SC");
 }
 
+QFontMetricsF ReportFont::metrics() const
+{
+    // One pixel of this device is one report unit.
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780);
+        img.setDotsPerMeterY(3780);
+        return img;
+    }();
+    return QFontMetricsF(toQFont(), &device);
+}
+
 QFont ReportFont::toQFont() const
 {
     QFont f(reportFontFamily(face));

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMarginsF>
 #include <QRectF>
@@ -25,6 +26,8 @@ struct ReportFont {
     bool underline = false;
 
     QFont toQFont() const;
+    // The font's metrics in report units (measured on a 96-dpi device).
+    QFontMetricsF metrics() const;
     bool operator==(const ReportFont &) const = default;
 };
 

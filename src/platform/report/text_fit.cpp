@@ -19,18 +19,6 @@ constexpr double kLineGap = 0.5;
 // Rounding of measured widths.
 constexpr double kTolerance = 0.01;
 
-// Measures on a 96-dpi device, so that one pixel is one report unit.
-const QImage &measureDevice()
-{
-    static const QImage device = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        img.setDotsPerMeterX(3780);
-        img.setDotsPerMeterY(3780);
-        return img;
-    }();
-    return device;
-}
-
 double innerWidth(const PlacedObject &o) { return o.rect.width() - 2 * o.padding; }
 
 bool fitsWidth(const QString &text, const ReportFont &font, double width)
@@ -284,7 +272,7 @@ QString textTooWideMark() { return QStringLiteral("###"); }
 
 double measureTextWidth(const QString &text, const ReportFont &font)
 {
-    const QFontMetricsF fm(font.toQFont(), &measureDevice());
+    const QFontMetricsF fm = font.metrics();
     double widest = 0;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString &line : lines)

@@ -13,21 +13,9 @@ namespace wages_reports {
 
 namespace {
 
-// Measures on a 96-dpi device, so that one pixel is one report unit.
-const QImage &measureDevice()
-{
-    static const QImage device = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        img.setDotsPerMeterX(3780);
-        img.setDotsPerMeterY(3780);
-        return img;
-    }();
-    return device;
-}
-
 double textWidth(const QString &text, const platform::ReportFont &font)
 {
-    const QFontMetricsF fm(font.toQFont(), &measureDevice());
+    const QFontMetricsF fm = font.metrics();
     return std::ceil(fm.horizontalAdvance(text)) + 1;
 }
 

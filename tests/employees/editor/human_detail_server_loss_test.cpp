@@ -22,12 +22,10 @@ class HumanDetailServerLoss : public ::testing::Test, public DataModuleTest {
 protected:
     void SetUp() override
     {
-        if (TestEnvironment::testServer().isEmpty())
-            GTEST_SKIP() << "a server test (CALVENTO_TEST_SERVER)";
-        server = std::make_unique<ThrowawayServer>();
-        if (!server->available())
-            GTEST_SKIP() << server->skipReason().toStdString();
-        server->createDatabase(QStringLiteral("hrms"));
+        QString skipReason;
+        server = throwawayServerWith(QStringLiteral("hrms"), skipReason);
+        if (!server)
+            GTEST_SKIP() << skipReason.toStdString();
         platform::buildServerDatabase(QStringLiteral(CALVENTO_DB_SQL_DIR), server->connection(QStringLiteral("hrms")));
         {
             QSettings ini(env.filePath(QStringLiteral("program.ini")), QSettings::IniFormat);

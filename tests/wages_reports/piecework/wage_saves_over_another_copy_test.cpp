@@ -1,4 +1,5 @@
 #include "piecework_fixture.h"
+#include "support/another_copy.h"
 
 #include "wages_reports/piecework/catalogue_store.h"
 #include "wages_reports/piecework/count_salary_store.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-const QString Refusal = QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。");
 
 // The wage records and catalogues, each saved by replacing its row: this
 // copy reads a row, another copy (its own connection) changes or deletes it,
@@ -34,13 +34,7 @@ protected:
 TEST_F(WageSavesOverAnotherCopyTest, EveryRecordAndCatalogueRefusesASaveOverAnotherCopysChange)
 {
     const auto none = [] { return -1; };
-    struct Case {
-        const char *store;
-        const char *table;
-        const char *otherCopy;
-        std::function<std::function<QString()>()> readThenSave;
-    };
-    const std::vector<Case> cases{
+    const std::vector<testing_support::AnotherCopyCase> cases{
         {"piece-rate", "stCountSalary", "UPDATE stCountSalary SET iAmount=12 WHERE iCouSalaryID=3",
          [&] {
              const auto read = **piecework::loadCountSalary(db(), 3);
@@ -75,17 +69,7 @@ TEST_F(WageSavesOverAnotherCopyTest, EveryRecordAndCatalogueRefusesASaveOverAnot
              };
          }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.store);
-        reset();
-        ASSERT_EQ(c.readThenSave()(), QString());
-        reset();
-        const std::function<QString()> save = c.readThenSave();
-        testing_support::runOn(env.location(), QString::fromUtf8(c.otherCopy));
-        const QStringList before = rows(QStringLiteral("SELECT * FROM ") + c.table);
-        EXPECT_EQ(save(), Refusal);
-        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ") + c.table), before);
-    }
+    testing_support::expectRefusedOverAnotherCopy(db(), env.location(), cases, [this] { reset(); });
 }
 
 // A save refreshes what the card read: the next save of the same card goes through.
