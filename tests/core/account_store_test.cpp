@@ -81,31 +81,31 @@ TEST_F(AccountStoreTest, EachSaveWritesItsChangeAndTheDeletions)
     using K = Request::Kind;
     const QList<Case> cases = {
         {"a group rename takes its accounts and rights along",
-         {K::RenameGroup, "财务", "会计", {}, false, {}},
+         {K::RenameGroup, "财务", "会计", {}, false, {}, {}},
          {"li|会计|1", "wang|HR|0", "zhang|会计|0"},
          {"HR|01|0", "HR|02|0", "会计|01|1", "会计|0101|1"}},
         {"a rename onto another group merges without duplicate rights; the target's flags win",
-         {K::RenameGroup, "财务", "hr", {}, false, {}},
+         {K::RenameGroup, "财务", "hr", {}, false, {}, {}},
          {"li|hr|1", "wang|HR|0", "zhang|hr|0"},
          {"HR|01|0", "hr|0101|1", "HR|02|0"}},
         {"a rename in letter case only keeps every right",
-         {K::RenameGroup, "HR", "hr", {}, false, {}},
+         {K::RenameGroup, "HR", "hr", {}, false, {}, {}},
          {"li|财务|1", "wang|hr|0", "zhang|财务|0"},
          {"hr|01|0", "hr|02|0", "财务|01|1", "财务|0101|1"}},
         {"one update saves an account's rename, disable and move",
-         {K::UpdateAccount, "zhang", "zhang2", "HR", true, {}},
+         {K::UpdateAccount, "zhang", "zhang2", "HR", true, {}, {}},
          {"li|财务|1", "wang|HR|0", "zhang2|HR|1"},
          {"HR|01|0", "HR|02|0", "财务|01|1", "财务|0101|1"}},
         {"names with a quote are values like any other",
-         {K::UpdateAccount, "wang", "o'wang", "HR's", false, {}},
+         {K::UpdateAccount, "wang", "o'wang", "HR's", false, {}, {}},
          {"li|财务|1", "o'wang|HR's|0", "zhang|财务|0"},
          {"HR|01|0", "HR|02|0", "财务|01|1", "财务|0101|1"}},
         {"deleting a group's accounts drops its rights and no one else's",
-         {K::Nothing, {}, {}, {}, false, {"ZHANG", "li"}},
+         {K::Nothing, {}, {}, {}, false, {"ZHANG", "li"}, {}},
          {"wang|HR|0"},
          {"HR|01|0", "HR|02|0"}},
         {"a node's change and the deletions in one save",
-         {K::InsertAccount, {}, "zhao", "财务", false, {"wang"}},
+         {K::InsertAccount, {}, "zhao", "财务", false, {"wang"}, {}},
          {"li|财务|1", "zhang|财务|0", "zhao|财务|0"},
          {"财务|01|1", "财务|0101|1"}},
     };
@@ -124,7 +124,7 @@ TEST_F(AccountStoreTest, EachSaveWritesItsChangeAndTheDeletions)
 TEST_F(AccountStoreTest, AnAccountWithoutGroupDoesNotKeepDeletedGroupsRights)
 {
     addAccount("nobody", QVariant(QMetaType(QMetaType::QString)), 0);
-    AccountStore::Save(db(), {Request::Kind::Nothing, {}, {}, {}, false, {"wang"}});
+    AccountStore::Save(db(), {Request::Kind::Nothing, {}, {}, {}, false, {"wang"}, {}});
     EXPECT_EQ(rights(), QStringList({"财务|01|1", "财务|0101|1"}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(AccountStoreTest, ANewAccountIsEnabledOrNotOfflineWithEmptyFieldsAndAnEmp
 {
     for (const bool disabled : {false, true}) {
         const QString name = disabled ? "off" : "on";
-        AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, name, "财务", disabled, {}});
+        AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, name, "财务", disabled, {}, {}});
         platform::Query q(db());
         q.setSql("SELECT * FROM tLogin WHERE uID=:n");
         q.bind("n", name);
@@ -157,13 +157,13 @@ TEST_F(AccountStoreTest, AFailingSaveWritesNothing)
     const QStringList accountsBefore = accounts();
     const QStringList rightsBefore = rights();
     // The unique key refuses a name taken in another letter case.
-    EXPECT_THROW(AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, "Wang", "财务", false, {}}),
+    EXPECT_THROW(AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, "Wang", "财务", false, {}, {}}),
                  platform::DbError);
     // A failure after the node's own statement takes that statement back too.
     testing_support::refuseWrites(db(), "keep_accounts", "DELETE", "tLogin");
-    for (const Request &request : {Request{Request::Kind::UpdateAccount, "zhang", "zhang2", "HR", true, {"li"}},
-                                   Request{Request::Kind::RenameGroup, "财务", "HR", {}, false, {"wang"}},
-                                   Request{Request::Kind::InsertAccount, {}, "zhao", "财务", false, {"li"}}}) {
+    for (const Request &request : {Request{Request::Kind::UpdateAccount, "zhang", "zhang2", "HR", true, {"li"}, {}},
+                                   Request{Request::Kind::RenameGroup, "财务", "HR", {}, false, {"wang"}, {}},
+                                   Request{Request::Kind::InsertAccount, {}, "zhao", "财务", false, {"li"}, {}}}) {
         EXPECT_THROW(AccountStore::Save(db(), request), platform::DbError);
         EXPECT_EQ(accounts(), accountsBefore);
         EXPECT_EQ(rights(), rightsBefore);
@@ -180,8 +180,8 @@ namespace {
 TEST_F(AccountStoreTest, ANameWithNulIsStoredWithoutIt)
 {
     const QString typed = QStringLiteral("zhao") + QChar(u'\0') + QStringLiteral("yi");
-    AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, typed, "财务", false, {}});
-    AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, "qian", "财务", false, {}});
+    AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, typed, "财务", false, {}, {}});
+    AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, "qian", "财务", false, {}, {}});
     EXPECT_TRUE(accounts().contains("zhaoyi|财务|0")) << accounts().join(", ").toStdString();
     EXPECT_TRUE(accounts().contains("qian|财务|0"));
 }

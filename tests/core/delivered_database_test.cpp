@@ -390,7 +390,7 @@ TEST(NewDatabases, EachSaltsTheEmptyAdminPasswordItsOwnWay)
     QTemporaryDir dir;
     QStringList hashes;
     for (const char *name : {"first.mdb", "second.mdb"}) {
-        platform::buildDatabase(QStringLiteral(CALVENTO_DB_SQL_DIR), dir.filePath(name));
+        platform::buildDatabase(testing_support::sqlFolder(), dir.filePath(name));
         Database db;
         db.open(dir.filePath(name));
         hashes << db.scalar("SELECT uPassword FROM tLogin WHERE uID='admin'").toString();

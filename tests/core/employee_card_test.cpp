@@ -19,7 +19,7 @@ using Preview = std::unique_ptr<platform::ReportPreviewWindow>;
 
 QString shippedTemplate()
 {
-    return QDir(QStringLiteral(CALVENTO_DB_SQL_DIR "/../templates")).absoluteFilePath("Hrms.frf");
+    return QDir(testing_support::sqlFolder() + QStringLiteral("/../templates")).absoluteFilePath("Hrms.frf");
 }
 
 QByteArray photoBytes()

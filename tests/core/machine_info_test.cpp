@@ -30,8 +30,9 @@ TEST(MachineInfo, TheSystemAddressIsDottedOrEmpty)
 {
     MachineInfo::useSystem();
     const QString ip = MachineInfo::localIp();
-    if (!ip.isEmpty())
+    if (!ip.isEmpty()) {
         EXPECT_TRUE(QRegularExpression("^\\d{1,3}(\\.\\d{1,3}){3}$").match(ip).hasMatch()) << ip.toStdString();
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/report/report_template.h"
+#include "support/test_environment.h"
 #include "support/scripted_dialogs.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@ namespace {
 // The shipped templates, read from the source tree next to db/.
 QString shippedTemplate(const QString &name)
 {
-    return QDir(QStringLiteral(CALVENTO_DB_SQL_DIR "/../templates")).absoluteFilePath(name);
+    return QDir(testing_support::sqlFolder() + QStringLiteral("/../templates")).absoluteFilePath(name);
 }
 
 DataSet employees()

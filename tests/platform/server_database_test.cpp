@@ -16,7 +16,7 @@ using testing_support::TestEnvironment;
 
 namespace {
 
-QString sqlDir() { return QStringLiteral(CALVENTO_DB_SQL_DIR); }
+QString sqlDir() { return testing_support::sqlFolder(); }
 
 TEST(DatabaseLocationFromIni, AFileUnlessTheIniNamesAServer)
 {

@@ -51,8 +51,9 @@ TEST(StoredNumbers, ATypedNumberBeyondADoubleIsRefusedNamingTheItem)
             const std::optional<double> read = strToStoredFloat(text, QStringLiteral("单价"));
             EXPECT_FALSE(c.outOfRange) << c.text << " was read as " << read.value_or(0);
             EXPECT_EQ(read.has_value(), c.value.has_value()) << c.text;
-            if (read && c.value)
+            if (read && c.value) {
                 EXPECT_EQ(*read, *c.value) << c.text;
+            }
         } catch (const NumberRangeError &e) {
             EXPECT_TRUE(c.outOfRange) << c.text;
             EXPECT_EQ(e.item(), QStringLiteral("单价"));

@@ -15,12 +15,13 @@ namespace testing_support {
 
 using platform::SchemaVariant;
 
-namespace {
-QString sqlDir()
+QString sqlFolder()
 {
     const QByteArray fromEnv = qgetenv("CALVENTO_DB_SQL_DIR");
     return fromEnv.isEmpty() ? QStringLiteral(CALVENTO_DB_SQL_DIR) : QString::fromLocal8Bit(fromEnv);
 }
+
+namespace {
 
 QTemporaryDir &templateDir()
 {
@@ -65,7 +66,7 @@ void TestEnvironment::copyFreshDatabase(const QString &target, SchemaVariant var
         const QString path = QDir(templateDir().path())
                                  .filePath(variant == SchemaVariant::Current ? QStringLiteral("current.mdb")
                                                                              : QStringLiteral("v80.mdb"));
-        platform::buildDatabase(sqlDir(), path, variant);
+        platform::buildDatabase(sqlFolder(), path, variant);
         it = made.emplace(variant, path).first;
     }
     QFile::remove(target);

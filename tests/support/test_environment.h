@@ -9,6 +9,9 @@
 
 namespace testing_support {
 
+// The folder of the schema and seed SQL (db/ of the source tree).
+QString sqlFolder();
+
 // A private world for one test: its own program folder holding a fresh
 // database made from db/, its own settings file, the clock fixed at
 // 2026-01-15 09:30:00. Everything goes back to normal when it ends.

@@ -248,7 +248,7 @@ TEST_F(DeptTest, ChangesOfANumberNewestFirst)
 
 TEST_F(DeptTest, SavingAChangeReplacesTheSameRecord)
 {
-    employees::DeptChange c{0, "A1", "部门成立", "2024-03-01", "总部", "张三", "总经理", "董事会", "李四", " 备注 "};
+    employees::DeptChange c{0, "A1", "部门成立", "2024-03-01", "总部", "张三", "总经理", "董事会", "李四", " 备注 ", {}};
     c.id = store().NewChangeId();
     EXPECT_EQ(c.id, 1);
     store().SaveChange(c);
@@ -263,7 +263,7 @@ TEST_F(DeptTest, AFailingInsertKeepsTheOldRecord)
 {
     addChange(3, "A1", "2024-01-01", "部门成立", "原来的");
     refuse("INSERT", "hrDeptMg", "NEW.sMemo='坏'");
-    employees::DeptChange c{3, "A1", "部门撤销", "", "总部", "", "", "", "", "坏"};
+    employees::DeptChange c{3, "A1", "部门撤销", "", "总部", "", "", "", "", "坏", {}};
     try {
         store().SaveChange(c);
         FAIL() << "the insert should fail";

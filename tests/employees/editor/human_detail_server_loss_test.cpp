@@ -26,7 +26,7 @@ protected:
         server = throwawayServerWith(QStringLiteral("hrms"), skipReason);
         if (!server)
             GTEST_SKIP() << skipReason.toStdString();
-        platform::buildServerDatabase(QStringLiteral(CALVENTO_DB_SQL_DIR), server->connection(QStringLiteral("hrms")));
+        platform::buildServerDatabase(testing_support::sqlFolder(), server->connection(QStringLiteral("hrms")));
         {
             QSettings ini(env.filePath(QStringLiteral("program.ini")), QSettings::IniFormat);
             ini.setValue(QStringLiteral("Database/Driver"), QStringLiteral("postgresql"));

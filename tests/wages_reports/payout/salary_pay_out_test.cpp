@@ -1,4 +1,5 @@
 #include "core/modules/module_registry.h"
+#include "support/test_environment.h"
 #include "payout_fixture.h"
 #include "platform/report/report_preview.h"
 #include "platform/text/gbk.h"
@@ -64,7 +65,7 @@ protected:
         addPayout(14, "赵六", "2006-01", "2006-01", 700, "2026-01-12 10:00:00");
         addSalary(15, "2006-01", 700);
         addSalary(16, "2006-05", 900); // nothing in the period
-        ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(CALVENTO_DB_SQL_DIR "/../templates")).absoluteFilePath("Hrms.frf"),
+        ASSERT_TRUE(QFile::copy(QDir(testing_support::sqlFolder() + QStringLiteral("/../templates")).absoluteFilePath("Hrms.frf"),
                                 env.filePath("Hrms.frf")));
     }
 
