@@ -182,11 +182,16 @@ struct BrowserWorld {
         {
             platform::Database db;
             db.open(location);
+            // A throw-away server commits without waiting for its log;
+            // until the fill's commit is on disk the vacuum below may not
+            // mark the rows visible to all, and the visibility map stays empty.
+            if (db.isServer())
+                db.execute(QStringLiteral("SET synchronous_commit = on"));
             generate(db, employees);
             // What the server's autovacuum does to a table in use: the
             // planner's statistics and the visibility map index-only scans need.
             if (db.isServer())
-                db.execute(QStringLiteral("VACUUM ANALYZE sthrEmployee"));
+                db.execute(QStringLiteral("VACUUM (ANALYZE) sthrEmployee"));
         }
         platform::ProgramFolder::setPath(dir.path());
         platform::Registry::useFile(QDir(dir.path()).filePath(QStringLiteral("registry.ini")));

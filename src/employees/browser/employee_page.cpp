@@ -77,6 +77,19 @@ PagePlan planPage(int selectionCount, int pageSize, int pageEnd)
     return plan;
 }
 
+IdRead idReadOf(const PagePlan &plan, int selectionCount)
+{
+    IdRead read;
+    read.limit = plan.shown;
+    read.offset = plan.firstRow();
+    const int fromEnd = selectionCount - plan.returned;
+    if (plan.shown > 0 && fromEnd >= 0 && fromEnd < read.offset) {
+        read.fromEnd = true;
+        read.offset = fromEnd;
+    }
+    return read;
+}
+
 int countOf(TDMhrms &dm, const platform::SqlStatement &selection)
 {
     QString text = selection.text();
@@ -116,10 +129,12 @@ Page readPage(TDMhrms &dm, const Selection &selection, int pageSize, int pageEnd
     // The page's ids first, from the index of class and department without
     // touching the rows, then only those rows: reading whole rows to skip
     // the ones before the page costs as much as the whole selection.
+    const IdRead read = idReadOf(page.plan, count);
     platform::SqlStatement ids(QStringLiteral("SELECT iEmplyID FROM sthrEmployee") + whereOf(selection, withPattern)
-                               + QStringLiteral(" ORDER BY iEmplyID LIMIT %1 OFFSET %2")
-                                     .arg(page.plan.shown)
-                                     .arg(page.plan.firstRow()));
+                               + QStringLiteral(" ORDER BY iEmplyID%1 LIMIT %2 OFFSET %3")
+                                     .arg(read.fromEnd ? QStringLiteral(" DESC") : QString())
+                                     .arg(read.limit)
+                                     .arg(read.offset));
     if (withPattern)
         ids.bind(DeptParam, deptSubtreePattern(selection.deptCode));
     QStringList idTexts;

@@ -41,6 +41,15 @@ struct PagePlan {
 };
 PagePlan planPage(int selectionCount, int pageSize, int pageEnd);
 
+// How a page's ids are read: a page in the second half of the selection is
+// read from its end, so no page skips more than half of the selection.
+struct IdRead {
+    bool fromEnd = false; // ORDER BY the id descending
+    int offset = 0;
+    int limit = 0;
+};
+IdRead idReadOf(const PagePlan &plan, int selectionCount);
+
 struct Rows {
     QStringList fields;
     std::vector<QVariantList> values;

@@ -403,6 +403,68 @@ TEST_F(BrowserTest, CardNumberColumnsShowTheWholeNumber)
     }
 }
 
+// Every page read, from the front or from the end, is the slice of the full
+// list it stands for, with departments and classes interleaved by id.
+TEST_F(BrowserTest, PagesReadFromEitherEndAreSlicesOfTheWholeSelection)
+{
+    {
+        platform::Transaction t(db());
+        for (int i = 1; i <= 157; ++i)
+            db().execute("INSERT INTO sthrEmployee (iEmplyID,sName,sDeptNo,iflag) VALUES (:i,:n,:d,:f)",
+                         {{"i", i}, {"n", QStringLiteral("员工%1").arg(i)},
+                          {"d", i % 3 == 0 ? QStringLiteral("02") : (i % 3 == 1 ? QStringLiteral("0101") : QStringLiteral("01"))},
+                          {"f", i % 7 == 0 ? 3 : 2}});
+        t.commit();
+    }
+    const auto idsOf = [](const employee_page::Rows &rows) {
+        int id = -1;
+        for (int f = 0; f < rows.fields.size(); ++f)
+            if (rows.fields.at(f).compare("iEmplyID", Qt::CaseInsensitive) == 0)
+                id = f;
+        QList<int> out;
+        for (const QVariantList &row : rows.values)
+            out << row.value(id).toInt();
+        return out;
+    };
+    for (const employee_page::Selection &selection :
+         {employee_page::Selection{2, "01"}, employee_page::Selection{2, ""}, employee_page::Selection{5, "0101"},
+          employee_page::Selection{3, "02"}}) {
+        const QList<int> all = idsOf(employee_page::readAll(dm(), employee_page::fullListSql(selection)));
+        const QList<int> everyRow = selection.deptCode.isEmpty()
+                                        ? idsOf(employee_page::readAll(dm(), employee_page::listSql(selection, 1000)))
+                                        : all;
+        for (const int size : {10, 20, 50}) {
+            for (int end = size; end < everyRow.size() + size; end += size) {
+                const employee_page::Page page = employee_page::readPage(dm(), selection, size, end);
+                const QList<int> expected = everyRow.mid(page.plan.firstRow(), page.plan.shown);
+                EXPECT_EQ(idsOf(page.rows), expected)
+                    << selection.status << " " << selection.deptCode.toStdString() << " " << size << " " << end;
+                EXPECT_EQ(page.plan.returned, std::min(int(everyRow.size()), end));
+            }
+        }
+    }
+}
+
+TEST(EmployeePage, FarPagesAreReadFromTheEnd)
+{
+    struct Case {
+        int count, size, end;
+        bool fromEnd;
+        int offset, limit;
+    };
+    for (const Case &c : {Case{120, 50, 50, false, 0, 50}, Case{120, 50, 100, true, 20, 50},
+                          Case{120, 50, 150, true, 0, 20}, Case{100, 50, 100, true, 0, 50},
+                          Case{100, 50, 50, false, 0, 50}, Case{101, 50, 100, true, 1, 50},
+                          Case{150, 50, 100, false, 50, 50}, Case{30, 50, 50, false, 0, 30},
+                          Case{0, 50, 50, false, 0, 0}, Case{100000, 50, 99950, true, 50, 50}}) {
+        const employee_page::IdRead read =
+            employee_page::idReadOf(employee_page::planPage(c.count, c.size, c.end), c.count);
+        EXPECT_EQ(read.fromEnd, c.fromEnd) << c.count << " " << c.end;
+        EXPECT_EQ(read.offset, c.offset) << c.count << " " << c.end;
+        EXPECT_EQ(read.limit, c.limit) << c.count << " " << c.end;
+    }
+}
+
 TEST(EmployeePage, PageSizeAndPlan)
 {
     EXPECT_EQ(employee_page::pageSizeFrom(""), 50);
