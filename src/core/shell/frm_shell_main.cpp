@@ -414,7 +414,7 @@ bool TfrmShellMain::FormShow()
 
 void TfrmShellMain::buildPanesOnceADialogHasPainted()
 {
-    m_paneWatcher = new AfterOtherWindowPainted(this, [this] { BuildPanes(); });
+    m_paneWatcher = new AfterOtherWindowPainted(this, GuardedSlot([this] { BuildPanes(); }));
 }
 
 void TfrmShellMain::BuildResourceTree()
