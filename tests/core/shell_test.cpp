@@ -5,11 +5,13 @@
 #include "core/shell/granted_tree.h"
 #include "core/shell/web_pane.h"
 #include "platform/ui/desktop.h"
+#include "platform/program_folder.h"
 #include "platform/registry.h"
 #include "support/data_module_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,12 +46,30 @@ protected:
         for (const QString &c : codes)
             db().execute("INSERT INTO tUserPower (uID, uRes) VALUES ('文员', :c)", {{"c", c}});
     }
-    // The shell with a recording dispatcher.
+    // The shell with a recording dispatcher, as its first show leaves it
+    // before the login ends: with its panes.
     std::unique_ptr<TfrmShellMain> makeShell()
+    {
+        auto shell = makeShellBeforeItsFirstShow();
+        shell->BuildPanes();
+        return shell;
+    }
+    std::unique_ptr<TfrmShellMain> makeShellBeforeItsFirstShow()
     {
         auto shell = std::make_unique<TfrmShellMain>();
         shell->OpenModule = [this](const QString &form, const QString &node) { dispatched << form + "|" + node; };
         return shell;
+    }
+    void answerLoginAs(const QString &user, std::function<void(QDialog &)> before = {})
+    {
+        dialogs.answerModal(QDialog::Accepted, [user, before](QDialog &d) {
+            if (before)
+                before(d);
+            auto &login = static_cast<TfrmLogin &>(d);
+            login.cbUser->setCurrentText(user);
+            login.edtPWD->setText("");
+            login.btnOKClick();
+        });
     }
     QStringList treeTexts(QTreeWidget *tree)
     {
@@ -255,13 +275,8 @@ TEST_F(ShellTest, FirstShowLogsInSetsPanelsAndOpensTheReminders)
         for (const auto &[name, value] : {std::pair{"vshell1", c.vshell1}, {"vsltask", c.vsltask}, {"hrremauto", c.hrremauto}})
             value ? platform::Registry::setValue(name, value) : platform::Registry::remove(name);
         dispatched.clear();
-        auto shell = makeShell();
-        dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
-            auto &login = static_cast<TfrmLogin &>(d);
-            login.cbUser->setCurrentText("clerk");
-            login.edtPWD->setText("");
-            login.btnOKClick();
-        });
+        auto shell = makeShellBeforeItsFirstShow();
+        answerLoginAs("clerk");
         ASSERT_TRUE(shell->FormShow());
         EXPECT_EQ(ShellUser, "clerk");
         EXPECT_EQ(ShellGroup, "文员");
@@ -270,6 +285,29 @@ TEST_F(ShellTest, FirstShowLogsInSetsPanelsAndOpensTheReminders)
         EXPECT_EQ(!shell->Panel2->isHidden(), c.taskShown);
         EXPECT_EQ(dispatched.contains("FmHumanWork|0105"), c.reminders) << (c.hrremauto ? c.hrremauto : "absent");
     }
+}
+
+TEST_F(ShellTest, TheWindowFillsItsPanesOnceTheLoginDialogHasPainted)
+{
+    grant({"01", "0101"});
+    auto shell = makeShellBeforeItsFirstShow();
+    EXPECT_EQ(shell->TreeView1, nullptr);
+    bool panesBeforeThePaint = true, panesWhileTheLoginIsOpen = false;
+    answerLoginAs("clerk", [&](QDialog &login) {
+        panesBeforeThePaint = shell->TreeView1 != nullptr;
+        login.show();
+        // Its exposure, its paint and then the window's zero timer: a round of
+        // the event loop each.
+        for (int round = 0; round < 10 && !shell->TreeView1; ++round)
+            QApplication::processEvents();
+        panesWhileTheLoginIsOpen = shell->TreeView1 != nullptr && shell->cbCommand->count() > 0;
+        login.hide();
+    });
+    ASSERT_TRUE(shell->FormShow());
+    EXPECT_FALSE(panesBeforeThePaint);
+    EXPECT_TRUE(panesWhileTheLoginIsOpen);
+    EXPECT_EQ(treeTexts(shell->TreeView1), QStringList({"首页", "  人事管理", "    人员档案管理"}));
+    EXPECT_EQ(shell->WebBrowser1->currentPage(), QDir::cleanPath(platform::ProgramFolder::file("start.html")));
 }
 
 TEST_F(ShellTest, ACancelledLoginClosesTheWindow)

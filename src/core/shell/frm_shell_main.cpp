@@ -54,6 +54,34 @@ QStringList presetAddresses()
 // The user manual: HTML pages in their own folder next to the program.
 QString manualFolder() { return platform::ProgramFolder::file(QStringLiteral("manual")); }
 
+// Runs an action once, after the first paint of a window other than the one
+// given (the login dialog) has been drawn, then removes itself.
+class AfterOtherWindowPainted final : public QObject {
+public:
+    AfterOtherWindowPainted(QWidget *own, std::function<void()> action)
+        : QObject(own), m_own(own), m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        QWidget *window = static_cast<QWidget *>(watched)->window();
+        if (window == m_own)
+            return false;
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, m_own, m_action);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget *m_own;
+    std::function<void()> m_action;
+};
+
 QToolButton *closeButton(QWidget *parent, const QString &hint)
 {
     auto *b = new QToolButton(parent);
@@ -88,7 +116,14 @@ TfrmShellMain::TfrmShellMain(QWidget *parent) : QMainWindow(parent)
     const QString iconStrip = platform::ProgramFolder::file(QStringLiteral("Icons.bmp"));
     if (QFile::exists(iconStrip) && DMhrms)
         DMhrms->ilCommon.loadStrip(iconStrip);
+}
 
+void TfrmShellMain::BuildPanes()
+{
+    if (m_panesBuilt)
+        return;
+    m_panesBuilt = true;
+    delete m_paneWatcher;
     buildMenus();
     auto *right = new QWidget(this);
     auto *rightLayout = new QVBoxLayout(right);
@@ -356,10 +391,13 @@ void TfrmShellMain::openTreeNodeByKey(QTreeWidgetItem *item)
 bool TfrmShellMain::FormShow()
 {
     m_firstShowDone = true;
+    if (!m_panesBuilt)
+        buildPanesOnceADialogHasPainted();
     if (!DMhrms->Login()) {
         close();
         return false;
     }
+    BuildPanes();
     ShellUser = CurrentUser;
     ShellGroup = CurrentGroup;
     setNavPanelVisible(ReadRegValue(QStringLiteral("vshell1")) != QLatin1String("0"));
@@ -372,6 +410,11 @@ bool TfrmShellMain::FormShow()
     if (ReadRegValue(QStringLiteral("hrremauto")) != QLatin1String("0"))
         OpenModule(QStringLiteral("FmHumanWork"), QStringLiteral("0105"));
     return true;
+}
+
+void TfrmShellMain::buildPanesOnceADialogHasPainted()
+{
+    m_paneWatcher = new AfterOtherWindowPainted(this, GuardedSlot([this] { BuildPanes(); }));
 }
 
 void TfrmShellMain::BuildResourceTree()

@@ -32,6 +32,12 @@ public:
     // False when the login was cancelled (the window then closes).
     bool FormShow();
 
+    // Menus, panes, bars and tray icon. The window is built without them so
+    // that the login dialog comes up first: FormShow builds them once that
+    // dialog has painted, and after the login at the latest. A second call
+    // does nothing.
+    void BuildPanes();
+
     void BuildResourceTree();
     void FillResourceTree(QTreeWidget *tree, QTreeWidgetItem *root);
     void RunResource(const QString &code);
@@ -118,7 +124,10 @@ private:
     void setUpTaskPanel();
     bool taskDragEvent(QObject *watched, QEvent *event);
     void openTreeNodeByKey(QTreeWidgetItem *item);
+    void buildPanesOnceADialogHasPainted();
     bool m_firstShowDone = false;
+    bool m_panesBuilt = false;
+    QPointer<QObject> m_paneWatcher;
 };
 
 inline QPointer<TfrmShellMain> frmShellMain;

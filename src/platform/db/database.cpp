@@ -4,6 +4,7 @@
 #include "platform/db/jet_functions.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/query.h"
+#include "platform/db/server_client_library.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace platform {
@@ -174,13 +174,14 @@ bool serverConnectionBroken(const QSqlDatabase &db)
     if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
         return true;
     PGconn *connection = *static_cast<PGconn *const *>(v.data());
-    if (!connection)
+    const ServerClientLibrary &pq = serverClientLibrary();
+    if (!connection || !pq.status)
         return true;
     // The first read takes the server's farewell, the second meets the end
     // of the connection.
-    for (int read = 0; read < 2 && PQstatus(connection) == CONNECTION_OK; ++read)
-        PQconsumeInput(connection);
-    return PQstatus(connection) != CONNECTION_OK;
+    for (int read = 0; read < 2 && pq.status(connection) == CONNECTION_OK; ++read)
+        pq.consumeInput(connection);
+    return pq.status(connection) != CONNECTION_OK;
 }
 
 // False once the engine is back in autocommit mode.

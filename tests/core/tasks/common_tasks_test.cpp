@@ -35,6 +35,7 @@ protected:
         ShellUser = "clerk";
         ShellGroup = "文员";
         shell = std::make_unique<TfrmShellMain>();
+        shell->BuildPanes();
         shell->OpenModule = [this](const QString &form, const QString &node) { dispatched << form + "|" + node; };
         shell->BuildResourceTree();
     }
