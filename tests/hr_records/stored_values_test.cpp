@@ -1,6 +1,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "hr_records/training/training_store.h"
 #include "platform/text/number_format.h"
+#include "support/range_refusal.h"
 #include "support/data_module_fixture.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,12 @@ protected:
 TEST_F(HrStoredValuesTest, ACostBeyondADoubleIsRefusedNamingItAndNothingIsStored)
 {
     for (const char *money : {"1e400", "-1e999"}) {
-        try {
-            training::TrainItem typed = item("安全培训", QString::fromUtf8(money));
-            training::saveTrain(db(), typed, [] { return 41; });
-            ADD_FAILURE() << money << " was stored";
-        } catch (const platform::NumberRangeError &e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), "数值超出范围：培训费用");
-        }
+        EXPECT_EQ(testing_support::rangeRefusal([&] {
+                      training::TrainItem typed = item("安全培训", QString::fromUtf8(money));
+                      training::saveTrain(db(), typed, [] { return 41; });
+                  }),
+                  "数值超出范围：培训费用")
+            << money;
     }
     EXPECT_EQ(trains(), 0);
 }

@@ -4,6 +4,7 @@
 #include "payroll/tools/group_item_edit.h"
 #include "payroll/tools/item_value_texts.h"
 #include "platform/text/number_format.h"
+#include "support/range_refusal.h"
 #include "support/data_module_fixture.h"
 
 #include <functional>
@@ -54,12 +55,7 @@ TEST_F(PayrollStoredValuesTest, ANumberBeyondADoubleIsRefusedNamingTheItemAndNot
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.where);
-        try {
-            c.store();
-            ADD_FAILURE() << "stored";
-        } catch (const platform::NumberRangeError &e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("数值超出范围：") + QString::fromUtf8(c.item));
-        }
+        EXPECT_EQ(testing_support::rangeRefusal(c.store), QStringLiteral("数值超出范围：") + QString::fromUtf8(c.item));
         EXPECT_EQ(items(), before);
     }
     // A result within range is written as before.

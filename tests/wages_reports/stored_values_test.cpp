@@ -1,5 +1,6 @@
 #include "core/datamodule/dm_hrms.h"
 #include "platform/text/number_format.h"
+#include "support/range_refusal.h"
 #include "support/data_module_fixture.h"
 #include "wages_reports/payout/payout_record.h"
 #include "wages_reports/piecework/catalogue_store.h"
@@ -75,12 +76,7 @@ TEST_F(WageStoredValuesTest, ANumberBeyondADoubleIsRefusedNamingTheItemAndNothin
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.where);
-        try {
-            c.store();
-            ADD_FAILURE() << "stored";
-        } catch (const platform::NumberRangeError &e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("数值超出范围：") + QString::fromUtf8(c.item));
-        }
+        EXPECT_EQ(testing_support::rangeRefusal(c.store), QStringLiteral("数值超出范围：") + QString::fromUtf8(c.item));
         EXPECT_EQ(count(c.table), c.rowsBefore);
     }
     EXPECT_EQ(db().scalar("SELECT fPrice FROM stCountSalary WHERE iCouSalaryID=1").toDouble(), 2.0);

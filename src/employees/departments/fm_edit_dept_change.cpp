@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/pickers/fm_emp_select.h"
 #include "core/pickers/frm_dept_select.h"
+#include "platform/widgets/box_with_button.h"
 #include "platform/ui/guarded_slot.h"
 #include "employees/departments/dept_messages.h"
 #include "platform/ui/busy_cursor.h"
@@ -90,13 +91,6 @@ TFmEditDeptChange::TFmEditDeptChange(QWidget *parent)
     BBT_Close = makeButton("BBT_Close", QStringLiteral("关闭"));
     BBT_New = makeButton("BBT_New", QStringLiteral("新增"));
 
-    auto withButton = [](QLineEdit *edit, QToolButton *button) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(2);
-        row->addWidget(edit, 1);
-        row->addWidget(button);
-        return row;
-    };
     auto *grid = new QGridLayout;
     grid->addWidget(caption(QStringLiteral("变动日期："), this), 0, 0);
     grid->addWidget(DTP_Date, 0, 1);
@@ -105,15 +99,15 @@ TFmEditDeptChange::TFmEditDeptChange(QWidget *parent)
     grid->addWidget(caption(QStringLiteral("部门编号："), this), 1, 0);
     grid->addWidget(EDt_No, 1, 1);
     grid->addWidget(caption(QStringLiteral("部门名称："), this), 1, 2);
-    grid->addLayout(withButton(Edt_Dept, SBtn_Dept), 1, 3);
+    grid->addLayout(platform::boxWithButton(Edt_Dept, SBtn_Dept), 1, 3);
     grid->addWidget(caption(QStringLiteral("时任领导："), this), 2, 0);
     grid->addWidget(Edt_Mgr, 2, 1);
     grid->addWidget(caption(QStringLiteral("当时职务："), this), 2, 2);
     grid->addWidget(CbB_Edt_MgrTitle, 2, 3);
     grid->addWidget(caption(QStringLiteral("审 批 人："), this), 3, 0);
-    grid->addLayout(withButton(Edt_EmConfirm, SBtn_EmConfirm), 3, 1);
+    grid->addLayout(platform::boxWithButton(Edt_EmConfirm, SBtn_EmConfirm), 3, 1);
     grid->addWidget(caption(QStringLiteral("审批部门："), this), 3, 2);
-    grid->addLayout(withButton(Edt_DeptConfirm, SBtn_DeptConfirm), 3, 3);
+    grid->addLayout(platform::boxWithButton(Edt_DeptConfirm, SBtn_DeptConfirm), 3, 3);
     auto *memoCaption = caption(QStringLiteral("备注说明:"), this);
     memoCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(memoCaption, 4, 0);

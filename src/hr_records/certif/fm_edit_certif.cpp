@@ -6,6 +6,7 @@
 #include "hr_records/widgets/record_editor_boxes.h"
 #include "hr_records/widgets/record_editor_support.h"
 #include "hr_records/widgets/record_field_binder.h"
+#include "platform/widgets/box_with_button.h"
 #include "platform/clock.h"
 #include "platform/db/record_set.h"
 #include "platform/program_folder.h"
@@ -52,7 +53,6 @@ using record_editor::caption;
 using record_editor::editableList;
 using record_editor::lineEdit;
 using record_editor::pickerButton;
-using record_editor::withButton;
 
 void CertifPicture::setPicture(const QImage &image)
 {
@@ -155,7 +155,7 @@ void TFmEditCertif::buildWindow()
 
     auto *fields = new QGridLayout(info);
     fields->addWidget(caption(QStringLiteral("持证人："), info), 0, 0);
-    fields->addLayout(withButton(DBEdit_Name, SBtn_SelectName), 0, 1);
+    fields->addLayout(platform::boxWithButton(DBEdit_Name, SBtn_SelectName), 0, 1);
     fields->addWidget(caption(QStringLiteral("证照名称："), info), 0, 2);
     fields->addWidget(DBEdit_CertifName, 0, 3);
     fields->addWidget(caption(QStringLiteral("证照编号："), info), 1, 0);
@@ -171,9 +171,9 @@ void TFmEditCertif::buildWindow()
     fields->addWidget(caption(QStringLiteral("获得方式："), info), 3, 2);
     fields->addWidget(DBCBox_ObtainStyle, 3, 3);
     fields->addWidget(caption(QStringLiteral("审核部门："), info), 4, 0);
-    fields->addLayout(withButton(DBEdit_ApproveDept, SBtn_SelectApproveDept), 4, 1);
+    fields->addLayout(platform::boxWithButton(DBEdit_ApproveDept, SBtn_SelectApproveDept), 4, 1);
     fields->addWidget(caption(QStringLiteral("审核人："), info), 4, 2);
-    fields->addLayout(withButton(DBEdit_ApproveMan, SBtn_SelectApproveMan), 4, 3);
+    fields->addLayout(platform::boxWithButton(DBEdit_ApproveMan, SBtn_SelectApproveMan), 4, 3);
     auto *memoCaption = caption(QStringLiteral("简介备注："), info);
     memoCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     fields->addWidget(memoCaption, 5, 0);

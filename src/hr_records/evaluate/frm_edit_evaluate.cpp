@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "hr_records/widgets/record_editor_support.h"
 #include "hr_records/widgets/record_field_binder.h"
+#include "platform/widgets/box_with_button.h"
 #include "platform/db/record_set.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
@@ -108,13 +109,6 @@ void TFrmEditEvaluate_f::buildControls()
         button->setToolTip(QStringLiteral("选择人员"));
         return button;
     };
-    auto withButton = [](QWidget *box, QWidget *button) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(2);
-        row->addWidget(box, 1);
-        row->addWidget(button);
-        return row;
-    };
 
     cbEmply = lineEdit(QStringLiteral("cbEmply"));
     btnSelectEmply = picker(QStringLiteral("btnSelectEmply"));
@@ -142,7 +136,7 @@ void TFrmEditEvaluate_f::buildControls()
     label(QStringLiteral("员工编号"), 0, 0);
     grid->addWidget(Edt_EmNo, 0, 1);
     label(QStringLiteral("被考评员工"), 0, 2);
-    grid->addLayout(withButton(cbEmply, btnSelectEmply), 0, 3);
+    grid->addLayout(platform::boxWithButton(cbEmply, btnSelectEmply), 0, 3);
     label(QStringLiteral("所属部门"), 1, 0);
     grid->addWidget(Edt_Dept, 1, 1);
     label(QStringLiteral("考评主题"), 1, 2);
@@ -150,7 +144,7 @@ void TFrmEditEvaluate_f::buildControls()
     label(QStringLiteral("考评时间"), 2, 0);
     grid->addWidget(DBTime, 2, 1);
     label(QStringLiteral("考 评 人"), 2, 2);
-    grid->addLayout(withButton(Edt_EvaluateMan, btnSelectMan), 2, 3);
+    grid->addLayout(platform::boxWithButton(Edt_EvaluateMan, btnSelectMan), 2, 3);
     label(QStringLiteral("考评内容"), 3, 0);
     grid->addWidget(DBEvaluateContent, 3, 1, 1, 3);
     label(QStringLiteral("考评结果"), 4, 0);

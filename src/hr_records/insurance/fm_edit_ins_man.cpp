@@ -4,6 +4,7 @@
 #include "core/pickers/fm_emp_select.h"
 #include "hr_records/insurance/insured_person.h"
 #include "hr_records/widgets/record_editor_boxes.h"
+#include "platform/widgets/box_with_button.h"
 #include "platform/clock.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
@@ -101,7 +102,7 @@ void TFmEditInsMan::buildWindow()
     auto *top = new QGridLayout;
     top->setHorizontalSpacing(6);
     top->addWidget(caption(QStringLiteral("投 保 人："), this), 0, 0);
-    top->addLayout(record_editor::withButton(DBEdit_Name, SBtn_SelectName), 0, 1);
+    top->addLayout(platform::boxWithButton(DBEdit_Name, SBtn_SelectName), 0, 1);
     top->addWidget(caption(QStringLiteral("投保年限："), this), 0, 2);
     top->addWidget(DBEdit_InsYears, 0, 3);
     top->addWidget(caption(QStringLiteral("投保状态："), this), 1, 0);

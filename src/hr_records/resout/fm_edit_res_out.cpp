@@ -5,6 +5,7 @@
 #include "hr_records/widgets/record_editor_boxes.h"
 #include "hr_records/widgets/record_editor_support.h"
 #include "hr_records/widgets/record_field_binder.h"
+#include "platform/widgets/box_with_button.h"
 #include "platform/clock.h"
 #include "platform/db/record_set.h"
 #include "platform/ui/dialogs.h"
@@ -28,7 +29,6 @@ using record_editor::editableList;
 using record_editor::lineEdit;
 using record_editor::pickerButton;
 using record_editor::pickerState;
-using record_editor::withButton;
 
 TFmEditResOut::TFmEditResOut(QWidget *parent) : AskingCloseDialog(parent)
 {
@@ -73,7 +73,7 @@ void TFmEditResOut::buildWindow()
     fields->addWidget(caption(QStringLiteral("物品编号："), this), 0, 2);
     fields->addWidget(DBEdt_ResNo, 0, 3);
     fields->addWidget(caption(QStringLiteral("领用人："), this), 1, 0);
-    fields->addLayout(withButton(DBEdt_EmplyName, SBtn_SelectName), 1, 1);
+    fields->addLayout(platform::boxWithButton(DBEdt_EmplyName, SBtn_SelectName), 1, 1);
     fields->addWidget(caption(QStringLiteral("部门："), this), 1, 2);
     fields->addWidget(DBEdt_DeptName, 1, 3);
     fields->addWidget(caption(QStringLiteral("领用数量："), this), 2, 0);
@@ -85,7 +85,7 @@ void TFmEditResOut::buildWindow()
     fields->addWidget(caption(QStringLiteral("归还日期："), this), 3, 2);
     fields->addWidget(DTP_BackTime, 3, 3);
     fields->addWidget(caption(QStringLiteral("经手人："), this), 4, 0);
-    fields->addLayout(withButton(DBEdt_HandleMan, SBtn_SelectHandleMan), 4, 1);
+    fields->addLayout(platform::boxWithButton(DBEdt_HandleMan, SBtn_SelectHandleMan), 4, 1);
     auto *memoCaption = caption(QStringLiteral("备注："), this);
     memoCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     fields->addWidget(memoCaption, 5, 0);

@@ -1,6 +1,7 @@
 #include "hr_records/widgets/record_editor_boxes.h"
 
 #include "core/datamodule/dm_hrms.h"
+#include "platform/widgets/box_with_button.h"
 #include "platform/widgets/checked_date_edit.h"
 
 #include <QComboBox>
@@ -41,15 +42,6 @@ QToolButton *pickerButton(const char *name, const QString &hint, QWidget *parent
     button->setText(QStringLiteral("…"));
     button->setToolTip(hint);
     return button;
-}
-
-QHBoxLayout *withButton(QWidget *box, QToolButton *button)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(2);
-    row->addWidget(box, 1);
-    row->addWidget(button);
-    return row;
 }
 
 bool fillCodeListKeepingText(QComboBox *box, int listType)

@@ -25,8 +25,6 @@ QLineEdit *lineEdit(const char *name, QWidget *parent);
 QComboBox *editableList(const char *name, QWidget *parent);
 // The small "…" button beside a box that opens a picker.
 QToolButton *pickerButton(const char *name, const QString &hint, QWidget *parent);
-// The box with its picker button to the right.
-QHBoxLayout *withButton(QWidget *box, QToolButton *button);
 
 // The entries of the code list into the box, its text kept; false (the box
 // as it was) when the list cannot be read.

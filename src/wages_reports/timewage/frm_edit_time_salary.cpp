@@ -2,6 +2,7 @@
 
 #include "core/datamodule/dm_hrms.h"
 #include "core/pickers/fm_emp_select.h"
+#include "platform/widgets/box_with_button.h"
 #include "platform/clock.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
@@ -67,15 +68,6 @@ QPushButton *namedButton(QWidget *parent, const char *name, const QString &capti
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
-}
-
-QHBoxLayout *withButton(QWidget *box, QToolButton *button)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(2);
-    row->addWidget(box, 1);
-    row->addWidget(button);
-    return row;
 }
 
 // Focus that moves inside the program, not to another window or a menu.
@@ -151,11 +143,11 @@ void TFrmEditTimeSalary::buildWindow()
     fields->addWidget(caption(QStringLiteral("员工编号：")), 1, 0);
     fields->addWidget(Edt_EmNo, 1, 1);
     fields->addWidget(caption(QStringLiteral("姓名：")), 1, 2);
-    fields->addLayout(withButton(Edt_EmName, SBtn_EmSelect), 1, 3);
+    fields->addLayout(platform::boxWithButton(Edt_EmName, SBtn_EmSelect), 1, 3);
     fields->addWidget(caption(QStringLiteral("部门：")), 2, 0);
     fields->addWidget(Edt_Dept, 2, 1, 1, 3);
     fields->addWidget(caption(QStringLiteral("工种：")), 3, 0);
-    fields->addLayout(withButton(Edt_WorkType, SBtn_SelectTimeSalary), 3, 1);
+    fields->addLayout(platform::boxWithButton(Edt_WorkType, SBtn_SelectTimeSalary), 3, 1);
     fields->addWidget(caption(QStringLiteral("计时单位：")), 3, 2);
     fields->addWidget(Edt_TimeUnit, 3, 3);
     fields->addWidget(caption(QStringLiteral("时间：")), 4, 0);

@@ -4,6 +4,7 @@
 #include "platform/text/number_format.h"
 #include "employees/batch/fm_mod_all_eminfo.h"
 #include "employees/employee_table.h"
+#include "support/range_refusal.h"
 #include "support/data_module_fixture.h"
 
 #include <QComboBox>
@@ -252,12 +253,10 @@ TEST_F(BatchChangeTest, ANumberBeyondADoubleIsRefusedNamingTheColumn)
 {
     const QString huge = QStringLiteral("1") + QString(400, u'0');
     for (const QString &typed : {huge, QStringLiteral("-") + huge}) {
-        try {
-            bc::applyBatchUpdate(db(), QStringLiteral("fTitleCount"), typed, QStringLiteral("0001"), 0);
-            ADD_FAILURE() << "stored";
-        } catch (const platform::NumberRangeError &e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("数值超出范围：技能分数"));
-        }
+        EXPECT_EQ(testing_support::rangeRefusal([&] {
+                      bc::applyBatchUpdate(db(), QStringLiteral("fTitleCount"), typed, QStringLiteral("0001"), 0);
+                  }),
+                  QStringLiteral("数值超出范围：技能分数"));
     }
     EXPECT_EQ(scalarOn(env.location(), "SELECT COUNT(*) FROM sthrEmployee WHERE fTitleCount=1.5").toInt(), 9);
 }
