@@ -1,10 +1,11 @@
 #include "spreadsheet_fixtures.h"
 
+#include "platform/spreadsheet/libzip_calls.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <stdexcept>
-#include <zip.h>
 
 namespace spreadsheet_fixtures {
 
@@ -17,35 +18,37 @@ void writeFile(const QString &fileName, const QByteArray &content)
 
 void writeZip(const QString &fileName, const std::map<QString, QByteArray> &parts)
 {
+    const platform::LibZipCalls &libzip = platform::libZipLibrary(fileName);
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t *archive = libzip.zip_open(QFile::encodeName(fileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         throw std::runtime_error("cannot create zip");
     for (const auto &[path, content] : parts) {
-        zip_source_t *source = zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
-        if (!source || zip_file_add(archive, path.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0)
+        zip_source_t *source = libzip.zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
+        if (!source || libzip.zip_file_add(archive, path.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0)
             throw std::runtime_error("cannot add zip part");
     }
-    if (zip_close(archive) != 0)
+    if (libzip.zip_close(archive) != 0)
         throw std::runtime_error("cannot close zip");
 }
 
 QByteArray zipPart(const QString &fileName, const QString &part)
 {
+    const platform::LibZipCalls &libzip = platform::libZipLibrary(fileName);
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
+    zip_t *archive = libzip.zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
     if (!archive)
         return {};
     QByteArray content;
     zip_stat_t stat;
-    if (zip_stat(archive, part.toUtf8().constData(), 0, &stat) == 0) {
-        if (zip_file_t *f = zip_fopen(archive, part.toUtf8().constData(), 0)) {
+    if (libzip.zip_stat(archive, part.toUtf8().constData(), 0, &stat) == 0) {
+        if (zip_file_t *f = libzip.zip_fopen(archive, part.toUtf8().constData(), 0)) {
             content.resize(qsizetype(stat.size));
-            content.resize(qsizetype(std::max<zip_int64_t>(0, zip_fread(f, content.data(), stat.size))));
-            zip_fclose(f);
+            content.resize(qsizetype(std::max<zip_int64_t>(0, libzip.zip_fread(f, content.data(), stat.size))));
+            libzip.zip_fclose(f);
         }
     }
-    zip_discard(archive);
+    libzip.zip_discard(archive);
     return content;
 }
 

@@ -9,8 +9,8 @@ namespace platform {
 // working on the file never loads it (with the security libraries behind it)
 // at start-up. The calls are those the connection checks need.
 struct ServerClientLibrary {
-    ConnStatusType (*status)(const PGconn *) = nullptr;
-    int (*consumeInput)(PGconn *) = nullptr;
+    decltype(&::PQstatus) status = nullptr;
+    decltype(&::PQconsumeInput) consumeInput = nullptr;
 };
 
 // The library's calls; null members when it cannot be loaded.

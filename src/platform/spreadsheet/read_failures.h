@@ -29,6 +29,10 @@ inline SpreadsheetError protectedByPassword(const QString &file)
 {
     return {QStringLiteral("Excel文件 %1 设有密码，无法读取").arg(QDir::toNativeSeparators(file)), file};
 }
+inline SpreadsheetError cannotRead(const QString &file, const QString &why)
+{
+    return {QStringLiteral("无法读取Excel文件 %1：%2").arg(QDir::toNativeSeparators(file), why), file};
+}
 inline SpreadsheetError noSuchSheet(const QString &file, int index)
 {
     return {QStringLiteral("Excel文件 %1 中没有第%2个工作表").arg(QDir::toNativeSeparators(file)).arg(index + 1), file};

@@ -2,6 +2,8 @@
 
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/spreadsheet/spreadsheet_names.h"
+#include "platform/spreadsheet/write_failures.h"
+#include "platform/spreadsheet/xlsxwriter_calls.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <xlsxwriter.h>
 
 namespace platform {
 
@@ -66,7 +67,7 @@ lxw_format_alignments verticalOf(VerticalAlignment a)
 // One lxw_format per distinct CellFormat; none for the default look.
 class FormatCache {
 public:
-    explicit FormatCache(lxw_workbook *workbook) : m_workbook(workbook) {}
+    FormatCache(const XlsxWriterCalls &lxw, lxw_workbook *workbook) : m_lxw(lxw), m_workbook(workbook) {}
 
     lxw_format *get(const CellFormat &f)
     {
@@ -75,31 +76,31 @@ public:
         const QString key = keyOf(f);
         if (auto it = m_formats.find(key); it != m_formats.end())
             return it->second;
-        lxw_format *format = workbook_add_format(m_workbook);
+        lxw_format *format = m_lxw.workbook_add_format(m_workbook);
         if (f.bold)
-            format_set_bold(format);
+            m_lxw.format_set_bold(format);
         if (!f.fontName.isEmpty())
-            format_set_font_name(format, f.fontName.toUtf8().constData());
+            m_lxw.format_set_font_name(format, f.fontName.toUtf8().constData());
         if (f.fontSize > 0)
-            format_set_font_size(format, f.fontSize);
+            m_lxw.format_set_font_size(format, f.fontSize);
         if (f.fontColour)
-            format_set_font_color(format, rgbFromExcel(*f.fontColour));
+            m_lxw.format_set_font_color(format, rgbFromExcel(*f.fontColour));
         if (f.fillColour) {
-            format_set_pattern(format, LXW_PATTERN_SOLID);
-            format_set_bg_color(format, rgbFromExcel(*f.fillColour));
+            m_lxw.format_set_pattern(format, LXW_PATTERN_SOLID);
+            m_lxw.format_set_bg_color(format, rgbFromExcel(*f.fillColour));
         }
         if (f.thinBorder) {
-            format_set_border(format, LXW_BORDER_THIN);
-            format_set_border_color(format, LXW_COLOR_BLACK);
+            m_lxw.format_set_border(format, LXW_BORDER_THIN);
+            m_lxw.format_set_border_color(format, LXW_COLOR_BLACK);
         }
         if (f.horizontal != HorizontalAlignment::General)
-            format_set_align(format, horizontalOf(f.horizontal));
+            m_lxw.format_set_align(format, horizontalOf(f.horizontal));
         if (f.vertical != VerticalAlignment::Bottom)
-            format_set_align(format, verticalOf(f.vertical));
+            m_lxw.format_set_align(format, verticalOf(f.vertical));
         if (f.wrapText)
-            format_set_text_wrap(format);
+            m_lxw.format_set_text_wrap(format);
         if (!f.numberFormat.isEmpty())
-            format_set_num_format(format, f.numberFormat.toUtf8().constData());
+            m_lxw.format_set_num_format(format, f.numberFormat.toUtf8().constData());
         m_formats.emplace(key, format);
         return format;
     }
@@ -120,20 +121,21 @@ private:
                + f.numberFormat;
     }
 
+    const XlsxWriterCalls &m_lxw;
     lxw_workbook *m_workbook;
     std::map<QString, lxw_format *> m_formats;
 };
 
 class SheetWriter {
 public:
-    SheetWriter(lxw_worksheet *sheet, FormatCache &formats, const QString &fileName)
-        : m_sheet(sheet), m_formats(formats), m_fileName(fileName) {}
+    SheetWriter(const XlsxWriterCalls &lxw, lxw_worksheet *sheet, FormatCache &formats, const QString &fileName)
+        : m_lxw(lxw), m_sheet(sheet), m_formats(formats), m_fileName(fileName) {}
 
     void write(const Worksheet &source)
     {
         for (const auto &[column, width] : source.columnWidths()) {
             checkColumn(column);
-            check(worksheet_set_column(m_sheet, column - 1, column - 1, width, nullptr));
+            check(m_lxw.worksheet_set_column(m_sheet, column - 1, column - 1, width, nullptr));
         }
         std::map<int, bool> rows;
         for (const auto &[row, height] : source.rowHeights())
@@ -144,7 +146,7 @@ public:
             checkRow(row);
             const auto height = source.rowHeights().find(row);
             const auto format = source.rowFormats().find(row);
-            check(worksheet_set_row(m_sheet, row - 1,
+            check(m_lxw.worksheet_set_row(m_sheet, row - 1,
                                     height == source.rowHeights().end() ? LXW_DEF_ROW_HEIGHT : height->second,
                                     format == source.rowFormats().end() ? nullptr : m_formats.get(format->second)));
         }
@@ -152,7 +154,7 @@ public:
             checkRow(m.lastRow);
             checkColumn(m.lastColumn);
             const Worksheet::Cell *first = source.cell(m.firstRow, m.firstColumn);
-            check(worksheet_merge_range(m_sheet, m.firstRow - 1, m.firstColumn - 1, m.lastRow - 1,
+            check(m_lxw.worksheet_merge_range(m_sheet, m.firstRow - 1, m.firstColumn - 1, m.lastRow - 1,
                                         m.lastColumn - 1, "", first ? m_formats.get(first->format) : nullptr));
         }
         for (const auto &[row, cells] : source.rows()) {
@@ -173,37 +175,37 @@ private:
             // The writer takes C strings, and a workbook holds no NUL: it is
             // left out, as the database layer leaves it out of stored texts.
             const QString whole = text->contains(QChar(u'\0')) ? QString(*text).remove(QChar(u'\0')) : *text;
-            check(worksheet_write_string(m_sheet, row, column, whole.left(MaxCellText).toUtf8().constData(),
+            check(m_lxw.worksheet_write_string(m_sheet, row, column, whole.left(MaxCellText).toUtf8().constData(),
                                          format));
         } else if (const auto *number = std::get_if<double>(&cell.value)) {
-            check(worksheet_write_number(m_sheet, row, column, *number, format));
+            check(m_lxw.worksheet_write_number(m_sheet, row, column, *number, format));
         } else if (const auto *moment = std::get_if<QDateTime>(&cell.value)) {
             const QDate d = moment->date();
             const QTime t = moment->time();
             if (d.year() < 1900 || d.year() > 9999) {
-                check(worksheet_write_string(
+                check(m_lxw.worksheet_write_string(
                     m_sheet, row, column, moment->toString(QStringLiteral("yyyy-MM-dd")).toUtf8().constData(), format));
                 return;
             }
             lxw_datetime value{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
-            check(worksheet_write_datetime(m_sheet, row, column, &value, format));
+            check(m_lxw.worksheet_write_datetime(m_sheet, row, column, &value, format));
         } else if (format) {
-            check(worksheet_write_blank(m_sheet, row, column, format));
+            check(m_lxw.worksheet_write_blank(m_sheet, row, column, format));
         }
     }
 
     void writePageSetup(const PageSetup &page)
     {
         if (page.orientation == Orientation::Landscape)
-            worksheet_set_landscape(m_sheet);
+            m_lxw.worksheet_set_landscape(m_sheet);
         if (page.paper)
-            worksheet_set_paper(m_sheet, excelPaperCode(*page.paper));
+            m_lxw.worksheet_set_paper(m_sheet, excelPaperCode(*page.paper));
         const QMarginsF &m = page.margins;
-        worksheet_set_margins(m_sheet, inches(m.left()), inches(m.right()), inches(m.top()), inches(m.bottom()));
+        m_lxw.worksheet_set_margins(m_sheet, inches(m.left()), inches(m.right()), inches(m.top()), inches(m.bottom()));
         if (page.repeatFirstRow > 0 && page.repeatLastRow >= page.repeatFirstRow)
-            check(worksheet_repeat_rows(m_sheet, page.repeatFirstRow - 1, page.repeatLastRow - 1));
+            check(m_lxw.worksheet_repeat_rows(m_sheet, page.repeatFirstRow - 1, page.repeatLastRow - 1));
         if (page.fitToPageWidth)
-            worksheet_fit_to_pages(m_sheet, 1, 0);
+            m_lxw.worksheet_fit_to_pages(m_sheet, 1, 0);
     }
 
     void checkRow(int row) const
@@ -219,14 +221,14 @@ private:
     void check(lxw_error error) const
     {
         if (error != LXW_NO_ERROR)
-            fail(QString::fromUtf8(lxw_strerror(error)));
+            fail(QString::fromUtf8(m_lxw.lxw_strerror(error)));
     }
     [[noreturn]] void fail(const QString &why) const
     {
-        throw SpreadsheetError(QStringLiteral("无法写入Excel文件 %1：%2").arg(QDir::toNativeSeparators(m_fileName), why),
-                               m_fileName);
+        throw write_failures::cannotWrite(m_fileName, why);
     }
 
+    const XlsxWriterCalls &m_lxw;
     lxw_worksheet *m_sheet;
     FormatCache &m_formats;
     QString m_fileName;
@@ -257,14 +259,14 @@ void WorkbookWriter::save(const QString &fileName) const
     const QByteArray partialPath = QFile::encodeName(partial);
     const auto cannotWrite = [&](const QString &why) {
         QFile::remove(partial);
-        return SpreadsheetError(QStringLiteral("无法写入Excel文件 %1：%2").arg(QDir::toNativeSeparators(fileName), why),
-                                fileName);
+        return write_failures::cannotWrite(fileName, why);
     };
     if (!target.absoluteDir().exists())
         throw cannotWrite(QStringLiteral("文件夹不存在"));
+    const XlsxWriterCalls &lxw = xlsxWriterLibrary(fileName);
 
     lxw_workbook_options options{};
-    lxw_workbook *workbook = workbook_new_opt(partialPath.constData(), &options);
+    lxw_workbook *workbook = lxw.workbook_new_opt(partialPath.constData(), &options);
     if (!workbook)
         throw cannotWrite(QStringLiteral("无法创建文件"));
 
@@ -272,28 +274,28 @@ void WorkbookWriter::save(const QString &fileName) const
     lxw_doc_properties properties{};
     properties.title = const_cast<char *>(title.constData());
     if (!m_title.isEmpty())
-        workbook_set_properties(workbook, &properties);
+        lxw.workbook_set_properties(workbook, &properties);
 
     try {
-        FormatCache formats(workbook);
+        FormatCache formats(lxw, workbook);
         std::deque<Worksheet> fallback;
         const std::deque<Worksheet> &sheets = m_sheets.empty() ? fallback : m_sheets;
         if (m_sheets.empty())
             fallback.emplace_back(QStringLiteral("Sheet1"));
         for (const Worksheet &source : sheets) {
-            lxw_worksheet *sheet = workbook_add_worksheet(workbook, source.name().toUtf8().constData());
+            lxw_worksheet *sheet = lxw.workbook_add_worksheet(workbook, source.name().toUtf8().constData());
             if (!sheet)
                 throw cannotWrite(QStringLiteral("工作表名称“%1”无效").arg(source.name()));
-            SheetWriter(sheet, formats, fileName).write(source);
+            SheetWriter(lxw, sheet, formats, fileName).write(source);
         }
     } catch (...) {
-        workbook_close(workbook);
+        lxw.workbook_close(workbook);
         QFile::remove(partial);
         throw;
     }
-    const lxw_error closed = workbook_close(workbook);
+    const lxw_error closed = lxw.workbook_close(workbook);
     if (closed != LXW_NO_ERROR)
-        throw cannotWrite(QString::fromUtf8(lxw_strerror(closed)));
+        throw cannotWrite(QString::fromUtf8(lxw.lxw_strerror(closed)));
     if (std::rename(partialPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         throw cannotWrite(QStringLiteral("文件可能正被其他程序使用"));
 }

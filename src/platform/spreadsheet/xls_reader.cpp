@@ -1,18 +1,18 @@
 #include "platform/spreadsheet/xls_reader.h"
 
+#include "platform/spreadsheet/freexl_calls.h"
 #include "platform/spreadsheet/read_failures.h"
 
 #include <QFile>
-#include <freexl.h>
 
 namespace platform {
 
-XlsReader::XlsReader(const QString &fileName) : WorkbookReader(fileName)
+XlsReader::XlsReader(const QString &fileName) : WorkbookReader(fileName), m_calls(&freeXlLibrary(fileName))
 {
-    const int opened = freexl_open(QFile::encodeName(fileName).constData(), &m_handle);
+    const int opened = m_calls->freexl_open(QFile::encodeName(fileName).constData(), &m_handle);
     const auto fail = [this](const SpreadsheetError &error) {
         if (m_handle)
-            freexl_close(m_handle);
+            m_calls->freexl_close(m_handle);
         m_handle = nullptr;
         throw error;
     };
@@ -22,16 +22,16 @@ XlsReader::XlsReader(const QString &fileName) : WorkbookReader(fileName)
         fail(read_failures::notWorkbook(fileName));
 
     unsigned int info = 0;
-    if (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
+    if (m_calls->freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
         fail(read_failures::protectedByPassword(fileName));
-    if (freexl_get_info(m_handle, FREEXL_BIFF_DATEMODE, &info) == FREEXL_OK && info == FREEXL_BIFF_DATEMODE_1904)
+    if (m_calls->freexl_get_info(m_handle, FREEXL_BIFF_DATEMODE, &info) == FREEXL_OK && info == FREEXL_BIFF_DATEMODE_1904)
         m_dateSystem = DateSystem::Excel1904;
     unsigned int sheets = 0;
-    if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
+    if (m_calls->freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
         fail(read_failures::damaged(fileName));
     for (unsigned int i = 0; i < sheets; ++i) {
         const char *name = nullptr;
-        if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
+        if (m_calls->freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
             fail(read_failures::damaged(fileName));
         m_sheetNames << QString::fromUtf8(name ? name : "");
     }
@@ -40,7 +40,7 @@ XlsReader::XlsReader(const QString &fileName) : WorkbookReader(fileName)
 XlsReader::~XlsReader()
 {
     if (m_handle)
-        freexl_close(m_handle);
+        m_calls->freexl_close(m_handle);
 }
 
 SheetContent XlsReader::load(int index)
@@ -48,14 +48,14 @@ SheetContent XlsReader::load(int index)
     SheetContent content(m_sheetNames.at(index), m_dateSystem);
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index)) != FREEXL_OK
-        || freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK)
+    if (m_calls->freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index)) != FREEXL_OK
+        || m_calls->freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK)
         throw read_failures::damaged(fileName());
     content.reserve(std::size_t(rows) * columns);
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
-            if (freexl_get_cell_value(m_handle, r, c, &value) != FREEXL_OK)
+            if (m_calls->freexl_get_cell_value(m_handle, r, c, &value) != FREEXL_OK)
                 throw read_failures::damaged(fileName());
             SheetCell cell;
             switch (value.type) {

@@ -4,6 +4,8 @@
 
 namespace platform {
 
+struct FreeXlCalls;
+
 // Reads legacy .xls workbooks (BIFF5 and BIFF8 in an OLE compound file) through FreeXL.
 class XlsReader final : public WorkbookReader {
 public:
@@ -16,6 +18,7 @@ protected:
     SheetContent load(int index) override;
 
 private:
+    const FreeXlCalls *m_calls;
     const void *m_handle = nullptr;
     QStringList m_sheetNames;
     DateSystem m_dateSystem = DateSystem::Excel1900;

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/xlsx_reader.h"
 
+#include "platform/spreadsheet/libzip_calls.h"
 #include "platform/spreadsheet/read_failures.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <pugixml.hpp>
-#include <zip.h>
 
 namespace platform {
 
@@ -171,16 +171,16 @@ bool isTrue(const pugi::xml_attribute &a)
 
 } // namespace
 
-XlsxReader::XlsxReader(const QString &fileName) : WorkbookReader(fileName)
+XlsxReader::XlsxReader(const QString &fileName) : WorkbookReader(fileName), m_calls(&libZipLibrary(fileName))
 {
     int error = 0;
-    m_zip = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
+    m_zip = m_calls->zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
     if (!m_zip)
         throw read_failures::damaged(fileName);
     try {
         readWorkbook();
     } catch (...) {
-        zip_discard(m_zip);
+        m_calls->zip_discard(m_zip);
         m_zip = nullptr;
         throw;
     }
@@ -189,31 +189,31 @@ XlsxReader::XlsxReader(const QString &fileName) : WorkbookReader(fileName)
 XlsxReader::~XlsxReader()
 {
     if (m_zip)
-        zip_discard(m_zip);
+        m_calls->zip_discard(m_zip);
 }
 
 std::optional<QByteArray> XlsxReader::entry(const QString &path) const
 {
-    const zip_int64_t index = zip_name_locate(m_zip, path.toUtf8().constData(), ZIP_FL_NOCASE);
+    const zip_int64_t index = m_calls->zip_name_locate(m_zip, path.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0)
         return std::nullopt;
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
+    m_calls->zip_stat_init(&stat);
+    if (m_calls->zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
         || stat.size > LargestPart)
         throw read_failures::damaged(fileName(), path);
-    zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    zip_file_t *file = m_calls->zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
         throw read_failures::damaged(fileName(), path);
     QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
     zip_int64_t done = 0;
     while (done < zip_int64_t(stat.size)) {
-        const zip_int64_t n = zip_fread(file, data.data() + done, stat.size - zip_uint64_t(done));
+        const zip_int64_t n = m_calls->zip_fread(file, data.data() + done, stat.size - zip_uint64_t(done));
         if (n <= 0)
             break;
         done += n;
     }
-    zip_fclose(file);
+    m_calls->zip_fclose(file);
     if (done != zip_int64_t(stat.size))
         throw read_failures::damaged(fileName(), path);
     return data;

@@ -11,6 +11,8 @@ struct zip;
 
 namespace platform {
 
+struct LibZipCalls;
+
 // Reads .xlsx (Office Open XML) packages: shared and inline strings, numbers,
 // truth values, errors, cached results of formulas, dates recognised by their
 // number format in either date system.
@@ -30,6 +32,7 @@ private:
     void readSharedStrings(const QString &path);
     void readStyles(const QString &path);
 
+    const LibZipCalls *m_calls;
     ::zip *m_zip = nullptr;
     QStringList m_sheetNames;
     QStringList m_sheetPaths;
