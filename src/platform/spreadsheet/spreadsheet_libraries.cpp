@@ -7,6 +7,8 @@
 #include "platform/spreadsheet/xlsxwriter_calls.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -38,7 +40,9 @@ struct LoadedLibrary {
     QString problem;
 };
 
-// Loaded once, on first use, for the life of the program.
+// Loaded on first use and kept for the life of the program. A library that
+// cannot be used is looked for again the next time, so that installing it
+// (as the message asks) needs no restart.
 template <typename Calls>
 const Calls &loaded(const char *fileName, const QString &workbook, Failure failure)
 {
@@ -47,10 +51,16 @@ const Calls &loaded(const char *fileName, const QString &workbook, Failure failu
         if (!attempt.problem.isEmpty())
             throw failure(workbook, attempt.problem);
     }
-    static const LoadedLibrary<Calls> library(fileName);
-    if (!library.problem.isEmpty())
-        throw failure(workbook, library.problem);
-    return library.calls;
+    static std::mutex loading;
+    static std::unique_ptr<const LoadedLibrary<Calls>> library;
+    const std::lock_guard lock(loading);
+    if (!library) {
+        auto attempt = std::make_unique<const LoadedLibrary<Calls>>(fileName);
+        if (!attempt->problem.isEmpty())
+            throw failure(workbook, attempt->problem);
+        library = std::move(attempt);
+    }
+    return library->calls;
 }
 
 } // namespace
