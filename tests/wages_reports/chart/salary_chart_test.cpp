@@ -1,7 +1,9 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_registry.h"
+#include "platform/chart/chart_module.h"
 #include "platform/chart/chart_output.h"
 #include "platform/db/db_error.h"
+#include "platform/ui/guarded_slot.h"
 #include "support/data_module_fixture.h"
 #include "wages_reports/chart/fm_salary_chart.h"
 #include "wages_reports/chart/widgets/month_series_chart.h"
@@ -343,6 +345,22 @@ TEST_F(SalaryChartTest, PayrollOpensOneMaximisedWindowUntilItIsClosed)
     FmSalaryChart->ToolButton1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FmSalaryChart.isNull());
+}
+
+TEST_F(SalaryChartTest, WithoutTheChartModuleTheWindowDoesNotOpenAndTheUserIsTold)
+{
+    RegisterWagesReportsWindows();
+    const QString missing = QCoreApplication::applicationDirPath() + "/no_such_charts.so";
+    {
+        const platform::ChartModuleFileForTests elsewhere(missing);
+        dialogs.answer(platform::Ok);
+        RunGuarded([] { ShowModuleWindow("TFmSalaryChart", "工资统计", ShowMode::SingleMaximised); });
+        EXPECT_TRUE(FmSalaryChart.isNull());
+        EXPECT_TRUE(dialogs.last().text.startsWith("无法加载图表组件（" + missing + "），请重新安装程序。"))
+            << dialogs.last().text.toStdString();
+    }
+    ShowModuleWindow("TFmSalaryChart", "工资统计", ShowMode::SingleMaximised);
+    EXPECT_FALSE(FmSalaryChart.isNull());
 }
 
 } // namespace
