@@ -8,6 +8,7 @@
 #include <QLibraryInfo>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 using testing_support::ScriptedDialogs;
 
@@ -36,6 +37,8 @@ struct UnusableModule {
     const char *what;
     QString (*fileName)(); // asked when the test runs, with the application there
 };
+
+void PrintTo(const UnusableModule &module, std::ostream *out) { *out << module.what; }
 
 class ChartModuleRefused : public ::testing::TestWithParam<UnusableModule> {};
 
