@@ -148,6 +148,24 @@ function(calvento_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CALVENTO_DB_SQL_DIR=${CMAKE_SOURCE_DIR}/db")
 endfunction()
 
-# What every library of windows may use: the whole platform and Qt's widgets,
-# printing and charts.
-set(CALVENTO_WINDOW_DEPS calvento_platform Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
+# A module the program opens itself on first use, built beside the program
+# from the sources of DIRS. It links only the Qt libraries of DEPS, never a
+# library of our own (it would get its own copies of their globals), and an
+# unresolved name fails its link rather than its loading.
+function(calvento_add_module name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  calvento_collect_sources(sources DIRS ${ARG_DIRS})
+  add_library(${name} MODULE ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  calvento_target_hygiene(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# What every library of windows may use: the whole platform and Qt's widgets
+# and printing (charts come from the chart module).
+set(CALVENTO_WINDOW_DEPS calvento_platform Qt6::Gui Qt6::Widgets Qt6::PrintSupport)

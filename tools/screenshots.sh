@@ -26,7 +26,7 @@ mkdir -p "$OUT"
 # one salary month.
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-cp -r "$BUILD/bin/calvento" "$BUILD/bin/calventoweb" "$BUILD/bin/start.html" "$BUILD"/bin/*.frf "$WORK/"
+cp -r "$BUILD/bin/calvento" "$BUILD/bin/libcalvento_charts.so" "$BUILD/bin/calventoweb" "$BUILD/bin/start.html" "$BUILD"/bin/*.frf "$WORK/"
 cp "$BUILD/share/HRMS.mdb" "$WORK/HRMS.mdb"
 MONTH="$(date +%Y-%m)"
 sqlite3 "$WORK/HRMS.mdb" <<SQL

@@ -1,55 +1,13 @@
 #include "platform/chart/stat_chart.h"
 
+#include "platform/chart/chart_module.h"
 #include "platform/text/number_format.h"
 
-#include <QBarCategoryAxis>
-#include <algorithm>
-#include <QBarSet>
-#include <QChart>
-#include <QHorizontalStackedBarSeries>
-#include <QLineSeries>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPieSeries>
-#include <QPieSlice>
-#include <QStackedBarSeries>
-#include <QValueAxis>
+#include <QVBoxLayout>
 
 namespace platform {
 
 namespace {
-
-// The automatic colours of the points, one per bar or slice, repeated when
-// there are more points.
-QColor pointColour(int index)
-{
-    static const QList<QColor> colours{
-        QColor(0xFF, 0x00, 0x00), QColor(0x00, 0x80, 0x00), QColor(0xFF, 0xFF, 0x00), QColor(0x00, 0x00, 0xFF),
-        QColor(0xFF, 0xFF, 0xFF), QColor(0x80, 0x80, 0x80), QColor(0xFF, 0x00, 0xFF), QColor(0x00, 0x80, 0x80),
-        QColor(0x00, 0x00, 0x80), QColor(0x80, 0x00, 0x00), QColor(0x00, 0xFF, 0x00), QColor(0x80, 0x80, 0x00),
-        QColor(0x80, 0x00, 0x80), QColor(0xC0, 0xC0, 0xC0), QColor(0xFF, 0x80, 0x40), QColor(0x40, 0x80, 0xFF)};
-    return colours[index % colours.size()];
-}
-
-QImage rectangleMarker(const QColor &colour)
-{
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(colour);
-    QPainter painter(&image);
-    painter.setPen(colour.darker(160));
-    painter.drawRect(0, 0, 7, 7);
-    return image;
-}
-
-// The value axis from 0 to a round number above the largest value.
-void fitValueAxis(QValueAxis *axis, const QList<ChartPoint> &points)
-{
-    double top = 1;
-    for (const ChartPoint &p : points)
-        top = std::max(top, p.value);
-    axis->setRange(0, top);
-    axis->applyNiceNumbers();
-}
 
 double totalOf(const QList<ChartPoint> &points)
 {
@@ -68,148 +26,38 @@ QString pieMarkText(const QString &label, double value, double total)
 }
 
 StatChart::StatChart(ChartKind kind, const QString &designTitle, const ChartLook &look, QWidget *parent)
-    : QChartView(parent), m_kind(kind), m_look(look)
+    : QWidget(parent), m_kind(kind)
 {
-    setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::NoFocus); // a picture: nothing to type into
-    QChart *c = chart();
-    c->setTitle(designTitle);
-    QFont titleFont = c->titleFont();
-    titleFont.setPointSize(11);
-    titleFont.setBold(true);
-    c->setTitleFont(titleFont);
-    c->setBackgroundRoundness(0);
-    QLinearGradient gradient(0, 0, 0, 1);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, Qt::white);
-    gradient.setColorAt(1, look.gradientEnd);
-    c->setBackgroundBrush(gradient);
-    c->legend()->setVisible(kind == ChartKind::Pie);
-    c->legend()->setAlignment(Qt::AlignRight);
-    if (kind != ChartKind::Pie) {
-        // The axes stay; each fill attaches its new series to them.
-        m_categoryAxis = new QBarCategoryAxis;
-        m_valueAxis = new QValueAxis;
-        m_valueAxis->setLabelFormat(QStringLiteral("%g"));
-        const bool horizontal = kind == ChartKind::HorizontalBars;
-        c->addAxis(m_categoryAxis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-        c->addAxis(m_valueAxis, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
-    }
-    rebuild();
+    m_view = chartViews().makeStatChart(kind, designTitle, look, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view->widget());
 }
 
-QString StatChart::title() const { return chart()->title(); }
+QString StatChart::title() const { return m_view->title(); }
 
 void StatChart::fill(const QList<ChartPoint> &points, const QString &title)
 {
     m_points = points;
-    chart()->setTitle(title);
-    rebuild();
+    m_view->draw(m_points, pieLabels(), title);
 }
 
 void StatChart::setValuesShown(bool shown)
 {
     m_valuesShown = shown;
-    showMarks();
+    m_view->setValuesShown(shown);
 }
 
-void StatChart::rebuild()
+QStringList StatChart::pieLabels() const
 {
-    QChart *c = chart();
-    c->removeAllSeries();
-    if (m_categoryAxis) {
-        m_categoryAxis->clear();
-        QStringList categories;
-        for (const ChartPoint &p : m_points)
-            categories << p.label;
-        m_categoryAxis->append(categories);
-        fitValueAxis(m_valueAxis, m_points);
-    }
-    switch (m_kind) {
-    case ChartKind::Pie:
-        addPie();
-        break;
-    case ChartKind::Bars:
-        addBars(false);
-        break;
-    case ChartKind::HorizontalBars:
-        addBars(true);
-        break;
-    case ChartKind::Line:
-        addLine();
-        break;
-    }
-    showMarks();
-}
-
-void StatChart::addPie()
-{
-    auto *series = new QPieSeries;
+    QStringList labels;
+    if (m_kind != ChartKind::Pie)
+        return labels;
     const double total = totalOf(m_points);
-    for (int i = 0; i < m_points.size(); ++i) {
-        QPieSlice *slice = series->append(pieMarkText(m_points[i].label, m_points[i].value, total), m_points[i].value);
-        slice->setBrush(pointColour(i));
-        slice->setLabelArmLengthFactor(0.1);
-    }
-    series->setPieSize(0.6);
-    chart()->addSeries(series);
-}
-
-void StatChart::addBars(bool horizontal)
-{
-    // One set per point, holding its value at its own category only, so that
-    // every bar has a colour of its own and the full width of its category.
-    QAbstractBarSeries *series = horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries)
-                                            : static_cast<QAbstractBarSeries *>(new QStackedBarSeries);
-    for (int i = 0; i < m_points.size(); ++i) {
-        auto *set = new QBarSet(m_points[i].label);
-        for (int k = 0; k < m_points.size(); ++k)
-            set->append(k == i ? m_points[i].value : 0);
-        set->setColor(pointColour(i));
-        set->setLabelColor(Qt::black);
-        series->append(set);
-    }
-    series->setBarWidth(0.7);
-    chart()->addSeries(series);
-    series->attachAxis(m_categoryAxis);
-    series->attachAxis(m_valueAxis);
-}
-
-void StatChart::addLine()
-{
-    auto *series = new QLineSeries;
-    for (int i = 0; i < m_points.size(); ++i)
-        series->append(i, m_points[i].value);
-    QPen pen = series->pen();
-    pen.setWidth(2);
-    if (m_look.lineColour.isValid())
-        pen.setColor(m_look.lineColour);
-    series->setPen(pen);
-    if (m_look.pointMarkers) {
-        series->setLightMarker(rectangleMarker(pen.color()));
-        series->setMarkerSize(8);
-    }
-    chart()->addSeries(series);
-    series->attachAxis(m_categoryAxis);
-    series->attachAxis(m_valueAxis);
-}
-
-void StatChart::showMarks()
-{
-    const QList<QAbstractSeries *> all = chart()->series();
-    for (QAbstractSeries *series : all) {
-        if (auto *pie = qobject_cast<QPieSeries *>(series)) {
-            pie->setLabelsVisible(m_valuesShown);
-        } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
-            bars->setLabelsVisible(m_valuesShown);
-            bars->setLabelsFormat(QStringLiteral("@value"));
-            bars->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
-        } else if (auto *line = qobject_cast<QLineSeries *>(series)) {
-            line->setPointLabelsVisible(m_valuesShown);
-            line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-            line->setPointLabelsClipping(false);
-        }
-    }
+    for (const ChartPoint &p : m_points)
+        labels << pieMarkText(p.label, p.value, total);
+    return labels;
 }
 
 QStringList StatChart::markTexts() const
@@ -217,19 +65,10 @@ QStringList StatChart::markTexts() const
     QStringList texts;
     if (!m_valuesShown)
         return texts;
-    const double total = totalOf(m_points);
-    for (const ChartPoint &p : m_points) {
-        switch (m_kind) {
-        case ChartKind::Pie:
-            texts << pieMarkText(p.label, p.value, total);
-            break;
-        case ChartKind::HorizontalBars:
-        case ChartKind::Bars:
-        case ChartKind::Line:
-            texts << floatToStr(p.value);
-            break;
-        }
-    }
+    if (m_kind == ChartKind::Pie)
+        return pieLabels();
+    for (const ChartPoint &p : m_points)
+        texts << floatToStr(p.value);
     return texts;
 }
 

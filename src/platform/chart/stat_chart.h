@@ -1,36 +1,20 @@
 #pragma once
 
 #include "platform/chart/chart_data.h"
+#include "platform/chart/chart_views.h"
 
-#include <QChartView>
-#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QString>
-
-class QBarCategoryAxis;
-class QValueAxis;
+#include <QWidget>
 
 namespace platform {
 
-// The four pictures the statistics windows draw of one list of counts.
-enum class ChartKind {
-    Pie,            // slices with label and percentage, no axes
-    Bars,           // vertical bars, one colour per bar
-    HorizontalBars, // horizontal bars, one colour per bar, labels on the axis, values as marks
-    Line,           // a line through the points
-};
-
-// What the caller chooses of a chart's looks.
-struct ChartLook {
-    QColor gradientEnd = Qt::white; // the background runs from white at the top to this colour
-    QColor lineColour;              // the line's colour (invalid: the theme's first colour)
-    bool pointMarkers = true;       // small rectangles on the line's points
-};
-
 // A chart of one series that a statistic clears and fills again. Until the
-// first fill it shows its design title.
-class StatChart : public QChartView {
+// first fill it shows its design title. The picture itself is drawn by a view
+// from the chart module; making the first chart loads it (and throws
+// ChartModuleError when it cannot).
+class StatChart : public QWidget {
     Q_OBJECT
 public:
     StatChart(ChartKind kind, const QString &designTitle, const ChartLook &look, QWidget *parent = nullptr);
@@ -50,19 +34,16 @@ public:
     // The chart as it looks now, at its widget's size.
     QImage picture();
 
+    // The module's view inside (a QChartView).
+    QWidget *view() const { return m_view->widget(); }
+
 private:
-    void rebuild();
-    void addPie();
-    void addBars(bool horizontal);
-    void addLine();
-    void showMarks();
+    QStringList pieLabels() const;
 
     ChartKind m_kind;
-    ChartLook m_look;
     QList<ChartPoint> m_points;
     bool m_valuesShown = true;
-    QBarCategoryAxis *m_categoryAxis = nullptr;
-    QValueAxis *m_valueAxis = nullptr;
+    StatChartView *m_view = nullptr;
 };
 
 // The mark of a pie slice: "label 12.5%".

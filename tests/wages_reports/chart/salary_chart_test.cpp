@@ -1,7 +1,9 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_registry.h"
+#include "platform/chart/chart_module.h"
 #include "platform/chart/chart_output.h"
 #include "platform/db/db_error.h"
+#include "platform/ui/guarded_slot.h"
 #include "support/data_module_fixture.h"
 #include "wages_reports/chart/fm_salary_chart.h"
 #include "wages_reports/chart/widgets/month_series_chart.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -46,9 +49,16 @@ QStringList categoriesOf(const QChart *chart)
     return {};
 }
 
+// The chart the module's view draws.
+QChart *chartOf(const MonthSeriesChart *facade)
+{
+    auto *view = qobject_cast<QChartView *>(facade->view());
+    return view ? view->chart() : nullptr;
+}
+
 QList<DrawnSeries> seriesOf(const MonthSeriesChart *view)
 {
-    const QChart *chart = view->chart();
+    const QChart *chart = chartOf(view);
     QList<DrawnSeries> out;
     const QList<QAbstractSeries *> all = chart->series();
     for (QAbstractSeries *one : all) {
@@ -177,7 +187,7 @@ TEST_F(SalaryChartTest, EveryPageDrawsTheDepartmentAndItsChildrenMonthByMonth)
         EXPECT_EQ(drawn[2].values, months({{3, 320}}));            // two sets and batches of March
         for (const DrawnSeries &s : drawn)
             EXPECT_EQ(s.labels, MonthLabels);
-        EXPECT_EQ(page(*w, index)->chart()->title(), "总部2026年工资统计图表");
+        EXPECT_EQ(chartOf(page(*w, index))->title(), "总部2026年工资统计图表");
         EXPECT_EQ(w->windowTitle(), "总部2026年工资统计图表");
 
         choose(*w, "分厂");
@@ -200,8 +210,8 @@ TEST_F(SalaryChartTest, ARefreshRedrawsOnlyTheActivePage)
     EXPECT_EQ(w->windowTitle(), "工资统计");
     for (const DrawnSeries &s : seriesOf(page(*w, 1)))
         EXPECT_EQ(s.values, months({}));
-    EXPECT_TRUE(page(*w, 0)->chart()->series().isEmpty());
-    EXPECT_EQ(page(*w, 0)->chart()->title(), "饼状图");
+    EXPECT_TRUE(chartOf(page(*w, 0))->series().isEmpty());
+    EXPECT_EQ(chartOf(page(*w, 0))->title(), "饼状图");
 
     dialogs.answer(platform::Ok);
     w->TBtn_RushClick();
@@ -210,13 +220,13 @@ TEST_F(SalaryChartTest, ARefreshRedrawsOnlyTheActivePage)
 
     choose(*w, "总部");
     for (int other : {0, 2, 3}) {
-        EXPECT_TRUE(page(*w, other)->chart()->series().isEmpty()) << other;
-        EXPECT_EQ(page(*w, other)->chart()->title(), w->PC_Main->tabText(other));
+        EXPECT_TRUE(chartOf(page(*w, other))->series().isEmpty()) << other;
+        EXPECT_EQ(chartOf(page(*w, other))->title(), w->PC_Main->tabText(other));
     }
     w->PC_Main->setCurrentIndex(3);
     EXPECT_EQ(titlesOf(page(*w, 3)), QStringList({"本部直属", "财务部", "销售部"}));
     EXPECT_EQ(seriesOf(page(*w, 1)).size(), 3); // the bars stay as they were
-    EXPECT_TRUE(page(*w, 2)->chart()->series().isEmpty());
+    EXPECT_TRUE(chartOf(page(*w, 2))->series().isEmpty());
 }
 
 TEST_F(SalaryChartTest, TheValueMarksFollowTheBoxOnTheActivePage)
@@ -320,7 +330,7 @@ TEST_F(SalaryChartTest, WithoutDepartmentsTheUserIsTold)
     auto w = open();
     EXPECT_EQ(dialogs.last().caption, "提示");
     EXPECT_EQ(dialogs.last().text, "您还没有新建任何【部门】!\n请现设置部门信息");
-    EXPECT_TRUE(page(*w, 1)->chart()->series().isEmpty());
+    EXPECT_TRUE(chartOf(page(*w, 1))->series().isEmpty());
 }
 
 TEST_F(SalaryChartTest, PayrollOpensOneMaximisedWindowUntilItIsClosed)
@@ -335,6 +345,22 @@ TEST_F(SalaryChartTest, PayrollOpensOneMaximisedWindowUntilItIsClosed)
     FmSalaryChart->ToolButton1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FmSalaryChart.isNull());
+}
+
+TEST_F(SalaryChartTest, WithoutTheChartModuleTheWindowDoesNotOpenAndTheUserIsTold)
+{
+    RegisterWagesReportsWindows();
+    const QString missing = QCoreApplication::applicationDirPath() + "/no_such_charts.so";
+    {
+        const platform::ChartModuleFileForTests elsewhere(missing);
+        dialogs.answer(platform::Ok);
+        RunGuarded([] { ShowModuleWindow("TFmSalaryChart", "工资统计", ShowMode::SingleMaximised); });
+        EXPECT_TRUE(FmSalaryChart.isNull());
+        EXPECT_TRUE(dialogs.last().text.startsWith("无法加载图表组件（" + missing + "），请重新安装程序。"))
+            << dialogs.last().text.toStdString();
+    }
+    ShowModuleWindow("TFmSalaryChart", "工资统计", ShowMode::SingleMaximised);
+    EXPECT_FALSE(FmSalaryChart.isNull());
 }
 
 } // namespace

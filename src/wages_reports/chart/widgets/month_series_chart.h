@@ -1,20 +1,20 @@
 #pragma once
 
-#include "platform/chart/stat_chart.h"
+#include "platform/chart/chart_views.h"
 #include "wages_reports/chart/month_salary_series.h"
 
-#include <QChartView>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class QGraphicsSimpleTextItem;
+#include <QWidget>
 
 // A chart of several departments' twelve months: a pie per department side
 // by side, grouped vertical or horizontal bars, or a line per department.
 // The legend names the departments (the months for pies, whose captions name
-// them); the value marks show the amounts.
-class MonthSeriesChart : public QChartView {
+// them); the value marks show the amounts. The picture is drawn by a view
+// from the chart module; making the first chart loads it (and throws
+// platform::ChartModuleError when it cannot).
+class MonthSeriesChart : public QWidget {
     Q_OBJECT
 public:
     MonthSeriesChart(platform::ChartKind kind, const QString &designTitle, QWidget *parent = nullptr);
@@ -29,19 +29,11 @@ public:
     // The texts of the marks that are visible now, series after series.
     QStringList visibleMarkTexts() const;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
+    // The module's view inside (a QChartView).
+    QWidget *view() const { return m_view->widget(); }
 
 private:
-    void addPies();
-    void addBars();
-    void addLines();
-    void placePies();
-    void placeLineMarks();
-
     platform::ChartKind m_kind;
     QList<salary_chart::MonthSeries> m_series;
-    bool m_marksShown = false;
-    QList<QGraphicsSimpleTextItem *> m_pieCaptions;
-    QList<QGraphicsSimpleTextItem *> m_lineMarks; // twelve per line, in series order
+    platform::SeriesChartView *m_view = nullptr;
 };

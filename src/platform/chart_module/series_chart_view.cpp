@@ -1,0 +1,331 @@
+#include "platform/chart_module/series_chart_view.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
+#include <QHorizontalBarSeries>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QValueAxis>
+#include <algorithm>
+
+using platform::ChartKind;
+using platform::ChartSeries;
+
+namespace chart_module {
+
+namespace {
+
+// The category colours of the pies: every pie colours a category alike, so
+// one legend of the categories serves them all.
+QColor categoryColour(int index)
+{
+    static const QList<QColor> colours{
+        QColor(0x41, 0x69, 0xE1), QColor(0xDC, 0x14, 0x3C), QColor(0x32, 0xCD, 0x32), QColor(0xFF, 0xA5, 0x00),
+        QColor(0x8A, 0x2B, 0xE2), QColor(0x00, 0xCE, 0xD1), QColor(0xFF, 0x69, 0xB4), QColor(0x8B, 0x45, 0x13),
+        QColor(0x6B, 0x8E, 0x23), QColor(0x70, 0x80, 0x90), QColor(0xFF, 0xD7, 0x00), QColor(0x00, 0x80, 0x80)};
+    return colours[index % colours.size()];
+}
+
+double largestValue(const QList<ChartSeries> &series)
+{
+    double top = 0;
+    for (const ChartSeries &one : series)
+        for (const double value : one.values)
+            top = std::max(top, value);
+    return top;
+}
+
+// From 0 to a round amount with room for the marks above the largest value;
+// whole amounts on the axis unless the values are small.
+QValueAxis *valueAxisFor(const QList<ChartSeries> &series)
+{
+    auto *axis = new QValueAxis;
+    const double top = std::max(1.0, largestValue(series) * 1.15);
+    axis->setRange(0, top);
+    axis->applyNiceNumbers();
+    axis->setLabelFormat(top >= 100 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
+    return axis;
+}
+
+QFont markFont()
+{
+    QFont font;
+    font.setPointSize(8);
+    return font;
+}
+
+} // namespace
+
+SeriesChartWidget::SeriesChartWidget(ChartKind kind, const QString &designTitle, QWidget *parent)
+    : QChartView(parent), m_kind(kind)
+{
+    setRenderHint(QPainter::Antialiasing);
+    setFocusPolicy(Qt::NoFocus);
+    QChart *c = chart();
+    c->setTitle(designTitle);
+    QFont titleFont = c->titleFont();
+    titleFont.setPointSize(12);
+    titleFont.setBold(true);
+    c->setTitleFont(titleFont);
+    c->legend()->setAlignment(Qt::AlignBottom);
+    connect(c, &QChart::plotAreaChanged, this, [this] {
+        placePies();
+        placeLineMarks();
+    });
+}
+
+void SeriesChartWidget::draw(const QString &title, const QStringList &categories, const QList<ChartSeries> &series,
+                             bool marksShown)
+{
+    QChart *c = chart();
+    qDeleteAll(m_pieCaptions);
+    m_pieCaptions.clear();
+    qDeleteAll(m_lineMarks);
+    m_lineMarks.clear();
+    c->removeAllSeries();
+    const QList<QAbstractAxis *> axes = c->axes();
+    for (QAbstractAxis *axis : axes) {
+        c->removeAxis(axis);
+        delete axis;
+    }
+    c->setTitle(title);
+    m_categories = categories;
+    m_series = series;
+    m_marksShown = marksShown;
+    switch (m_kind) {
+    case ChartKind::Pie:
+        addPies();
+        break;
+    case ChartKind::Bars:
+    case ChartKind::HorizontalBars:
+        addBars();
+        break;
+    case ChartKind::Line:
+        addLines();
+        break;
+    }
+    setMarksShown(marksShown);
+}
+
+void SeriesChartWidget::addPies()
+{
+    QChart *c = chart();
+    QFont captionFont;
+    captionFont.setBold(true);
+    for (int i = 0; i < m_series.size(); ++i) {
+        const ChartSeries &one = m_series[i];
+        auto *pie = new QPieSeries;
+        pie->setName(one.title);
+        for (int k = 0; k < m_categories.size(); ++k) {
+            const double value = one.values.value(k);
+            QPieSlice *slice = pie->append(one.markTexts.value(k), value);
+            slice->setBrush(categoryColour(k));
+            slice->setLabelArmLengthFactor(0.08);
+            QFont font = markFont();
+            slice->setLabelFont(font);
+        }
+        c->addSeries(pie);
+        const QList<QLegendMarker *> markers = c->legend()->markers(pie);
+        for (int m = 0; m < markers.size(); ++m) {
+            markers[m]->setLabel(m_categories.value(m));
+            markers[m]->setVisible(i == 0);
+        }
+        auto *caption = new QGraphicsSimpleTextItem(one.title, c);
+        caption->setFont(captionFont);
+        caption->setZValue(10);
+        m_pieCaptions << caption;
+    }
+    placePies();
+}
+
+void SeriesChartWidget::addBars()
+{
+    QChart *c = chart();
+    const bool horizontal = m_kind == ChartKind::HorizontalBars;
+    QAbstractBarSeries *bars = horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
+                                          : static_cast<QAbstractBarSeries *>(new QBarSeries);
+    for (const ChartSeries &one : std::as_const(m_series)) {
+        auto *set = new QBarSet(one.title);
+        for (const double value : one.values)
+            set->append(value);
+        set->setLabelColor(Qt::black); // the theme writes them white, into the bar
+        set->setLabelFont(markFont());
+        bars->append(set);
+    }
+    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    bars->setLabelsPrecision(15); // whole amounts with their cents, never an exponent
+    if (!horizontal)
+        bars->setLabelsAngle(-90); // upright amounts above narrow bars
+    c->addSeries(bars);
+
+    auto *categories = new QBarCategoryAxis;
+    categories->append(m_categories);
+    auto *values = valueAxisFor(m_series);
+    if (horizontal) {
+        c->addAxis(categories, Qt::AlignLeft);
+        c->addAxis(values, Qt::AlignBottom);
+    } else {
+        c->addAxis(categories, Qt::AlignBottom);
+        c->addAxis(values, Qt::AlignLeft);
+    }
+    bars->attachAxis(categories);
+    bars->attachAxis(values);
+}
+
+void SeriesChartWidget::addLines()
+{
+    QChart *c = chart();
+    auto *categories = new QBarCategoryAxis;
+    categories->append(m_categories);
+    auto *values = valueAxisFor(m_series);
+    c->addAxis(categories, Qt::AlignBottom);
+    c->addAxis(values, Qt::AlignLeft);
+    const QFont font = markFont();
+    for (const ChartSeries &one : std::as_const(m_series)) {
+        auto *line = new QLineSeries;
+        line->setName(one.title);
+        for (int k = 0; k < one.values.size(); ++k)
+            line->append(k, one.values[k]);
+        line->setPointsVisible(true);
+        c->addSeries(line);
+        line->attachAxis(categories);
+        line->attachAxis(values);
+        // Drawn here rather than as the series' own point labels, which
+        // write large amounts with an exponent.
+        for (int k = 0; k < one.values.size(); ++k) {
+            auto *mark = new QGraphicsSimpleTextItem(one.markTexts.value(k), c);
+            mark->setFont(font);
+            mark->setZValue(10);
+            m_lineMarks << mark;
+        }
+    }
+    placeLineMarks();
+}
+
+void SeriesChartWidget::setMarksShown(bool shown)
+{
+    m_marksShown = shown;
+    const QList<QAbstractSeries *> series = chart()->series();
+    for (QAbstractSeries *one : series) {
+        if (auto *pie = qobject_cast<QPieSeries *>(one)) {
+            const QList<QPieSlice *> slices = pie->slices();
+            for (QPieSlice *slice : slices)
+                slice->setLabelVisible(shown);
+        } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(one)) {
+            bars->setLabelsVisible(shown);
+        }
+    }
+    for (QGraphicsSimpleTextItem *mark : std::as_const(m_lineMarks))
+        mark->setVisible(shown);
+    placePies(); // outside labels need a smaller pie
+}
+
+QStringList SeriesChartWidget::visibleMarkTexts() const
+{
+    QStringList texts;
+    const QList<QAbstractSeries *> series = chart()->series();
+    for (QAbstractSeries *one : series) {
+        if (auto *pie = qobject_cast<QPieSeries *>(one)) {
+            const QList<QPieSlice *> slices = pie->slices();
+            for (const QPieSlice *slice : slices)
+                if (slice->isLabelVisible())
+                    texts << slice->label();
+        } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(one)) {
+            if (!bars->isLabelsVisible())
+                continue;
+            // Qt writes the bars' own labels; their texts are the ones the
+            // caller gave for the same values.
+            const QList<QBarSet *> sets = bars->barSets();
+            for (int s = 0; s < sets.size(); ++s)
+                for (int i = 0; i < sets[s]->count(); ++i)
+                    texts << m_series.value(s).markTexts.value(i);
+        }
+    }
+    for (const QGraphicsSimpleTextItem *mark : m_lineMarks)
+        if (mark->isVisible())
+            texts << mark->text();
+    return texts;
+}
+
+void SeriesChartWidget::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    placePies();
+    placeLineMarks();
+}
+
+// Each pie in a cell of a grid over the plot area, with its caption at the
+// top of the cell; the grid's columns are chosen for the largest pies.
+void SeriesChartWidget::placePies()
+{
+    QList<QPieSeries *> pies;
+    const QList<QAbstractSeries *> series = chart()->series();
+    for (QAbstractSeries *one : series)
+        if (auto *pie = qobject_cast<QPieSeries *>(one))
+            pies << pie;
+    const int count = int(pies.size());
+    const QRectF area = chart()->plotArea();
+    if (count == 0 || area.width() <= 0 || area.height() <= 0)
+        return;
+
+    int columns = 1;
+    double best = 0;
+    for (int c = 1; c <= count; ++c) {
+        const int rows = (count + c - 1) / c;
+        const double side = std::min(area.width() / c, area.height() / rows);
+        if (side > best) {
+            best = side;
+            columns = c;
+        }
+    }
+    const int rows = (count + columns - 1) / columns;
+    const double cellWidth = area.width() / columns;
+    const double cellHeight = area.height() / rows;
+    const double captionHeight = m_pieCaptions.isEmpty() ? 0 : QFontMetricsF(m_pieCaptions.first()->font()).height() + 4;
+    const double room = std::min(cellWidth, cellHeight - captionHeight);
+    const double diameter = std::max(0.0, room * (m_marksShown ? 0.62 : 0.86));
+    const double shorter = std::min(area.width(), area.height());
+    for (int i = 0; i < count; ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
+        pies[i]->setPieSize(diameter / shorter);
+        pies[i]->setHorizontalPosition((column + 0.5) / columns);
+        pies[i]->setVerticalPosition((row * cellHeight + captionHeight + (cellHeight - captionHeight) / 2)
+                                     / area.height());
+        if (i < m_pieCaptions.size()) {
+            QGraphicsSimpleTextItem *caption = m_pieCaptions[i];
+            const double width = caption->boundingRect().width();
+            caption->setPos(area.left() + (column + 0.5) * cellWidth - width / 2, area.top() + row * cellHeight + 2);
+        }
+    }
+}
+
+void SeriesChartWidget::placeLineMarks()
+{
+    if (m_lineMarks.isEmpty())
+        return;
+    const QList<QAbstractSeries *> series = chart()->series();
+    int index = 0;
+    for (QAbstractSeries *one : series) {
+        auto *line = qobject_cast<QLineSeries *>(one);
+        if (!line)
+            continue;
+        const QList<QPointF> points = line->points();
+        for (const QPointF &point : points) {
+            if (index >= m_lineMarks.size())
+                return;
+            QGraphicsSimpleTextItem *mark = m_lineMarks[index++];
+            const QPointF at = chart()->mapToPosition(point, line);
+            const QRectF box = mark->boundingRect();
+            mark->setPos(at.x() - box.width() / 2, at.y() - box.height() - 3);
+        }
+    }
+}
+
+} // namespace chart_module

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/chart/chart_views.h"
+
+#include <QChartView>
+
+class QBarCategoryAxis;
+class QValueAxis;
+
+namespace chart_module {
+
+// A chart of one series that a statistic clears and fills again. Until the
+// first fill it shows its design title.
+class StatChartWidget : public QChartView, public platform::StatChartView {
+    Q_OBJECT
+public:
+    StatChartWidget(platform::ChartKind kind, const QString &designTitle, const platform::ChartLook &look,
+                    QWidget *parent);
+
+    QWidget *widget() override { return this; }
+    void draw(const QList<platform::ChartPoint> &points, const QStringList &pieLabels, const QString &title) override;
+    QString title() const override;
+    void setValuesShown(bool shown) override;
+
+private:
+    void rebuild();
+    void addPie();
+    void addBars(bool horizontal);
+    void addLine();
+    void showMarks();
+
+    platform::ChartKind m_kind;
+    platform::ChartLook m_look;
+    QList<platform::ChartPoint> m_points;
+    QStringList m_pieLabels;
+    bool m_valuesShown = true;
+    QBarCategoryAxis *m_categoryAxis = nullptr;
+    QValueAxis *m_valueAxis = nullptr;
+};
+
+} // namespace chart_module
