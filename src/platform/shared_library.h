@@ -15,12 +15,15 @@ public:
 
     const std::string &fileName() const { return m_fileName; }
     bool isLoaded() const { return m_handle != nullptr; }
+    // The system loader's reason when the library could not be opened.
+    const std::string &loadError() const { return m_loadError; }
     // The address of the call of that name; null when not loaded or absent.
     void *address(const char *name) const;
 
 private:
     std::string m_fileName;
     void *m_handle = nullptr;
+    std::string m_loadError;
 };
 
 // Resolves calls by name into pointers typed from the library's own

@@ -1,8 +1,11 @@
 #include "platform/chart/chart_module.h"
 
+#include "platform/shared_library.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
+#include <QFile>
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -20,20 +23,21 @@ QString moduleBesideProgram()
     return QCoreApplication::applicationDirPath() + u'/' + QStringLiteral(CALVENTO_CHART_MODULE_FILE);
 }
 
-// The library handle is never unloaded: the views it made live on.
+// The library is never closed: the views it made live on.
 ChartViews &load(const QString &fileName)
 {
-    QLibrary library(fileName);
-    const auto failure = [&] {
+    auto library = std::make_unique<SharedLibrary>(QFile::encodeName(fileName).constData());
+    const auto failure = [&](const QString &reason) {
         return ChartModuleError(QStringLiteral("无法加载图表组件（") + QDir::toNativeSeparators(fileName)
-                                + QStringLiteral("），请重新安装程序。\n") + library.errorString());
+                                + QStringLiteral("），请重新安装程序。\n") + reason);
     };
-    if (!library.load())
-        throw failure();
-    const auto factory = reinterpret_cast<ChartViewsFactory>(library.resolve(ChartViewsFactoryName));
+    if (!library->isLoaded())
+        throw failure(QString::fromLocal8Bit(library->loadError()));
+    const auto factory = reinterpret_cast<ChartViewsFactory>(library->address(ChartViewsFactoryName));
     ChartViews *views = factory ? factory() : nullptr;
     if (!views)
-        throw failure();
+        throw failure(QStringLiteral("其中没有%1。").arg(QLatin1String(ChartViewsFactoryName)));
+    library.release();
     return *views;
 }
 
