@@ -430,7 +430,7 @@ void TFrmEmplyTrains::tbtnSaveClick()
         if (item->checkState(0) == Qt::Checked)
             items.append({item->data(0, Qt::UserRole).toInt(), item->text(TrainTitle), item->text(TrainContent),
                           item->text(TrainBegin), item->text(TrainEnd), item->text(TrainTrainer),
-                          item->text(TrainMoney), item->text(TrainResult)});
+                          item->text(TrainMoney), item->text(TrainResult), platform::RowVersion{}});
     }
     training::assign(DMhrms->ADOConnectionHrms, employees, items);
     platform::dialogs().beep();
