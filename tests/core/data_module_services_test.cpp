@@ -155,6 +155,13 @@ TEST_F(ServicesTest, CodeListsCarryTheirKeys)
                                   "a where a.iType=9999 order by a.iBaseInfoID"));
     EXPECT_EQ(list, KeyedTextList({{"甲", 9001}, {"乙", 9002}}));
 
+    // The table named with its alias, the columns through it.
+    db().execute("INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (71, '0071', '财务部'), (72, '0072', '车间')");
+    KeyedTextList depts;
+    ASSERT_TRUE(dm().FillCodeList("sthrDept a", "a.sDept", "a.iDeptID", depts,
+                                  "where a.iDeptID in (71, 72) order by a.iDeptID"));
+    EXPECT_EQ(depts, KeyedTextList({{"财务部", 71}, {"车间", 72}}));
+
     KeyedTextList untouched{{"keep", 5}};
     EXPECT_FALSE(dm().FillCodeList("", "sName", "iBaseInfoID", untouched, ""));
     EXPECT_FALSE(dm().FillCodeList("noSuchTable", "sName", "iBaseInfoID", untouched, ""));
@@ -224,7 +231,9 @@ TEST_F(ServicesTest, NamesThatAreNoTableOrColumnRunNothing)
         {"tUse", "iID FROM tUse; DROP TABLE tModule; --"},
         {"tUse", "1"},
         {"tUse", "sNone"},
-        {"tUse u", "iID"},
+        {"tUse u, tModule m", "iID"},
+        {"tUse u; DROP TABLE tModule", "iID"},
+        {"tUse where", "iID"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table + std::string(" / ") + c.field);
@@ -241,6 +250,9 @@ TEST_F(ServicesTest, NamesThatAreNoTableOrColumnRunNothing)
     EXPECT_FALSE(dm().FillCodeList("tUse", "sCode", "iID", untouched, "; DROP TABLE tModule"));
     EXPECT_EQ(moduleRows(), modules);
     EXPECT_TRUE(dialogs.seen().empty());
+    // A table with an alias is a code list's alone; the other two take a table.
+    EXPECT_EQ(dm().MaxFieldValue("tUse u", "iID"), 0);
+    EXPECT_FALSE(dm().IsValueUnused("tUse u", "iID", "7"));
     // Names are matched without regard to letter case and blanks around them.
     EXPECT_EQ(dm().MaxFieldValue(" TUSE ", "iid"), 7);
     EXPECT_FALSE(dm().IsValueUnused("tuse", " iID ", "7"));

@@ -4,21 +4,25 @@
 #include "payroll/month/salary_recount.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "support/lock_waiters.h"
 #include "support/test_environment.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
-#include <chrono>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 using namespace payroll;
+using testing_support::eventually;
+using testing_support::LockWaiters;
 using testing_support::TestEnvironment;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -79,18 +83,32 @@ TEST(RecountConcurrency, ASecondRecomputeOfTheMonthWaitsForTheFirstToFinish)
     db.open(env.location());
     fillMonth(db);
 
-    std::promise<void> firstIsWriting;
-    Clock::time_point firstDone, secondFirstRow;
+    // The first holds the month at its first row until the second is seen
+    // waiting for it. Each notes, in one list in the order it happens, the
+    // row that matters: the first's last, written inside its transaction
+    // before the commit, and the second's first.
+    std::mutex eventsLock;
+    QStringList events;
+    const auto note = [&](const QString &event) {
+        const std::lock_guard<std::mutex> hold(eventsLock);
+        events << event;
+    };
+    LockWaiters waiters(db);
+    std::promise<void> firstIsWriting, firstMayGoOn;
+    std::shared_future<void> firstMayGoOnNow = firstMayGoOn.get_future().share();
+    std::atomic<bool> secondReturned{false};
     int firstCount = 0, secondCount = 0;
     std::thread first([&] {
         platform::Database own;
         own.open(env.location());
-        firstCount = RecountSalaryMonth(own, kMonth, QStringLiteral("01"), [&](int done, int) {
-            if (done == 1)
+        firstCount = RecountSalaryMonth(own, kMonth, QStringLiteral("01"), [&](int done, int total) {
+            if (done == 1) {
                 firstIsWriting.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                firstMayGoOnNow.wait();
+            }
+            if (done == total)
+                note(QStringLiteral("the first's last row"));
         });
-        firstDone = Clock::now();
     });
     firstIsWriting.get_future().wait();
     std::thread second([&] {
@@ -98,15 +116,20 @@ TEST(RecountConcurrency, ASecondRecomputeOfTheMonthWaitsForTheFirstToFinish)
         own.open(env.location());
         secondCount = RecountSalaryMonth(own, kMonth, QStringLiteral("01"), [&](int done, int) {
             if (done == 1)
-                secondFirstRow = Clock::now();
+                note(QStringLiteral("the second's first row"));
         });
+        secondReturned = true;
     });
+    const bool secondWaited = eventually([&] { return waiters.seen() || secondReturned; }) && waiters.seen();
+    firstMayGoOn.set_value();
     first.join();
     second.join();
 
+    EXPECT_TRUE(secondWaited) << "the second never waited for the first";
     EXPECT_EQ(firstCount, kEmployees);
     EXPECT_EQ(secondCount, kEmployees);
-    EXPECT_GE(secondFirstRow, firstDone) << "the second wrote while the first was still at work";
+    EXPECT_EQ(events, (QStringList{QStringLiteral("the first's last row"), QStringLiteral("the second's first row")}))
+        << "the second wrote while the first was still at work";
     EXPECT_EQ(monthRows(db), computedRows());
 }
 
@@ -123,7 +146,11 @@ TEST(RecountConcurrency, DISABLED_ChildStopsHalfwayThroughTheMonth)
     RecountSalaryMonth(db, kMonth, QStringLiteral("01"), [&](int done, int total) {
         if (done == total / 2) {
             QFile(marker).open(QIODevice::WriteOnly);
-            std::this_thread::sleep_for(std::chrono::minutes(2));
+            // Held here until the test kills this copy; should the test be
+            // gone (its end of the input closed), it leaves without a commit.
+            while (std::fgetc(stdin) != EOF) {
+            }
+            std::_Exit(EXIT_FAILURE);
         }
     });
 }
@@ -149,9 +176,7 @@ TEST(RecountConcurrency, ACopyKilledInTheMiddleLeavesTheMonthAsItWas)
                 {QStringLiteral("--gtest_filter=RecountConcurrency.DISABLED_ChildStopsHalfwayThroughTheMonth"),
                  QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(child.waitForStarted());
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (!QFile::exists(marker) && Clock::now() < deadline && child.state() == QProcess::Running)
-        QThread::msleep(20);
+    eventually([&] { return QFile::exists(marker) || child.waitForFinished(0); });
     ASSERT_TRUE(QFile::exists(marker)) << child.readAllStandardOutput().toStdString();
     child.kill();
     ASSERT_TRUE(child.waitForFinished());

@@ -125,6 +125,75 @@ TEST_F(StatementNamesTest, NamesAreTakenOnlyFromTheSchema)
     EXPECT_TRUE(keptExists());
 }
 
+// A table may come as a FROM clause names it, with one plain word as its
+// alias; any more than that is refused before it reaches a statement.
+TEST_F(StatementNamesTest, ATableTakesOneAliasAndNothingMore)
+{
+    struct Case {
+        const char *given;
+        const char *table; // empty: refused
+        const char *alias;
+    } cases[] = {
+        {"tProbe", "tProbe", ""},
+        {"tProbe a", "tProbe", "a"},
+        {"  TPROBE   p_1 ", "TPROBE", "p_1"},
+        {"tProbe\ta", "tProbe", "a"},
+        {"tProbe _x", "tProbe", "_x"},
+        {"tNone a", "", ""},
+        {"a", "", ""},
+        {"", "", ""},
+        // a second table, a join, a subquery
+        {"tProbe a, tKept b", "", ""},
+        {"tProbe,tKept", "", ""},
+        {"tProbe a join tKept b on a.iID=b.iID", "", ""},
+        {"tProbe a cross join tKept", "", ""},
+        {"tProbe natural", "", ""},
+        {"tProbe a where 1=1", "", ""},
+        {"(SELECT * FROM tProbe) a", "", ""},
+        {"tProbe (a)", "", ""},
+        {"tProbe a.b", "", ""},
+        // "AS" and other keywords of either engine, in any letter case
+        {"tProbe AS a", "", ""},
+        {"tProbe as", "", ""},
+        {"tProbe where", "", ""},
+        {"tProbe Order", "", ""},
+        {"tProbe left", "", ""},
+        {"tProbe abort", "", ""},
+        {"tProbe user", "", ""},
+        {"tProbe verbose", "", ""},
+        // quotes, brackets, semicolons, remarks, no word
+        {"tProbe 'a'", "", ""},
+        {"tProbe \"a\"", "", ""},
+        {"tProbe [a]", "", ""},
+        {"tProbe `a`", "", ""},
+        {"tProbe a;", "", ""},
+        {"tProbe a; DROP TABLE tKept", "", ""},
+        {"tProbe a--", "", ""},
+        {"tProbe a/**/", "", ""},
+        {"tProbe 1a", "", ""},
+        {"tProbe 甲", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.given);
+        const SchemaTable names = SchemaTable::withAlias(db, QString::fromUtf8(c.given));
+        const QString table = QString::fromUtf8(c.table), alias = QString::fromUtf8(c.alias);
+        EXPECT_EQ(names.table(), table);
+        EXPECT_EQ(names.alias(), alias);
+        EXPECT_EQ(names.fromClause(), alias.isEmpty() ? table : table + " " + alias);
+        if (table.isEmpty()) {
+            EXPECT_TRUE(names.column("sName").isEmpty());
+            continue;
+        }
+        // What is accepted runs on the engine, its columns named through the alias.
+        const QString name = names.qualifiedColumn(alias.isEmpty() ? "sName" : alias + ".sName");
+        ASSERT_FALSE(name.isEmpty());
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(name, names.fromClause())).toString(), "a");
+    }
+    // Without an alias allowed, a table is one name alone.
+    EXPECT_TRUE(SchemaTable(db, "tProbe a").table().isEmpty());
+    EXPECT_TRUE(keptExists());
+}
+
 TEST(FixedChoice, OnlyAnEntryOfTheList)
 {
     const QStringList operators{"<", "=", ">", "<>"};

@@ -42,6 +42,16 @@ platform::SchemaTable schemaNames(platform::Database &db, const QString &table)
     }
 }
 
+// The same for a table the statement may name with an alias ("sthrDept a").
+platform::SchemaTable aliasedSchemaNames(platform::Database &db, const QString &table)
+{
+    try {
+        return platform::SchemaTable::withAlias(db, table);
+    } catch (const platform::DbError &) {
+        return {};
+    }
+}
+
 } // namespace
 
 int TDMhrms::NextSerialNo(int typeId)
@@ -139,8 +149,8 @@ bool TDMhrms::SetIniFlag(const QString &userId, const QString &key, bool flag)
 bool TDMhrms::FillCodeList(const QString &table, const QString &textField, const QString &keyField,
                            KeyedTextList &strings, const QString &where)
 {
-    const platform::SchemaTable names = schemaNames(ADOConnectionHrms, table);
-    const QString checkedTable = names.table();
+    const platform::SchemaTable names = aliasedSchemaNames(ADOConnectionHrms, table);
+    const QString checkedTable = names.fromClause();
     const QString checkedText = names.qualifiedColumn(textField);
     const QString checkedKey = names.qualifiedColumn(keyField);
     if (checkedTable.isEmpty() || checkedText.isEmpty() || checkedKey.isEmpty())

@@ -22,13 +22,22 @@ class SchemaTable {
 public:
     SchemaTable() = default; // refuses every name
     SchemaTable(Database &db, const QString &table);
+    // A table as a FROM clause may name it: "table" or "table alias", the
+    // alias one plain word that neither engine reads as a keyword. Anything
+    // more (a second table, a join, a subquery, "AS") is refused.
+    static SchemaTable withAlias(Database &db, const QString &tableAndAlias);
     QString table() const { return m_table; } // empty when refused
+    QString alias() const { return m_alias; } // empty when none was given
+    // The table as the statement's FROM names it: "table alias", or the
+    // table alone; empty when refused.
+    QString fromClause() const;
     QString column(const QString &column) const;
     // A column of the table, or one written after a plain alias ("a.sName").
     QString qualifiedColumn(const QString &column) const;
 
 private:
     QString m_table;
+    QString m_alias;
     QStringList m_columns;
 };
 

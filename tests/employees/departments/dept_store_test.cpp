@@ -1,10 +1,10 @@
 #include "dept_fixture.h"
 
 #include "platform/db/query.h"
+#include "support/lock_waiters.h"
 
 #include <QSet>
 #include <atomic>
-#include <chrono>
 #include <barrier>
 #include <optional>
 #include <thread>
@@ -119,16 +119,22 @@ TEST_F(DeptTest, AnAddWaitsForAnotherCopysUnfinishedAdd)
     std::optional<platform::ExclusiveTransaction> unfinished;
     unfinished.emplace(db(), employees::DeptCodeLock);
     addDept(2, "000101", "别人的部门");
+    testing_support::LockWaiters waiters(db());
     employees::NewDeptResult result;
+    std::atomic<bool> otherReturned{false};
     std::thread other([&] {
         platform::Database own;
         own.open(env.location());
         employees::DeptStore store(own, [](int) { return 50; });
         result = store.AddChildDept("我的部门", "0001");
+        otherReturned = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The unfinished add commits once the other is seen waiting for it.
+    const bool otherWaited =
+        testing_support::eventually([&] { return waiters.seen() || otherReturned; }) && waiters.seen();
     unfinished->commit();
     other.join();
+    EXPECT_TRUE(otherWaited) << "the other add did not wait for the unfinished one";
     EXPECT_EQ(result.outcome, NewDeptOutcome::Added);
     EXPECT_EQ(result.code, QStringLiteral("000102"));
     EXPECT_EQ(codes(), (QStringList{"0001", "000101", "000102"}));
