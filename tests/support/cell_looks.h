@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+
+class QModelIndex;
+class QTreeView;
+
+namespace testing_support {
+
+// How a cell of a list is drawn now: the colour most of its pixels have (its
+// background) and how many of its pixels stand out from that colour enough to
+// be read (the strokes of its text). The cell's lines are left out.
+struct CellLooks {
+    QColor background;
+    int readablePixels = 0;
+};
+
+CellLooks cellLooks(QTreeView *list, const QModelIndex &cell);
+
+} // namespace testing_support
