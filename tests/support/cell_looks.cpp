@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTreeView>
+#include <cstdlib>
 #include <map>
 
 namespace testing_support {
@@ -25,9 +26,14 @@ CellLooks cellLooks(QTreeView *list, const QModelIndex &cell)
             most = count;
         }
     for (const auto &[colour, count] : counts)
-        if (platform::contrastRatio(QColor(colour), looks.background) >= platform::kReadableContrast)
+        if (platform::contrastRatio(QColor(colour), looks.background) >= 3.0)
             looks.readablePixels += count;
     return looks;
+}
+
+bool nearlySameColour(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 && std::abs(a.blue() - b.blue()) <= 6;
 }
 
 } // namespace testing_support

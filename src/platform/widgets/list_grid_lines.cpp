@@ -17,18 +17,21 @@ const QColor LineColour(0xc0, 0xc0, 0xc0);
 constexpr char StyleProperty[] = "calventoGridLinesStyle";
 
 // The list's own style: every cell drawn as the application's style draws it
-// (its background, the selection in the highlight colours, its text), then
-// its right and bottom lines over it. A style sheet rule on the items would
-// take their painting over instead and lose the selection colours.
+// (its background, the selection in the highlight colours, its text), with
+// its right and bottom lines. A style sheet rule on the items would take
+// their painting over instead and lose the selection colours.
 class GridLinesStyle : public QProxyStyle {
 public:
     GridLinesStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
-    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
-                     const QWidget *widget) const override
+    // Each cell's background is drawn first, its text over it: the lines go
+    // with the background. (The cell itself may be drawn by a style sheet's
+    // style over this one; the background still comes here.)
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
     {
-        QProxyStyle::drawControl(element, option, painter, widget);
-        if (element != CE_ItemViewItem)
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_PanelItemViewItem)
             return;
         const QRect r = option->rect;
         painter->save();

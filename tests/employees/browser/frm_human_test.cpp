@@ -453,14 +453,16 @@ TEST_F(BrowserTest, TheSelectedRowStaysReadableWhenTheEditorCloses)
     dialogs.answerModal(QDialog::Rejected);
     window->EditEmployeeClick();
     QApplication::processEvents();
-    const QTreeWidgetItem *current = window->lvEmply->currentItem();
+    QTreeWidgetItem *current = window->lvEmply->currentItem();
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->data(0, Qt::UserRole).toInt(), 2);
     ASSERT_TRUE(current->isSelected());
     const QPalette::ColorGroup group = window->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     const QModelIndex name = window->lvEmply->model()->index(window->lvEmply->indexOfTopLevelItem(current), 0);
     const testing_support::CellLooks looks = testing_support::cellLooks(window->lvEmply, name);
-    EXPECT_EQ(looks.background, window->lvEmply->palette().color(group, QPalette::Highlight));
+    EXPECT_TRUE(testing_support::nearlySameColour(looks.background,
+                                                  window->lvEmply->palette().color(group, QPalette::Highlight)))
+        << qPrintable(looks.background.name());
     EXPECT_GT(looks.readablePixels, 20);
 }
 

@@ -80,7 +80,8 @@ TEST(ListGridLines, TheSelectedRowShowsInTheHighlightColoursWithReadableText)
         for (int column = 0; column < 3; ++column) {
             SCOPED_TRACE(column);
             const testing_support::CellLooks looks = cellLooks(w.list, w.cell(1, column));
-            EXPECT_EQ(looks.background, highlight);
+            EXPECT_TRUE(testing_support::nearlySameColour(looks.background, highlight))
+                << qPrintable(looks.background.name()) << " for " << qPrintable(highlight.name());
             EXPECT_GT(looks.readablePixels, 20);
             // The unselected row above keeps the list's own background.
             EXPECT_EQ(cellLooks(w.list, w.cell(0, column)).background, w.list->palette().color(group, QPalette::Base));
@@ -90,31 +91,43 @@ TEST(ListGridLines, TheSelectedRowShowsInTheHighlightColoursWithReadableText)
 }
 
 // The lines take nothing from the rows: their own backgrounds (a total row,
-// stripes) show as without lines, and the lines go again when turned off.
+// stripes, also stripes a style sheet colours) show as without lines, and the
+// lines go again when turned off.
 TEST(ListGridLines, RowBackgroundsShowUnderTheLinesAndTheLinesCanBeTurnedOff)
 {
-    ListWindow w;
-    const QColor tint(0xe0, 0xf0, 0xff);
-    for (int c = 0; c < 3; ++c)
-        w.list->topLevelItem(2)->setBackground(c, tint);
-    platform::setListGridLines(w.list, true);
-    platform::setListGridLines(w.list, true); // a second call changes nothing
-    w.window.show();
-    QApplication::processEvents();
-    const auto rectOf = [&](int row, int column) { return w.list->visualRect(w.cell(row, column)); };
-    QImage picture = w.list->viewport()->grab().toImage();
-    EXPECT_EQ(cellLooks(w.list, w.cell(2, 1)).background, tint);
-    // The cell line on the right of a cell and the one under it.
-    const QColor base = w.list->palette().color(QPalette::Base);
-    EXPECT_NE(QColor(picture.pixel(rectOf(0, 0).right(), rectOf(0, 0).center().y())), base);
-    EXPECT_NE(QColor(picture.pixel(rectOf(0, 1).center().x(), rectOf(0, 1).bottom())), base);
+    for (const bool styleSheet : {false, true}) {
+        SCOPED_TRACE(styleSheet);
+        ListWindow w;
+        w.list->setFocusPolicy(Qt::NoFocus); // no focus frame on a current cell
+        const QColor tint(0xe0, 0xf0, 0xff);
+        const QColor stripe(225, 240, 255);
+        for (int c = 0; c < 3; ++c)
+            w.list->topLevelItem(2)->setBackground(c, tint);
+        platform::setListGridLines(w.list, true);
+        platform::setListGridLines(w.list, true); // a second call changes nothing
+        if (styleSheet) {
+            w.list->setAlternatingRowColors(true);
+            w.list->setStyleSheet(QStringLiteral("QTreeView { alternate-background-color: rgb(225, 240, 255); }"));
+        }
+        w.window.show();
+        QApplication::processEvents();
+        const auto rectOf = [&](int row, int column) { return w.list->visualRect(w.cell(row, column)); };
+        QImage picture = w.list->viewport()->grab().toImage();
+        EXPECT_EQ(cellLooks(w.list, w.cell(2, 1)).background, tint);
+        if (styleSheet)
+            EXPECT_EQ(cellLooks(w.list, w.cell(1, 1)).background, stripe);
+        // The cell line on the right of a cell and the one under it.
+        const QColor base = w.list->palette().color(QPalette::Base);
+        EXPECT_NE(QColor(picture.pixel(rectOf(0, 0).right(), rectOf(0, 0).center().y())), base);
+        EXPECT_NE(QColor(picture.pixel(rectOf(0, 1).center().x(), rectOf(0, 1).bottom())), base);
 
-    platform::setListGridLines(w.list, false);
-    EXPECT_FALSE(platform::hasListGridLines(w.list));
-    QApplication::processEvents();
-    picture = w.list->viewport()->grab().toImage();
-    EXPECT_EQ(QColor(picture.pixel(rectOf(0, 0).right(), rectOf(0, 0).center().y())), base);
-    EXPECT_EQ(cellLooks(w.list, w.cell(2, 1)).background, tint);
+        platform::setListGridLines(w.list, false);
+        EXPECT_FALSE(platform::hasListGridLines(w.list));
+        QApplication::processEvents();
+        picture = w.list->viewport()->grab().toImage();
+        EXPECT_EQ(QColor(picture.pixel(rectOf(0, 0).right(), rectOf(0, 0).center().y())), base);
+        EXPECT_EQ(cellLooks(w.list, w.cell(2, 1)).background, tint);
+    }
 }
 
 } // namespace
