@@ -77,14 +77,17 @@ const DefaultColumn DefaultColumns[] = {
     {"sBirthDay", "出生年月"},
 };
 
-// The longest ID-card and bank-card numbers: their columns open wide enough
-// to show them whole.
+// The longest ID-card and bank-card numbers, and a name of four characters
+// (the longest common Chinese names): their columns open wide enough to show
+// them whole.
 QString longestValueOf(const QString &field)
 {
     if (field.compare(u"sIDCard", Qt::CaseInsensitive) == 0)
         return QString(17, u'8') + u'X';
     if (field.compare(u"sBankNo", Qt::CaseInsensitive) == 0)
         return QString(19, u'8');
+    if (field.compare(u"sName", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("欧阳修文");
     return {};
 }
 
@@ -368,7 +371,7 @@ void TFrmHuman::buildUi()
     for (const DefaultColumn &c : DefaultColumns)
         captions << QString::fromUtf8(c.caption);
     lvEmply->setHeaderLabels(captions);
-    widenCardColumns(lvEmply);
+    widenSizedColumns(lvEmply);
     paintStatusPanels(ChosenStatus);
     // Info tips show while "显示提示" is ticked: this filter, installed last,
     // sees the tip request first and swallows it otherwise.
@@ -650,11 +653,11 @@ void TFrmHuman::ApplyListColumns(QTreeWidget *list)
     list->setHeaderLabels(titles);
     for (int i = 0; i < widths.size(); ++i)
         list->setColumnWidth(i, widths.at(i));
-    widenCardColumns(list);
+    widenSizedColumns(list);
     list->setUpdatesEnabled(true);
 }
 
-void TFrmHuman::widenCardColumns(QTreeWidget *list) const
+void TFrmHuman::widenSizedColumns(QTreeWidget *list) const
 {
     QStringList fields = ListFields;
     if (fields.isEmpty())
@@ -662,7 +665,7 @@ void TFrmHuman::widenCardColumns(QTreeWidget *list) const
             fields << QString::fromLatin1(c.field);
     for (int c = 0; c < fields.size(); ++c)
         if (const QString longest = longestValueOf(fields.at(c)); !longest.isEmpty())
-            platform::widenColumnToFit(list, c, longest);
+            platform::widenColumnToFit(list, c, longest, c <= 1); // the first two columns show pictures
 }
 
 void TFrmHuman::paintStatusPanels(int status)

@@ -57,8 +57,9 @@ public:
         FillEmployeeList(platform::SqlStatement(deptCode), list, mode);
     }
     void ApplyListColumns(QTreeWidget *list);
-    // ID-card and bank-card columns show their longest numbers whole.
-    void widenCardColumns(QTreeWidget *list) const;
+    // ID-card and bank-card columns show their longest numbers whole, the
+    // name column a name of four characters.
+    void widenSizedColumns(QTreeWidget *list) const;
     void LoadUserRights();
     void ArrangePanels();
 

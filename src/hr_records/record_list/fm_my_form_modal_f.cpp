@@ -10,6 +10,7 @@
 #include "platform/spreadsheet/spreadsheet_names.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/list_grid_lines.h"
 #include "platform/widgets/query_grid_model.h"
 
 #include <QAction>
@@ -327,10 +328,7 @@ QWidget *TFmMyFormModal_f::buildCentre()
     LV_Main->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LV_Main->header()->setSectionsClickable(true);
     LV_Main->header()->setStretchLastSection(false);
-    LV_Main->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0; "
-                                          "border-bottom: 1px solid #d0d0d0; }"
-                                          "QTreeWidget::item:selected { background: palette(highlight); "
-                                          "color: palette(highlighted-text); }"));
+    platform::setListGridLines(LV_Main, true);
     setStripes(LV_Main, StripeColor);
     Nb_Main->addWidget(DB_Main);
     Nb_Main->addWidget(SG_Main);

@@ -86,6 +86,7 @@ void SeriesChartWidget::draw(const QString &title, const QStringList &categories
     QChart *c = chart();
     qDeleteAll(m_pieCaptions);
     m_pieCaptions.clear();
+    m_pieLabels.clear();
     qDeleteAll(m_lineMarks);
     m_lineMarks.clear();
     c->removeAllSeries();
@@ -126,11 +127,10 @@ void SeriesChartWidget::addPies()
             const double value = one.values.value(k);
             QPieSlice *slice = pie->append(one.markTexts.value(k), value);
             slice->setBrush(categoryColour(k));
-            slice->setLabelArmLengthFactor(0.08);
-            QFont font = markFont();
-            slice->setLabelFont(font);
+            slice->setLabelFont(markFont());
         }
         c->addSeries(pie);
+        m_pieLabels.push_back(std::make_unique<PieLabels>(c, pie));
         const QList<QLegendMarker *> markers = c->legend()->markers(pie);
         for (int m = 0; m < markers.size(); ++m) {
             markers[m]->setLabel(m_categories.value(m));
@@ -213,14 +213,11 @@ void SeriesChartWidget::setMarksShown(bool shown)
     m_marksShown = shown;
     const QList<QAbstractSeries *> series = chart()->series();
     for (QAbstractSeries *one : series) {
-        if (auto *pie = qobject_cast<QPieSeries *>(one)) {
-            const QList<QPieSlice *> slices = pie->slices();
-            for (QPieSlice *slice : slices)
-                slice->setLabelVisible(shown);
-        } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(one)) {
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(one))
             bars->setLabelsVisible(shown);
-        }
     }
+    for (const auto &labels : m_pieLabels)
+        labels->setVisible(shown);
     for (QGraphicsSimpleTextItem *mark : std::as_const(m_lineMarks))
         mark->setVisible(shown);
     placePies(); // outside labels need a smaller pie
@@ -229,14 +226,12 @@ void SeriesChartWidget::setMarksShown(bool shown)
 QStringList SeriesChartWidget::visibleMarkTexts() const
 {
     QStringList texts;
+    for (const auto &labels : m_pieLabels)
+        if (labels->isVisible())
+            texts << labels->texts();
     const QList<QAbstractSeries *> series = chart()->series();
     for (QAbstractSeries *one : series) {
-        if (auto *pie = qobject_cast<QPieSeries *>(one)) {
-            const QList<QPieSlice *> slices = pie->slices();
-            for (const QPieSlice *slice : slices)
-                if (slice->isLabelVisible())
-                    texts << slice->label();
-        } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(one)) {
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(one)) {
             if (!bars->isLabelsVisible())
                 continue;
             // Qt writes the bars' own labels; their texts are the ones the
@@ -288,16 +283,30 @@ void SeriesChartWidget::placePies()
     const double cellWidth = area.width() / columns;
     const double cellHeight = area.height() / rows;
     const double captionHeight = m_pieCaptions.isEmpty() ? 0 : QFontMetricsF(m_pieCaptions.first()->font()).height() + 4;
-    const double room = std::min(cellWidth, cellHeight - captionHeight);
-    const double diameter = std::max(0.0, room * (m_marksShown ? 0.62 : 0.86));
+    const double pieRoom = cellHeight - captionHeight;
+    double radius = std::max(0.0, std::min(cellWidth, pieRoom) * 0.43);
+    if (m_marksShown) {
+        // Room beside the pie for the widest label column on each side.
+        radius = std::min(pieRoom * 0.45, cellWidth * 0.43);
+        double sideRoom = 0;
+        for (const auto &labels : m_pieLabels)
+            sideRoom = std::max(sideRoom, labels->sideRoom(radius));
+        radius = std::max(8.0, std::min(radius, cellWidth / 2 - sideRoom - 2));
+    }
     const double shorter = std::min(area.width(), area.height());
     for (int i = 0; i < count; ++i) {
         const int row = i / columns;
         const int column = i % columns;
-        pies[i]->setPieSize(diameter / shorter);
-        pies[i]->setHorizontalPosition((column + 0.5) / columns);
-        pies[i]->setVerticalPosition((row * cellHeight + captionHeight + (cellHeight - captionHeight) / 2)
-                                     / area.height());
+        const QPointF centre(area.left() + (column + 0.5) * cellWidth,
+                             area.top() + row * cellHeight + captionHeight + pieRoom / 2);
+        pies[i]->setPieSize(2 * radius / shorter);
+        pies[i]->setHorizontalPosition((centre.x() - area.left()) / area.width());
+        pies[i]->setVerticalPosition((centre.y() - area.top()) / area.height());
+        if (i < int(m_pieLabels.size()))
+            m_pieLabels[std::size_t(i)]->place(centre, radius,
+                                               QRectF(area.left() + column * cellWidth,
+                                                      area.top() + row * cellHeight + captionHeight, cellWidth,
+                                                      pieRoom));
         if (i < m_pieCaptions.size()) {
             QGraphicsSimpleTextItem *caption = m_pieCaptions[i];
             const double width = caption->boundingRect().width();

@@ -2,8 +2,12 @@
 
 #include "platform/chart/chart_views.h"
 
+#include "platform/chart_module/pie_labels.h"
+
 #include <QChartView>
 #include <QList>
+#include <memory>
+#include <vector>
 
 class QGraphicsSimpleTextItem;
 
@@ -39,6 +43,7 @@ private:
     QList<platform::ChartSeries> m_series;
     bool m_marksShown = false;
     QList<QGraphicsSimpleTextItem *> m_pieCaptions;
+    std::vector<std::unique_ptr<PieLabels>> m_pieLabels; // one per pie, in the order of the pies
     QList<QGraphicsSimpleTextItem *> m_lineMarks; // one per category on each line, in series order
 };
 

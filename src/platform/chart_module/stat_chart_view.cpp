@@ -32,6 +32,8 @@ QColor pointColour(int index)
     return colours[index % colours.size()];
 }
 
+constexpr double PieSize = 0.6; // of the plot area's shorter side
+
 QImage rectangleMarker(const QColor &colour)
 {
     QImage image(8, 8, QImage::Format_ARGB32);
@@ -74,6 +76,7 @@ StatChartWidget::StatChartWidget(ChartKind kind, const QString &designTitle, con
     c->setBackgroundBrush(gradient);
     c->legend()->setVisible(kind == ChartKind::Pie);
     c->legend()->setAlignment(Qt::AlignRight);
+    connect(c, &QChart::plotAreaChanged, this, [this] { placePieLabels(); });
     if (kind != ChartKind::Pie) {
         // The axes stay; each fill attaches its new series to them.
         m_categoryAxis = new QBarCategoryAxis;
@@ -105,6 +108,7 @@ void StatChartWidget::setValuesShown(bool shown)
 void StatChartWidget::rebuild()
 {
     QChart *c = chart();
+    m_sliceLabels.reset();
     c->removeAllSeries();
     if (m_categoryAxis) {
         m_categoryAxis->clear();
@@ -137,10 +141,10 @@ void StatChartWidget::addPie()
     for (int i = 0; i < m_points.size(); ++i) {
         QPieSlice *slice = series->append(m_pieLabels.value(i), m_points[i].value);
         slice->setBrush(pointColour(i));
-        slice->setLabelArmLengthFactor(0.1);
     }
-    series->setPieSize(0.6);
+    series->setPieSize(PieSize);
     chart()->addSeries(series);
+    m_sliceLabels = std::make_unique<PieLabels>(chart(), series);
 }
 
 void StatChartWidget::addBars(bool horizontal)
@@ -186,9 +190,7 @@ void StatChartWidget::showMarks()
 {
     const QList<QAbstractSeries *> all = chart()->series();
     for (QAbstractSeries *series : all) {
-        if (auto *pie = qobject_cast<QPieSeries *>(series)) {
-            pie->setLabelsVisible(m_valuesShown);
-        } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
             bars->setLabelsVisible(m_valuesShown);
             bars->setLabelsFormat(QStringLiteral("@value"));
             bars->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
@@ -198,6 +200,34 @@ void StatChartWidget::showMarks()
             line->setPointLabelsClipping(false);
         }
     }
+    if (m_sliceLabels)
+        m_sliceLabels->setVisible(m_valuesShown);
+    placePieLabels();
+}
+
+void StatChartWidget::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    placePieLabels();
+}
+
+// The pie in the middle of the plot area, made smaller when its labels need
+// the room beside it.
+void StatChartWidget::placePieLabels()
+{
+    if (!m_sliceLabels)
+        return;
+    const QList<QAbstractSeries *> all = chart()->series();
+    auto *pie = all.isEmpty() ? nullptr : qobject_cast<QPieSeries *>(all.first());
+    const QRectF area = chart()->plotArea();
+    if (!pie || area.width() <= 0 || area.height() <= 0)
+        return;
+    const double shorter = std::min(area.width(), area.height());
+    double radius = shorter / 2 * PieSize;
+    if (m_valuesShown)
+        radius = std::max(8.0, std::min(radius, area.width() / 2 - m_sliceLabels->sideRoom(radius) - 2));
+    pie->setPieSize(2 * radius / shorter);
+    m_sliceLabels->place(PieLabels::centreOf(pie, area), radius, area);
 }
 
 } // namespace chart_module

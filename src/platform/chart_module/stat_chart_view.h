@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/chart/chart_views.h"
+#include "platform/chart_module/pie_labels.h"
 
 #include <QChartView>
+#include <memory>
 
 class QBarCategoryAxis;
 class QValueAxis;
@@ -28,6 +30,12 @@ private:
     void addBars(bool horizontal);
     void addLine();
     void showMarks();
+    void placePieLabels();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
 
     platform::ChartKind m_kind;
     platform::ChartLook m_look;
@@ -36,6 +44,7 @@ private:
     bool m_valuesShown = true;
     QBarCategoryAxis *m_categoryAxis = nullptr;
     QValueAxis *m_valueAxis = nullptr;
+    std::unique_ptr<PieLabels> m_sliceLabels;
 };
 
 } // namespace chart_module

@@ -1,6 +1,7 @@
 #include "platform/ui/translations.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -8,11 +9,47 @@
 
 namespace platform {
 
+namespace {
+
+// Words of Qt that its Chinese catalogue lacks: the kinds the file dialog's
+// "type" column names (Qt 6 asks them under a context the catalogue does not
+// have yet).
+class MissingQtWords : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const QHash<QByteArray, QString> words{
+            {"Folder", QStringLiteral("文件夹")},      {"File Folder", QStringLiteral("文件夹")},
+            {"Drive", QStringLiteral("驱动器")},       {"Shortcut", QStringLiteral("快捷方式")},
+            {"Alias", QStringLiteral("快捷方式")},     {"Unknown", QStringLiteral("未知")},
+        };
+        return words.value(QByteArray(sourceText));
+    }
+};
+
+void installMissingQtWords(QCoreApplication *app)
+{
+    if (app->findChild<QTranslator *>(QStringLiteral("calventoMissingQtWords")))
+        return;
+    auto *words = new MissingQtWords(app);
+    words->setObjectName(QStringLiteral("calventoMissingQtWords"));
+    QCoreApplication::installTranslator(words);
+}
+
+} // namespace
+
 bool installChineseTranslations()
 {
     auto *app = QCoreApplication::instance();
     if (!app)
         return false;
+    installMissingQtWords(app);
     // Installed once; a second call finds the translator already in place.
     if (app->findChild<QTranslator *>(QStringLiteral("calventoQtTranslator")))
         return true;

@@ -108,11 +108,19 @@ void widenColumnsToContent(QTreeView *view) { widen(view, view->header()); }
 
 void widenColumnsToContent(QTableView *view) { widen(view, view->horizontalHeader()); }
 
-void widenColumnToFit(QTreeView *view, int column, const QString &sample)
+void widenColumnToFit(QTreeView *view, int column, const QString &sample, bool withIcon)
 {
-    // An item's text is drawn inside the focus frame's margin on each side.
+    // An item's text is drawn inside the focus frame's margin on each side;
+    // a picture before it takes its width and the same margins again.
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const int needed = view->fontMetrics().horizontalAdvance(sample) + 2 * margin + 2;
+    int needed = view->fontMetrics().horizontalAdvance(sample) + 2 * margin + 2;
+    if (withIcon) {
+        const int icon = view->iconSize().isValid() ? view->iconSize().width()
+                                                    : view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+        needed += icon + 2 * margin;
+    }
+    if (column == 0 && view->rootIsDecorated())
+        needed += view->indentation();
     if (view->columnWidth(column) < needed)
         view->setColumnWidth(column, needed);
 }

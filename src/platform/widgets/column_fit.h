@@ -21,6 +21,7 @@ void widenValueColumnsToContent(QTableView *view);
 
 // Widens one column, if it is narrower, so that `sample` shows in it whole:
 // for columns that must open wide enough for the longest value they can hold.
-void widenColumnToFit(QTreeView *view, int column, const QString &sample);
+// `withIcon`: the column's items show a small picture before their text.
+void widenColumnToFit(QTreeView *view, int column, const QString &sample, bool withIcon = false);
 
 } // namespace platform

@@ -13,10 +13,12 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/column_fit.h"
 #include "platform/widgets/list_grid_lines.h"
 #include "wages_reports/deptyear/dept_year_table.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -49,6 +51,11 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &cap
 }
 
 QString figure(double value) { return platform::formatFloat(SalaryNumberMask, value); }
+
+constexpr Qt::Alignment FigureAlignment = Qt::AlignRight | Qt::AlignVCenter;
+constexpr int NameColumnWidth = 110;
+constexpr int FigureColumnWidth = 68;
+constexpr int YearColumnWidth = 78;
 
 // Fills each cell with its row colour first: the grid lines' style sheet
 // would otherwise leave the item backgrounds unpainted.
@@ -222,18 +229,24 @@ bool TFmStatDeptSalary::BuildYearTable(QTreeWidget *list, const QString &deptNo,
     list->setHeaderHidden(false);
     list->setColumnCount(int(titles.size()));
     list->setHeaderLabels(titles);
-    list->setColumnWidth(0, 110);
-    for (int c = 1; c <= 12; ++c)
-        list->setColumnWidth(c, 68);
-    list->setColumnWidth(13, 78);
+    list->setColumnWidth(0, NameColumnWidth);
+    for (int c = 1; c <= 12; ++c) {
+        list->setColumnWidth(c, FigureColumnWidth);
+        list->headerItem()->setTextAlignment(c, FigureAlignment);
+    }
+    list->setColumnWidth(13, YearColumnWidth);
+    list->headerItem()->setTextAlignment(13, FigureAlignment);
     for (const dept_year::DeptYearRow &row : rows) {
         auto *item = new QTreeWidgetItem(list);
         item->setText(0, row.name);
         for (int m = 0; m < 12; ++m)
             item->setText(m + 1, figure(row.months[std::size_t(m)]));
         item->setText(13, figure(row.yearTotal()));
+        for (int c = 1; c <= 13; ++c)
+            item->setTextAlignment(c, FigureAlignment);
     }
     paintRows();
+    fitColumns();
     return true;
 }
 
@@ -249,8 +262,25 @@ void TFmStatDeptSalary::AddYearTotalRow(int firstColumn, QTreeWidget *list)
         for (int r = 0; r < others; ++r)
             texts << list->topLevelItem(r)->text(c);
         total->setText(c, figure(dept_year::sumOfFigureTexts(texts)));
+        total->setTextAlignment(c, FigureAlignment);
     }
     paintRows();
+    fitColumns();
+}
+
+// Every amount shows whole, the widest of its column included (the total
+// row's, as a rule), and every department's name.
+void TFmStatDeptSalary::fitColumns()
+{
+    platform::widenValueColumnsToContent(LV_Main);
+    const QFontMetrics metrics(LV_Main->font());
+    QString longest;
+    for (int r = 0; r < LV_Main->topLevelItemCount(); ++r)
+        if (const QString name = LV_Main->topLevelItem(r)->text(0);
+            metrics.horizontalAdvance(name) > metrics.horizontalAdvance(longest))
+            longest = name;
+    if (LV_Main->columnCount() > 0)
+        platform::widenColumnToFit(LV_Main, 0, longest);
 }
 
 void TFmStatDeptSalary::paintRows()

@@ -45,6 +45,7 @@ protected:
 private:
     QString title() const;
     void paintRows();
+    void fitColumns();
 
     bool m_shown = false;
 };

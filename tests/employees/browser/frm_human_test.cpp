@@ -3,10 +3,15 @@
 #include "employees/browser/employee_page.h"
 #include "employees/browser/frm_human.h"
 #include "platform/registry.h"
+#include "platform/widgets/list_grid_lines.h"
+#include "support/cell_looks.h"
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QStyle>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -401,6 +406,64 @@ TEST_F(BrowserTest, CardNumberColumnsShowTheWholeNumber)
             EXPECT_EQ(window->lvEmply->columnWidth(c.keptWidthColumn), 300);
         }
     }
+}
+
+// A name of four characters shows whole beside its picture, at the list's
+// own font, before any layout and with a layout of the usual widths.
+TEST_F(BrowserTest, FourCharacterNamesShowWholeAtTheDefaultWidths)
+{
+    addEmployees(1, 1, "0101", 2);
+    db().execute("UPDATE sthrEmployee SET sName='司马相如'");
+    ASSERT_TRUE(column_layouts::saveLayout(dm(), 4, "常用",
+                                           {{0, "员工姓名", "sName", 0, 70}, {0, "员工编号", "sEmplyNo", 1, 70},
+                                            {0, "部门", "sDept", 2, 70}}));
+    for (const char *layout : {"", "4"}) {
+        SCOPED_TRACE(layout);
+        platform::Registry::setValue("ltno", layout);
+        open();
+        choose("财务部");
+        ASSERT_EQ(ids(), QList<int>({1}));
+        const QTreeWidgetItem *row = window->lvEmply->topLevelItem(0);
+        ASSERT_EQ(row->text(0), "司马相如");
+        ASSERT_FALSE(row->icon(0).isNull());
+        const QFontMetrics metrics(window->lvEmply->font());
+        const QAbstractItemView *view = window->lvEmply;
+        const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+        EXPECT_GT(window->lvEmply->columnWidth(0), metrics.horizontalAdvance(row->text(0)) + icon);
+        EXPECT_GE(window->lvEmply->columnWidth(0), view->sizeHintForIndex(view->model()->index(0, 0)).width());
+    }
+}
+
+// The selected employee shows in the highlight colours with the name
+// readable, also when the record editor has just closed over the list.
+TEST_F(BrowserTest, TheSelectedRowStaysReadableWhenTheEditorCloses)
+{
+    addEmployees(1, 3, "0101", 2);
+    open();
+    window->CanEdit = window->CanNew = 1;
+    window->resize(1000, 600);
+    window->show();
+    window->activateWindow();
+    choose("财务部");
+    window->lvEmply->setCurrentItem(window->lvEmply->topLevelItem(1));
+    window->lvEmply->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(platform::hasListGridLines(window->lvEmply));
+
+    dialogs.answerModal(QDialog::Rejected);
+    window->EditEmployeeClick();
+    QApplication::processEvents();
+    QTreeWidgetItem *current = window->lvEmply->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->data(0, Qt::UserRole).toInt(), 2);
+    ASSERT_TRUE(current->isSelected());
+    const QPalette::ColorGroup group = window->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const QModelIndex name = window->lvEmply->model()->index(window->lvEmply->indexOfTopLevelItem(current), 0);
+    const testing_support::CellLooks looks = testing_support::cellLooks(window->lvEmply, name);
+    EXPECT_TRUE(testing_support::nearlySameColour(looks.background,
+                                                  window->lvEmply->palette().color(group, QPalette::Highlight)))
+        << qPrintable(looks.background.name());
+    EXPECT_GT(looks.readablePixels, 20);
 }
 
 // Every page read, from the front or from the end, is the slice of the full

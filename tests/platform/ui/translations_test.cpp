@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -17,10 +23,11 @@ namespace {
 struct TranslatorRemover {
     ~TranslatorRemover()
     {
-        if (auto *t = qApp->findChild<QTranslator *>(QStringLiteral("calventoQtTranslator"))) {
-            QCoreApplication::removeTranslator(t);
-            delete t;
-        }
+        for (const char *name : {"calventoQtTranslator", "calventoMissingQtWords"})
+            if (auto *t = qApp->findChild<QTranslator *>(QString::fromLatin1(name))) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
     }
 };
 
@@ -40,6 +47,26 @@ TEST(ChineseTranslations, StandardButtonsSpeakChinese)
         EXPECT_TRUE(hasChinese) << qPrintable(text);
     }
     EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text().remove(u'&'), QStringLiteral("确定"));
+}
+
+// The file dialog's list names a folder's kind in Chinese too.
+TEST(ChineseTranslations, TheFileDialogCallsAFolderAFolderInChinese)
+{
+    TranslatorRemover remover;
+    ASSERT_TRUE(platform::installChineseTranslations());
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("工资")));
+    const QFileInfo folder(dir.filePath(QStringLiteral("工资")));
+    EXPECT_EQ(QFileIconProvider().type(folder), QStringLiteral("文件夹"));
+
+    QFileSystemModel model;
+    QEventLoop loaded;
+    QObject::connect(&model, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
+    const QModelIndex root = model.setRootPath(dir.path());
+    loaded.exec();
+    const QModelIndex entry = model.index(folder.filePath());
+    ASSERT_TRUE(entry.isValid());
+    EXPECT_EQ(model.index(entry.row(), 2, root).data().toString(), QStringLiteral("文件夹"));
 }
 
 // Sets the locale variables for one test and puts the old ones back.

@@ -11,6 +11,7 @@
 #include "wages_reports/wages_reports_windows.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -125,6 +126,36 @@ TEST_F(DeptYearReportTest, RowsForTheDepartmentItsChildrenAndTheirTotal)
     pay(1, "2026-12", 1234.5);
     choose(*w, "总部");
     EXPECT_EQ(table(*w).last(), "合计|300.0|370.5|1,234.5|1,905.0");
+}
+
+// Amounts of ten digits, a negative one and a long department name: every
+// amount right-aligned and whole, the total row's included, and every name whole.
+TEST_F(DeptYearReportTest, LargeAmountsAndLongNamesShowWholeAndAmountsAlignRight)
+{
+    db().execute("UPDATE sthrDept SET sDept='华东区域销售服务管理中心' WHERE sDeptNo='0102'");
+    pay(4, "2026-12", 1234567890.12);
+    pay(2, "2026-12", -999999999.99);
+    pay(2, "2026-06", 1234567890.12);
+    auto w = open();
+    choose(*w, "总部");
+    QTreeWidget *list = w->LV_Main;
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(list->topLevelItem(2)->text(0), "华东区域销售服务管理中心");
+    EXPECT_EQ(list->topLevelItem(2)->text(12), "1234567890.12");
+    EXPECT_EQ(list->topLevelItem(1)->text(12), "-999999999.99");
+    const QAbstractItemView *view = list;
+    for (int c = 1; c < list->columnCount(); ++c) {
+        EXPECT_EQ(list->headerItem()->textAlignment(c) & Qt::AlignHorizontal_Mask, Qt::AlignRight) << c;
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            EXPECT_EQ(list->topLevelItem(r)->textAlignment(c) & Qt::AlignHorizontal_Mask, Qt::AlignRight)
+                << r << ' ' << c;
+            EXPECT_GE(list->columnWidth(c), view->sizeHintForIndex(view->model()->index(r, c)).width())
+                << r << ' ' << c << ' ' << qPrintable(list->topLevelItem(r)->text(c));
+        }
+    }
+    const QFontMetrics metrics(list->font());
+    EXPECT_GT(list->columnWidth(0), metrics.horizontalAdvance(list->topLevelItem(2)->text(0)));
+    EXPECT_GE(list->columnWidth(0), view->sizeHintForIndex(view->model()->index(2, 0)).width());
 }
 
 TEST_F(DeptYearReportTest, AFailedBuildLeavesTheListAsItWas)
