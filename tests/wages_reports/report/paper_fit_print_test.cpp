@@ -12,7 +12,6 @@
 #include "support/report_pdf_reading.h"
 #include "support/report_wholeness.h"
 
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <optional>
 #include <set>
@@ -297,7 +296,5 @@ TEST(PaperFitPrint, EveryTickedColumnPrintsWholeInsideThePaperWithOneValueSize)
         if (words.empty())
             GTEST_SKIP() << "pdftotext is not installed";
         EXPECT_EQ(report_wholeness::brokenStrings(report, words), QStringList());
-        if (qEnvironmentVariableIsSet("CALVENTO_KEEP_PDF"))
-            QFile::copy(file, qEnvironmentVariable("CALVENTO_KEEP_PDF") + QLatin1Char('/') + QFileInfo(file).fileName());
     }
 }
