@@ -142,13 +142,14 @@ public:
         add(b.header, make.rule(head + w + 2, g.headingRuleTop, g.h), c);
         add(b.detail, make.value(QStringLiteral("MyDBText") + number, value, ValueTop, w - 5, field, true), c);
         add(b.detail, make.rule(value + w + 2, ValueRuleTop, g.h), c);
-        add(b.summary, make.total(QStringLiteral("MyDBTextQrExpr") + number, value, TotalTop, w, field), c);
+        add(b.summary,
+            make.total(QStringLiteral("MyDBTextQrExpr") + number, value, TotalTop, w + 2 - ValueRuleGap, field), c);
         add(b.summary, make.rule(value + w + 2, TotalRuleTop, TotalRuleHeight), c);
         itemFields << field;
     }
 
     // The dialog's rows at the widths dragged in its preview, from the name
-    // column's rule on. Values and totals end clear of the next rule.
+    // column's rule on. Captions, values and totals end clear of the next rule.
     void customWidthColumns(const QList<PrintColumn> &rows, bool signature)
     {
         double x = NameRuleLeft;
@@ -158,7 +159,7 @@ public:
             const double inner = std::max(row.width - 1, 0) + extra;
             const double valueWidth = std::max(inner - ValueRuleGap, 1.0);
             const int c = columns.add(x + inner);
-            add(b.header, make.heading(QString(), x + 1, g.headingTop, inner, row.caption), c);
+            add(b.header, make.heading(QString(), x + 1, g.headingTop, valueWidth, row.caption), c);
             add(b.header, make.rule(x, g.headingRuleTop, g.h), c);
             add(b.detail, make.value(QString(), x + 1, ValueTop, valueWidth, row.field, item), c);
             add(b.detail, make.rule(x, ValueRuleTop, g.h), c);

@@ -110,7 +110,7 @@ TEST(SalarySheetLayout, StandardSlotsFollowTheEmployeeColumnsAndTheItems)
         EXPECT_EQ(named(detail, QStringLiteral("MyDBText1")).rect.width(), w - 5);
         EXPECT_EQ(named(detail, QStringLiteral("MyDBText1")).rect.top(), 4);
         EXPECT_EQ(named(summary, QStringLiteral("MyDBTextQrExpr1")).rect.left(), c.firstValue);
-        EXPECT_EQ(named(summary, QStringLiteral("MyDBTextQrExpr1")).rect.width(), w);
+        EXPECT_EQ(named(summary, QStringLiteral("MyDBTextQrExpr1")).rect.width(), w - 1) << "clear of its rule";
         if (c.secondHeading > 0) {
             EXPECT_EQ(named(header, QStringLiteral("Item2")).rect.left(), c.secondHeading);
         }
@@ -371,7 +371,7 @@ TEST(SalarySheetLayout, CustomWidthsRunFromTheNameRuleWithTheDraggedWidths)
             if (o->rect.top() == 42)
                 headings.push_back(o->text + QLatin1Char('@') + QString::number(o->rect.left()) + QLatin1Char('/')
                                    + QString::number(o->rect.width()));
-        std::vector<QString> expectedHeadings{"部门@177/79", "奖金@256/59"};
+        std::vector<QString> expectedHeadings{"部门@177/76", "奖金@256/56"}; // clear of the next rule
         if (signature)
             expectedHeadings.push_back(" 签  名@315/60");
         EXPECT_EQ(headings, expectedHeadings);
