@@ -258,3 +258,57 @@ TEST(ReportTextFit, TextsThatAreNoAmountsBreakOverTheLinesTheirCellHolds)
         EXPECT_LE(box.rect.right(), PageSetup().margins.left() + 152);
     }
 }
+
+TEST(ReportTextFit, TextsOfOneFitGroupTakeOneSizeOverEveryPage)
+{
+    // Three boxes per page in their own cells: a short amount, a long one that
+    // fits a size smaller, and a text too wide at any size. The first two
+    // pages group their boxes, the third leaves them alone.
+    const double eight = widthAt(8);
+    const double six = widthAt(kMinimumReadablePointSize);
+    Report report;
+    for (int p = 0; p < 3; ++p) {
+        ReportBand &band = report.addPage().addBand(BandKind::Title, 40);
+        const struct {
+            const char *name;
+            double width;
+            QString text;
+        } boxes[] = {{"Short", eight + 1, QStringLiteral("12.00")},
+                     {"Long", p == 1 ? (six + eight) / 2 : eight + 1, kAmount},
+                     {"Wide", six / 2, QStringLiteral("500300050030005003000.00")}};
+        double x = 20;
+        for (const auto &b : boxes) {
+            ReportObject rule = ReportObject::rectObject(QString(), QRectF(x - 3, 0, 1, 40));
+            rule.frame.sides = FrameLeft;
+            band.add(rule);
+            ReportObject text = ReportObject::textObject(b.name, QRectF(x, kTop, b.width, 14), b.text, eightPoint(),
+                                                         Qt::AlignRight | Qt::AlignVCenter);
+            text.padding = 0;
+            text.literal = true;
+            if (p < 2)
+                text.fitGroup = QStringLiteral("values");
+            band.add(text);
+            x += b.width + 6;
+            ReportObject closing = ReportObject::rectObject(QString(), QRectF(x - 3, 0, 1, 40));
+            closing.frame.sides = FrameLeft;
+            band.add(closing);
+        }
+    }
+    const LaidOutReport out = layoutReport(report, ReportData());
+    ASSERT_EQ(out.pageCount(), 3);
+    const double groupSize = out.pages[1].find("Long")->font.pointSize;
+    EXPECT_LT(groupSize, 8);
+    EXPECT_GE(groupSize, kMinimumReadablePointSize);
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p + 1);
+        for (const char *name : {"Short", "Long"}) {
+            const PlacedObject *box = out.pages[size_t(p)].find(name);
+            EXPECT_EQ(box->font.pointSize, groupSize) << name << ": the size of the whole group, on every page";
+            EXPECT_TRUE(textFitsBox(*box));
+            EXPECT_NE(box->text, textTooWideMark());
+        }
+        EXPECT_EQ(out.pages[size_t(p)].find("Wide")->text, textTooWideMark()) << "too wide at any size";
+    }
+    EXPECT_EQ(out.pages[2].find("Short")->font.pointSize, 8) << "texts of no group keep their own size";
+    EXPECT_EQ(out.pages[2].find("Long")->font.pointSize, 8);
+}

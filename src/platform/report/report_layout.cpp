@@ -136,6 +136,7 @@ private:
         p.lineColor = o.lineColor;
         p.keepAspect = o.keepAspect;
         p.stretch = o.stretch;
+        p.fitGroup = o.fitGroup;
         if (o.kind == ObjectKind::Text) {
             p.text = textOf(o, scope);
         } else if (o.kind == ObjectKind::Picture) {
@@ -297,11 +298,10 @@ LaidOutReport layoutReport(const Report &report, const ReportData &data)
         pageNumber = layouter.m_pageNumber;
     }
     const QString total = QString::number(out.pageCount());
-    for (LaidOutPage &p : out.pages) {
+    for (LaidOutPage &p : out.pages)
         for (PlacedObject &o : p.objects)
             o.text.replace(kTotalPagesMark, total);
-        fitTextsToBoxes(p);
-    }
+    fitTextsToBoxes(out.pages);
     return out;
 }
 

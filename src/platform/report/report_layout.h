@@ -30,6 +30,7 @@ struct PlacedObject {
     QImage image;
     bool keepAspect = true;
     bool stretch = false;
+    QString fitGroup; // see ReportObject::fitGroup
 };
 
 struct PlacedBand {

@@ -62,6 +62,9 @@ struct ReportObject {
     bool literal = false;      // print the text as it is; only the page-number fields are replaced
     double padding = 2;        // inner space between frame and text
     bool stretch = false;      // grows with its wrapped text (detail bands)
+    // Texts naming the same group print at one size over the whole report:
+    // the largest at which each of them fits its box (see text_fit.h).
+    QString fitGroup;
 
     // Text and rectangle
     Frame frame;

@@ -1,6 +1,7 @@
 #include "platform/report/text_fit.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -203,8 +204,8 @@ QStringList breakIntoLines(const QString &text, const ReportFont &font, double w
 double fittedLineHeight(const ReportFont &font) { return font.pointSize * kReportUnitsPerInch / 72; }
 
 // Breaks the text over the lines its cell has room for, widened into the
-// cell's empty width, at the largest size from its own down to the minimum.
-bool wrapInCell(const LaidOutPage &page, PlacedObject &box, const ReportFont &original)
+// cell's empty width, at the largest size from its own down to `smallest`.
+bool wrapInCell(const LaidOutPage &page, PlacedObject &box, const ReportFont &original, double smallest)
 {
     if (isAmount(box.text) || box.text.contains(QLatin1Char('\n')))
         return false;
@@ -213,7 +214,7 @@ bool wrapInCell(const LaidOutPage &page, PlacedObject &box, const ReportFont &or
     const double width = across.right - across.left - 2 * box.padding;
     const double height = down.bottom - down.top - 2 * box.padding;
     ReportFont font = original;
-    for (; font.pointSize >= kMinimumReadablePointSize - kTolerance; font.pointSize -= kShrinkStep) {
+    for (; font.pointSize >= smallest - kTolerance; font.pointSize -= kShrinkStep) {
         const QStringList lines = breakIntoLines(box.text, font, width);
         const double lineHeight = fittedLineHeight(font);
         if (lines.size() < 2 || double(lines.size()) * lineHeight > height + kTolerance)
@@ -236,7 +237,11 @@ bool wrapInCell(const LaidOutPage &page, PlacedObject &box, const ReportFont &or
     return false;
 }
 
-void fitText(const LaidOutPage &page, PlacedObject &box)
+// How a text is made to fit: shrunk down to the readable minimum first, or
+// kept at its font's size, only widened into its cell or broken over lines.
+enum class Sizing { Shrink, Fixed };
+
+void fitText(const LaidOutPage &page, PlacedObject &box, Sizing sizing)
 {
     if (box.kind != ObjectKind::Text || box.wordWrap || box.text.isEmpty() || innerWidth(box) <= 0)
         return;
@@ -248,7 +253,7 @@ void fitText(const LaidOutPage &page, PlacedObject &box)
         keepClearOfRulesInside(box, cellRoom(page, box));
     const ReportFont original = box.font;
     ReportFont font = box.font;
-    const double smallest = std::min(font.pointSize, kMinimumReadablePointSize);
+    const double smallest = sizing == Sizing::Fixed ? font.pointSize : std::min(font.pointSize, kMinimumReadablePointSize);
     while (font.pointSize - kShrinkStep >= smallest - kTolerance && !fitsWidth(box.text, font, innerWidth(box)))
         font.pointSize -= kShrinkStep;
     box.font = font;
@@ -256,7 +261,7 @@ void fitText(const LaidOutPage &page, PlacedObject &box)
         return;
     if (!ownCell && widenInCell(box, cellRoom(page, box), measureTextWidth(box.text, font)))
         return;
-    if (!ownCell && wrapInCell(page, box, original))
+    if (!ownCell && wrapInCell(page, box, original, smallest))
         return;
     for (const QString &mark : {textTooWideMark(), QStringLiteral("#")}) {
         box.text = mark;
@@ -264,6 +269,33 @@ void fitText(const LaidOutPage &page, PlacedObject &box)
             return;
     }
     box.text.clear();
+}
+
+QString unbroken(QString text) { return text.remove(QLatin1Char('\n')); }
+
+// Whether the box's text fits whole at the size, by the steps of a text kept
+// at its size; the box is left as it was.
+bool fitsAtSize(const LaidOutPage &page, PlacedObject &box, double pointSize)
+{
+    const PlacedObject before = box;
+    box.font.pointSize = pointSize;
+    fitText(page, box, Sizing::Fixed);
+    const bool whole = unbroken(box.text) == unbroken(before.text);
+    box = before;
+    return whole;
+}
+
+// The largest size, from the box's own down to the readable minimum, at
+// which its text fits whole; 0 when it fits at none.
+double largestFittingSize(const LaidOutPage &page, PlacedObject &box)
+{
+    if (box.kind != ObjectKind::Text || box.wordWrap || box.text.isEmpty() || innerWidth(box) <= 0 || textFitsBox(box))
+        return box.font.pointSize;
+    const double smallest = std::min(box.font.pointSize, kMinimumReadablePointSize);
+    for (double size = box.font.pointSize; size >= smallest - kTolerance; size -= kShrinkStep)
+        if (fitsAtSize(page, box, size))
+            return size;
+    return 0;
 }
 
 } // namespace
@@ -288,7 +320,39 @@ bool textFitsBox(const PlacedObject &object)
 void fitTextsToBoxes(LaidOutPage &page)
 {
     for (PlacedObject &o : page.objects)
-        fitText(page, o);
+        fitText(page, o, Sizing::Shrink);
+}
+
+void fitTextsToBoxes(std::vector<LaidOutPage> &pages)
+{
+    QHash<QString, double> groupSize;
+    for (LaidOutPage &page : pages)
+        for (PlacedObject &o : page.objects) {
+            if (o.fitGroup.isEmpty() || o.kind != ObjectKind::Text)
+                continue;
+            const double size = largestFittingSize(page, o);
+            if (size <= 0)
+                continue; // it prints the mark at any size
+            const auto known = groupSize.constFind(o.fitGroup);
+            groupSize.insert(o.fitGroup, known == groupSize.constEnd() ? size : std::min(*known, size));
+        }
+    for (LaidOutPage &page : pages)
+        for (PlacedObject &o : page.objects) {
+            const auto size = groupSize.constFind(o.fitGroup);
+            if (o.fitGroup.isEmpty() || size == groupSize.constEnd()) {
+                fitText(page, o, Sizing::Shrink);
+                continue;
+            }
+            o.font.pointSize = *size;
+            // A text that its neighbours, fitted before it, left too little
+            // room at the group's size is still shrunk rather than marked.
+            const PlacedObject before = o;
+            fitText(page, o, Sizing::Fixed);
+            if (unbroken(o.text) != unbroken(before.text)) {
+                o = before;
+                fitText(page, o, Sizing::Shrink);
+            }
+        }
 }
 
 } // namespace platform

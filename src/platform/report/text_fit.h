@@ -3,6 +3,7 @@
 #include "platform/report/report_layout.h"
 
 #include <QString>
+#include <vector>
 
 namespace platform {
 
@@ -28,5 +29,13 @@ bool textFitsBox(const PlacedObject &object);
 // prints the mark instead. Wrapped texts and boxes without width stay as they
 // are; a framed or filled box is its own cell.
 void fitTextsToBoxes(LaidOutPage &page);
+
+// Fits the texts of every page as above, except that the texts of one fit
+// group (PlacedObject::fitGroup) all take one size over the pages: the
+// largest, down to the readable minimum, at which each of them fits its box
+// (widened into its cell or broken over lines as above, never shrunk on its
+// own). A text that fits at no readable size prints the mark and leaves the
+// group's size alone.
+void fitTextsToBoxes(std::vector<LaidOutPage> &pages);
 
 } // namespace platform

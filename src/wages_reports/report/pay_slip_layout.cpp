@@ -100,6 +100,19 @@ void addLineFrames(ReportBand &detail, double offset)
     detail.objects.insert(at, copies.begin(), copies.end());
 }
 
+// A slip wider than the printable width is scaled down to it, every text
+// alike; its lines wrap where they are set to.
+void fitSlipToPaper(platform::ReportPage &page, double slipRight)
+{
+    const double printable = page.setup.printableRect().width();
+    if (slipRight <= printable)
+        return;
+    const double scale = printable / slipRight;
+    if (platform::ReportObject *title = page.object(QStringLiteral("QRLabel10")))
+        title->rect.setWidth(slipRight);
+    scaleReportPage(page, scale);
+}
+
 } // namespace
 
 int effectiveItemsPerLine(int itemsPerLine) { return std::max(itemsPerLine, 2); }
@@ -157,7 +170,7 @@ SalaryReportLayout layoutPaySlips(const PaySlipRequest &r)
     const ColumnObjects make(fontSize, mask);
     int slot = 0;
     double lineShift = 0;  // widening of the items placed before on this line
-    double widestShift = 0;
+    double lineRight[4] = {NameRuleLeft, NameRuleLeft, NameRuleLeft, NameRuleLeft}; // the last rule of each line
     for (int i = 1; i <= int(items.size()); ++i) {
         const SlipItem &item = items.at(i - 1);
         // Line 1 holds items 1 .. N-1, line 2 items N .. 2N-2, line 3 the rest.
@@ -202,12 +215,17 @@ SalaryReportLayout layoutPaySlips(const PaySlipRequest &r)
         detail.add(make.rule(valueLeft + w + valueRuleGap, g.valueLineTop() + valueRuleDown, g.h));
         out.itemFields << item.field;
         lineShift += extra;
-        widestShift = std::max(widestShift, lineShift);
+        lineRight[line] = std::max(headingLeft + w + 2, valueLeft + w + valueRuleGap);
     }
-    // The line frames reach over the widest line.
+    // Each line's frames end at its last rule: no column without a caption.
+    double slipRight = 0;
     for (platform::ReportObject &o : detail.objects)
-        if (o.kind == platform::ObjectKind::Rectangle && o.frame.sides == platform::FrameAll)
-            o.rect.setWidth(o.rect.width() + widestShift);
+        if (o.kind == platform::ObjectKind::Rectangle && o.frame.sides == platform::FrameAll) {
+            const int line = o.rect.top() < 2 * g.h - 2.5 ? 1 : (o.rect.top() < 4 * g.h - 4.5 ? 2 : 3);
+            o.rect.setRight(lineRight[line]);
+            slipRight = std::max(slipRight, o.rect.right());
+        }
+    fitSlipToPaper(reportPage, slipRight);
     return out;
 }
 

@@ -50,4 +50,17 @@ PageSetup pageForPrint(const PageSetup &designed, int paperIndex, int orientatio
 
 int pageWidthUnits(const PageSetup &page) { return int(std::lround(page.paperSize().width())); }
 
+void scaleReportPage(platform::ReportPage &page, double scale)
+{
+    if (scale == 1)
+        return;
+    for (platform::ReportBand &band : page.bands) {
+        for (platform::ReportObject &o : band.objects) {
+            o.rect = QRectF(o.rect.left() * scale, o.rect.top(), o.rect.width() * scale, o.rect.height());
+            o.font.pointSize *= scale;
+            o.padding *= scale;
+        }
+    }
+}
+
 } // namespace wages_reports

@@ -29,4 +29,10 @@ platform::PageSetup pageForPrint(const platform::PageSetup &designed, int paperI
 // The width of the page, oriented, in whole report units.
 int pageWidthUnits(const platform::PageSetup &page);
 
+// The page made `scale` times as wide, as a spreadsheet fits a sheet to the
+// paper's width: every object's place and width, every text's size and inner
+// space. Rows keep their height, so that a text broken over two lines still
+// has room for them; rules and frames keep their line width.
+void scaleReportPage(platform::ReportPage &page, double scale);
+
 } // namespace wages_reports

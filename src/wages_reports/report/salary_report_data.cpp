@@ -54,6 +54,13 @@ QString printMask(const Request &request)
     return request.layout.dialog ? request.layout.dialog->numberMask : request.numberMask;
 }
 
+// The font size the print's values take: the dialog's or the stored one.
+template <typename Request>
+double printFontSize(const Request &request)
+{
+    return request.layout.dialog ? request.layout.dialog->fontSize : request.fontSize;
+}
+
 PreparedSalaryReport finish(SalaryReportLayout layout, const platform::DataSet &rows, const QString &orderField)
 {
     PreparedSalaryReport prepared;
@@ -148,7 +155,7 @@ platform::Outcome<PreparedSalaryReport> prepareSalarySheet(platform::Database &d
                 return employeeColumnUnknown();
     }
     const platform::DataSet rows = loadSalarySheetRows(db, source, layout.itemFields);
-    request.valueWidths = itemValueWidths(rows, layout.itemFields, printMask(request));
+    request.valueWidths = itemValueWidths(rows, rows.fields(), printMask(request), printFontSize(request));
     return finish(layoutSalarySheet(request), rows, source.orderField);
 }
 
@@ -161,7 +168,7 @@ platform::Outcome<PreparedSalaryReport> preparePaySlips(platform::Database &db, 
     if (layout.itemFields.isEmpty())
         return noItemToPrint();
     const platform::DataSet rows = loadPaySlipRows(db, source, layout.itemFields);
-    request.valueWidths = itemValueWidths(rows, layout.itemFields, printMask(request));
+    request.valueWidths = itemValueWidths(rows, layout.itemFields, printMask(request), printFontSize(request));
     return finish(layoutPaySlips(request), rows, source.orderField);
 }
 

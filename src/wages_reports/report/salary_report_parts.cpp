@@ -84,23 +84,33 @@ bool isItemField(const QString &field)
     return false;
 }
 
-QHash<QString, double> itemValueWidths(const platform::DataSet &rows, const QStringList &fields, const QString &mask)
+QHash<QString, double> itemValueWidths(const platform::DataSet &rows, const QStringList &fields, const QString &mask,
+                                       double pointSize)
 {
-    const platform::ReportFont smallest = songFont(platform::kMinimumReadablePointSize);
+    const platform::ReportFont font = songFont(pointSize);
+    // A text broken in two keeps at most one character more on its first line.
+    const double widestCharacter = platform::measureTextWidth(QStringLiteral("国"), font);
     QHash<QString, double> widths;
     for (const QString &field : fields) {
-        if (!isItemField(field) || !rows.fields().contains(field, Qt::CaseInsensitive))
+        if (!rows.fields().contains(field, Qt::CaseInsensitive))
             continue;
+        const bool item = isItemField(field);
         double total = 0;
         double widest = 0;
         for (int r = 0; r < rows.rowCount(); ++r) {
             const QVariant value = rows.value(r, field);
+            if (!item) {
+                const double width = platform::measureTextWidth(value.toString().trimmed(), font);
+                widest = std::max(widest, width > widestCharacter ? width / 2 + widestCharacter : width);
+                continue;
+            }
             double number = 0;
             if (platform::toReportNumber(value, &number))
                 total += number;
-            widest = std::max(widest, platform::measureTextWidth(platform::displayText(value, mask), smallest));
+            widest = std::max(widest, platform::measureTextWidth(platform::displayText(value, mask), font));
         }
-        widest = std::max(widest, platform::measureTextWidth(platform::displayText(total, mask), smallest));
+        if (item)
+            widest = std::max(widest, platform::measureTextWidth(platform::displayText(total, mask), font));
         widths.insert(field.toLower(), std::ceil(widest) + 1);
     }
     return widths;
@@ -110,6 +120,8 @@ double extraWidthFor(const QHash<QString, double> &valueWidths, const QString &f
 {
     return std::max(valueWidths.value(field.trimmed().toLower(), 0) - width, 0.0);
 }
+
+const QString kValueFitGroup = QStringLiteral("values");
 
 ColumnObjects::ColumnObjects(int fontSize, QString numberMask)
     : m_font(songFont(fontSize)), m_mask(std::move(numberMask))
@@ -125,14 +137,18 @@ platform::ReportObject ColumnObjects::heading(const QString &name, double left, 
 platform::ReportObject ColumnObjects::value(const QString &name, double left, double top, double width,
                                             const QString &field, bool masked) const
 {
-    return dataText(name, left, top, width, field, m_font, Qt::AlignRight, masked ? m_mask : QString());
+    platform::ReportObject o = dataText(name, left, top, width, field, m_font, Qt::AlignRight, masked ? m_mask : QString());
+    o.fitGroup = kValueFitGroup;
+    return o;
 }
 
 platform::ReportObject ColumnObjects::total(const QString &name, double left, double top, double width,
                                             const QString &field) const
 {
-    return dataText(name, left, top, width, QStringLiteral("Sum(") + field + QLatin1Char(')'), m_font,
-                    Qt::AlignRight, m_mask);
+    platform::ReportObject o = dataText(name, left, top, width, QStringLiteral("Sum(") + field + QLatin1Char(')'),
+                                        m_font, Qt::AlignRight, m_mask);
+    o.fitGroup = kValueFitGroup;
+    return o;
 }
 
 platform::ReportObject ColumnObjects::rule(double left, double top, double height) const

@@ -47,14 +47,20 @@ QColor menuColour();
 // Whether the field is an item column of the salary rows ("fItem1" .. "fItem50").
 bool isItemField(const QString &field);
 
-// For each item field of the list, the width its widest printed value (a
-// row's or the column's total, in the number mask) takes at the smallest
-// readable size: a column narrower than that is widened so that no amount
-// prints as "###".
-QHash<QString, double> itemValueWidths(const platform::DataSet &rows, const QStringList &fields, const QString &mask);
+// For each field of the list, the width its widest printed value takes at
+// the print's font size: for an item field a row's or the column's total in
+// the number mask, on one line; for any other field its text broken over two
+// lines. A column narrower than that is widened, so that its values print
+// whole at that size.
+QHash<QString, double> itemValueWidths(const platform::DataSet &rows, const QStringList &fields, const QString &mask,
+                                       double pointSize);
 
 // How much wider than `width` a column of the field must be for its values.
 double extraWidthFor(const QHash<QString, double> &valueWidths, const QString &field, double width);
+
+// The fit group of a print's values and totals: they print at one size,
+// whatever their headings do.
+extern const QString kValueFitGroup;
 
 // The objects generated for each printed column, all in the print's font
 // size and number mask: the heading, the value and the total of a column and
@@ -67,6 +73,7 @@ public:
     platform::ReportObject heading(const QString &name, double left, double top, double width, const QString &caption,
                                    Qt::Alignment alignment = Qt::AlignRight) const;
     // The field's value in the row; `masked` gives it the number mask.
+    // Values and totals are of the value fit group.
     platform::ReportObject value(const QString &name, double left, double top, double width, const QString &field,
                                  bool masked) const;
     // "Sum(" + field + ")" over the rows, in the number mask.

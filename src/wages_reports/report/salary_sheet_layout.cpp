@@ -1,6 +1,8 @@
 #include "wages_reports/report/salary_sheet_layout.h"
 
 #include "payroll/month/salary_month.h"
+#include "platform/report/column_plan.h"
+#include "platform/report/text_fit.h"
 #include "platform/spreadsheet/spreadsheet_names.h"
 #include "wages_reports/report/salary_paper.h"
 #include "wages_reports/report/salary_report_parts.h"
@@ -20,6 +22,7 @@ constexpr double SummaryHeight = 24;
 constexpr double PageFooterHeight = 23;
 constexpr double FrameLeft = 54;
 constexpr double DesignedFrameWidth = 1016;
+constexpr double DesignedFrameRight = FrameLeft + DesignedFrameWidth;
 constexpr double NumberCaptionLeft = 60;  // QRLabel6
 constexpr double NameCaptionLeft = 122;   // QRLabel7
 constexpr double NumberRuleLeft = 115;    // QRShape4, QRShape8
@@ -76,11 +79,41 @@ struct SheetBands {
     ReportBand *footer;
 };
 
+// The printed columns of a sheet from the paper's left edge: the employee
+// number (with the binding margin before it), the name, then each generated
+// column, each with the objects laid out for it.
+struct SheetColumns {
+    struct Column {
+        double left;
+        double right;
+    };
+    struct Placed {
+        int band; // index of the band in the page
+        size_t object;
+        int column;
+    };
+    std::vector<Column> columns{{0, NumberRuleLeft}, {NumberRuleLeft, NameRuleLeft}};
+    std::vector<Placed> placed;
+
+    double right() const { return columns.back().right; }
+    // Starts the next column, ending at `right`.
+    int add(double right)
+    {
+        columns.push_back({this->right(), right});
+        return int(columns.size()) - 1;
+    }
+};
+
+// The columns that always print: the employee's number and name.
+const QList<int> kRepeatedColumns{0, 1};
+// Clear space between a value and the rule right of it.
+constexpr double ValueRuleGap = 3;
+
 class SheetBuilder {
 public:
     SheetBuilder(const SheetGeometry &g, const ColumnObjects &make, const SheetBands &bands, QStringList &itemFields,
-                 const QHash<QString, double> &valueWidths)
-        : g(g), make(make), b(bands), itemFields(itemFields), valueWidths(valueWidths)
+                 const QHash<QString, double> &valueWidths, SheetColumns &columns)
+        : g(g), make(make), b(bands), itemFields(itemFields), valueWidths(valueWidths), columns(columns)
     {
     }
 
@@ -89,10 +122,12 @@ public:
     {
         const double head = g.headingLeft(slot);
         const double value = g.valueLeft(slot);
-        b.header->add(make.heading(QString(), head, g.headingTop, g.w, column.Caption.trimmed()));
-        b.header->add(make.rule(head + g.w + 2, g.headingRuleTop, g.h));
-        b.detail->add(make.value(QString(), value, ValueTop, g.w - 5, column.Field.trimmed(), false));
-        b.detail->add(make.rule(value + g.w + 2, ValueRuleTop, g.h));
+        const double w = g.width(slot);
+        const int c = columns.add(value + w + 2);
+        add(b.header, make.heading(QString(), head, g.headingTop, w, column.Caption.trimmed()), c);
+        add(b.header, make.rule(head + w + 2, g.headingRuleTop, g.h), c);
+        add(b.detail, make.value(QString(), value, ValueTop, w - 5, column.Field.trimmed(), false), c);
+        add(b.detail, make.rule(value + w + 2, ValueRuleTop, g.h), c);
     }
 
     // Item column n at slot p, with its total.
@@ -102,54 +137,70 @@ public:
         const double head = g.headingLeft(slot);
         const double value = g.valueLeft(slot);
         const double w = g.width(slot);
-        b.header->add(make.heading(QStringLiteral("Item") + number, head, g.headingTop, w, caption));
-        b.header->add(make.rule(head + w + 2, g.headingRuleTop, g.h));
-        b.detail->add(make.value(QStringLiteral("MyDBText") + number, value, ValueTop, w - 5, field, true));
-        b.detail->add(make.rule(value + w + 2, ValueRuleTop, g.h));
-        b.summary->add(make.total(QStringLiteral("MyDBTextQrExpr") + number, value, TotalTop, w, field));
-        b.summary->add(make.rule(value + w + 2, TotalRuleTop, TotalRuleHeight));
+        const int c = columns.add(value + w + 2);
+        add(b.header, make.heading(QStringLiteral("Item") + number, head, g.headingTop, w, caption), c);
+        add(b.header, make.rule(head + w + 2, g.headingRuleTop, g.h), c);
+        add(b.detail, make.value(QStringLiteral("MyDBText") + number, value, ValueTop, w - 5, field, true), c);
+        add(b.detail, make.rule(value + w + 2, ValueRuleTop, g.h), c);
+        add(b.summary,
+            make.total(QStringLiteral("MyDBTextQrExpr") + number, value, TotalTop, w + 2 - ValueRuleGap, field), c);
+        add(b.summary, make.rule(value + w + 2, TotalRuleTop, TotalRuleHeight), c);
         itemFields << field;
     }
 
-    // The dialog's rows at the widths dragged in its preview, from the name column's rule on.
+    // The dialog's rows at the widths dragged in its preview, from the name
+    // column's rule on. Captions, values and totals end clear of the next rule.
     void customWidthColumns(const QList<PrintColumn> &rows, bool signature)
     {
         double x = NameRuleLeft;
         for (const PrintColumn &row : rows) {
             const bool item = isItemField(row.field);
-            const double extra = item ? customColumnExtra(valueWidths, row) : 0;
+            const double extra = customColumnExtra(valueWidths, row);
             const double inner = std::max(row.width - 1, 0) + extra;
-            b.header->add(make.heading(QString(), x + 1, g.headingTop, inner, row.caption));
-            b.header->add(make.rule(x, g.headingRuleTop, g.h));
-            b.detail->add(make.value(QString(), x + 1, ValueTop, inner, row.field, item));
-            b.detail->add(make.rule(x, ValueRuleTop, g.h));
+            const double valueWidth = std::max(inner - ValueRuleGap, 1.0);
+            const int c = columns.add(x + inner);
+            add(b.header, make.heading(QString(), x + 1, g.headingTop, valueWidth, row.caption), c);
+            add(b.header, make.rule(x, g.headingRuleTop, g.h), c);
+            add(b.detail, make.value(QString(), x + 1, ValueTop, valueWidth, row.field, item), c);
+            add(b.detail, make.rule(x, ValueRuleTop, g.h), c);
             if (item) {
-                b.summary->add(make.total(QString(), x, TotalTop, inner, row.field));
+                add(b.summary, make.total(QString(), x, TotalTop, valueWidth, row.field), c);
                 itemFields << row.field;
             }
-            b.summary->add(make.rule(x, TotalRuleTop, TotalRuleHeight));
-            x += row.width - 1 + extra;
+            add(b.summary, make.rule(x, TotalRuleTop, TotalRuleHeight), c);
+            x += inner;
         }
         if (signature) {
-            b.detail->add(make.rule(x, ValueRuleTop, g.h));
-            b.header->add(make.rule(x, g.headingRuleTop, g.h));
-            b.summary->add(make.rule(x, TotalRuleTop, TotalRuleHeight));
-            b.header->add(make.heading(QString(), x + 1, g.headingTop, g.w, QStringLiteral(" 签  名"), Qt::AlignLeft));
+            const int c = columns.add(x + g.w + 1);
+            add(b.detail, make.rule(x, ValueRuleTop, g.h), c);
+            add(b.header, make.rule(x, g.headingRuleTop, g.h), c);
+            add(b.summary, make.rule(x, TotalRuleTop, TotalRuleHeight), c);
+            add(b.header, make.heading(QString(), x + 1, g.headingTop, g.w, QStringLiteral(" 签  名"), Qt::AlignLeft),
+                c);
         }
     }
 
     void signatureHeading(int slot)
     {
-        b.header->add(make.heading(QString(), g.headingLeft(slot), g.headingTop, g.w, QStringLiteral("签  名"),
-                                   Qt::AlignLeft));
+        const int c = columns.add(g.valueLeft(slot) + g.w + 2);
+        add(b.header,
+            make.heading(QString(), g.headingLeft(slot), g.headingTop, g.w, QStringLiteral("签  名"), Qt::AlignLeft), c);
     }
 
 private:
+    void add(ReportBand *band, const platform::ReportObject &object, int column)
+    {
+        band->add(object);
+        const int index = band == b.header ? 0 : band == b.detail ? 1 : band == b.summary ? 2 : 3;
+        columns.placed.push_back({index, band->objects.size() - 1, column});
+    }
+
     const SheetGeometry &g;
     const ColumnObjects &make;
     SheetBands b;
     QStringList &itemFields;
     const QHash<QString, double> &valueWidths;
+    SheetColumns &columns;
 };
 
 // The widening of each item slot for the values it prints, and the frame
@@ -161,8 +212,7 @@ void widenForValues(SheetGeometry &g, const SalarySheetRequest &r, const DialogP
     double total = 0;
     if (dialog && dialog->customWidths) {
         for (const PrintColumn &row : dialog->columns)
-            if (isItemField(row.field))
-                total += customColumnExtra(r.valueWidths, row);
+            total += customColumnExtra(r.valueWidths, row);
         g.frameWidth += total;
         return;
     }
@@ -178,6 +228,12 @@ void widenForValues(SheetGeometry &g, const SalarySheetRequest &r, const DialogP
             fields << payroll::itemColumnName(n);
     }
     g.extra.assign(size_t(e + fields.size() + 1), 0.0);
+    const QList<payroll::ListEmColumn> employees = chosenEmployeeColumns(r.employeeColumns);
+    for (int j = 1; j <= e; ++j) {
+        const double extra = extraWidthFor(r.valueWidths, employees.at(j - 1).Field, g.w - 5);
+        g.extra[size_t(j)] = extra;
+        total += extra;
+    }
     for (int n = 1; n <= int(fields.size()); ++n) {
         const double extra = extraWidthFor(r.valueWidths, fields.at(n - 1), g.w - 5);
         g.extra[size_t(e + n)] = extra;
@@ -209,15 +265,19 @@ void addPageHeader(ReportBand &header, const SheetGeometry &g, double printableW
     header.add(fixedLabel(QString(), 18, 22, 0, QStringLiteral("->|"), songFont(9)));
 }
 
-void addDetail(ReportBand &detail, const SheetGeometry &g)
+// The number and the name print in the size of the other values of the row.
+void addDetail(ReportBand &detail, const SheetGeometry &g, const platform::ReportFont &valueFont)
 {
-    const platform::ReportFont small = songFont(8);
     detail.add(frameShape(QStringLiteral("QRShape3"), FrameLeft, 0, g.frameWidth, g.h));
-    detail.add(dataText(QStringLiteral("QRDBText1"), NumberValueLeft, ValueTop, 50, QStringLiteral("sEmplyNo"), small,
-                        Qt::AlignRight));
+    platform::ReportObject number = dataText(QStringLiteral("QRDBText1"), NumberValueLeft, ValueTop, 50,
+                                             QStringLiteral("sEmplyNo"), valueFont, Qt::AlignRight);
+    number.fitGroup = kValueFitGroup;
+    detail.add(number);
     detail.add(ruleShape(QStringLiteral("QRShape8"), NumberRuleLeft, ValueRuleTop, g.h));
-    detail.add(dataText(QStringLiteral("QRDBText2"), NameValueLeft, 5, 55, QStringLiteral("sName"), small,
-                        Qt::AlignHCenter));
+    platform::ReportObject name =
+        dataText(QStringLiteral("QRDBText2"), NameValueLeft, 5, 55, QStringLiteral("sName"), valueFont, Qt::AlignHCenter);
+    name.fitGroup = kValueFitGroup;
+    detail.add(name);
     detail.add(ruleShape(QStringLiteral("QRShape6"), NameRuleLeft, ValueRuleTop, g.h));
 }
 
@@ -228,12 +288,96 @@ void addSummary(ReportBand &summary, const SheetGeometry &g)
     summary.add(fixedLabel(QStringLiteral("QRLbl_Sum"), 61, TotalTop, 0, QStringLiteral("合  计"), songFont(10)));
 }
 
-void addPageFooter(ReportBand &footer, const QString &footerText)
+// The footer text and the page number, which ends the line at `right`
+// (the designed frame's right edge, or the paper's when that is narrower).
+void addPageFooter(ReportBand &footer, const QString &footerText, double right)
 {
     const platform::ReportFont ten = songFont(10);
-    footer.add(fixedLabel(QStringLiteral("QRLbl_SalaryBill_foot"), 70, 4, 864, footerText, ten));
-    footer.add(fixedLabel(QString(), 945, 5, 0, QStringLiteral("页码:"), ten));
-    footer.add(fixedLabel(QString(), 985, 5, 0, QStringLiteral("[_Rm_Page]"), ten));
+    const double shift = std::min(right - DesignedFrameRight, 0.0);
+    footer.add(fixedLabel(QStringLiteral("QRLbl_SalaryBill_foot"), 70, 4, 864 + shift, footerText, ten));
+    footer.add(fixedLabel(QString(), 945 + shift, 5, 0, QStringLiteral("页码:"), ten));
+    footer.add(fixedLabel(QString(), 985 + shift, 5, 0, QStringLiteral("[_Rm_Page]"), ten));
+}
+
+void setFrameRight(platform::ReportPage &page, double right)
+{
+    for (ReportBand &band : page.bands)
+        for (platform::ReportObject &o : band.objects)
+            if (o.name == QLatin1String("QRShape2") || o.name == QLatin1String("QRShape3")
+                || o.name == QLatin1String("QRShape55"))
+                o.rect.setRight(right);
+}
+
+// The page with only the columns listed (in order), each moved left over the
+// columns left out before it; gives the right edge of the last one.
+double keepColumns(platform::ReportPage &page, const SheetColumns &columns, const QList<int> &kept)
+{
+    std::vector<double> shift(columns.columns.size(), 0);
+    double removed = 0;
+    for (size_t c = 0; c < columns.columns.size(); ++c) {
+        shift[c] = removed;
+        if (!kept.contains(int(c)))
+            removed += columns.columns[c].right - columns.columns[c].left;
+    }
+    std::vector<std::vector<int>> columnOf(page.bands.size());
+    for (size_t b = 0; b < page.bands.size(); ++b)
+        columnOf[b].assign(page.bands[b].objects.size(), -1);
+    for (const SheetColumns::Placed &p : columns.placed)
+        columnOf[size_t(p.band)][p.object] = p.column;
+    for (size_t b = 0; b < page.bands.size(); ++b) {
+        std::vector<platform::ReportObject> objects;
+        for (size_t i = 0; i < page.bands[b].objects.size(); ++i) {
+            const int c = columnOf[b][i];
+            if (c >= 0 && !kept.contains(c))
+                continue;
+            platform::ReportObject o = page.bands[b].objects[i];
+            if (c >= 0)
+                o.rect.translate(-shift[size_t(c)], 0);
+            objects.push_back(std::move(o));
+        }
+        page.bands[b].objects = std::move(objects);
+    }
+    const int last = kept.isEmpty() ? 1 : kept.back();
+    return columns.columns[size_t(last)].right - shift[size_t(last)];
+}
+
+// The sheet on its paper. As laid out when its columns fit the printable
+// width (the frames reaching over every column); otherwise scaled down to
+// that width, every column and text alike, or, where the texts would get
+// smaller than the readable minimum, at that size over pages across, each
+// starting with the employee's number and name.
+void fitSheetToPaper(platform::Report &report, const SheetColumns &columns, double frameRight, double smallestText,
+                     const QString &footerText)
+{
+    const platform::ReportPage natural = report.pages.front();
+    const double printable = natural.setup.printableRect().width();
+    constexpr int footerBand = 3;
+    auto placeFooter = [&footerText](platform::ReportPage &page, double right) {
+        page.bands[footerBand].objects.clear();
+        addPageFooter(page.bands[footerBand], footerText, right);
+    };
+    frameRight = std::max(frameRight, columns.right());
+    if (frameRight <= printable) {
+        setFrameRight(report.pages.front(), frameRight);
+        placeFooter(report.pages.front(), std::min(DesignedFrameRight, printable));
+        return;
+    }
+    QList<double> widths;
+    for (const SheetColumns::Column &c : columns.columns)
+        widths << c.right - c.left;
+    const platform::ColumnPlan plan = platform::planColumns(
+        widths, printable, platform::kMinimumReadablePointSize / smallestText, kRepeatedColumns);
+    const double natureWidth = printable / plan.scale;
+    report.pages.clear();
+    for (const QList<int> &across : plan.pages) {
+        platform::ReportPage page = natural;
+        setFrameRight(page, keepColumns(page, columns, across));
+        placeFooter(page, std::min(DesignedFrameRight, natureWidth));
+        if (platform::ReportObject *title = page.object(QStringLiteral("QRLabel1")))
+            title->rect.setWidth(natureWidth);
+        scaleReportPage(page, plan.scale);
+        report.pages.push_back(std::move(page));
+    }
 }
 
 } // namespace
@@ -298,33 +442,37 @@ SalaryReportLayout layoutSalarySheet(const SalarySheetRequest &r)
     addPageHeader(*bands.header, g, page.printableRect().width(), title, r.sheetNo,
                   QStringLiteral("制表日期：") + r.today.toString(QStringLiteral("yyyy-MM-dd")),
                   QStringLiteral("制表人：") + r.userName + signOff);
-    addDetail(*bands.detail, g);
+    addDetail(*bands.detail, g, songFont(fontSize));
     addSummary(*bands.summary, g);
-    addPageFooter(*bands.footer, footer);
+    addPageFooter(*bands.footer, footer, DesignedFrameRight);
 
     const ColumnObjects make(fontSize, mask);
-    SheetBuilder build(g, make, bands, out.itemFields, r.valueWidths);
+    SheetColumns columns;
+    SheetBuilder build(g, make, bands, out.itemFields, r.valueWidths, columns);
     if (dialog && dialog->customWidths) {
         build.customWidthColumns(dialog->columns, dialog->signatureColumn);
-        return out;
+    } else {
+        const QList<payroll::ListEmColumn> employees = chosenEmployeeColumns(r.employeeColumns);
+        const int e = int(employees.size());
+        for (int j = 1; j <= e; ++j)
+            build.employeeColumn(j, employees.at(j - 1));
+        if (dialog) {
+            int n = 0;
+            for (const PrintColumn &row : dialog->columns)
+                if (isItemField(row.field)) {
+                    ++n;
+                    build.itemColumn(n, e + n, row.caption, row.field);
+                }
+        } else {
+            const int k = int(std::min<qsizetype>(r.monthItems.size(), payroll::MaxSalaryItems));
+            for (int n = 1; n <= k; ++n)
+                build.itemColumn(n, e + n, r.monthItems.at(n - 1).trimmed(), payroll::itemColumnName(n));
+            build.signatureHeading(e + k + 1);
+        }
     }
-    const QList<payroll::ListEmColumn> employees = chosenEmployeeColumns(r.employeeColumns);
-    const int e = int(employees.size());
-    for (int j = 1; j <= e; ++j)
-        build.employeeColumn(j, employees.at(j - 1));
-    if (dialog) {
-        int n = 0;
-        for (const PrintColumn &row : dialog->columns)
-            if (isItemField(row.field)) {
-                ++n;
-                build.itemColumn(n, e + n, row.caption, row.field);
-            }
-        return out;
-    }
-    const int k = int(std::min<qsizetype>(r.monthItems.size(), payroll::MaxSalaryItems));
-    for (int n = 1; n <= k; ++n)
-        build.itemColumn(n, e + n, r.monthItems.at(n - 1).trimmed(), payroll::itemColumnName(n));
-    build.signatureHeading(e + k + 1);
+    // The smallest text the sheet prints: the values' or the captions' of the number and name.
+    const double smallestText = std::min(double(fontSize), 8.0);
+    fitSheetToPaper(out.report, columns, FrameLeft + g.frameWidth, smallestText, footer);
     return out;
 }
 

@@ -35,7 +35,7 @@ struct SalarySheetRequest {
     payroll::ListEmColumns employeeColumns;
     // The month's item captions in item order (the standard layout's items).
     QStringList monthItems;
-    // The widths the item fields' values need (itemValueWidths); a column
+    // The widths the fields' values need (itemValueWidths); a column
     // narrower than its values is widened, the columns after it move right.
     QHash<QString, double> valueWidths;
 };

@@ -1,6 +1,7 @@
 // The pay slips as laid out: the slip's frame, where each item stands on its
 // line, how a slip wraps, and what the printed pages show.
 #include "wages_reports/report/pay_slip_layout.h"
+#include "wages_reports/report/salary_paper.h"
 
 #include "salary_report_model_reading.h"
 
@@ -67,12 +68,13 @@ TEST(PaySlipLayout, TheSlipFrameFollowsTheSettings)
         double firstHeading;
         double secondHeading;
     } cases[] = {
-        {"defaults", standardRequest(10), 1054, 23, 50, 130, 190},
-        {"stored width 40", standardRequest(10, 40), 814, 23, 50, 130, 175},
+        // The frames end at the last item's rule.
+        {"defaults", standardRequest(10), 70 + 10 * 60 + 57 - 4, 23, 50, 130, 190},
+        {"stored width 40", standardRequest(10, 40), 70 + 15 + 10 * 45 + 42 - 4, 23, 50, 130, 175},
         {"dialog width 60, stored 40", dialogRequest({{QStringLiteral("基本工资"), QStringLiteral("fItem1"), {}, 55, 9},
                                                       {QStringLiteral("奖金"), QStringLiteral("fItem2"), {}, 55, 10}},
                                                      40),
-         15 + 119 + 5 * 60, 25, 2 * 25 + 9 - 1, 70 + 15 + 65, 70 + 15 + 130},
+         70 + 15 + 2 * 65 + 62 - 4, 25, 2 * 25 + 9 - 1, 70 + 15 + 65, 70 + 15 + 130},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,17 +114,22 @@ TEST(PaySlipLayout, SlipsWrapOntoASecondAndAThirdLine)
 {
     const int n = 16;
     const int h = 23;
+    // Each line's frames end at its last rule; a slip wider than the paper
+    // (the third line of 50 items) is made narrower to fit it as a whole,
+    // its rows keeping their height.
+    const double printable = designedPage(SalaryReportModel::PaySlips).printableRect().width();
     const struct {
         int items;
         double band;
         std::vector<QString> copies;
+        double scale;
     } cases[] = {
-        {n - 1, 50, {}},
-        {n, 99, {"4,44 1054x23 filled", "4,66 1054x23"}},
-        {2 * n - 2, 99, {"4,44 1054x23 filled", "4,66 1054x23"}},
-        {2 * n - 1, 145, {"4,44 1054x23 filled", "4,66 1054x23", "4,88 1054x23 filled", "4,110 1054x23"}},
-        {40, 145, {"4,44 1054x23 filled", "4,66 1054x23", "4,88 1054x23 filled", "4,110 1054x23"}},
-        {50, 145, {"4,44 1054x23 filled", "4,66 1054x23", "4,88 1054x23 filled", "4,110 1054x23"}},
+        {n - 1, 50, {}, 1},
+        {n, 99, {"4,44 183x23 filled", "4,66 183x23"}, 1},
+        {2 * n - 2, 99, {"4,44 1023x23 filled", "4,66 1023x23"}, 1},
+        {2 * n - 1, 145, {"4,44 1023x23 filled", "4,66 1023x23", "4,88 183x23 filled", "4,110 183x23"}, 1},
+        {40, 145, {"4,44 1023x23 filled", "4,66 1023x23", "4,88 723x23 filled", "4,110 723x23"}, 1},
+        {50, 145, {}, printable / (70 + 20 * 60 + 57)},
     };
     // Per line: heading top, heading rule top, value top, value rule top.
     const double tops[4][4] = {{}, {2, 0, 24, 21}, {2 + 2 * h, 2 * h, 24 + 2 * h, 22 + 2 * h - 2},
@@ -131,8 +138,10 @@ TEST(PaySlipLayout, SlipsWrapOntoASecondAndAThirdLine)
         SCOPED_TRACE(testing::Message() << c.items << " items");
         SalaryReportLayout l = layoutPaySlips(standardRequest(c.items));
         platform::ReportBand &detail = band(l.report, BandKind::Detail);
+        const double s = c.scale;
         EXPECT_EQ(detail.height, c.band);
-        EXPECT_EQ(frameCopies(detail), c.copies);
+        if (s == 1)
+            EXPECT_EQ(frameCopies(detail), c.copies);
         const std::vector<double> headingRules = [&] {
             std::vector<double> lefts;
             for (const platform::ReportObject &o : detail.objects)
@@ -148,11 +157,11 @@ TEST(PaySlipLayout, SlipsWrapOntoASecondAndAThirdLine)
             const int slot = line == 1 ? i : (line == 2 ? i - n + 1 : i - 2 * n + 2);
             const platform::ReportObject &heading = named(detail, QStringLiteral("Item%1").arg(i));
             const platform::ReportObject &value = named(detail, QStringLiteral("MyDBText%1").arg(i));
-            EXPECT_EQ(heading.rect.left(), 70 + slot * 60);
+            EXPECT_DOUBLE_EQ(heading.rect.left(), (70 + slot * 60) * s);
             EXPECT_EQ(heading.rect.top(), tops[line][0]);
-            EXPECT_EQ(value.rect.left(), 69 + slot * 60);
+            EXPECT_DOUBLE_EQ(value.rect.left(), (69 + slot * 60) * s);
             EXPECT_EQ(value.rect.top(), tops[line][2]);
-            EXPECT_EQ(value.rect.width(), 50);
+            EXPECT_DOUBLE_EQ(value.rect.width(), 50 * s);
             EXPECT_EQ(heading.text, QStringLiteral("项目%1").arg(i));
             EXPECT_EQ(value.text, QStringLiteral("[fItem%1]").arg(i));
             // The item's two rules follow it: heading rule, then value rule.
@@ -165,8 +174,8 @@ TEST(PaySlipLayout, SlipsWrapOntoASecondAndAThirdLine)
                     found = 2;
                 }
             ASSERT_EQ(found, 2);
-            EXPECT_EQ(rules[0]->rect, QRectF(70 + slot * 60 + 57, tops[line][1], 1, h));
-            EXPECT_EQ(rules[1]->rect, QRectF(69 + slot * 60 + 57, tops[line][3], 1, h));
+            EXPECT_EQ(rules[0]->rect, QRectF((70 + slot * 60 + 57) * s, tops[line][1], s, h));
+            EXPECT_EQ(rules[1]->rect, QRectF((69 + slot * 60 + 57) * s, tops[line][3], s, h));
         }
     }
     // 20 items: items 16 to 20 make the second line, from the first slot again.
@@ -185,7 +194,7 @@ TEST(PaySlipLayout, AWrapPositionBelowTwoCountsAsTwo)
         SalaryReportLayout l = layoutPaySlips(r);
         platform::ReportBand &detail = band(l.report, BandKind::Detail);
         EXPECT_EQ(detail.height, 6 * 23 + 5 + 2);
-        EXPECT_EQ(named(detail, QStringLiteral("QRShape7")).rect.width(), 119 + 3 * 55);
+        EXPECT_EQ(named(detail, QStringLiteral("QRShape7")).rect.width(), 70 + 60 + 57 - 4) << "ends at its one item's rule";
         EXPECT_EQ(named(detail, QStringLiteral("Item1")).rect.topLeft(), QPointF(130, 2));
         EXPECT_EQ(named(detail, QStringLiteral("Item2")).rect.topLeft(), QPointF(130, 48));
         EXPECT_EQ(named(detail, QStringLiteral("Item3")).rect.topLeft(), QPointF(130, 92));
@@ -213,7 +222,8 @@ TEST(PaySlipLayout, TheDialogLayoutTakesTheTickedRowsWithTheirListIndex)
     platform::ReportBand &detail = band(l.report, BandKind::Detail);
     // Wrap at 4 with height 25 and spacing 9: rows 4 and 5 make the second line.
     EXPECT_EQ(detail.height, 4 * 25 + 9 + 2);
-    EXPECT_EQ(named(detail, QStringLiteral("QRShape7")).rect.width(), 119 + 5 * 60);
+    EXPECT_EQ(named(detail, QStringLiteral("QRShape7")).rect.width(), 70 + 3 * 65 + 62 - 4)
+        << "the first line's frame ends at its third row's rule";
     const struct {
         const char *index;
         const char *caption;

@@ -168,7 +168,7 @@ TEST_F(SalaryPrintFlowTest, AConfirmedDialogLaysOutThatPrintAndSetsTheNumberMask
     const platform::PlacedObject *department = page.findText(QStringLiteral("部门"));
     ASSERT_NE(department, nullptr);
     EXPECT_EQ(department->rect.left() - left, 177);
-    EXPECT_EQ(department->rect.width(), 54);
+    EXPECT_EQ(department->rect.width(), 51) << "the caption ends clear of the next rule";
     const platform::PlacedObject *pay = page.findText(QStringLiteral("基本工资"));
     ASSERT_NE(pay, nullptr);
     EXPECT_EQ(pay->rect.left() - left, 231);

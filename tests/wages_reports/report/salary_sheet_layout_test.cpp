@@ -110,7 +110,7 @@ TEST(SalarySheetLayout, StandardSlotsFollowTheEmployeeColumnsAndTheItems)
         EXPECT_EQ(named(detail, QStringLiteral("MyDBText1")).rect.width(), w - 5);
         EXPECT_EQ(named(detail, QStringLiteral("MyDBText1")).rect.top(), 4);
         EXPECT_EQ(named(summary, QStringLiteral("MyDBTextQrExpr1")).rect.left(), c.firstValue);
-        EXPECT_EQ(named(summary, QStringLiteral("MyDBTextQrExpr1")).rect.width(), w);
+        EXPECT_EQ(named(summary, QStringLiteral("MyDBTextQrExpr1")).rect.width(), w - 1) << "clear of its rule";
         if (c.secondHeading > 0) {
             EXPECT_EQ(named(header, QStringLiteral("Item2")).rect.left(), c.secondHeading);
         }
@@ -185,7 +185,7 @@ TEST(SalarySheetLayout, StandardColumnsShowCaptionsFieldsMaskAndTotals)
 
 TEST(SalarySheetLayout, StandardBandsKeepTheDesignedFramesAndPaper)
 {
-    SalarySheetRequest r = standardRequest(2, 30); // columns run past the frame
+    SalarySheetRequest r = standardRequest(2, 10); // columns within the designed frame
     r.rowHeight = 25;
     SalaryReportLayout l = layoutSalarySheet(r);
     const platform::ReportPage &page = l.report.pages.at(0);
@@ -371,7 +371,7 @@ TEST(SalarySheetLayout, CustomWidthsRunFromTheNameRuleWithTheDraggedWidths)
             if (o->rect.top() == 42)
                 headings.push_back(o->text + QLatin1Char('@') + QString::number(o->rect.left()) + QLatin1Char('/')
                                    + QString::number(o->rect.width()));
-        std::vector<QString> expectedHeadings{"部门@177/79", "奖金@256/59"};
+        std::vector<QString> expectedHeadings{"部门@177/76", "奖金@256/56"}; // clear of the next rule
         if (signature)
             expectedHeadings.push_back(" 签  名@315/60");
         EXPECT_EQ(headings, expectedHeadings);
@@ -380,13 +380,14 @@ TEST(SalarySheetLayout, CustomWidthsRunFromTheNameRuleWithTheDraggedWidths)
         for (const platform::ReportObject *o : unnamedTexts(detail))
             values.push_back(o->text + QLatin1Char('@') + QString::number(o->rect.left()) + QLatin1Char('/')
                              + QString::number(o->rect.width()) + QLatin1Char('/') + o->mask);
-        EXPECT_EQ(values, (std::vector<QString>{"[sDept]@177/79/", "[fItem2]@256/59/0.0"}));
+        // Values end clear of the rule after them.
+        EXPECT_EQ(values, (std::vector<QString>{"[sDept]@177/76/", "[fItem2]@256/56/0.0"}));
 
         std::vector<QString> totals;
         for (const platform::ReportObject *o : unnamedTexts(summary))
             totals.push_back(o->text + QLatin1Char('@') + QString::number(o->rect.left()) + QLatin1Char('/')
                              + QString::number(o->rect.width()));
-        EXPECT_EQ(totals, (std::vector<QString>{"[Sum(fItem2)]@255/59"})) << "totals for items only";
+        EXPECT_EQ(totals, (std::vector<QString>{"[Sum(fItem2)]@255/56"})) << "totals for items only";
 
         std::vector<double> rules{176, 255};
         if (signature)

@@ -84,7 +84,7 @@ platform::LaidOutReport laidOutForValues(Request r, Layout layout)
 {
     const platform::DataSet rows = salaryRows();
     const QString mask = r.layout.dialog ? r.layout.dialog->numberMask : r.numberMask;
-    r.valueWidths = itemValueWidths(rows, layout(r).itemFields, mask);
+    r.valueWidths = itemValueWidths(rows, layout(r).itemFields, mask, r.layout.dialog ? r.layout.dialog->fontSize : r.fontSize);
     SalaryReportLayout laid = layout(r);
     setHeadCount(laid, rows.rowCount());
     return laidOut(laid.report, rows);
