@@ -163,10 +163,9 @@ protected:
         const int port = ThrowawayServer::port();
         if (form == Form::Pairs)
             return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(folder).arg(port).arg(user, database);
-        return QStringLiteral("postgresql://%1@%2:%3/%4")
-            .arg(user, QString::fromLatin1(QUrl::toPercentEncoding(folder)))
-            .arg(port)
-            .arg(database);
+        // Built piece by piece: the encoded folder holds "%2F".
+        return QStringLiteral("postgresql://") + user + u'@' + QString::fromLatin1(QUrl::toPercentEncoding(folder))
+            + u':' + QString::number(port) + u'/' + database;
     }
     QString writePasswordFile(const QByteArray &lines)
     {
@@ -240,7 +239,10 @@ TEST_F(ServerStartCausesTest, EachFormStartsOrSaysWhyItCannot)
             LogCapture log;
             const size_t shownBefore = dialogs.seen().size();
             if (c.trouble == Trouble::None) {
-                EXPECT_TRUE(PrepareDatabase(dm())) << what;
+                EXPECT_TRUE(PrepareDatabase(dm())) << what << ": "
+                                                   << (dialogs.seen().size() > shownBefore
+                                                           ? dialogs.last().detail.toStdString()
+                                                           : std::string());
                 EXPECT_TRUE(dm().ADOConnectionHrms.isServer()) << what;
                 EXPECT_EQ(dialogs.seen().size(), shownBefore) << what;
                 dm().ADOConnectionHrms.close();

@@ -90,19 +90,23 @@ Attempt attempt(const ServerClientCalls &pq, const std::vector<ServerSetting> &s
     const std::unique_ptr<PGconn, decltype(pq.PQfinish)> connection(
         pq.PQconnectStartParams(keywords.data(), values.data(), 0), pq.PQfinish);
     Attempt result;
-    if (!connection || pq.PQstatus(connection.get()) == CONNECTION_BAD) {
+    if (!connection) {
         result.settingsRefused = true;
         return result;
     }
     pq.PQsetErrorVerbosity(connection.get(), PQERRORS_SQLSTATE);
-    const bool answered = completeConnection(pq, connection.get(), waitSeconds(settings));
-    result.connected = answered && pq.PQstatus(connection.get()) == CONNECTION_OK;
+    // A socket that is not there fails at once, before any step.
+    const bool finished = pq.PQstatus(connection.get()) == CONNECTION_BAD
+        || completeConnection(pq, connection.get(), waitSeconds(settings));
+    result.connected = finished && pq.PQstatus(connection.get()) == CONNECTION_OK;
     result.sqlState = lastSqlState(QString::fromUtf8(pq.PQerrorMessage(connection.get())));
     result.answered = !result.sqlState.isEmpty();
     result.needsPassword = pq.PQconnectionNeedsPassword(connection.get()) == 1;
     result.server = hostAndPort(pq.PQhost(connection.get()), pq.PQport(connection.get()));
     result.database = QString::fromUtf8(pq.PQdb(connection.get()));
     result.user = QString::fromUtf8(pq.PQuser(connection.get()));
+    // Settings libpq refuses leave it no server to try.
+    result.settingsRefused = !result.connected && QString::fromUtf8(pq.PQhost(connection.get())).isEmpty();
     return result;
 }
 
