@@ -3,6 +3,7 @@
 #include "core/startup/startup.h"
 #include "platform/db/query.h"
 #include "support/data_module_fixture.h"
+#include "support/log_capture.h"
 #include "support/refused_writes.h"
 
 #include "support/read_only_path.h"
@@ -419,22 +420,6 @@ TEST(Startup, AFileWithDamagedPagesInTheMiddleIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(folderState(t.env.folder()), folderBefore);
 }
 
-// Collects what the program logs while it lives.
-class LogCapture {
-public:
-    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList &lines()
-    {
-        static QStringList collected;
-        return collected;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) { lines() << message; }
-    QtMessageHandler m_previous = nullptr;
-};
-
 TEST(Startup, APasswordInProgramIniIsRefusedAndNeverShown)
 {
     const QString secret = QStringLiteral("Secret-7Q");
@@ -442,6 +427,7 @@ TEST(Startup, APasswordInProgramIniIsRefusedAndNeverShown)
         const char *what;
         const char *key;
         QString value;
+        const char *driver = nullptr; // as the test's database has it when null
     } cases[] = {
         {"a password in the connection text", "Connection", "host=db1 dbname=hrms password=" + secret},
         {"the keyword in other letters and spaced", "Connection", "PASSWORD = '" + secret + "' host=db1"},
@@ -449,12 +435,17 @@ TEST(Startup, APasswordInProgramIniIsRefusedAndNeverShown)
         {"a password key in other letters", "PASSWORD", secret},
         {"a URI with the password", "Connection", "postgresql://calvento:" + secret + "@db1/hrms"},
         {"a URI parameter", "Connection", "postgresql://db1/hrms?user=calvento&password=" + secret},
+        {"a URI parameter percent-encoded", "Connection", "postgresql://db1/hrms?%70assword=" + secret, "postgresql"},
+        {"a URI with the password, the server chosen", "Connection",
+         "postgresql://calvento:" + secret + "@db1:5432/hrms", "postgresql"},
     };
     for (const Case &c : cases) {
         DataModuleTest t;
         {
             QSettings ini(t.env.filePath("program.ini"), QSettings::IniFormat);
             ini.setValue(QStringLiteral("Database/%1").arg(QLatin1String(c.key)), c.value);
+            if (c.driver)
+                ini.setValue(QStringLiteral("Database/Driver"), QLatin1String(c.driver));
         }
         LogCapture::lines().clear();
         LogCapture log;
@@ -483,6 +474,35 @@ TEST(Startup, WordsThatOnlyContainPasswordAreNoPassword)
     }
     EXPECT_EQ(platform::readDatabaseLocation(ini, dir.filePath("HRMS.mdb")).connection,
               QString("host=db1 dbname=password_db user=nopassword"));
+}
+
+TEST(Startup, TheSingleKeysFollowTheConnectionTextInItsForm)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("program.ini");
+    struct Case {
+        const char *what;
+        const char *connection;
+        const char *host;
+        const char *expected;
+    } cases[] = {
+        {"key=value pairs", "dbname=hrms user=calvento", "db 1", "dbname=hrms user=calvento host='db 1'"},
+        {"an address", "postgresql://calvento@db1/hrms", "db 2", "postgresql://calvento@db1/hrms?host=db%202"},
+        {"an address with parameters", "postgresql://db1/hrms?user=calvento", "/run/pg",
+         "postgresql://db1/hrms?user=calvento&host=%2Frun%2Fpg"},
+        {"no text", "", "db1", "host=db1"},
+    };
+    for (const Case &c : cases) {
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            settings.clear();
+            settings.setValue("Database/Driver", "postgresql");
+            settings.setValue("Database/Connection", c.connection);
+            settings.setValue("Database/Host", c.host);
+        }
+        EXPECT_EQ(platform::readDatabaseLocation(ini, dir.filePath("HRMS.mdb")).connection, QString(c.expected))
+            << c.what;
+    }
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST_F(ServerDatabaseTest, TheSchemaToolFillsOnlyAnEmptyUtf8DatabaseInTheCOrder)
         buildServerDatabase(sqlDir(), connection);
         FAIL() << "filled a database twice";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.engineText().contains("already holds")) << e.engineText().toStdString();
+        EXPECT_TRUE(e.engineText().contains("中已经有")) << e.engineText().toStdString();
     }
     onMaintenance(QString("DROP DATABASE %1 WITH (FORCE)").arg(name));
 

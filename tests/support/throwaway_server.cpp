@@ -59,6 +59,10 @@ ThrowawayServer::ThrowawayServer() : m_folder(QDir::tempPath() + QStringLiteral(
         m_skipReason = QStringLiteral("initdb failed");
         return;
     }
+    if (!writeAccessRules()) {
+        m_skipReason = QStringLiteral("pg_hba.conf could not be written");
+        return;
+    }
     if (!start())
         m_skipReason = QStringLiteral("the server did not start");
 }
@@ -71,6 +75,17 @@ ThrowawayServer::~ThrowawayServer()
              QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
 }
 
+bool ThrowawayServer::writeAccessRules()
+{
+    QFile rules(m_folder.filePath(QStringLiteral("data/pg_hba.conf")));
+    if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray text = "local all " + passwordRole().toLatin1() + " scram-sha-256\nlocal all all trust\n";
+    return rules.write(text) == text.size();
+}
+
+int ThrowawayServer::port() { return kPort; }
+
 QString ThrowawayServer::connection(const QString &database) const
 {
     return QStringLiteral("host=%1 port=%2 user=calvento dbname=%3").arg(m_folder.path()).arg(kPort).arg(database);
@@ -82,6 +97,13 @@ void ThrowawayServer::createDatabase(const QString &name)
     maintenance.open(platform::DatabaseLocation::server(connection()));
     maintenance.executeScript(
         QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(name));
+}
+
+void ThrowawayServer::addPasswordRole(const QString &password)
+{
+    platform::Database maintenance;
+    maintenance.open(platform::DatabaseLocation::server(connection()));
+    maintenance.executeScript(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(passwordRole(), password));
 }
 
 bool ThrowawayServer::stop()

@@ -9,7 +9,8 @@ namespace testing_support {
 // A PostgreSQL server of one test's own, that the test may stop and start
 // again: a cluster in a temporary folder, reached only through a socket in
 // that folder, run as the postgres system user when the tests run as root.
-// Removed at the end. When the server programs are missing or the cluster
+// Every login is trusted but that of the role passwordRole(), which must give
+// its password (made by addPasswordRole). Removed at the end. When the server programs are missing or the cluster
 // cannot be made, available() is false and skipReason() says why.
 class ThrowawayServer {
 public:
@@ -23,14 +24,21 @@ public:
 
     // A libpq connection string for the named database of this server.
     QString connection(const QString &database = QStringLiteral("postgres")) const;
-    // Makes an empty database as the program needs it (UTF8, "C" collation).
+    // Where the server listens: the folder of its socket, and its port.
+    QString socketFolder() const { return m_folder.path(); }
+    static int port();
+    // Makes empty databases as the program needs them (UTF8, "C" collation).
     void createDatabase(const QString &name);
+
+    static QString passwordRole() { return QStringLiteral("calvento_pw"); }
+    void addPasswordRole(const QString &password);
 
     // Waits until the server has stopped, or answers again.
     bool stop();
     bool start();
 
 private:
+    bool writeAccessRules();
     bool run(const QString &program, const QStringList &arguments);
 
     QTemporaryDir m_folder;

@@ -3,6 +3,7 @@
 #include "core/datamodule/common_images.h"
 #include "core/backup/file_steps.h"
 #include "core/startup/database_settings.h"
+#include "core/startup/server_start.h"
 #include "platform/ui/dialogs.h"
 #include "platform/program_folder.h"
 
@@ -89,28 +90,47 @@ platform::DatabaseLocation TDMhrms::databaseLocation() const
                                           DatabaseFile());
 }
 
+namespace {
+// The one start-up message, with the cause found for it under the text (the
+// server does not answer, refuses the password, lacks the database, ...;
+// never a password) and the engine's own words as detail.
+void tellServerStartFailure(const platform::DbError &error, const platform::DatabaseLocation &location)
+{
+    const QString cause = ServerStartFailureCause(error, location);
+    platform::forgetRecentFailure();
+    platform::dialogs().message({DbMessages::ErrorCaption, DbMessages::OpenFailed, platform::DialogIcon::None,
+                                 platform::Ok, platform::NoButton, cause,
+                                 error.detail() == cause ? QString() : error.detail()});
+}
+} // namespace
+
 bool TDMhrms::OpenDatabase()
 {
     ADOConnectionHrms.close();
+    platform::DatabaseLocation location;
     try {
-        // A file without the program's tables (an empty file, another
-        // program's database) is refused before anything is written to it.
-        ADOConnectionHrms.open(databaseLocation(), {QStringLiteral("tLogin"), QStringLiteral("tModule")});
-        if (ADOConnectionHrms.isServer()) {
+        location = databaseLocation();
+        if (location.isServer()) {
+            ADOConnectionHrms.open(location);
             // No server database ever had an older version: one without the
             // schema or below 8.6 is not ours to upgrade.
-            const QVariant version =
-                ADOConnectionHrms.scalar(QStringLiteral("SELECT fValue FROM sthrmsBaseInfo WHERE iType=28"));
-            if (std::lround(version.toDouble() * 10) < 86)
-                throw platform::DbError(QStringLiteral("The server database holds no schema at version 8.6."));
+            if (!ServerHoldsCurrentSchema(ADOConnectionHrms))
+                throw platform::DbError(ServerNotFilledText());
+        } else {
+            // A file without the program's tables (an empty file, another
+            // program's database) is refused before anything is written to it.
+            ADOConnectionHrms.open(location, {QStringLiteral("tLogin"), QStringLiteral("tModule")});
         }
         return true;
     } catch (const platform::PasswordInSettings &) {
         platform::notice(DbMessages::ErrorCaption, platform::PasswordInSettings::text(), platform::DialogIcon::Error);
         return false;
-    } catch (const platform::DbError &) {
+    } catch (const platform::DbError &e) {
         ADOConnectionHrms.close();
-        platform::databaseErrorBox(DbMessages::OpenFailed);
+        if (location.isServer())
+            tellServerStartFailure(e, location);
+        else
+            platform::databaseErrorBox(DbMessages::OpenFailed);
         return false;
     }
 }

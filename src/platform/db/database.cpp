@@ -5,6 +5,7 @@
 #include "platform/db/lock_wait.h"
 #include "platform/db/query.h"
 #include "platform/db/server_client_library.h"
+#include "platform/db/server_connection.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -30,18 +31,6 @@ void run(QSqlDatabase &db, const QString &sql)
 // The server's settings that make it answer as the file does: a lock that a
 // crashed client never releases is held no longer than its connection, and a
 // wait for a lock ends with the server's message rather than a hang.
-QString serverConnectOptions(const QString &connection)
-{
-    QString options = connection;
-    if (!connection.contains(QLatin1String("connect_timeout")))
-        options += QStringLiteral(" connect_timeout=10");
-    if (!connection.contains(QLatin1String("application_name")))
-        options += QStringLiteral(" application_name=calvento");
-    // The driver reads ";" as a separator of its options.
-    options.replace(u';', u' ');
-    return options.trimmed();
-}
-
 void openServer(QSqlDatabase &db, const QString &connection)
 {
     db.setConnectOptions(serverConnectOptions(connection));
@@ -174,14 +163,14 @@ bool serverConnectionBroken(const QSqlDatabase &db)
     if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
         return true;
     PGconn *connection = *static_cast<PGconn *const *>(v.data());
-    const ServerClientLibrary &pq = serverClientLibrary();
-    if (!connection || !pq.status)
+    const ServerClientCalls *pq = serverClientLibrary();
+    if (!connection || !pq)
         return true;
     // The first read takes the server's farewell, the second meets the end
     // of the connection.
-    for (int read = 0; read < 2 && pq.status(connection) == CONNECTION_OK; ++read)
-        pq.consumeInput(connection);
-    return pq.status(connection) != CONNECTION_OK;
+    for (int read = 0; read < 2 && pq->PQstatus(connection) == CONNECTION_OK; ++read)
+        pq->PQconsumeInput(connection);
+    return pq->PQstatus(connection) != CONNECTION_OK;
 }
 
 // False once the engine is back in autocommit mode.

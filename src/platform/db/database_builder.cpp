@@ -4,11 +4,13 @@
 #include "platform/db/db_error.h"
 #include "platform/db/password_hash.h"
 #include "platform/db/query.h"
+#include "platform/db/server_connect_cause.h"
 #include "platform/db/server_schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace platform {
@@ -103,6 +105,31 @@ void numberRowsAsSQLiteDoes(Database &db)
 // every new database, so that no two databases share one.
 const char kSaltAdminPassword[] = "UPDATE tLogin SET uPassword=:Hash WHERE uID='admin'";
 
+// A name as the server's SQL takes it: plain when it is a plain lower-case
+// name, otherwise in double quotes.
+QString sqlName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    if (plain.match(name).hasMatch())
+        return name;
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+// The statements the refusals give the administrator, each on a line of its own.
+QString createDatabaseStatement(const QString &database, const QString &owner)
+{
+    return QStringLiteral("    CREATE DATABASE %1 OWNER %2 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' "
+                          "TEMPLATE template0;")
+        .arg(sqlName(database), sqlName(owner));
+}
+
+QString dropDatabaseStatement(const QString &database)
+{
+    return QStringLiteral("    DROP DATABASE %1;").arg(sqlName(database));
+}
+
 } // namespace
 
 void buildDatabase(const QString &sqlDir, const QString &targetPath, SchemaVariant variant)
@@ -130,29 +157,51 @@ void buildDatabase(const QString &sqlDir, const QString &targetPath, SchemaVaria
         throw DbError(QStringLiteral("无法把新数据库移到%1").arg(targetPath));
 }
 
+// The refusals say in Chinese what to do instead, with the statement that
+// makes a suitable empty database; a server that cannot be connected to is
+// refused with the cause and libpq's text on the next line.
 void buildServerDatabase(const QString &sqlDir, const QString &connection)
 {
     const QDir dir(sqlDir);
     Database db;
-    db.open(DatabaseLocation::server(connection));
+    try {
+        db.open(DatabaseLocation::server(connection));
+    } catch (const DbError &e) {
+        const QString cause = serverConnectCause(connection);
+        if (cause.isEmpty())
+            throw;
+        throw DbError(cause + u'\n' + e.detail(), {}, e.failure());
+    }
 
     Query q(db);
-    q.setSql(QStringLiteral("SELECT pg_encoding_to_char(encoding) AS sEncoding, datcollate AS sCollate "
+    q.setSql(QStringLiteral("SELECT current_database() AS sDatabase, current_user AS sOwner, "
+                            "pg_encoding_to_char(encoding) AS sEncoding, datcollate AS sCollate "
                             "FROM pg_database WHERE datname = current_database()"));
     q.open();
+    const QString database = q.asString(QStringLiteral("sDatabase"));
+    const QString owner = q.asString(QStringLiteral("sOwner"));
     const QString encoding = q.asString(QStringLiteral("sEncoding"));
     const QString collation = q.asString(QStringLiteral("sCollate"));
+    q.close();
     if (encoding != QLatin1String("UTF8") || (collation != QLatin1String("C") && collation != QLatin1String("POSIX")))
-        throw DbError(QStringLiteral("The database has encoding %1 and collation %2; it must be created with "
-                                     "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0, so that "
-                                     "text sorts as in an SQLite file.")
-                          .arg(encoding, collation));
+        throw DbError(QStringLiteral("数据库“%1”的编码是 %2、排序规则是 %3，没有填充：本系统需要 UTF8 编码和“C”"
+                                     "排序规则，文字的排序和比较才与数据库文件相同。请先确认这个数据库中没有要保留"
+                                     "的数据，再在服务器上（以 postgres 用户执行 psql）删除它，按要求重新建立：\n"
+                                     "%4\n%5\n然后再执行 calvento-mkdb。")
+                          .arg(database, encoding, collation, dropDatabaseStatement(database),
+                               createDatabaseStatement(database, owner)));
     const int tables = db.scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables "
                                                 "WHERE table_schema = current_schema()"))
                            .toInt();
     if (tables > 0)
-        throw DbError(QStringLiteral("The database already holds %1 tables; only an empty database is filled.")
-                          .arg(tables));
+        throw DbError(QStringLiteral("数据库“%1”中已经有 %2 个表，没有填充：calvento-mkdb 只填充空数据库，"
+                                     "不会改动已有的数据。这个数据库已经由 calvento-mkdb 建好时，不需要再执行"
+                                     "本命令，程序可以直接使用它。要另建一个新的数据库，请在服务器上（以 postgres "
+                                     "用户执行 psql）建立一个空数据库，例如：\n%3\n然后对它执行 calvento-mkdb，"
+                                     "并把各台电脑 program.ini 中的数据库名称改成它。")
+                          .arg(database)
+                          .arg(tables)
+                          .arg(createDatabaseStatement(database + QStringLiteral("_new"), owner)));
 
     auto runFile = [&db](const QString &path, bool translate) {
         const QString sql = readSql(path);

@@ -1,8 +1,11 @@
 #include "platform/db/database_location.h"
 
+#include "platform/db/server_connection.h"
+
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
+#include <QUrl>
 #include <algorithm>
 
 namespace platform {
@@ -61,6 +64,9 @@ QString PasswordInSettings::text()
                           "请从 program.ini 删除密码，改写在本人的 ~/.pgpass 文件中（权限 600），然后重新启动程序。");
 }
 
+// The connection text may take either of libpq's forms ("key=value ..." or a
+// "postgresql://" address); the single keys follow it in the syntax of its
+// form, and so take precedence over it.
 DatabaseLocation readDatabaseLocation(const QString &iniPath, const QString &defaultFile)
 {
     QSettings ini(iniPath, QSettings::IniFormat);
@@ -79,16 +85,28 @@ DatabaseLocation readDatabaseLocation(const QString &iniPath, const QString &def
         && driver != QLatin1String("qpsql"))
         return DatabaseLocation::sqliteFile(defaultFile);
 
-    QStringList parts;
-    if (!connection.isEmpty())
-        parts << connection;
+    // Read as libpq reads it, which finds a password however an address spells it.
+    if (serverConnectionHoldsPassword(connection))
+        throw PasswordInSettings();
+
+    // The single keys come after the text and so take precedence over it,
+    // in the syntax of the text's form.
+    const bool address = isServerAddress(connection);
+    QString combined = connection;
     static const std::pair<const char *, const char *> kSingleKeys[] = {
         {"Service", "service"}, {"Host", "host"}, {"Port", "port"}, {"Database", "dbname"}, {"User", "user"}};
     for (const auto &[key, libpqKey] : kSingleKeys) {
-        if (const QString value = text(key); !value.isEmpty())
-            parts << QString::fromLatin1(libpqKey) + u'=' + connectionValue(value);
+        const QString value = text(key);
+        if (value.isEmpty())
+            continue;
+        if (address)
+            combined += (combined.contains(u'?') ? u'&' : u'?') + QString::fromLatin1(libpqKey) + u'='
+                + QString::fromLatin1(QUrl::toPercentEncoding(value));
+        else
+            combined += (combined.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromLatin1(libpqKey) + u'='
+                + connectionValue(value);
     }
-    return DatabaseLocation::server(parts.join(u' '));
+    return DatabaseLocation::server(combined);
 }
 
 } // namespace platform

@@ -1,21 +1,15 @@
 #include "platform/db/server_client_library.h"
 
-#include "platform/shared_library.h"
-
 namespace platform {
 
-const ServerClientLibrary &serverClientLibrary()
+const ServerClientCalls *serverClientLibrary()
 {
-    static const ServerClientLibrary calls = [] {
-        // Already loaded by the driver whenever a server connection exists.
+    static const ServerClientCalls *const calls = []() -> const ServerClientCalls * {
         static const SharedLibrary library(CALVENTO_LIBPQ_FILE);
+        static ServerClientCalls found;
         CallResolver resolve(library);
-        ServerClientLibrary found;
-        resolve("PQstatus", found.status);
-        resolve("PQconsumeInput", found.consumeInput);
-        if (!resolve.missing().empty())
-            found = {};
-        return found;
+        found.resolveWith(resolve);
+        return resolve.missing().empty() ? &found : nullptr;
     }();
     return calls;
 }

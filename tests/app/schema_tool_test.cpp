@@ -1,0 +1,204 @@
+#include "platform/db/database.h"
+#include "support/test_environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// calvento-mkdb as an administrator meets it: copied with the program's
+// folder alone, far from any source tree, run from another folder.
+namespace {
+
+using testing_support::TestEnvironment;
+
+const QString kProgramFolder = QStringLiteral(CALVENTO_PROGRAM_FOLDER);
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(source);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+// A refusal's sentences, without the SQL it gives on lines of their own.
+QString sentencesOf(const QString &errors)
+{
+    QStringList lines = errors.split(u'\n');
+    lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("    ")); });
+    return lines.join(u'\n');
+}
+
+// Three Latin words in a row make an English sentence; names such as
+// calvento-mkdb, program.ini or UTF8 stand alone among Chinese words.
+bool holdsEnglishSentence(const QString &text)
+{
+    static const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}[ ,]+[A-Za-z]{2,}[ ,]+[A-Za-z]{2,}"));
+    return words.match(text).hasMatch();
+}
+
+class SchemaToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.isValid() && elsewhere.isValid());
+        const QString tool = program.filePath("calvento-mkdb");
+        ASSERT_TRUE(QFile::copy(kProgramFolder + QStringLiteral("/calvento-mkdb"), tool));
+        ASSERT_TRUE(QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner));
+        ASSERT_TRUE(copyFolder(kProgramFolder + QStringLiteral("/db"), program.filePath("db")));
+    }
+
+    ToolRun run(const QStringList &arguments)
+    {
+        QProcess tool;
+        tool.setWorkingDirectory(elsewhere.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("CALVENTO_DB_SQL_DIR"));
+        tool.setProcessEnvironment(environment);
+        tool.start(program.filePath("calvento-mkdb"), arguments);
+        if (!tool.waitForFinished(120000))
+            return {};
+        return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+                QString::fromUtf8(tool.readAllStandardError())};
+    }
+
+    static double versionOf(const platform::DatabaseLocation &location)
+    {
+        platform::Database db;
+        db.open(location, {QStringLiteral("tLogin"), QStringLiteral("tModule")});
+        return db.scalar(QStringLiteral("SELECT fValue FROM sthrmsBaseInfo WHERE iType=28")).toDouble();
+    }
+
+    QTemporaryDir program;   // the copy of the program's folder
+    QTemporaryDir elsewhere; // where the administrator stands
+};
+
+TEST_F(SchemaToolTest, MakesADatabaseFromTheSqlBesideIt)
+{
+    const QString made = elsewhere.filePath("new.mdb");
+    const ToolRun result = run({"--out", made});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_NEAR(versionOf(platform::DatabaseLocation::sqliteFile(made)), 8.6, 1e-9);
+}
+
+TEST_F(SchemaToolTest, AnSqlFolderNamedOnTheCommandLineIsUsedInstead)
+{
+    const QString moved = elsewhere.filePath("sql");
+    ASSERT_TRUE(QDir().rename(program.filePath("db"), moved));
+
+    const ToolRun missing = run({"--out", elsewhere.filePath("a.mdb")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.errors.startsWith(QStringLiteral("calvento-mkdb："))) << missing.errors.toStdString();
+    EXPECT_TRUE(missing.errors.contains(program.filePath("db"))) << missing.errors.toStdString();
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("--sql"))) << missing.errors.toStdString();
+    EXPECT_FALSE(holdsEnglishSentence(missing.errors)) << missing.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(elsewhere.filePath("a.mdb")));
+
+    const QString made = elsewhere.filePath("b.mdb");
+    const ToolRun named = run({"--sql", moved, "--out", made});
+    ASSERT_EQ(named.exitCode, 0) << named.errors.toStdString();
+    EXPECT_NEAR(versionOf(platform::DatabaseLocation::sqliteFile(made)), 8.6, 1e-9);
+}
+
+TEST_F(SchemaToolTest, UsageIsToldInChinese)
+{
+    const ToolRun result = run({"--what"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.errors.startsWith(QStringLiteral("用法："))) << result.errors.toStdString();
+}
+
+class SchemaToolServerTest : public SchemaToolTest {
+protected:
+    void SetUp() override
+    {
+        if (TestEnvironment::testServer().isEmpty())
+            GTEST_SKIP() << "needs a database server (CALVENTO_TEST_SERVER)";
+        SchemaToolTest::SetUp();
+    }
+    void TearDown() override
+    {
+        for (const QString &name : made)
+            onMaintenance(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    }
+    static void onMaintenance(const QString &sql)
+    {
+        platform::Database maintenance;
+        maintenance.open(platform::DatabaseLocation::server(TestEnvironment::serverConnection("postgres")));
+        maintenance.executeScript(sql);
+    }
+    // An empty database of this test process, as the statement makes it.
+    QString createDatabase(const QString &suffix, const QString &options)
+    {
+        const QString name = QStringLiteral("mkdb_%1_%2").arg(QCoreApplication::applicationPid()).arg(suffix);
+        onMaintenance(QStringLiteral("CREATE DATABASE %1 %2 TEMPLATE template0").arg(name, options));
+        made << name;
+        return name;
+    }
+    QStringList made;
+};
+
+TEST_F(SchemaToolServerTest, FillsAnEmptyDatabaseOnceAndRefusesInChineseWithTheStepToTake)
+{
+    const QString name = createDatabase("filled", "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+    const QString connection = TestEnvironment::serverConnection(name);
+    const ToolRun filled = run({"--server", connection});
+    ASSERT_EQ(filled.exitCode, 0) << filled.errors.toStdString();
+    EXPECT_NEAR(versionOf(platform::DatabaseLocation::server(connection)), 8.6, 1e-9);
+
+    const QString otherCollation = createDatabase("latin", "ENCODING 'SQL_ASCII' LC_COLLATE 'C' LC_CTYPE 'C'");
+    struct Case {
+        const char *what;
+        QString database;
+        QString says;
+        QString step;
+    } cases[] = {
+        {"a database already filled", name, QStringLiteral("数据库“%1”中已经有").arg(name),
+         QStringLiteral("    CREATE DATABASE %1_new OWNER calvento ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' "
+                        "TEMPLATE template0;")
+             .arg(name)},
+        {"another encoding", otherCollation,
+         QStringLiteral("数据库“%1”的编码是 SQL_ASCII、排序规则是 C，没有填充").arg(otherCollation),
+         QStringLiteral("    DROP DATABASE %1;\n    CREATE DATABASE %1 OWNER calvento ENCODING 'UTF8' "
+                        "LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0;")
+             .arg(otherCollation)},
+    };
+    for (const Case &c : cases) {
+        const ToolRun refused = run({"--server", TestEnvironment::serverConnection(c.database)});
+        EXPECT_EQ(refused.exitCode, 1) << c.what;
+        EXPECT_TRUE(refused.errors.startsWith(QStringLiteral("calvento-mkdb：") + c.says))
+            << c.what << ": " << refused.errors.toStdString();
+        EXPECT_TRUE(refused.errors.contains(c.step)) << c.what << ": " << refused.errors.toStdString();
+        EXPECT_FALSE(holdsEnglishSentence(sentencesOf(refused.errors))) << c.what << ": " << refused.errors.toStdString();
+    }
+    platform::Database untouched;
+    untouched.open(platform::DatabaseLocation::server(TestEnvironment::serverConnection(otherCollation)));
+    EXPECT_TRUE(untouched.tableNames().isEmpty());
+}
+
+TEST_F(SchemaToolServerTest, AServerItCannotReachIsNamedWithTheCause)
+{
+    const QString server = TestEnvironment::serverConnection("hrms");
+    const QString host = server.section("host=", 1).section(u' ', 0, 0);
+    const ToolRun result = run({"--server", QStringLiteral("host=%1 port=1 dbname=hrms").arg(host)});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.errors.startsWith(QStringLiteral("calvento-mkdb：无法连接到数据库服务器 %1:1：").arg(host)))
+        << result.errors.toStdString();
+    // libpq's own words follow on the next line.
+    EXPECT_GE(result.errors.trimmed().count(u'\n'), 1) << result.errors.toStdString();
+}
+
+} // namespace
