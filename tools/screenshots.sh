@@ -36,6 +36,11 @@ INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, sTitl
   (2, 'A002', '李四', '01', '总部', '女', '经理', '31010419850615002X', '6222020200112233446', 2),
   (3, 'B001', '欧阳修文', '02', '工厂', '男', '工人', '440305199012120011', '6222020200112233447', 2);
 INSERT INTO stsysuit (iSuitNo, sSuitName, iflag) VALUES (1, '工资', 1);
+INSERT INTO stsySalaryItem (iSalaryItemNo, iSuitNo, sSalaryItemName, fItemValue, iflag, sFormula, sFormulaText) VALUES
+  (10, 1, '基本工资', 0, 1, ':g10@', '基本工资'), (11, 1, '奖金', 0, 1, ':g11@', '奖金'),
+  (12, 1, '实发工资', 0, 1, ':g10@ +:g11@', '基本工资 +奖金');
+UPDATE sthrmsSerial SET iValue = 12 WHERE iTypeId = 7 AND iValue < 12;
+INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (1, 1, 0), (2, 1, 0), (3, 1, 0);
 INSERT INTO stsyTitle (iBatchNo, iSuitNo, sSalaryDate, sItemsName, sFormula, iSalaryItemNo) VALUES
   (1, 1, '$MONTH', '基本工资', ':g10@', 10), (1, 1, '$MONTH', '奖金', ':g11@', 11),
   (1, 1, '$MONTH', '实发工资', ':g10@ +:g11@', 12);
