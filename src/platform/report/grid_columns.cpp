@@ -1,0 +1,117 @@
+#include "platform/report/grid_columns.h"
+
+#include "platform/report/text_fit.h"
+
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <numeric>
+
+namespace platform {
+
+namespace {
+
+// Room kept beside a figure beyond its measured width: the printed glyphs may
+// round a little wider than they measure.
+constexpr double kFigureSlack = 1.5;
+// A text column gives room to the figures down to this many characters.
+const QString kNarrowestText = QStringLiteral("字字字字");
+
+// The widest run of the text that a line cannot be broken inside (a word, a
+// figure, or a single Chinese character), as the text layout breaks lines.
+double widestUnbreakable(const QString &text, const ReportFont &font)
+{
+    double widest = 0;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    while (breaks.toNextBoundary() >= 0) {
+        const qsizetype end = breaks.position();
+        if (end > start)
+            widest = std::max(widest, measureTextWidth(text.mid(start, end - start).trimmed(), font));
+        start = end;
+    }
+    return widest;
+}
+
+bool isFigureColumn(const QStringList &values)
+{
+    bool any = false;
+    for (const QString &value : values) {
+        if (value.trimmed().isEmpty())
+            continue;
+        if (!isFigureText(value))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+double widestValue(const QStringList &values, const ReportFont &font)
+{
+    double widest = 0;
+    for (const QString &value : values)
+        widest = std::max(widest, measureTextWidth(value.trimmed(), font));
+    return widest;
+}
+
+// Takes `excess` from the columns' widths above their floors, from each in
+// proportion to what it can give.
+void takeRoom(QList<double> &widths, const QList<double> &floors, double excess)
+{
+    double spare = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        spare += std::max(widths[i] - floors[i], 0.0);
+    if (spare <= 0 || excess <= 0)
+        return;
+    const double share = std::min(excess / spare, 1.0);
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        widths[i] -= std::max(widths[i] - floors[i], 0.0) * share;
+}
+
+} // namespace
+
+bool isFigureText(const QString &text)
+{
+    static const QRegularExpression figure(
+        QStringLiteral("^\\s*(?:[-+]?(?=[\\d,.]*\\d)[\\d,]*(?:\\.\\d*)?%?|\\d{17}[Xx])\\s*$"));
+    return figure.match(text).hasMatch();
+}
+
+GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double printableWidth, bool stretch,
+                             const ReportFont &cellFont, const ReportFont &captionFont, double padding)
+{
+    GridColumnFit fit;
+    QList<double> floors;
+    QList<int> repeated;
+    double total = 0;
+    for (const GridColumnTexts &c : columns)
+        total += std::max(c.width, 1.0);
+    const double stretchBy = stretch && total > 0 ? printableWidth / total : 1.0;
+    const double narrowestText = measureTextWidth(kNarrowestText, cellFont) + 2 * padding;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const GridColumnTexts &c = columns[i];
+        const bool figure = isFigureColumn(c.values);
+        double unbreakable = widestUnbreakable(c.caption, captionFont);
+        for (const QString &value : c.values)
+            unbreakable = std::max(unbreakable, widestUnbreakable(value, cellFont));
+        const double shown = std::max(c.width, 1.0) * stretchBy;
+        const double smallest = unbreakable + 2 * padding + kFigureSlack;
+        double width = std::max(shown, smallest);
+        if (figure)
+            width = std::max(width, widestValue(c.values, cellFont) + 2 * padding + kFigureSlack);
+        fit.widths << width;
+        fit.figures << figure;
+        floors << (figure ? width : std::max(smallest, std::min(shown, narrowestText)));
+        if (c.repeated)
+            repeated << int(i);
+    }
+    const double used = std::accumulate(fit.widths.begin(), fit.widths.end(), 0.0);
+    takeRoom(fit.widths, floors, used - printableWidth);
+
+    const double minimumScale = std::min(1.0, kMinimumReadablePointSize / std::max(cellFont.pointSize, 0.1));
+    fit.plan = planColumns(fit.widths, printableWidth, minimumScale, repeated);
+    return fit;
+}
+
+} // namespace platform
