@@ -81,15 +81,17 @@ TEST(GridColumns, TextsGiveRoomDownToFourCharactersAndTheirWidestWord)
         column("应发", 10, {"1234567890.12"}),
         column("扣款", 10, {"1234567890.12"}),
     };
-    const GridColumnFit fit = fitGridColumns(columns, 300, true, kCell, kCaption, kPadding);
+    const GridColumnFit fit = fitGridColumns(columns, 450, true, kCell, kCaption, kPadding);
     EXPECT_NEAR(fit.widths[0], fourCharacters, 0.01);
     EXPECT_GE(fit.widths[1], measureTextWidth("someone.with.a.long.address@example.com", kCell) + 2 * kPadding);
     // A column narrower than four characters keeps what it was given.
     EXPECT_LT(fit.widths[2], fourCharacters);
-    EXPECT_GE(fit.widths[2], measureTextWidth("代码", kCaption) + 2 * kPadding);
+    EXPECT_GE(fit.widths[2], measureTextWidth("AB", kCell) + 2 * kPadding);
+    EXPECT_GE(fit.widths[2], measureTextWidth("代", kCaption) + 2 * kPadding); // its caption wraps
     // Then the whole sheet is scaled to the paper.
     EXPECT_LT(fit.plan.scale, 1.0);
-    EXPECT_NEAR(sum(fit.widths) * fit.plan.scale, 300, 0.01);
+    EXPECT_EQ(fit.plan.pages.size(), 1);
+    EXPECT_NEAR(sum(fit.widths) * fit.plan.scale, 450, 0.01);
 }
 
 TEST(GridColumns, BelowTheReadableSizeColumnsGoOnAcrossWithTheRepeatedOnes)

@@ -20,15 +20,20 @@ const QString kNarrowestText = QStringLiteral("字字字字");
 
 // The widest run of the text that a line cannot be broken inside (a word, a
 // figure, or a single Chinese character), as the text layout breaks lines.
-double widestUnbreakable(const QString &text, const ReportFont &font)
+QString widestUnbreakable(const QString &text, const ReportFont &font)
 {
-    double widest = 0;
+    QString widest;
+    double widestWidth = 0;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     qsizetype start = 0;
     while (breaks.toNextBoundary() >= 0) {
         const qsizetype end = breaks.position();
-        if (end > start)
-            widest = std::max(widest, measureTextWidth(text.mid(start, end - start).trimmed(), font));
+        const QString piece = text.mid(start, end - start).trimmed();
+        const double width = measureTextWidth(piece, font);
+        if (width > widestWidth) {
+            widest = piece;
+            widestWidth = width;
+        }
         start = end;
     }
     return widest;
@@ -84,6 +89,9 @@ GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double print
     GridColumnFit fit;
     QList<double> floors;
     QList<int> repeated;
+    // What must stand on one line in each column: its widest unbreakable
+    // word, of its caption and of its cells, and a figure column's values.
+    QList<QPair<QString, QString>> unbreakable; // in the caption's font, in the cells' font
     double total = 0;
     for (const GridColumnTexts &c : columns)
         total += std::max(c.width, 1.0);
@@ -92,11 +100,20 @@ GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double print
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const GridColumnTexts &c = columns[i];
         const bool figure = isFigureColumn(c.values);
-        double unbreakable = widestUnbreakable(c.caption, captionFont);
-        for (const QString &value : c.values)
-            unbreakable = std::max(unbreakable, widestUnbreakable(value, cellFont));
+        QString widestWord;
+        double widestWordWidth = 0;
+        for (const QString &value : c.values) {
+            const QString word = widestUnbreakable(value, cellFont);
+            const double width = measureTextWidth(word, cellFont);
+            if (width > widestWordWidth) {
+                widestWord = word;
+                widestWordWidth = width;
+            }
+        }
+        unbreakable.append({widestUnbreakable(c.caption, captionFont), widestWord});
         const double shown = std::max(c.width, 1.0) * stretchBy;
-        const double smallest = unbreakable + 2 * padding + kFigureSlack;
+        const double smallest =
+            std::max(measureTextWidth(unbreakable[i].first, captionFont), widestWordWidth) + 2 * padding + kFigureSlack;
         double width = std::max(shown, smallest);
         if (figure)
             width = std::max(width, widestValue(c.values, cellFont) + 2 * padding + kFigureSlack);
@@ -110,7 +127,33 @@ GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double print
     takeRoom(fit.widths, floors, used - printableWidth);
 
     const double minimumScale = std::min(1.0, kMinimumReadablePointSize / std::max(cellFont.pointSize, 0.1));
-    fit.plan = planColumns(fit.widths, printableWidth, minimumScale, repeated);
+    // A smaller font is not exactly as much narrower: its glyphs round to
+    // their own widths. At the scale found, a column too narrow for what it
+    // must hold on one line widens, and the plan is made again.
+    for (int round = 0; round < 8; ++round) {
+        fit.plan = planColumns(fit.widths, printableWidth, minimumScale, repeated);
+        const double scale = fit.plan.scale;
+        if (scale >= 1)
+            break;
+        ReportFont cells = cellFont;
+        cells.pointSize *= scale;
+        ReportFont captions = captionFont;
+        captions.pointSize *= scale;
+        bool widened = false;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            double text = std::max(measureTextWidth(unbreakable[i].first, captions),
+                                   measureTextWidth(unbreakable[i].second, cells));
+            if (fit.figures[i])
+                text = std::max(text, widestValue(columns[i].values, cells));
+            const double needed = (text + kFigureSlack) / scale + 2 * padding;
+            if (needed > fit.widths[i]) {
+                fit.widths[i] = needed + kFigureSlack;
+                widened = true;
+            }
+        }
+        if (!widened)
+            break;
+    }
     return fit;
 }
 

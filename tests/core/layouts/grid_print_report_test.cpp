@@ -178,6 +178,9 @@ TEST(GridPrintReport, WideValuesArePrintedWholeInsideTheirCells)
             }
         }
         const std::set<double> sizes = grid.valueSizes();
+        for (const grid_print_reading::ReadCell &c : grid.cells)
+            if (c.row >= 0 && c.pointSize != *sizes.rbegin())
+                ADD_FAILURE() << c.text.toStdString() << " " << c.pointSize << " vs " << *sizes.rbegin();
         ASSERT_EQ(sizes.size(), 1u);
         EXPECT_GE(*sizes.begin(), 6.0);
         // Columns that go on across pages repeat the number and the name.
