@@ -16,7 +16,7 @@ namespace {
 // round a little wider than they measure.
 constexpr double kFigureSlack = 1.5;
 // A text column gives room to the figures down to this many characters.
-const QString kNarrowestText = QStringLiteral("字字字字");
+const QString kNarrowestText = QStringLiteral("字字");
 
 // The widest run of the text that a line cannot be broken inside (a word, a
 // figure, or a single Chinese character), as the text layout breaks lines.
@@ -92,10 +92,6 @@ GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double print
     // What must stand on one line in each column: its widest unbreakable
     // word, of its caption and of its cells, and a figure column's values.
     QList<QPair<QString, QString>> unbreakable; // in the caption's font, in the cells' font
-    double total = 0;
-    for (const GridColumnTexts &c : columns)
-        total += std::max(c.width, 1.0);
-    const double stretchBy = stretch && total > 0 ? printableWidth / total : 1.0;
     const double narrowestText = measureTextWidth(kNarrowestText, cellFont) + 2 * padding;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const GridColumnTexts &c = columns[i];
@@ -111,7 +107,7 @@ GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double print
             }
         }
         unbreakable.append({widestUnbreakable(c.caption, captionFont), widestWord});
-        const double shown = std::max(c.width, 1.0) * stretchBy;
+        const double shown = std::max(c.width, 1.0);
         const double smallest =
             std::max(measureTextWidth(unbreakable[i].first, captionFont), widestWordWidth) + 2 * padding + kFigureSlack;
         double width = std::max(shown, smallest);
@@ -123,10 +119,21 @@ GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double print
         if (c.repeated)
             repeated << int(i);
     }
-    const double used = std::accumulate(fit.widths.begin(), fit.widths.end(), 0.0);
-    takeRoom(fit.widths, floors, used - printableWidth);
-
     const double minimumScale = std::min(1.0, kMinimumReadablePointSize / std::max(cellFont.pointSize, 0.1));
+    const double used = std::accumulate(fit.widths.begin(), fit.widths.end(), 0.0);
+    if (used <= printableWidth) {
+        if (stretch && used > 0)
+            for (double &width : fit.widths)
+                width *= printableWidth / used;
+    } else {
+        // Columns that go on over pages across have room enough: the texts
+        // keep their widths then.
+        const QList<double> asShown = fit.widths;
+        takeRoom(fit.widths, floors, used - printableWidth);
+        if (planColumns(fit.widths, printableWidth, minimumScale, repeated).pages.size() > 1)
+            fit.widths = asShown;
+    }
+
     // A smaller font is not exactly as much narrower: its glyphs round to
     // their own widths. At the scale found, a column too narrow for what it
     // must hold on one line widens, and the plan is made again.

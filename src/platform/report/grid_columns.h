@@ -32,13 +32,14 @@ struct GridColumnFit {
     ColumnPlan plan;      // scale of the sheet and the columns of each page across
 };
 
-// How a grid's columns go across the paper. Stretched columns are first made
-// to fill the printable width in the grid's proportions. A figure column then
-// widens to its widest value, taking the room from the text columns, which
-// give it down to a few characters (never below their widest unbreakable
-// word). When the columns are still wider than the paper, the whole sheet is
-// scaled down by one factor; below the smallest readable size the columns go
-// on over pages across, the repeated ones on each (see planColumns).
+// How a grid's columns go across the paper. Each column starts as wide as the
+// grid shows it, a figure column as wide as its widest value, no column
+// narrower than its widest unbreakable word. Columns narrower than the paper
+// are stretched to fill it when asked; wider ones take room from the text
+// columns, down to two characters. When the columns are still wider than the
+// paper, the whole sheet is scaled down by one factor; below the smallest
+// readable size the columns go on over pages across, the repeated ones on
+// each, the texts as wide as the grid shows them (see planColumns).
 // `padding` is the space on either side of a cell's text.
 GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double printableWidth, bool stretch,
                              const ReportFont &cellFont, const ReportFont &captionFont, double padding);
