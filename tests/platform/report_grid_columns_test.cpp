@@ -65,14 +65,14 @@ TEST(GridColumns, AFigureWidensToItsWidestValueTakingRoomFromTheTexts)
     EXPECT_NEAR(sum(fit.widths), 400, 0.01);
     EXPECT_GE(fit.widths[2], figureWidth("1234567890.12"));
     EXPECT_GE(fit.widths[3], figureWidth("11010119900101123X"));
-    // The two texts gave the same share of what they had beyond two characters.
+    // The two texts gave the same share of what they had beyond three characters.
     EXPECT_LT(fit.widths[0], 100);
     EXPECT_NEAR(fit.widths[0], fit.widths[1], 0.01);
 }
 
-TEST(GridColumns, TextsGiveRoomDownToTwoCharactersAndTheirWidestWord)
+TEST(GridColumns, TextsGiveRoomDownToThreeCharactersAndTheirWidestWord)
 {
-    const double twoCharacters = measureTextWidth("字字", kCell) + 2 * kPadding;
+    const double threeCharacters = measureTextWidth("字字字", kCell) + 2 * kPadding + 1.5;
     const QList<GridColumnTexts> columns{
         column("姓名", 100, {"欧阳司马长孙慕容"}),
         column("Mail", 100, {"someone.with.a.long.address@example.com"}),
@@ -82,10 +82,10 @@ TEST(GridColumns, TextsGiveRoomDownToTwoCharactersAndTheirWidestWord)
         column("扣款", 10, {"1234567890.12"}),
     };
     const GridColumnFit fit = fitGridColumns(columns, 450, true, kCell, kCaption, kPadding);
-    EXPECT_NEAR(fit.widths[0], twoCharacters, 0.01);
+    EXPECT_NEAR(fit.widths[0], threeCharacters, 0.01);
     EXPECT_GE(fit.widths[1], measureTextWidth("someone.with.a.long.address@example.com", kCell) + 2 * kPadding);
-    // A column narrower than two characters keeps what it was given.
-    EXPECT_LT(fit.widths[2], twoCharacters);
+    // A column narrower than three characters keeps what it was given.
+    EXPECT_LT(fit.widths[2], threeCharacters);
     EXPECT_GE(fit.widths[2], measureTextWidth("AB", kCell) + 2 * kPadding);
     EXPECT_GE(fit.widths[2], measureTextWidth("代", kCaption) + 2 * kPadding); // its caption wraps
     // Then the whole sheet is scaled to the paper.

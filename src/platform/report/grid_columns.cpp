@@ -16,7 +16,7 @@ namespace {
 // round a little wider than they measure.
 constexpr double kFigureSlack = 1.5;
 // A text column gives room to the figures down to this many characters.
-const QString kNarrowestText = QStringLiteral("字字");
+const QString kNarrowestText = QStringLiteral("字字字");
 
 // The widest run of the text that a line cannot be broken inside (a word, a
 // figure, or a single Chinese character), as the text layout breaks lines.
@@ -92,7 +92,7 @@ GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double print
     // What must stand on one line in each column: its widest unbreakable
     // word, of its caption and of its cells, and a figure column's values.
     QList<QPair<QString, QString>> unbreakable; // in the caption's font, in the cells' font
-    const double narrowestText = measureTextWidth(kNarrowestText, cellFont) + 2 * padding;
+    const double narrowestText = measureTextWidth(kNarrowestText, cellFont) + 2 * padding + kFigureSlack;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const GridColumnTexts &c = columns[i];
         const bool figure = isFigureColumn(c.values);

@@ -36,7 +36,7 @@ struct GridColumnFit {
 // grid shows it, a figure column as wide as its widest value, no column
 // narrower than its widest unbreakable word. Columns narrower than the paper
 // are stretched to fill it when asked; wider ones take room from the text
-// columns, down to two characters. When the columns are still wider than the
+// columns, down to three characters. When the columns are still wider than the
 // paper, the whole sheet is scaled down by one factor; below the smallest
 // readable size the columns go on over pages across, the repeated ones on
 // each, the texts as wide as the grid shows them (see planColumns).
