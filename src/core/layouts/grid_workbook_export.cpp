@@ -11,12 +11,15 @@ namespace grid_print {
 
 namespace {
 
-// The detail rows printed on each page, in page order.
+// The detail rows printed on each page, in page order. Columns that go on
+// over pages across print the same rows again: the first page across counts.
 std::vector<std::vector<int>> rowsByPage(const platform::GridReportSpec &grid)
 {
     const platform::LaidOutReport laidOut = platform::layoutGridReport(grid);
     std::vector<std::vector<int>> pages;
     for (const platform::LaidOutPage &page : laidOut.pages) {
+        if (page.sourcePage != 0)
+            continue;
         std::vector<int> rows;
         for (const platform::PlacedBand *band : page.bandsOf(platform::BandKind::Detail))
             if (band->row >= 0)

@@ -349,8 +349,11 @@ platform::GridReportSpec TFrmSalaryManage::ShownListReport()
         shown << column;
         const QString field = QStringLiteral("c") + QString::number(column);
         fields << field;
-        spec.columns.push_back({LVSalaryTable->headerItem()->text(column), double(LVSalaryTable->columnWidth(column)),
-                                field, Qt::AlignLeft, QString()});
+        // Amounts stand to the right, as the list shows them.
+        const QTreeWidgetItem *captions = LVSalaryTable->headerItem();
+        const Qt::Alignment aligned = Qt::Alignment(captions->textAlignment(column)) & Qt::AlignHorizontal_Mask;
+        spec.columns.push_back({captions->text(column), double(LVSalaryTable->columnWidth(column)), field,
+                                aligned ? aligned : Qt::AlignLeft, QString()});
     }
     std::vector<QVariantList> rows;
     for (int r = 0; r < LVSalaryTable->topLevelItemCount(); ++r) {

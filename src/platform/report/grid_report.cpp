@@ -1,5 +1,7 @@
 #include "platform/report/grid_report.h"
 
+#include "platform/report/grid_columns.h"
+#include "platform/report/report_expression.h"
 #include "platform/report/report_preview.h"
 
 #include <algorithm>
@@ -37,6 +39,138 @@ void addTextParts(ReportBand &band, const TextParts &parts, double width, const 
     }
 }
 
+// Space between a cell's frame and its text, at the sheet's natural size.
+constexpr double kCellPadding = 3;
+
+struct PrintedColumn {
+    QString caption;
+    QString text; // what each cell prints: "[field]" or the row number
+    QString mask;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    double width = 0;
+    bool repeated = false;
+    bool rowNumber = false;
+};
+
+// The columns that say whose row it is: printed again on every page across
+// when the columns go on over several pages.
+bool namesTheEmployee(const GridColumn &column)
+{
+    static const QStringList fields{QStringLiteral("sEmplyNo"), QStringLiteral("sName")};
+    static const QStringList captions{QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("编号"),
+                                      QStringLiteral("姓名")};
+    return fields.contains(column.field, Qt::CaseInsensitive) || captions.contains(column.caption.trimmed());
+}
+
+// The running number first, then the grid's columns; the employee's number
+// and name are repeated across, or the running number where the grid has
+// neither.
+std::vector<PrintedColumn> printedColumns(const GridReportSpec &spec)
+{
+    std::vector<PrintedColumn> columns;
+    bool employeeNamed = false;
+    for (const GridColumn &c : spec.columns)
+        employeeNamed = employeeNamed || namesTheEmployee(c);
+    if (!spec.rowNumberCaption.isEmpty())
+        columns.push_back(PrintedColumn{spec.rowNumberCaption, QStringLiteral("[_RowNo]"), QString(), Qt::AlignHCenter,
+                                        spec.rowNumberWidth, !employeeNamed, true});
+    for (const GridColumn &c : spec.columns)
+        columns.push_back(PrintedColumn{c.caption, c.field.isEmpty() ? QString() : QStringLiteral("[%1]").arg(c.field),
+                                        c.mask, c.alignment, c.width, namesTheEmployee(c), false});
+    return columns;
+}
+
+// Each column's caption and the texts its cells print, row by row.
+QList<GridColumnTexts> columnTexts(const GridReportSpec &spec, const std::vector<PrintedColumn> &columns)
+{
+    QList<GridColumnTexts> texts;
+    ExpressionScope scope;
+    scope.current = &spec.data;
+    scope.unknownNamesEmpty = true;
+    const int rows = spec.data.rowCount();
+    for (const PrintedColumn &c : columns) {
+        GridColumnTexts t{c.caption, {}, c.width, c.repeated};
+        t.values.reserve(rows);
+        for (int row = 0; row < rows; ++row) {
+            if (c.rowNumber) {
+                t.values << QString::number(row + 1);
+            } else {
+                scope.row = row;
+                t.values << (c.text.isEmpty() ? QString() : evaluateText(c.text, scope, c.mask));
+            }
+        }
+        texts << t;
+    }
+    return texts;
+}
+
+// One page across of a grid: the columns the plan puts on it, at the sheet's
+// scale. The title stands only above the first.
+void addColumnPage(Report &report, const GridReportSpec &spec, const QString &source,
+                   const std::vector<PrintedColumn> &columns, const GridColumnFit &fit, qsizetype across)
+{
+    ReportPage &page = report.addPage(spec.setup);
+    page.caption = spec.reportTitle;
+    const double width = spec.setup.printableRect().width();
+    const double scale = fit.plan.scale;
+    ReportFont cellFont = spec.cellFont;
+    cellFont.pointSize *= scale;
+    ReportFont captionFont = cellFont;
+    captionFont.bold = true;
+    const double padding = kCellPadding * scale;
+
+    if (!spec.pageHeader.isEmpty()) {
+        ReportBand &header = page.addBand(BandKind::PageHeader, 0);
+        addTextParts(header, spec.pageHeader, width, spec.headerFont, false);
+    }
+    if (!spec.title.isEmpty() && across == 0) {
+        ReportBand &title = page.addBand(BandKind::Title, 0);
+        addTextParts(title, spec.title, width, spec.titleFont, true);
+        title.height += 6; // a little air above the grid
+    }
+    // Both bands first: adding one may move the others.
+    page.addBand(BandKind::ColumnHeader, 0);
+    page.addBand(BandKind::Detail, 0);
+    ReportBand &captions = page.bands[page.bands.size() - 2];
+    ReportBand &detail = page.bands.back();
+    detail.source = source;
+    detail.stretch = true;
+    const double cellHeight = measureTextHeight(QStringLiteral("字"), cellFont, 100, false) + 2 * padding;
+    double captionHeight = cellHeight;
+    double x = 0;
+    for (const int i : fit.plan.pages.at(across)) {
+        const PrintedColumn &column = columns[size_t(i)];
+        const double w = fit.widths.at(i) * scale;
+        captionHeight = std::max(captionHeight, measureTextHeight(column.caption, captionFont, w - 2 * padding, true)
+                                                    + 2 * padding);
+        ReportObject head = ReportObject::textObject(QStringLiteral("Caption%1").arg(i), QRectF(x, 0, w, 0),
+                                                     column.caption, captionFont, Qt::AlignCenter);
+        head.literal = true;
+        head.wordWrap = true;
+        head.padding = padding;
+        head.frame.sides = FrameAll;
+        captions.add(head);
+
+        ReportObject cell = ReportObject::textObject(QStringLiteral("Cell%1").arg(i), QRectF(x, 0, w, cellHeight),
+                                                     column.text, cellFont, column.alignment | Qt::AlignVCenter);
+        cell.mask = column.mask;
+        cell.wordWrap = !fit.figures.at(i); // a figure stays on one line: its column is wide enough
+        cell.padding = padding;
+        cell.frame.sides = FrameAll;
+        detail.add(cell);
+        x += w;
+    }
+    captions.height = captionHeight;
+    for (ReportObject &o : captions.objects)
+        o.rect.setHeight(captionHeight);
+    detail.height = cellHeight;
+
+    if (!spec.pageFooter.isEmpty()) {
+        ReportBand &footer = page.addBand(BandKind::PageFooter, 0);
+        addTextParts(footer, spec.pageFooter, width, spec.headerFont, false);
+    }
+}
+
 } // namespace
 
 Report buildGridReport(const std::vector<GridReportSpec> &grids, ReportData *data)
@@ -48,79 +182,13 @@ Report buildGridReport(const std::vector<GridReportSpec> &grids, ReportData *dat
         const QString source = QStringLiteral("grid%1").arg(g + 1);
         if (data)
             data->bind(source, spec.data);
-        ReportPage &page = report.addPage(spec.setup);
-        page.caption = spec.reportTitle;
-        const double width = spec.setup.printableRect().width();
-
-        // Column widths as the grid shows them, scaled to the page when stretched.
-        std::vector<double> widths;
-        const bool numbered = !spec.rowNumberCaption.isEmpty();
-        if (numbered)
-            widths.push_back(spec.rowNumberWidth);
-        for (const GridColumn &c : spec.columns)
-            widths.push_back(std::max(c.width, 1.0));
-        double total = 0;
-        for (double w : widths)
-            total += w;
-        if (spec.stretchColumns && total > 0)
-            for (double &w : widths)
-                w *= width / total;
-
-        if (!spec.pageHeader.isEmpty()) {
-            ReportBand &header = page.addBand(BandKind::PageHeader, 0);
-            addTextParts(header, spec.pageHeader, width, spec.headerFont, false);
-        }
-        if (!spec.title.isEmpty()) {
-            ReportBand &title = page.addBand(BandKind::Title, 0);
-            addTextParts(title, spec.title, width, spec.titleFont, true);
-            title.height += 6; // a little air above the grid
-        }
+        const std::vector<PrintedColumn> columns = printedColumns(spec);
         ReportFont captionFont = spec.cellFont;
         captionFont.bold = true;
-        // Both bands first: adding one may move the others.
-        page.addBand(BandKind::ColumnHeader, 0);
-        page.addBand(BandKind::Detail, 0);
-        ReportBand &columns = page.bands[page.bands.size() - 2];
-        ReportBand &detail = page.bands.back();
-        detail.source = source;
-        detail.stretch = true;
-        const double cellHeight = measureTextHeight(QStringLiteral("字"), spec.cellFont, 100, false) + 6;
-        double captionHeight = cellHeight;
-        double x = 0;
-        for (size_t i = 0; i < widths.size(); ++i) {
-            const bool isNumber = numbered && i == 0;
-            const GridColumn *column = isNumber ? nullptr : &spec.columns[i - (numbered ? 1 : 0)];
-            const QString caption = isNumber ? spec.rowNumberCaption : column->caption;
-            captionHeight = std::max(captionHeight, measureTextHeight(caption, captionFont, widths[i] - 6, true) + 6);
-            ReportObject head = ReportObject::textObject(QStringLiteral("Caption%1").arg(i), QRectF(x, 0, widths[i], 0),
-                                                         caption, captionFont, Qt::AlignCenter);
-            head.literal = true;
-            head.wordWrap = true;
-            head.padding = 3;
-            head.frame.sides = FrameAll;
-            columns.add(head);
-
-            ReportObject cell = ReportObject::textObject(
-                QStringLiteral("Cell%1").arg(i), QRectF(x, 0, widths[i], cellHeight),
-                isNumber ? QStringLiteral("[_RowNo]")
-                         : (column->field.isEmpty() ? QString() : QStringLiteral("[%1]").arg(column->field)),
-                spec.cellFont, (isNumber ? Qt::AlignHCenter : column->alignment) | Qt::AlignVCenter);
-            cell.mask = isNumber ? QString() : column->mask;
-            cell.wordWrap = true;
-            cell.padding = 3;
-            cell.frame.sides = FrameAll;
-            detail.add(cell);
-            x += widths[i];
-        }
-        columns.height = captionHeight;
-        for (ReportObject &o : columns.objects)
-            o.rect.setHeight(captionHeight);
-        detail.height = cellHeight;
-
-        if (!spec.pageFooter.isEmpty()) {
-            ReportBand &footer = page.addBand(BandKind::PageFooter, 0);
-            addTextParts(footer, spec.pageFooter, width, spec.headerFont, false);
-        }
+        const GridColumnFit fit = fitGridColumns(columnTexts(spec, columns), spec.setup.printableRect().width(),
+                                                 spec.stretchColumns, spec.cellFont, captionFont, kCellPadding);
+        for (qsizetype across = 0; across < fit.plan.pages.size(); ++across)
+            addColumnPage(report, spec, source, columns, fit, across);
     }
     return report;
 }

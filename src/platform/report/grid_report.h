@@ -34,7 +34,11 @@ struct GridColumn {
 
 // A data grid printed as a report: title (one or more lines), page header,
 // column header repeated on every page, one row per record with a running
-// number column, and page footer.
+// number column, and page footer. Texts wrap inside their cell, the row as
+// high as its tallest cell; figures (amounts, ID card and bank numbers, see
+// isFigureText) stay whole on one line, their column as wide as its widest
+// value. Columns wider than the paper are scaled down together, or go on over
+// pages across with the employee's number and name repeated (fitGridColumns).
 struct GridReportSpec {
     QString reportTitle; // the preview's caption
     TextParts title;

@@ -1,9 +1,12 @@
 #include "core/layouts/grid_print_report.h"
 #include "core/layouts/grid_workbook_export.h"
 #include "platform/report/report_layout.h"
+#include "platform/report/report_renderer.h"
 #include "platform/spreadsheet/spreadsheet_viewer.h"
+#include "support/grid_print_reading.h"
 
 #include <QTemporaryDir>
+#include <numeric>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +120,91 @@ TEST(GridPrintReport, TenPagesGoOnOneSheet)
     ASSERT_TRUE(platform::gridSpreadsheetExporter()({spec}, file, &error)) << error.toStdString();
     EXPECT_EQ(opener.opened(), QStringList({file}));
     platform::setGridSpreadsheetExporter({});
+}
+
+// The employee list with the widest values a file holds: 18-character ID
+// numbers, 19-digit bank numbers, eight-character names, a twelve-character
+// department and ten-digit amounts; the user's layout gives `items` amount
+// columns besides.
+grid_print::Settings employeeFile(int rows, int items)
+{
+    grid_print::Settings s = settings(rows);
+    s.columns = {{"编号", 68, "sEmplyNo"}, {"姓名", 68, "sName"}, {"部门", 68, "sDept"},
+                 {"身份证号", 68, "sIDCard"}, {"银行卡号", 68, "sBankNo"}};
+    QStringList fields{"sEmplyNo", "sName", "sDept", "sIDCard", "sBankNo"};
+    for (int k = 1; k <= items; ++k) {
+        s.columns.push_back({QStringLiteral("自定义%1").arg(k), 68, QStringLiteral("fCustom%1").arg(k)});
+        fields << QStringLiteral("fCustom%1").arg(k);
+    }
+    std::vector<QVariantList> values;
+    for (int r = 0; r < rows; ++r) {
+        QVariantList row{QStringLiteral("0%1").arg(r + 1), QStringLiteral("欧阳司马长孙慕%1").arg(r),
+                         QStringLiteral("华东区第一销售分公司财务部"), QStringLiteral("11010119900101123X"),
+                         QStringLiteral("6222020200112233445")};
+        for (int k = 1; k <= items; ++k)
+            row << ((k + r) % 2 ? 1234567890.12 : -999999999.99);
+        values.push_back(row);
+    }
+    s.data = platform::DataSet(fields, values);
+    return s;
+}
+
+TEST(GridPrintReport, WideValuesArePrintedWholeInsideTheirCells)
+{
+    for (const int items : {2, 8, 24}) {
+        SCOPED_TRACE(items);
+        const grid_print::Settings s = employeeFile(3, items);
+        const platform::LaidOutReport report = platform::layoutGridReport(grid_print::reportSpec(s));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("grid.pdf");
+        ASSERT_TRUE(platform::writeReportPdf(report, file));
+        const std::vector<report_pdf_reading::PdfWord> words = report_pdf_reading::words(file);
+        if (words.empty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        const grid_print_reading::ReadGrid grid = grid_print_reading::read(report, words);
+        EXPECT_EQ(grid.faults, QStringList());
+        const QMap<int, QString> captions = grid.captions();
+        ASSERT_EQ(captions.size(), int(s.columns.size()) + 1);
+        EXPECT_EQ(captions.value(0), "序号");
+        for (size_t i = 0; i < s.columns.size(); ++i)
+            EXPECT_EQ(captions.value(int(i) + 1), s.columns[i].caption);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(grid.value(r, 0), QString::number(r + 1));
+            for (size_t i = 0; i < s.columns.size(); ++i) {
+                const QVariant v = s.data.value(r, s.columns[i].field);
+                const QString expected =
+                    v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : v.toString();
+                EXPECT_EQ(grid.value(r, int(i) + 1), expected) << r << " " << s.columns[i].caption.toStdString();
+            }
+        }
+        const std::set<double> sizes = grid.valueSizes();
+        for (const grid_print_reading::ReadCell &c : grid.cells)
+            if (c.row >= 0 && c.pointSize != *sizes.rbegin())
+                ADD_FAILURE() << c.text.toStdString() << " " << c.pointSize << " vs " << *sizes.rbegin();
+        ASSERT_EQ(sizes.size(), 1u);
+        EXPECT_GE(*sizes.begin(), 6.0);
+        // Columns that go on across pages repeat the number and the name.
+        for (const platform::LaidOutPage &page : report.pages) {
+            EXPECT_NE(inBand(page, "Caption1", platform::BandKind::ColumnHeader), nullptr);
+            EXPECT_NE(inBand(page, "Caption2", platform::BandKind::ColumnHeader), nullptr);
+        }
+    }
+}
+
+TEST(GridPrintReport, AListPrintedOverPagesAcrossGoesOnTheSheetsOnce)
+{
+    const grid_print::Settings s = employeeFile(60, 24);
+    const platform::GridReportSpec spec = grid_print::reportSpec(s);
+    const platform::LaidOutReport report = platform::layoutGridReport(spec);
+    ASSERT_GT(report.pages.back().sourcePage, 0); // more than one page across
+    const std::vector<grid_print::SheetContent> sheets = grid_print::gridSheets({spec});
+    std::vector<int> numbers;
+    for (const grid_print::SheetContent &sheet : sheets)
+        for (const QVariantList &row : sheet.rows)
+            numbers.push_back(row.front().toInt());
+    std::vector<int> expected(60);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(numbers, expected);
 }
 
 } // namespace

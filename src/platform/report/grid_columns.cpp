@@ -1,0 +1,167 @@
+#include "platform/report/grid_columns.h"
+
+#include "platform/report/text_fit.h"
+
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <numeric>
+
+namespace platform {
+
+namespace {
+
+// Room kept beside a figure beyond its measured width: the printed glyphs may
+// round a little wider than they measure.
+constexpr double kFigureSlack = 1.5;
+// A text column gives room to the figures down to this many characters.
+const QString kNarrowestText = QStringLiteral("字字字");
+
+// The widest run of the text that a line cannot be broken inside (a word, a
+// figure, or a single Chinese character), as the text layout breaks lines.
+QString widestUnbreakable(const QString &text, const ReportFont &font)
+{
+    QString widest;
+    double widestWidth = 0;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    while (breaks.toNextBoundary() >= 0) {
+        const qsizetype end = breaks.position();
+        const QString piece = text.mid(start, end - start).trimmed();
+        const double width = measureTextWidth(piece, font);
+        if (width > widestWidth) {
+            widest = piece;
+            widestWidth = width;
+        }
+        start = end;
+    }
+    return widest;
+}
+
+bool isFigureColumn(const QStringList &values)
+{
+    bool any = false;
+    for (const QString &value : values) {
+        if (value.trimmed().isEmpty())
+            continue;
+        if (!isFigureText(value))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+double widestValue(const QStringList &values, const ReportFont &font)
+{
+    double widest = 0;
+    for (const QString &value : values)
+        widest = std::max(widest, measureTextWidth(value.trimmed(), font));
+    return widest;
+}
+
+// Takes `excess` from the columns' widths above their floors, from each in
+// proportion to what it can give.
+void takeRoom(QList<double> &widths, const QList<double> &floors, double excess)
+{
+    double spare = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        spare += std::max(widths[i] - floors[i], 0.0);
+    if (spare <= 0 || excess <= 0)
+        return;
+    const double share = std::min(excess / spare, 1.0);
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        widths[i] -= std::max(widths[i] - floors[i], 0.0) * share;
+}
+
+} // namespace
+
+bool isFigureText(const QString &text)
+{
+    static const QRegularExpression figure(
+        QStringLiteral("^\\s*(?:[-+]?(?=[\\d,.]*\\d)[\\d,]*(?:\\.\\d*)?%?|\\d{17}[Xx])\\s*$"));
+    return figure.match(text).hasMatch();
+}
+
+GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double printableWidth, bool stretch,
+                             const ReportFont &cellFont, const ReportFont &captionFont, double padding)
+{
+    GridColumnFit fit;
+    QList<double> floors;
+    QList<int> repeated;
+    // What must stand on one line in each column: its widest unbreakable
+    // word, of its caption and of its cells, and a figure column's values.
+    QList<QPair<QString, QString>> unbreakable; // in the caption's font, in the cells' font
+    const double narrowestText = measureTextWidth(kNarrowestText, cellFont) + 2 * padding + kFigureSlack;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const GridColumnTexts &c = columns[i];
+        const bool figure = isFigureColumn(c.values);
+        QString widestWord;
+        double widestWordWidth = 0;
+        for (const QString &value : c.values) {
+            const QString word = widestUnbreakable(value, cellFont);
+            const double width = measureTextWidth(word, cellFont);
+            if (width > widestWordWidth) {
+                widestWord = word;
+                widestWordWidth = width;
+            }
+        }
+        unbreakable.append({widestUnbreakable(c.caption, captionFont), widestWord});
+        const double shown = std::max(c.width, 1.0);
+        const double smallest =
+            std::max(measureTextWidth(unbreakable[i].first, captionFont), widestWordWidth) + 2 * padding + kFigureSlack;
+        double width = std::max(shown, smallest);
+        if (figure)
+            width = std::max(width, widestValue(c.values, cellFont) + 2 * padding + kFigureSlack);
+        fit.widths << width;
+        fit.figures << figure;
+        floors << (figure ? width : std::max(smallest, std::min(shown, narrowestText)));
+        if (c.repeated)
+            repeated << int(i);
+    }
+    const double minimumScale = std::min(1.0, kMinimumReadablePointSize / std::max(cellFont.pointSize, 0.1));
+    const double used = std::accumulate(fit.widths.begin(), fit.widths.end(), 0.0);
+    if (used <= printableWidth) {
+        if (stretch && used > 0)
+            for (double &width : fit.widths)
+                width *= printableWidth / used;
+    } else {
+        // Columns that go on over pages across have room enough: the texts
+        // keep their widths then.
+        const QList<double> asShown = fit.widths;
+        takeRoom(fit.widths, floors, used - printableWidth);
+        if (planColumns(fit.widths, printableWidth, minimumScale, repeated).pages.size() > 1)
+            fit.widths = asShown;
+    }
+
+    // A smaller font is not exactly as much narrower: its glyphs round to
+    // their own widths. At the scale found, a column too narrow for what it
+    // must hold on one line widens, and the plan is made again.
+    for (int round = 0; round < 8; ++round) {
+        fit.plan = planColumns(fit.widths, printableWidth, minimumScale, repeated);
+        const double scale = fit.plan.scale;
+        if (scale >= 1)
+            break;
+        ReportFont cells = cellFont;
+        cells.pointSize *= scale;
+        ReportFont captions = captionFont;
+        captions.pointSize *= scale;
+        bool widened = false;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            double text = std::max(measureTextWidth(unbreakable[i].first, captions),
+                                   measureTextWidth(unbreakable[i].second, cells));
+            if (fit.figures[i])
+                text = std::max(text, widestValue(columns[i].values, cells));
+            const double needed = (text + kFigureSlack) / scale + 2 * padding;
+            if (needed > fit.widths[i]) {
+                fit.widths[i] = needed + kFigureSlack;
+                widened = true;
+            }
+        }
+        if (!widened)
+            break;
+    }
+    return fit;
+}
+
+} // namespace platform
