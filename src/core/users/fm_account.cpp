@@ -226,7 +226,8 @@ void TFmAccount::LoadUsers()
         }
         if (first || row.name != previousName) {
             const bool system = AccountStore::IsSystemAccount(row.name);
-            addNode(group, NodeKind::Account, row.name, {row.name, row.group, false, system, row.disabled});
+            addNode(group, NodeKind::Account, row.name,
+                    {row.name, row.group, false, system, row.disabled, row.version});
             if (system && group) {
                 TUserRecord g = Record(group);
                 g.IsSystem = true;
@@ -444,13 +445,12 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
     } else if (node && Kind(node) == NodeKind::Account && NodeChanged(node)) {
         request.kind = Request::Kind::UpdateAccount;
         request.storedName = d.Name;
-        request.asRead = platform::RowVersion(QStringLiteral("tLogin"), {{QStringLiteral("uID"), d.Name}},
-                                              {{QStringLiteral("uGroup"), d.Group}});
+        request.asRead = d.AsRead;
         request.name = name;
         request.group = parentName;
         request.disabled = disabled;
     }
-    AccountStore::Save(db(), request);
+    const platform::RowVersion saved = AccountStore::Save(db(), request);
 
     // The tree now knows what is stored.
     switch (request.kind) {
@@ -459,6 +459,7 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
             TUserRecord r = Record(n);
             if (Kind(n) == NodeKind::Account && !r.IsNew && AccountStore::SameName(r.Group, d.Name)) {
                 r.Group = name;
+                r.AsRead = r.AsRead.withValue(QStringLiteral("uGroup"), name);
                 setRecord(n, r);
             }
         });
@@ -478,6 +479,8 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
         if (Kind(node) == NodeKind::Account) {
             stored.Group = parentName;
             stored.IsNew = false;
+            if (request.kind != Request::Kind::Nothing)
+                stored.AsRead = saved;
         }
         stored.Disabled = disabled;
         setRecord(node, stored);
