@@ -214,14 +214,14 @@ void TFmAccount::LoadUsers()
     KnownNames = {kRootName};
     DeleteList.clear();
     UserTree->clear();
-    QTreeWidgetItem *root = addNode(nullptr, NodeKind::Root, kRootText, {kRootText, {}, false, false, false});
+    QTreeWidgetItem *root = addNode(nullptr, NodeKind::Root, kRootText, {kRootText, {}, false, false, false, {}});
     QTreeWidgetItem *group = nullptr;
     QString previousGroup;
     QString previousName;
     bool first = true;
     for (const AccountStore::AccountRow &row : rows) {
         if (!row.group.isEmpty() && (first || row.group != previousGroup)) {
-            group = addNode(root, NodeKind::Group, row.group, {row.group, {}, false, false, false});
+            group = addNode(root, NodeKind::Group, row.group, {row.group, {}, false, false, false, {}});
             KnownNames << row.group;
         }
         if (first || row.name != previousName) {
@@ -320,12 +320,12 @@ void TFmAccount::SB_AddClick()
     // A name added now counts as known, so that it cannot be added twice.
     KnownNames << name;
     if (root) {
-        UserTree->setCurrentItem(addNode(node, NodeKind::Group, name, {name, {}, false, false, false}));
+        UserTree->setCurrentItem(addNode(node, NodeKind::Group, name, {name, {}, false, false, false, {}}));
         return;
     }
     QTreeWidgetItem *group = Kind(node) == NodeKind::Group ? node : node->parent();
     const QString groupName = group ? group->text(0) : QString();
-    QTreeWidgetItem *account = addNode(group, NodeKind::Account, name, {{}, groupName, true, false, false});
+    QTreeWidgetItem *account = addNode(group, NodeKind::Account, name, {{}, groupName, true, false, false, {}});
     if (group)
         group->setExpanded(true);
     UserTree->setCurrentItem(account);
