@@ -3,6 +3,7 @@
 #include "core/passwords.h"
 #include "core/users/account_store.h"
 #include "platform/db/query.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,67 @@ TEST_F(AccountStoreTest, ANameWithNulIsStoredWithoutIt)
     AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, "qian", "财务", false, {}, {}});
     EXPECT_TRUE(accounts().contains("zhaoyi|财务|0")) << accounts().join(", ").toStdString();
     EXPECT_TRUE(accounts().contains("qian|财务|0"));
+}
+
+} // namespace
+
+namespace {
+
+// An account's update checks the whole row as read: another copy's change of
+// any column of it (the disabled flag too) or its delete refuses the save,
+// which then writes nothing.
+TEST_F(AccountStoreTest, AnUpdateOverAnotherCopysChangeOfAnyColumnIsRefused)
+{
+    const auto zhangAsRead = [this] {
+        for (const AccountStore::AccountRow &row : AccountStore::LoadAccounts(db()))
+            if (row.name == "zhang")
+                return row.version;
+        return platform::RowVersion();
+    };
+    const auto renamed = [this](const platform::RowVersion &read) {
+        return [=, this] {
+            try {
+                AccountStore::Save(db(), {Request::Kind::UpdateAccount, "zhang", "zhang2", "财务", false, {}, read});
+            } catch (const platform::RecordChangedError &e) {
+                return e.engineText();
+            }
+            return QString();
+        };
+    };
+    const auto readThenRename = [&] { return renamed(zhangAsRead()); };
+    const std::vector<AnotherCopyCase> cases{
+        {"disabled", "tLogin", "UPDATE tLogin SET uDisable=1 WHERE uID='zhang'", readThenRename},
+        {"moved", "tLogin", "UPDATE tLogin SET uGroup='HR' WHERE uID='zhang'", readThenRename},
+        {"renamed in letter case", "tLogin", "UPDATE tLogin SET uID='ZHANG' WHERE uID='zhang'", readThenRename},
+        {"given a password", "tLogin", "UPDATE tLogin SET uPassword='x' WHERE uID='zhang'", readThenRename},
+        {"deleted", "tLogin", "DELETE FROM tLogin WHERE uID='zhang'", readThenRename},
+    };
+    expectRefusedOverAnotherCopy(db(), env.location(), cases, [this] {
+        db().execute("DELETE FROM tLogin WHERE uID IN ('zhang', 'zhang2')");
+        addAccount("zhang", "财务", 0);
+    });
+}
+
+// The row a save hands back is the account as stored, so that the next save
+// without a reload goes through.
+TEST_F(AccountStoreTest, TheSavedRowStandsForTheNextSave)
+{
+    platform::RowVersion read;
+    for (const AccountStore::AccountRow &row : AccountStore::LoadAccounts(db()))
+        if (row.name == "zhang")
+            read = row.version;
+    const platform::RowVersion saved =
+        AccountStore::Save(db(), {Request::Kind::UpdateAccount, "zhang", "zhang2", "财务", true, {}, read});
+    EXPECT_EQ(saved.key("uID").toString(), "zhang2");
+    EXPECT_EQ(saved.value("uDisable").toInt(), 1);
+    AccountStore::Save(db(), {Request::Kind::UpdateAccount, "zhang2", "zhang3", "HR", true, {}, saved});
+    EXPECT_EQ(accounts(), QStringList({"li|财务|1", "wang|HR|0", "zhang3|HR|1"}));
+
+    const platform::RowVersion inserted =
+        AccountStore::Save(db(), {Request::Kind::InsertAccount, {}, "zhao", "财务", false, {}, {}});
+    EXPECT_EQ(inserted.key("uID").toString(), "zhao");
+    EXPECT_FALSE(inserted.value("uPassword").toString().isEmpty());
+    EXPECT_TRUE(AccountStore::Save(db(), {Request::Kind::Nothing, {}, {}, {}, false, {"li"}, {}}).isEmpty());
 }
 
 } // namespace

@@ -489,3 +489,57 @@ TEST_F(AccountWindowTest, ASaveOverAnotherCopysChangeOfTheAccountIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Two copies on one database: copy A disables zhang while this window, read
+// before, renames him. The rename is refused and zhang stays disabled; read
+// again, the rename goes through and keeps him disabled.
+TEST_F(AccountWindowTest, ARenameOverAnotherCopysDisableIsRefusedAndTheAccountStaysDisabled)
+{
+    w->LoadUsers();
+    select("财务/zhang");
+    testing_support::runOn(env.location(), "UPDATE tLogin SET uDisable=1 WHERE uID='zhang'");
+    dialogs.answerInput("zhang2");
+    w->SB_RenameClick();
+    ASSERT_TRUE(saveEnabled());
+    dialogs.answer(platform::Ok);
+    RunGuarded([&] { w->SB_SaveClick(); });
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"));
+    EXPECT_EQ(accounts(), QStringList({"admin|系统管理员|0", "li|财务|1", "wang|HR|0", "zhang|财务|1"}));
+
+    w->SB_CancelClick();
+    select("财务/zhang");
+    EXPECT_TRUE(w->CHB_Disable->isChecked());
+    dialogs.answerInput("zhang2");
+    w->SB_RenameClick();
+    w->SB_SaveClick();
+    EXPECT_EQ(accounts(), QStringList({"admin|系统管理员|0", "li|财务|1", "wang|HR|0", "zhang2|财务|1"}));
+}
+
+// A save made on leaving a changed node reloads nothing: the rows it wrote
+// stand as read for the next save, which goes through.
+TEST_F(AccountWindowTest, ASaveOnLeavingANodeKeepsTheRowsItWroteAsRead)
+{
+    w->LoadUsers();
+    select("财务");
+    dialogs.answerInput("会计");
+    w->SB_RenameClick();
+    dialogs.answer(platform::Yes);
+    select("会计/zhang"); // saves the group's rename first
+    EXPECT_EQ(accounts(), QStringList({"admin|系统管理员|0", "li|会计|1", "wang|HR|0", "zhang|会计|0"}));
+    dialogs.answerInput("zhang2");
+    w->SB_RenameClick();
+    dialogs.answer(platform::Yes);
+    select("会计/li"); // saves zhang's rename
+    EXPECT_EQ(accounts(), QStringList({"admin|系统管理员|0", "li|会计|1", "wang|HR|0", "zhang2|会计|0"}));
+    select("会计/zhang2");
+    w->CHB_Disable->setChecked(true);
+    w->CHB_DisableClick();
+    const size_t seen = dialogs.seen().size();
+    RunGuarded([&] { w->SB_SaveClick(); });
+    EXPECT_EQ(dialogs.seen().size(), seen);
+    EXPECT_EQ(accounts(), QStringList({"admin|系统管理员|0", "li|会计|1", "wang|HR|0", "zhang2|会计|1"}));
+}
+
+} // namespace

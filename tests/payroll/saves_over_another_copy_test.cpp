@@ -138,6 +138,14 @@ TEST_F(PayrollSavesOverAnotherCopyTest, EveryStoreRefusesAWriteOverAnotherCopysC
                  return told(saveCutoffDay(db(), read.id, version, QStringLiteral("10"), [] { return -1; }));
              };
          }},
+        {"cut-off day's other columns", "sthrmsBaseInfo", "UPDATE sthrmsBaseInfo SET sName='结算日' WHERE iType=30",
+         [&] {
+             const CutoffDay read = loadCutoffDay(db());
+             return [=, this] {
+                 platform::RowVersion version = read.version;
+                 return told(saveCutoffDay(db(), read.id, version, QStringLiteral("10"), [] { return -1; }));
+             };
+         }},
         {"assignment of an employee with a set", "stsyEmandSuit",
          "UPDATE stsyEmandSuit SET iSuitNo=2 WHERE iEmplyID=21",
          [&] {
@@ -160,6 +168,45 @@ TEST_F(PayrollSavesOverAnotherCopyTest, EveryStoreRefusesAWriteOverAnotherCopysC
              return [=, this] { return thrown([&] { SuitAgentStore(db()).Withdraw({21}, {read}); }); };
          }},
         {"salary card", "stsySalaryDetail", "UPDATE stsySalaryDetail SET fItem1=150 WHERE iEmplyID=21",
+         [&] {
+             platform::RowVersion read;
+             payroll::loadEmployeeValues(db(), 21, QStringLiteral("2026-01"), 1, read);
+             return [=, this] {
+                 platform::RowVersion version = read;
+                 const SalaryMonth month{1, 1, QStringLiteral("2026-01")};
+                 return thrown([&] {
+                     payroll::saveCardRow(db(), month, 21, loadSalaryMonthItems(db(), month), {"120"},
+                                          payroll::SuitItems, version);
+                 });
+             };
+         }},
+        {"salary card's total", "stsySalaryDetail", "UPDATE stsySalaryDetail SET fTotal=150 WHERE iEmplyID=21",
+         [&] {
+             platform::RowVersion read;
+             payroll::loadEmployeeValues(db(), 21, QStringLiteral("2026-01"), 1, read);
+             return [=, this] {
+                 platform::RowVersion version = read;
+                 const SalaryMonth month{1, 1, QStringLiteral("2026-01")};
+                 return thrown([&] {
+                     payroll::saveCardRow(db(), month, 21, loadSalaryMonthItems(db(), month), {"120"},
+                                          payroll::SuitItems, version);
+                 });
+             };
+         }},
+        {"salary card's set", "stsySalaryDetail", "UPDATE stsySalaryDetail SET iSuitNo=2 WHERE iEmplyID=21",
+         [&] {
+             platform::RowVersion read;
+             payroll::loadEmployeeValues(db(), 21, QStringLiteral("2026-01"), 1, read);
+             return [=, this] {
+                 platform::RowVersion version = read;
+                 const SalaryMonth month{1, 1, QStringLiteral("2026-01")};
+                 return thrown([&] {
+                     payroll::saveCardRow(db(), month, 21, loadSalaryMonthItems(db(), month), {"120"},
+                                          payroll::SuitItems, version);
+                 });
+             };
+         }},
+        {"salary card's item past the month's", "stsySalaryDetail", "UPDATE stsySalaryDetail SET fItem2=5 WHERE iEmplyID=21",
          [&] {
              platform::RowVersion read;
              payroll::loadEmployeeValues(db(), 21, QStringLiteral("2026-01"), 1, read);
@@ -205,6 +252,13 @@ TEST_F(PayrollSavesOverAnotherCopyTest, EveryStoreRefusesAWriteOverAnotherCopysC
          [&] {
              const SalaryFormat read = loadSalaryFormats(db()).value(0);
              return [=, this] { return thrown([&] { deleteSalaryFormat(db(), read.id, read.name); }); };
+         }},
+        {"template deleted while its text is shown", "stSalaryFormat",
+         "UPDATE stSalaryFormat SET sModelContent='A' WHERE iFormatExportID=5",
+         [&] {
+             const SalaryFormat read = loadSalaryFormats(db()).value(0);
+             const QString text = loadSalaryFormatContent(db(), 5).value_or(QString());
+             return [=, this] { return thrown([&] { deleteSalaryFormat(db(), read.id, read.name, text); }); };
          }},
         {"template text", "stSalaryFormat", "UPDATE stSalaryFormat SET sModelContent='A' WHERE iFormatExportID=5",
          [&] {

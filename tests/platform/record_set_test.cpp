@@ -284,6 +284,27 @@ TEST_F(RecordSetTest, ARowChangedOrDeletedByAnotherCopyIsRefused)
     EXPECT_EQ(set.recordCount(), 3);
 }
 
+// A delete removes the row as it was shown: another copy's change of any of
+// its columns since (not only the key) refuses it.
+TEST_F(RecordSetTest, ADeleteOfARowAnotherCopyChangedInAnyColumnIsRefused)
+{
+    Database other;
+    other.open(env.location());
+    openAll();
+    other.execute("UPDATE sthrEvaluate SET sMemo = 'other' WHERE iEvaluateID = 12");
+    set.moveTo(1);
+    EXPECT_THROW(set.deleteRecord(), RecordChangedError);
+    EXPECT_EQ(rowCount(), 3);
+    EXPECT_EQ(stored(12, "sMemo"), "other");
+    EXPECT_EQ(set.recordCount(), 3);
+
+    // Another copy's change of the joined table is none of the row's.
+    other.execute("UPDATE sthrEmployee SET sName = '李四' WHERE iEmplyID = 1");
+    set.moveTo(2);
+    set.deleteRecord();
+    EXPECT_EQ(rowCount(), 2);
+}
+
 // The text columns compare regardless of letter case; another copy's change
 // of case alone is still a change.
 TEST_F(RecordSetTest, AChangeOfLetterCaseByAnotherCopyIsRefused)

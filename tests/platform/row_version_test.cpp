@@ -118,4 +118,21 @@ TEST_F(RowVersionTest, TheCheckNeedsTheSavesTransactionAndARereadFollowsTheSave)
     }
 }
 
+// This copy's own write of one column, put into the version it read: the
+// row then stands as read, while another copy's change of any other column
+// still refuses the next save.
+TEST_F(RowVersionTest, AVersionTakesThisCopysOwnWriteOfAColumn)
+{
+    const RowVersion version = readRow();
+    db.execute("UPDATE sthrEmployee SET sName = 'wang' WHERE iEmplyID = 7");
+    const RowVersion written = version.withValue("SNAME", "wang");
+    EXPECT_EQ(written.value("sName").toString(), "wang");
+    EXPECT_EQ(version.value("sName").toString(), "zhang");
+    EXPECT_EQ(version.withValue("sNoSuchColumn", "x"), version);
+    EXPECT_FALSE(stillAsRead(version));
+    EXPECT_TRUE(stillAsRead(written));
+    other.execute("UPDATE sthrEmployee SET sEmail = 'w@x' WHERE iEmplyID = 7");
+    EXPECT_FALSE(stillAsRead(written));
+}
+
 } // namespace

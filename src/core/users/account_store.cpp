@@ -73,7 +73,8 @@ QList<AccountRow> LoadAccounts(platform::Database &db)
     QList<AccountRow> rows;
     q.forEachRow([&] {
         rows.append({q.asString(QStringLiteral("uID")), q.asString(QStringLiteral("uGroup")),
-                     q.asInt(QStringLiteral("uDisable")) != 0});
+                     q.asInt(QStringLiteral("uDisable")) != 0,
+                     platform::RowVersion::of(q, QStringLiteral("tLogin"), {QStringLiteral("uID")})});
     });
     return rows;
 }
@@ -82,9 +83,10 @@ bool IsSystemAccount(const QString &name) { return name.trimmed().toUpper() == Q
 
 bool SameName(const QString &a, const QString &b) { return foldLatin(a) == foldLatin(b); }
 
-void Save(platform::Database &db, const SaveRequest &request)
+platform::RowVersion Save(platform::Database &db, const SaveRequest &request)
 {
     platform::Transaction transaction(db);
+    platform::RowVersion saved;
     switch (request.kind) {
     case SaveRequest::Kind::RenameGroup:
         renameGroup(db, request);
@@ -92,9 +94,11 @@ void Save(platform::Database &db, const SaveRequest &request)
     case SaveRequest::Kind::UpdateAccount:
         request.asRead.check(db);
         updateAccount(db, request);
+        saved = platform::RowVersion::read(db, QStringLiteral("tLogin"), {{QStringLiteral("uID"), request.name}});
         break;
     case SaveRequest::Kind::InsertAccount:
         insertAccount(db, request);
+        saved = platform::RowVersion::read(db, QStringLiteral("tLogin"), {{QStringLiteral("uID"), request.name}});
         break;
     case SaveRequest::Kind::Nothing:
         break;
@@ -102,6 +106,7 @@ void Save(platform::Database &db, const SaveRequest &request)
     if (!request.deletions.isEmpty())
         deleteAccounts(db, request.deletions);
     transaction.commit();
+    return saved;
 }
 
 } // namespace AccountStore

@@ -16,6 +16,8 @@ struct AccountRow {
     QString name;  // uID
     QString group; // uGroup
     bool disabled = false;
+    // The row as read, every column: what a later save of the account checks.
+    platform::RowVersion version;
 };
 
 // Every account in group, then name order.
@@ -38,8 +40,9 @@ struct SaveRequest {
     QString group;      // the account's group, trimmed (update, insert)
     bool disabled = false;
     QStringList deletions; // stored account names
-    // An update: the account as the window read it; another copy's rename,
-    // move or delete of it since refuses the save (platform::RecordChangedError).
+    // An update: the account's row as the window read it (AccountRow::version);
+    // another copy's change of any of its columns since, or its delete, refuses
+    // the save (platform::RecordChangedError).
     platform::RowVersion asRead;
 };
 
@@ -47,6 +50,8 @@ struct SaveRequest {
 // (thrown as DbError), nothing. A renamed group takes its accounts and its
 // rights along; deleting accounts drops the rights of every group left
 // without an account. A new account gets the empty password, hashed.
-void Save(platform::Database &db, const SaveRequest &request);
+// Returns the updated or inserted account's row as saved, for its next save
+// without a reload (empty for the other kinds).
+platform::RowVersion Save(platform::Database &db, const SaveRequest &request);
 
 } // namespace AccountStore

@@ -214,19 +214,20 @@ void TFmAccount::LoadUsers()
     KnownNames = {kRootName};
     DeleteList.clear();
     UserTree->clear();
-    QTreeWidgetItem *root = addNode(nullptr, NodeKind::Root, kRootText, {kRootText, {}, false, false, false});
+    QTreeWidgetItem *root = addNode(nullptr, NodeKind::Root, kRootText, {kRootText, {}, false, false, false, {}});
     QTreeWidgetItem *group = nullptr;
     QString previousGroup;
     QString previousName;
     bool first = true;
     for (const AccountStore::AccountRow &row : rows) {
         if (!row.group.isEmpty() && (first || row.group != previousGroup)) {
-            group = addNode(root, NodeKind::Group, row.group, {row.group, {}, false, false, false});
+            group = addNode(root, NodeKind::Group, row.group, {row.group, {}, false, false, false, {}});
             KnownNames << row.group;
         }
         if (first || row.name != previousName) {
             const bool system = AccountStore::IsSystemAccount(row.name);
-            addNode(group, NodeKind::Account, row.name, {row.name, row.group, false, system, row.disabled});
+            addNode(group, NodeKind::Account, row.name,
+                    {row.name, row.group, false, system, row.disabled, row.version});
             if (system && group) {
                 TUserRecord g = Record(group);
                 g.IsSystem = true;
@@ -319,12 +320,12 @@ void TFmAccount::SB_AddClick()
     // A name added now counts as known, so that it cannot be added twice.
     KnownNames << name;
     if (root) {
-        UserTree->setCurrentItem(addNode(node, NodeKind::Group, name, {name, {}, false, false, false}));
+        UserTree->setCurrentItem(addNode(node, NodeKind::Group, name, {name, {}, false, false, false, {}}));
         return;
     }
     QTreeWidgetItem *group = Kind(node) == NodeKind::Group ? node : node->parent();
     const QString groupName = group ? group->text(0) : QString();
-    QTreeWidgetItem *account = addNode(group, NodeKind::Account, name, {{}, groupName, true, false, false});
+    QTreeWidgetItem *account = addNode(group, NodeKind::Account, name, {{}, groupName, true, false, false, {}});
     if (group)
         group->setExpanded(true);
     UserTree->setCurrentItem(account);
@@ -444,13 +445,12 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
     } else if (node && Kind(node) == NodeKind::Account && NodeChanged(node)) {
         request.kind = Request::Kind::UpdateAccount;
         request.storedName = d.Name;
-        request.asRead = platform::RowVersion(QStringLiteral("tLogin"), {{QStringLiteral("uID"), d.Name}},
-                                              {{QStringLiteral("uGroup"), d.Group}});
+        request.asRead = d.AsRead;
         request.name = name;
         request.group = parentName;
         request.disabled = disabled;
     }
-    AccountStore::Save(db(), request);
+    const platform::RowVersion saved = AccountStore::Save(db(), request);
 
     // The tree now knows what is stored.
     switch (request.kind) {
@@ -459,6 +459,7 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
             TUserRecord r = Record(n);
             if (Kind(n) == NodeKind::Account && !r.IsNew && AccountStore::SameName(r.Group, d.Name)) {
                 r.Group = name;
+                r.AsRead = r.AsRead.withValue(QStringLiteral("uGroup"), name);
                 setRecord(n, r);
             }
         });
@@ -478,6 +479,8 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
         if (Kind(node) == NodeKind::Account) {
             stored.Group = parentName;
             stored.IsNew = false;
+            if (request.kind != Request::Kind::Nothing)
+                stored.AsRead = saved;
         }
         stored.Disabled = disabled;
         setRecord(node, stored);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/row_version.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -10,6 +12,9 @@ struct TUserRecord {
     bool IsNew = false;
     bool IsSystem = false; // the system account, and the group holding it
     bool Disabled = false;
+    // A stored account's row as read (or as this window last saved it),
+    // every column: its save is refused when another copy changed any of them.
+    platform::RowVersion AsRead;
 };
 
 Q_DECLARE_METATYPE(TUserRecord)

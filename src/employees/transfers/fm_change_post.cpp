@@ -144,6 +144,11 @@ void TFmChangePost::BBT_OKClick()
     employees::TransferStore(DMhrms->ADOConnectionHrms).ChangePost(change);
     row->setText(TFmRedeploy::TitleColumn, change.newTitle.trimmed());
     row->setText(TFmRedeploy::PostColumn, change.newPost.trimmed());
+    row->setData(0, TFmRedeploy::VersionRole,
+                 QVariant::fromValue(row->data(0, TFmRedeploy::VersionRole)
+                                         .value<platform::RowVersion>()
+                                         .withValue(QStringLiteral("sTitle"), change.newTitle)
+                                         .withValue(QStringLiteral("sServer4"), change.newPost)));
     accept();
 }
 

@@ -427,6 +427,7 @@ void TFmRedeploy::fillEmployees(const QList<employees::TransferEmployee> &rows)
             auto *row = new QTreeWidgetItem(LV_Employee, {e.name, e.number, e.sex, e.dept, e.title, e.post, e.status,
                                                           e.deptNo});
             row->setData(0, Qt::UserRole, e.id);
+            row->setData(0, VersionRole, QVariant::fromValue(e.version));
             int image = e.sex.trimmed() == QStringLiteral("男") ? kImageMan : kImageWoman;
             if (e.dept.trimmed() == employees::UnassignedDeptName)
                 image = kImageUnassigned;
@@ -605,11 +606,7 @@ void TFmRedeploy::TransferSelected()
     QList<employees::Mover> movers;
     for (const QTreeWidgetItem *row : rows)
         movers.append({row->data(0, Qt::UserRole).toInt(), row->text(DeptColumn), row->text(TitleColumn),
-                       platform::RowVersion(QStringLiteral("sthrEmployee"),
-                                            {{QStringLiteral("iEmplyID"), row->data(0, Qt::UserRole).toInt()}},
-                                            {{QStringLiteral("sDept"), row->text(DeptColumn)},
-                                             {QStringLiteral("sDeptNo"), row->text(DeptNoColumn)},
-                                             {QStringLiteral("sTitle"), row->text(TitleColumn)}})});
+                       row->data(0, VersionRole).value<platform::RowVersion>()});
     const QTreeWidgetItem *node = selectedNode();
     const QString code = node ? nodeCode(node) : QString();
     employees::TransferOrder order;
@@ -632,8 +629,15 @@ void TFmRedeploy::TransferSelected()
         if (code == employees::TransferAllEmployeesCode) {
             row->setText(DeptColumn, NewDept);
             row->setText(DeptNoColumn, NewDeptNo);
-            if (TransferNewTitle)
+            platform::RowVersion version = row->data(0, VersionRole)
+                                               .value<platform::RowVersion>()
+                                               .withValue(QStringLiteral("sDept"), NewDept)
+                                               .withValue(QStringLiteral("sDeptNo"), NewDeptNo);
+            if (TransferNewTitle) {
                 row->setText(TitleColumn, *TransferNewTitle);
+                version = version.withValue(QStringLiteral("sTitle"), *TransferNewTitle);
+            }
+            row->setData(0, VersionRole, QVariant::fromValue(version));
         } else {
             delete row;
         }

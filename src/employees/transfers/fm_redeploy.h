@@ -40,6 +40,9 @@ public:
     static constexpr int PostColumn = 5;
     static constexpr int StatusColumn = 6;
     static constexpr int DeptNoColumn = 7; // kept out of sight
+    // Data of a row of LV_Employee (column 0): the employee's row as read, or
+    // as this window's own writes left it (platform::RowVersion).
+    static constexpr int VersionRole = Qt::UserRole + 1;
 
     void FormShow();
     void LoadDeptTree();

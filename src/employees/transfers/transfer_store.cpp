@@ -29,6 +29,22 @@ QString textOf(const platform::Query &q, const QString &field)
     return q.hasField(field) ? q.asString(field) : QString();
 }
 
+// The employee's row as the list read it: every listed column the query
+// holds, the status among them.
+platform::RowVersion listedVersion(const platform::Query &q)
+{
+    static const QStringList listed{QStringLiteral("sName"),   QStringLiteral("sEmplyNo"), QStringLiteral("sSex"),
+                                    QStringLiteral("sDept"),   QStringLiteral("sTitle"),   QStringLiteral("sServer4"),
+                                    QStringLiteral("sPost"),   QStringLiteral("sDeptNo"),  QStringLiteral("iflag")};
+    QStringList held;
+    for (const QString &column : listed)
+        if (q.hasField(column))
+            held << column;
+    if (held.isEmpty())
+        held << QStringLiteral("iEmplyID");
+    return platform::RowVersion::of(q, QStringLiteral("sthrEmployee"), {QStringLiteral("iEmplyID")}, held);
+}
+
 } // namespace
 
 const QString TransferStore::HeadcountCaption = QStringLiteral("不能调动增加:人数达到编制");
@@ -112,6 +128,7 @@ QList<TransferEmployee> TransferStore::readEmployees(const platform::SqlStatemen
         e.status = textOf(q, QStringLiteral("sPost"));
         e.deptNo = textOf(q, QStringLiteral("sDeptNo"));
         e.flag = q.hasField(QStringLiteral("iflag")) ? q.asInt(QStringLiteral("iflag")) : 0;
+        e.version = listedVersion(q);
         list.append(e);
     });
     q.close();

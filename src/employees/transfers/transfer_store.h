@@ -37,6 +37,9 @@ struct TransferEmployee {
     QString status; // sPost, the status sub-category
     QString deptNo;
     int flag = 0;
+    // His row as read, the columns the list shows (the status as its picture)
+    // and a transfer writes: what a transfer of him checks.
+    platform::RowVersion version;
 };
 
 // One row of the transfer history, with the employee's name, sex and number.
@@ -65,8 +68,8 @@ struct Mover {
     int id = 0;
     QString dept;
     QString title;
-    // His row as the list shows it (department, its code, title): a transfer
-    // of an employee another copy changed or deleted since is refused.
+    // His row as the list read it (TransferEmployee::version): a transfer of
+    // an employee another copy changed or deleted since is refused.
     platform::RowVersion version;
 };
 

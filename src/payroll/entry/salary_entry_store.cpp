@@ -34,15 +34,10 @@ std::vector<MonthEmployee> loadMonthEmployees(platform::Database &db, const Sala
 std::vector<long double> loadEmployeeValues(platform::Database &db, int emplyId, const QString &date, int itemCount,
                                             platform::RowVersion &version)
 {
-    QString columns = QStringLiteral("iEmplyID, sDate");
-    QStringList items;
-    for (int k = 1; k <= itemCount && k <= MaxSalaryItems; ++k)
-        items << itemColumnName(k);
-    for (const QString &item : items)
-        columns += QStringLiteral(", ") + item;
+    // The whole row: the card's save writes every column of it again (the
+    // batch, the set, the total, and the items past the month's count as empty).
     platform::Query q(db);
-    q.setSql(QStringLiteral("SELECT ") + columns
-             + QStringLiteral(" FROM stsySalaryDetail WHERE iEmplyID=:EmplyID AND sDate=:SalaryDate"));
+    q.setSql(QStringLiteral("SELECT * FROM stsySalaryDetail WHERE iEmplyID=:EmplyID AND sDate=:SalaryDate"));
     q.bind(QStringLiteral("EmplyID"), emplyId).bind(QStringLiteral("SalaryDate"), date);
     q.open();
     std::vector<long double> values;
@@ -53,8 +48,7 @@ std::vector<long double> loadEmployeeValues(platform::Database &db, int emplyId,
         return values;
     }
     version = platform::RowVersion::of(q, QStringLiteral("stsySalaryDetail"),
-                                       {QStringLiteral("iEmplyID"), QStringLiteral("sDate")},
-                                       items.isEmpty() ? QStringList{QStringLiteral("iEmplyID")} : items);
+                                       {QStringLiteral("iEmplyID"), QStringLiteral("sDate")});
     for (int k = 1; k <= itemCount && k <= MaxSalaryItems; ++k)
         values.push_back(q.asFloat(itemColumnName(k)));
     return values;

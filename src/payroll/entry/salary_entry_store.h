@@ -31,8 +31,8 @@ std::vector<MonthEmployee> loadMonthEmployees(platform::Database &db, const Sala
                                               const QString &deptCode);
 
 // fItem1..fItem<itemCount> of the employee's row of the month text; empty
-// when the employee has no row. `version` receives the row as read (or that
-// there is none), for the card's save.
+// when the employee has no row. `version` receives the row as read, every
+// column (or that there is none), for the card's save.
 std::vector<long double> loadEmployeeValues(platform::Database &db, int emplyId, const QString &date,
                                             int itemCount, platform::RowVersion &version);
 

@@ -509,7 +509,8 @@ bool TFrmSalaryDateFormat::RenameTemplate(int id, const QString &nameAsRead, con
 bool TFrmSalaryDateFormat::DeleteTemplate(int id, const QString &nameAsRead)
 {
     try {
-        payroll::deleteSalaryFormat(db(), id, nameAsRead);
+        payroll::deleteSalaryFormat(db(), id, nameAsRead,
+                                    id == m_editingId ? std::optional(m_editingContent) : std::nullopt);
         return true;
     } catch (const platform::RecordChangedError &) {
         platform::tell(platform::RecordChangedError::notice());

@@ -44,32 +44,38 @@ bool addSalaryFormat(platform::Database &db, const QString &name, const std::fun
 
 namespace {
 
-// Runs the write when the template still holds the column as read.
-void writeIfAsRead(platform::Database &db, int id, const QString &column, const std::optional<QString> &asRead,
-                   const QString &sql, const QVariantMap &params)
+// Runs the write when the template still holds the columns as read.
+void writeIfAsRead(platform::Database &db, int id, const QVariantMap &asRead, const QString &sql,
+                   const QVariantMap &params)
 {
     platform::Transaction transaction(db);
-    if (asRead)
-        platform::RowVersion(QStringLiteral("stSalaryFormat"), {{QStringLiteral("iFormatExportID"), id}},
-                             {{column, *asRead}})
+    if (!asRead.isEmpty())
+        platform::RowVersion(QStringLiteral("stSalaryFormat"), {{QStringLiteral("iFormatExportID"), id}}, asRead)
             .check(db);
     db.execute(sql, params);
     transaction.commit();
+}
+
+QVariantMap columnAsRead(const QString &column, const std::optional<QString> &asRead)
+{
+    return asRead ? QVariantMap{{column, *asRead}} : QVariantMap{};
 }
 
 } // namespace
 
 void renameSalaryFormat(platform::Database &db, int id, const QString &nameAsRead, const QString &name)
 {
-    writeIfAsRead(db, id, QStringLiteral("sModelName"), nameAsRead,
+    writeIfAsRead(db, id, columnAsRead(QStringLiteral("sModelName"), nameAsRead),
                   QStringLiteral("UPDATE stSalaryFormat SET sModelName=:Name WHERE iFormatExportID=:Id"),
                   {{"Name", name}, {"Id", id}});
 }
 
-void deleteSalaryFormat(platform::Database &db, int id, const QString &nameAsRead)
+void deleteSalaryFormat(platform::Database &db, int id, const QString &nameAsRead,
+                        const std::optional<QString> &contentAsRead)
 {
-    writeIfAsRead(db, id, QStringLiteral("sModelName"), nameAsRead,
-                  QStringLiteral("DELETE FROM stSalaryFormat WHERE iFormatExportID=:Id"), {{"Id", id}});
+    QVariantMap shown = columnAsRead(QStringLiteral("sModelContent"), contentAsRead);
+    shown.insert(QStringLiteral("sModelName"), nameAsRead);
+    writeIfAsRead(db, id, shown, QStringLiteral("DELETE FROM stSalaryFormat WHERE iFormatExportID=:Id"), {{"Id", id}});
 }
 
 std::optional<QString> loadSalaryFormatContent(platform::Database &db, int id)
@@ -97,7 +103,7 @@ std::optional<QString> findSalaryFormatContent(platform::Database &db, const QSt
 void saveSalaryFormatContent(platform::Database &db, int id, const std::optional<QString> &contentAsRead,
                              const QString &content)
 {
-    writeIfAsRead(db, id, QStringLiteral("sModelContent"), contentAsRead,
+    writeIfAsRead(db, id, columnAsRead(QStringLiteral("sModelContent"), contentAsRead),
                   QStringLiteral("UPDATE stSalaryFormat SET sModelContent=:Content WHERE iFormatExportID=:Id"),
                   {{"Content", content}, {"Id", id}});
 }

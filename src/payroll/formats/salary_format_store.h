@@ -28,7 +28,10 @@ bool addSalaryFormat(platform::Database &db, const QString &name, const std::fun
 // template another copy changed or deleted since is refused with
 // platform::RecordChangedError.
 void renameSalaryFormat(platform::Database &db, int id, const QString &nameAsRead, const QString &name);
-void deleteSalaryFormat(platform::Database &db, int id, const QString &nameAsRead);
+// A delete checks the name and, when the window shows the template's text,
+// that text as read.
+void deleteSalaryFormat(platform::Database &db, int id, const QString &nameAsRead,
+                        const std::optional<QString> &contentAsRead = std::nullopt);
 // The text of the template; nothing when there is no such template.
 std::optional<QString> loadSalaryFormatContent(platform::Database &db, int id);
 // The text of the template of that name.

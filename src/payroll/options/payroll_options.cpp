@@ -46,7 +46,8 @@ bool userHasIniRows(platform::Database &db, const QString &userId)
 CutoffDay loadCutoffDay(platform::Database &db)
 {
     platform::Query query(db);
-    query.setSql(QStringLiteral("SELECT iBaseInfoID, sPara1 FROM sthrmsBaseInfo WHERE iType=:Kind ORDER BY iBaseInfoID"));
+    // The whole row: its save deletes the row and writes it anew.
+    query.setSql(QStringLiteral("SELECT * FROM sthrmsBaseInfo WHERE iType=:Kind ORDER BY iBaseInfoID"));
     query.bind(QStringLiteral("Kind"), CutoffDayKind);
     query.open();
     CutoffDay result;

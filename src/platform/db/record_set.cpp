@@ -227,7 +227,12 @@ void RecordSet::deleteRecord()
     const QString where = whereClause(currentRow(), params);
     {
         Transaction transaction(database());
-        versionAsRead(currentRow(), {}).check(database());
+        // The row must still be as shown: every column of the table it holds.
+        QList<int> shown;
+        for (int field = 0; field < fieldCount(); ++field)
+            if (isTableColumn(field) && !isKeyField(field))
+                shown << field;
+        versionAsRead(currentRow(), shown).check(database());
         if (database().execute(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") + where, params)
             != 1)
             throw RecordChangedError();

@@ -170,6 +170,15 @@ void RowVersion::check(Database &db) const
             throw RecordChangedError();
 }
 
+RowVersion RowVersion::withValue(const QString &column, const QVariant &value) const
+{
+    RowVersion written = *this;
+    for (qsizetype i = 0; i < written.m_columns.size(); ++i)
+        if (written.m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            written.m_values[i] = Query::toStorage(value);
+    return written;
+}
+
 RowVersion RowVersion::reread(Database &db) const
 {
     if (isEmpty())

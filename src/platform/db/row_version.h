@@ -62,6 +62,9 @@ public:
     // The same row read again by its key (after a save), every column read
     // before; empty when it is gone.
     RowVersion reread(Database &db) const;
+    // The row as this copy's own write of one column left it: the same
+    // version with that column (when it holds it) now holding value.
+    RowVersion withValue(const QString &column, const QVariant &value) const;
 
 private:
     QString m_table;

@@ -1,6 +1,8 @@
 #include "transfer_fixture.h"
 
 #include "employees/transfers/fm_change_post.h"
+#include "employees/transfers/fm_reason.h"
+#include "platform/ui/guarded_slot.h"
 #include <QFileInfo>
 #include "support/refused_writes.h"
 
@@ -113,6 +115,25 @@ TEST_F(PostChangeTest, WritesTheEmployeeAndTheHistoryRow)
               QStringLiteral("42|1|000101|晋升|财务科|财务科|科长|处长|2026-06-01|提拔|王经理|无|会计|主管岗"));
     EXPECT_EQ(employee(1)->text(TFmRedeploy::TitleColumn), QStringLiteral("处长"));
     EXPECT_EQ(employee(1)->text(TFmRedeploy::PostColumn), QStringLiteral("主管岗"));
+}
+
+// The post change is the window's own write: the employee's next move from
+// the same list goes through.
+TEST_F(PostChangeTest, AMoveAfterThePostChangeGoesThrough)
+{
+    dialogs.answer(platform::Yes);
+    dialog->BBT_OKClick();
+    selectEmployees({1});
+    dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+        auto &reason = static_cast<TFmReason &>(d);
+        reason.Ed_Operator->setText(QStringLiteral("王经理"));
+        reason.RE_Reason->setPlainText(QStringLiteral("工作需要"));
+    });
+    const size_t seen = dialogs.seen().size();
+    RunGuarded([&] { window->DropOnNode(node(QStringLiteral("工厂"))); });
+    EXPECT_EQ(dialogs.seen().size(), seen + 1); // the reason dialog alone
+    EXPECT_EQ(rows("SELECT sDept, sTitle, sServer4 FROM sthrEmployee WHERE iEmplyID = 1"),
+              (QStringList{"工厂|处长| 主管岗 "}));
 }
 
 TEST_F(PostChangeTest, AFailureWritesNothing)

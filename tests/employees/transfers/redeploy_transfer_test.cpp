@@ -404,3 +404,50 @@ TEST_F(TransferTest, AnEmployeeAnotherCopyChangedSinceTheListWasReadIsNotMoved)
 }
 
 } // namespace
+
+namespace {
+
+// Moving an employee out of "未分部门" also puts him on the job: another
+// copy's change of his status since the list was read (marked as left or as
+// deleted) refuses the move, and his status stays as that copy left it.
+TEST_F(TransferTest, AStatusAnotherCopyChangedSinceTheListWasReadIsNotOverwritten)
+{
+    for (const char *otherCopy : {"UPDATE sthrEmployee SET iflag=3 WHERE iEmplyID=6",
+                                  "UPDATE sthrEmployee SET iflag=1 WHERE iEmplyID=6"}) {
+        SCOPED_TRACE(otherCopy);
+        window->CbB_HumSort->setCurrentIndex(kUnfilled);
+        chooseNode(QStringLiteral("未分部门"));
+        selectEmployees({6});
+        runOn(env.location(), QString::fromUtf8(otherCopy));
+        const QStringList employeeAfter = rows("SELECT * FROM sthrEmployee WHERE iEmplyID=6");
+        dialogs.answerModal(QDialog::Accepted, reasonFilled({}));
+        dialogs.answer(platform::Ok);
+        RunGuarded([&] { window->DropOnNode(node(QStringLiteral("工厂"))); });
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"));
+        EXPECT_EQ(rows("SELECT * FROM sthrEmplyPosChange"), QStringList());
+        EXPECT_EQ(rows("SELECT * FROM sthrEmployee WHERE iEmplyID=6"), employeeAfter);
+        run("UPDATE sthrEmployee SET iflag=0 WHERE iEmplyID=6");
+    }
+}
+
+// The window's own writes since the list was read (a move under "全部员工", a
+// post change) stand as read for the next move of the same employees.
+TEST_F(TransferTest, TheWindowsOwnChangesDoNotStandInTheWayOfTheNextMove)
+{
+    chooseNode(QStringLiteral("全部员工"));
+    selectEmployees({3});
+    dialogs.answerModal(QDialog::Accepted, reasonFilled([](TFmReason &d) {
+        d.ChB_ChanTitle->setChecked(true);
+        d.CB_Post->setEditText(QStringLiteral("组长"));
+    }));
+    window->DropOnNode(node(QStringLiteral("出纳组")));
+    EXPECT_EQ(rows("SELECT sDept, sTitle FROM sthrEmployee WHERE iEmplyID=3"), QStringList({"出纳组|组长"}));
+    selectEmployees({3});
+    dialogs.answerModal(QDialog::Accepted, reasonFilled({}));
+    const size_t seen = dialogs.seen().size();
+    RunGuarded([&] { window->DropOnNode(node(QStringLiteral("工厂"))); });
+    EXPECT_EQ(dialogs.seen().size(), seen + 1); // the reason dialog alone
+    EXPECT_EQ(rows("SELECT sDept, sTitle FROM sthrEmployee WHERE iEmplyID=3"), QStringList({"工厂|组长"}));
+}
+
+} // namespace
