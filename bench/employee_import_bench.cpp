@@ -66,11 +66,13 @@ int importRepeatCount()
 }
 
 class StoppingDialogs final : public platform::DialogService {
-public:
-    platform::DialogButton message(const platform::MessageRequest &request) override
+protected:
+    platform::DialogButton showMessage(const platform::MessageRequest &request) override
     {
         stop(request.caption + QStringLiteral(": ") + request.text);
     }
+
+public:
     std::optional<QString> input(const platform::InputRequest &) override { stop(QStringLiteral("input asked")); }
     QString chooseFile(const platform::FileRequest &) override { stop(QStringLiteral("file asked")); }
 };

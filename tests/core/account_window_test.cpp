@@ -402,17 +402,19 @@ TEST_F(AccountWindowTest, AFailingSaveWritesNothingAndKeepsTheEdits)
 class DialogsThatTakeFocus final : public platform::DialogService {
 public:
     DialogsThatTakeFocus(ScriptedDialogs &script, QWidget &window) : m_script(script), m_window(window) {}
-    platform::DialogButton message(const platform::MessageRequest &r) override
-    {
-        deactivate();
-        return m_script.message(r);
-    }
     std::optional<QString> input(const platform::InputRequest &r) override
     {
         deactivate();
         return m_script.input(r);
     }
     QString chooseFile(const platform::FileRequest &r) override { return m_script.chooseFile(r); }
+
+protected:
+    platform::DialogButton showMessage(const platform::MessageRequest &r) override
+    {
+        deactivate();
+        return m_script.message(r);
+    }
 
 private:
     void deactivate()

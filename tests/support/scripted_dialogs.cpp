@@ -51,7 +51,7 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(SeenDialog::Kind ki
     return a;
 }
 
-DialogButton ScriptedDialogs::message(const MessageRequest &r)
+DialogButton ScriptedDialogs::showMessage(const MessageRequest &r)
 {
     const auto a = take(SeenDialog::Message, {SeenDialog::Message, r.caption, r.text, r.icon, r.buttons,
                                               r.defaultButton, r.explanation, r.detail});

@@ -39,7 +39,6 @@ public:
     // closes with `result`.
     ScriptedDialogs &answerModal(int result, std::function<void(QDialog &)> inspect = {});
 
-    platform::DialogButton message(const platform::MessageRequest &request) override;
     std::optional<QString> input(const platform::InputRequest &request) override;
     QString chooseFile(const platform::FileRequest &request) override;
     void beep() override { ++beeps; }
@@ -49,6 +48,9 @@ public:
     QStringList texts() const;
     const SeenDialog &last() const;
     int beeps = 0;
+
+protected:
+    platform::DialogButton showMessage(const platform::MessageRequest &request) override;
 
 private:
     struct Answer {

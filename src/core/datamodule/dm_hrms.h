@@ -134,6 +134,9 @@ public:
     // sub-item k, Qt::UserRole of column 0 the item's data, the check state
     // its check mark. A tree's code list holds at index i the code of the node
     // whose absolute index is i; the builders append to tree and list alike.
+    // The department tree replaces what the tree and the list held, once the
+    // departments have been read: a read that fails is told ("打开数据库出现错误！")
+    // and leaves both as they were (false).
     bool BuildDeptTree(QTreeWidget *tree, QStringList &codes);
     void FillCodeTree(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &codeField,
                       const QString &textField, const QString &sql, QStringList &codes);

@@ -55,6 +55,8 @@ bool TDMhrms::BuildDeptTree(QTreeWidget *tree, QStringList &codes)
                                      platform::DialogIcon::None, platform::Ok});
         return false;
     }
+    tree->clear();
+    codes.clear();
     LevelSlots levels;
     ADOQueryOA1.forEachRow([&] {
         codes.append(ADOQueryOA1.asString(QStringLiteral("sDeptNo")));

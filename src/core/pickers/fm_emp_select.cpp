@@ -126,8 +126,6 @@ bool TFmEmpSelect::eventFilter(QObject *watched, QEvent *event)
 
 void TFmEmpSelect::FormShow()
 {
-    TV_left->clear();
-    DeptCodes.clear();
     DMhrms->BuildDeptTree(TV_left, DeptCodes);
     if (TV_left->topLevelItemCount() > 0)
         TV_left->topLevelItem(0)->setExpanded(true);

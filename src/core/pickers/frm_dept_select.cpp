@@ -69,8 +69,6 @@ TFrmDeptSelect::TFrmDeptSelect(QWidget *parent) : QDialog(parent)
 
 void TFrmDeptSelect::LoadDeptTree()
 {
-    tvDept->clear();
-    DeptCodes.clear();
     if (!DMhrms->BuildDeptTree(tvDept, DeptCodes)) {
         platform::dialogs().beep();
         tvDept->clear();

@@ -468,9 +468,9 @@ void TFrmHuman::ArrangePanels()
 void TFrmHuman::buildTree()
 {
     const QSignalBlocker blocker(tvDept);
-    DeptCodes.clear();
-    tvDept->clear();
-    DMhrms->BuildDeptTree(tvDept, DeptCodes);
+    // A read that fails keeps the tree as it was shown, "all" node and all.
+    if (!DMhrms->BuildDeptTree(tvDept, DeptCodes) && tvDept->topLevelItemCount() > 0)
+        return;
     auto *all = new QTreeWidgetItem(tvDept);
     all->setText(0, AllEmployeesText);
     all->setData(0, AllEmployeesRole, true);

@@ -296,9 +296,8 @@ void TFmDeptManage::FormShow()
 void TFmDeptManage::RefreshTree()
 {
     platform::BusyCursor busy;
-    TV_left->clear();
-    DeptCodes = QStringList();
-    DMhrms->BuildDeptTree(TV_left, DeptCodes);
+    if (!DMhrms->BuildDeptTree(TV_left, DeptCodes))
+        return;
     if (TV_left->topLevelItemCount() > 0)
         TV_left->topLevelItem(0)->setExpanded(true);
 }

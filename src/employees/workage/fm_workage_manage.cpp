@@ -232,9 +232,8 @@ work_age::Rule TFmworkagemanage::chosenRule() const
 
 void TFmworkagemanage::RefreshTreeClick()
 {
-    DeptCodes.clear();
-    tvDept->clear();
-    DMhrms->BuildDeptTree(tvDept, DeptCodes);
+    if (!DMhrms->BuildDeptTree(tvDept, DeptCodes))
+        return;
     if (tvDept->topLevelItemCount() > 0) {
         tvDept->topLevelItem(0)->setExpanded(true);
         CBB_Status->show();

@@ -294,8 +294,6 @@ void TFmEditInsManBatch::FormDestroy()
 
 bool TFmEditInsManBatch::buildTree()
 {
-    TV_left->clear();
-    DeptCodes.clear();
     {
         platform::BusyCursor busy;
         DMhrms->BuildDeptTree(TV_left, DeptCodes);

@@ -366,8 +366,6 @@ void TFmInsDataManage::FormShow()
     for (int c = 0; c < m_proxy->columnCount(); ++c)
         GridCaptions.append(m_proxy->headerData(c, Qt::Horizontal).toString());
     const QSignalBlocker quiet(TV_left);
-    DeptCodes.clear();
-    TV_left->clear();
     DMhrms->BuildDeptTree(TV_left, DeptCodes);
     if (TV_left->topLevelItemCount() > 0) {
         TV_left->topLevelItem(0)->setExpanded(true);

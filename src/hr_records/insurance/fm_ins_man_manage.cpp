@@ -224,9 +224,9 @@ void TFmInsManManage::FormShow()
 void TFmInsManManage::buildTree()
 {
     const QSignalBlocker quiet(TV_Dept);
-    DeptCodes.clear();
-    TV_Dept->clear();
-    DMhrms->BuildDeptTree(TV_Dept, DeptCodes);
+    // A read that fails keeps the tree as it was shown, "all" node and all.
+    if (!DMhrms->BuildDeptTree(TV_Dept, DeptCodes) && TV_Dept->topLevelItemCount() > 0)
+        return;
     auto *all = new QTreeWidgetItem(TV_Dept, {insurance::allPersonsNodeText()});
     setListImage(all, 0, AllPersonsImage);
     TV_Dept->topLevelItem(0)->setExpanded(true);

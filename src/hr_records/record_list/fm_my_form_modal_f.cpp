@@ -631,8 +631,6 @@ void TFmMyFormModal_f::ReloadTreeAndColumns()
 {
     FixedCols = SEdt_ContCols->value();
     PageSize = SEdt_PageListCount->value();
-    TV_Left->clear();
-    DeptCodes.clear();
     DMhrms->BuildDeptTree(TV_Left, DeptCodes);
     if (TV_Left->topLevelItemCount() > 0)
         TV_Left->topLevelItem(0)->setExpanded(true);

@@ -259,12 +259,13 @@ void TFrmEmplyTrains::FormShow()
     setEmplyGridLines(DMhrms->GetIniFlag(CurrentUser, GridOption));
 }
 
-void TFrmEmplyTrains::BuildTree()
+bool TFrmEmplyTrains::BuildTree()
 {
     const QSignalBlocker blocker(tvDept);
-    tvDept->clear();
-    DeptCodes.clear();
-    DMhrms->BuildDeptTree(tvDept, DeptCodes);
+    const bool built = DMhrms->BuildDeptTree(tvDept, DeptCodes);
+    // A read that fails keeps the tree as it was shown, "all" node and all.
+    if (!built && tvDept->topLevelItemCount() > 0)
+        return false;
     auto *all = new QTreeWidgetItem(tvDept);
     all->setText(0, AllEmployeesText);
     all->setData(0, AllEmployeesRole, true);
@@ -273,6 +274,7 @@ void TFrmEmplyTrains::BuildTree()
     if (!isAllEmployeesNode(tvDept->topLevelItem(0)))
         setListImage(tvDept->topLevelItem(0), 0, ExpandedImage);
     tvDept->setCurrentItem(nullptr);
+    return built;
 }
 
 void TFrmEmplyTrains::LoadTrainList()
@@ -439,13 +441,15 @@ void TFrmEmplyTrains::tbtnSaveClick()
 void TFrmEmplyTrains::tbtnRefreshClick()
 {
     const int remembered = std::max(0, TDMhrms::TreeAbsoluteIndex(tvDept->currentItem()));
+    // A refresh that cannot read the departments keeps the window as it was.
+    if (!BuildTree())
+        return;
     {
         const QSignalBlocker blocker(lvEmply);
         lvEmply->clear();
     }
     if (!m_selectedIds.isEmpty())
         lvEmplySelectionChange();
-    BuildTree();
     int index = 0;
     for (QTreeWidgetItemIterator it(tvDept); *it; ++it, ++index)
         if (index == remembered) {

@@ -55,7 +55,7 @@ public:
     QAction *pmnTrainGrid = nullptr;
 
     void FormShow();
-    void BuildTree();
+    bool BuildTree(); // false: the departments could not be read
     void LoadTrainList();
     void LoadEmployeeList(const QList<training::ListedEmployee> &employees);
     void SortTrainsByTitle();

@@ -188,9 +188,9 @@ void DeptRecordRegister::takeGridCaptions()
 void DeptRecordRegister::buildTree()
 {
     const QSignalBlocker blocker(TV_Dept);
-    DeptCodes.clear();
-    TV_Dept->clear();
-    DMhrms->BuildDeptTree(TV_Dept, DeptCodes);
+    // A read that fails keeps the tree as it was shown, "all" node and all.
+    if (!DMhrms->BuildDeptTree(TV_Dept, DeptCodes) && TV_Dept->topLevelItemCount() > 0)
+        return;
     auto *all = new QTreeWidgetItem(TV_Dept);
     all->setText(0, AllEmployeesText);
     all->setData(0, AllEmployeesRole, true);

@@ -149,8 +149,6 @@ void TFmInsDataInputSalary::FormShow()
     m_shown = true;
     std::optional<platform::BusyCursor> busy;
     busy.emplace();
-    TV_left->clear();
-    DeptCodes.clear();
     DMhrms->BuildDeptTree(TV_left, DeptCodes);
     if (TV_left->topLevelItemCount() == 0) {
         busy.reset();

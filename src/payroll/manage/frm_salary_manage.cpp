@@ -210,8 +210,6 @@ void TFrmSalaryManage::FormShow()
         SpinEditYear->setValue(platform::Clock::today().year());
     }
     SBtnViewSalary->setEnabled(false);
-    TViewMain->clear();
-    DeptCodes.clear();
     if (FillDeptTree(TViewMain, DeptCodes)) {
         if (TViewMain->topLevelItemCount() == 0) {
             platform::dialogs().beep();
@@ -620,8 +618,6 @@ void TFrmSalaryManage::TBtn_RefreshClick()
 {
     if (SBtnViewSalary->isEnabled() && TViewMain->currentItem())
         SBtnViewSalaryClick();
-    TViewMain->clear();
-    DeptCodes.clear();
     if (FillDeptTree(TViewMain, DeptCodes)) {
         if (TViewMain->topLevelItemCount() == 0)
             platform::notice(QStringLiteral("提示"), QStringLiteral("您还没有新建任何【部门】!\r请到相关模块设置部门信息"));

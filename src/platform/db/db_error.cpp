@@ -7,6 +7,7 @@ namespace platform {
 namespace {
 // Each thread has its own connections, and so its own last failure.
 thread_local std::optional<RecentFailure> recent;
+thread_local int scopeDepth = 0;
 
 QString inUsersWords(const QString &text)
 {
@@ -29,5 +30,13 @@ std::optional<RecentFailure> takeRecentFailure()
 }
 
 void forgetRecentFailure() { recent.reset(); }
+
+RecentFailureScope::RecentFailureScope() : m_outer(takeRecentFailure()) { ++scopeDepth; }
+
+RecentFailureScope::~RecentFailureScope()
+{
+    --scopeDepth;
+    recent = scopeDepth > 0 ? std::move(m_outer) : std::nullopt;
+}
 
 } // namespace platform

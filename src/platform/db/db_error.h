@@ -53,4 +53,19 @@ struct RecentFailure {
 std::optional<RecentFailure> takeRecentFailure();
 void forgetRecentFailure();
 
+// One action's own failures (a window's handler): it starts with none, a
+// failure it met and did not report is gone when it ends, and an action run
+// inside it (a handler of a modal window it opened) neither names the outer
+// one's failure nor takes it away. After the outermost action nothing is left.
+class RecentFailureScope {
+public:
+    RecentFailureScope();
+    ~RecentFailureScope();
+    RecentFailureScope(const RecentFailureScope &) = delete;
+    RecentFailureScope &operator=(const RecentFailureScope &) = delete;
+
+private:
+    std::optional<RecentFailure> m_outer;
+};
+
 } // namespace platform

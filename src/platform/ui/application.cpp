@@ -52,6 +52,8 @@ QString programCaption()
 // follows a Chinese sentence then.
 void showUnhandledError(const QString &text)
 {
+    // Not a database failure: a failure met before it is not its cause.
+    forgetRecentFailure();
     notice(programCaption(), containsChinese(text) ? text : QStringLiteral("程序运行出错：") + text,
            DialogIcon::Error);
 }

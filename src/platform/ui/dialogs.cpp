@@ -67,29 +67,6 @@ QString qtFilter(const QString &filter)
 
 class QtDialogService final : public DialogService {
 public:
-    DialogButton message(const MessageRequest &r) override
-    {
-        QMessageBox box(toQt(r.icon), boxCaption(r.caption), r.text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
-        box.setInformativeText(r.explanation);
-        box.setDetailedText(r.detail);
-        for (int bit = Ok; bit <= Ignore; bit <<= 1)
-            if (r.buttons & bit)
-                box.addButton(toQt(DialogButton(bit)));
-        if (r.defaultButton != NoButton)
-            box.setDefaultButton(toQt(r.defaultButton));
-        const int answer = box.exec();
-        const DialogButton b = fromQt(answer);
-        if (b != NoButton)
-            return b;
-        // Closed with Esc or the close box: the cancelling button of the set.
-        if (r.buttons & Cancel)
-            return Cancel;
-        if (r.buttons & No)
-            return No;
-        return Ok;
-    }
-
     std::optional<QString> input(const InputRequest &r) override
     {
         bool ok = false;
@@ -121,6 +98,30 @@ public:
     }
 
     void beep() override { QApplication::beep(); }
+
+protected:
+    DialogButton showMessage(const MessageRequest &r) override
+    {
+        QMessageBox box(toQt(r.icon), boxCaption(r.caption), r.text, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        box.setInformativeText(r.explanation);
+        box.setDetailedText(r.detail);
+        for (int bit = Ok; bit <= Ignore; bit <<= 1)
+            if (r.buttons & bit)
+                box.addButton(toQt(DialogButton(bit)));
+        if (r.defaultButton != NoButton)
+            box.setDefaultButton(toQt(r.defaultButton));
+        const int answer = box.exec();
+        const DialogButton b = fromQt(answer);
+        if (b != NoButton)
+            return b;
+        // Closed with Esc or the close box: the cancelling button of the set.
+        if (r.buttons & Cancel)
+            return Cancel;
+        if (r.buttons & No)
+            return No;
+        return Ok;
+    }
 };
 
 QtDialogService &qtService()
@@ -138,6 +139,8 @@ DialogService *&installed()
 } // namespace
 
 int DialogService::runModal(QDialog &dialog) { return dialog.exec(); }
+
+DialogButton DialogService::message(const MessageRequest &request) { return showMessage(withFailureCause(request)); }
 
 DialogService &dialogs() { return installed() ? *installed() : qtService(); }
 
@@ -174,22 +177,19 @@ QString explainFailure(EngineFailure failure)
     return {};
 }
 
-namespace {
-// A box of the window's rules, with the cause of the failure it reports
-// when that is one the user can act on.
-void reportFailure(const QString &caption, const QString &text, DialogIcon icon)
+MessageRequest withFailureCause(MessageRequest request)
 {
-    MessageRequest request{caption, text, icon, Ok, NoButton};
+    if (!request.explanation.isEmpty())
+        return request;
     if (const std::optional<RecentFailure> failure = takeRecentFailure()) {
         request.explanation = explainFailure(failure->failure);
         if (!request.explanation.isEmpty())
             request.detail = failure->engineText;
     }
-    dialogs().message(request);
+    return request;
 }
-} // namespace
 
-void databaseErrorBox(const QString &text) { reportFailure(QStringLiteral("错误"), text, DialogIcon::None); }
+void databaseErrorBox(const QString &text) { notice(QStringLiteral("错误"), text); }
 
 void tell(const Notice &told)
 {
@@ -197,10 +197,10 @@ void tell(const Notice &told)
         dialogs().beep();
     switch (told.kind) {
     case NoticeKind::Plain:
-        reportFailure(told.caption, told.text, DialogIcon::None);
+        notice(told.caption, told.text);
         break;
     case NoticeKind::Error:
-        reportFailure(told.caption, told.text, DialogIcon::Error);
+        notice(told.caption, told.text, DialogIcon::Error);
         break;
     case NoticeKind::DatabaseError:
         databaseErrorBox(told.text);

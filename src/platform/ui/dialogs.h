@@ -56,13 +56,20 @@ struct FileRequest {
 class DialogService {
 public:
     virtual ~DialogService() = default;
-    virtual DialogButton message(const MessageRequest &request) = 0;
+    // Shows a message box. A box shown while the action that met a database
+    // failure is still going names the failure's cause, whichever helper
+    // made it (see withFailureCause).
+    DialogButton message(const MessageRequest &request);
     virtual std::optional<QString> input(const InputRequest &request) = 0; // nullopt: cancelled
     virtual QString chooseFile(const FileRequest &request) = 0;            // empty: cancelled
     virtual void beep() {}
     // Shows a window modally and returns its result (QDialog::Accepted or
     // Rejected); tests see which window it was and close it with a result.
     virtual int runModal(QDialog &dialog);
+
+protected:
+    // Shows the box as it is given.
+    virtual DialogButton showMessage(const MessageRequest &request) = 0;
 };
 
 DialogService &dialogs();
@@ -78,13 +85,18 @@ DialogButton ask(const QString &caption, const QString &text, DialogIcon icon, D
                  DialogButton defaultButton = NoButton);
 
 // The usual database error box: the text with caption "错误" and an OK button.
-// When the failure it reports has a cause the user can act on (a full disk,
-// a lock, a read-only or damaged file), the box adds a sentence naming it
-// and keeps the engine's text as detail; the text itself stays as given.
 void databaseErrorBox(const QString &text);
 
 // The sentence naming the cause of an engine failure; empty for Other.
 QString explainFailure(EngineFailure failure);
+
+// The box as it is shown: when the current action met a database failure
+// that no box has reported yet and no statement has gone through since, the
+// box reports it. Its cause, when the user can act on it (a lost server, a
+// full disk, a lock, a read-only or damaged file), becomes the explanation
+// and the engine's text the detail; the caption and text stay the window's
+// own. A box that already has an explanation is left as it is.
+MessageRequest withFailureCause(MessageRequest request);
 
 // Tells what a service refused or failed to do: the beep it asks for, then
 // its box.

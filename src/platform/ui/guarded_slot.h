@@ -15,8 +15,9 @@
 template <typename Handler>
 void RunGuarded(Handler &&handler)
 {
-    // A failure an earlier action met and nobody reported is not this one's.
-    platform::forgetRecentFailure();
+    // A failure an earlier action met and nobody reported is not this one's,
+    // nor is one this action leaves unreported anybody else's.
+    const platform::RecentFailureScope ownFailures;
     try {
         std::forward<Handler>(handler)();
     } catch (const platform::DbError &e) {

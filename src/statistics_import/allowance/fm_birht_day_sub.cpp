@@ -230,11 +230,7 @@ void TFmBirhtDaySub::ListEventPeople(QTreeWidget *List, const QString &D, int Re
     }
 }
 
-void TFmBirhtDaySub::TBtn_RushClick()
-{
-    LV_Main->clear();
-    FormShow();
-}
+void TFmBirhtDaySub::TBtn_RushClick() { FormShow(); }
 
 void TFmBirhtDaySub::SBtn_CountClick()
 {

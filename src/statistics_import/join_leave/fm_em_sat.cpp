@@ -241,8 +241,6 @@ void TFmEmSat::FormShow()
 {
     // Setting the defaults counts nothing.
     const QSignalBlocker blockKind(CbB_SatChart);
-    DeptCodes.clear();
-    TV_Left->clear();
     DMhrms->BuildDeptTree(TV_Left, DeptCodes);
     if (TV_Left->topLevelItemCount() == 0) {
         platform::dialogs().beep();

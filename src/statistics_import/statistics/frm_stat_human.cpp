@@ -217,8 +217,6 @@ void TFrmStatHuman::SetStatMode(int mode)
 void TFrmStatHuman::FormShow()
 {
     m_shown = true;
-    DeptCodes.clear();
-    TV_left->clear();
     DMhrms->BuildDeptTree(TV_left, DeptCodes);
     if (TV_left->topLevelItemCount() == 0) {
         platform::notice(kHint, QStringLiteral("您还没有新建任何【部门】!\n请先设置部门信息"));

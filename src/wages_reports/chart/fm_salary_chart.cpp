@@ -122,9 +122,7 @@ MonthSeriesChart *TFmSalaryChart::activeChart() const
 void TFmSalaryChart::FormShow()
 {
     m_shown = true;
-    DeptCodes.clear();
     TV_left->clearSelection();
-    TV_left->clear();
     DMhrms->BuildDeptTree(TV_left, DeptCodes);
     if (TV_left->topLevelItemCount() == 0) {
         platform::notice(QStringLiteral("提示"), QStringLiteral("您还没有新建任何【部门】!\n请现设置部门信息"));

@@ -182,8 +182,6 @@ void TFmStatDeptSalary::showEvent(QShowEvent *event)
 void TFmStatDeptSalary::InitDeptTree()
 {
     platform::BusyCursor busy;
-    DeptCodes.clear();
-    TV_Left->clear();
     DMhrms->BuildDeptTree(TV_Left, DeptCodes);
     if (TV_Left->topLevelItemCount() > 0)
         TV_Left->topLevelItem(0)->setExpanded(true);

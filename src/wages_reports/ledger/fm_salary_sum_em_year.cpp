@@ -168,8 +168,6 @@ QWidget *TFmSalarySumEmYear::buildLeftSide()
 
 void TFmSalarySumEmYear::FormCreate()
 {
-    TV_left->clear();
-    DeptCodes.clear();
     DMhrms->BuildDeptTree(TV_left, DeptCodes);
     if (TV_left->topLevelItemCount() > 0) {
         QTreeWidgetItem *root = TV_left->topLevelItem(0);

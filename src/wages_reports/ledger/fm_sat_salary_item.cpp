@@ -408,8 +408,6 @@ void TFmSatSalaryItem::connectHandlers()
 void TFmSatSalaryItem::FormCreate()
 {
     ItemCount = 0;
-    TV_left->clear();
-    DeptCodes.clear();
     DMhrms->BuildDeptTree(TV_left, DeptCodes);
     if (TV_left->topLevelItemCount() == 0) {
         platform::notice(Hint, QStringLiteral("您还没有新建任何【部门】!\r请到工具模块的【基本信息】设置部门信息"));

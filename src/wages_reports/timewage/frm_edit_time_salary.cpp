@@ -512,8 +512,6 @@ void TFrmEditTimeSalary::ChB_EmlistClick()
     bool built = false;
     {
         platform::BusyCursor busy;
-        tvDept->clear();
-        DeptCodes.clear();
         built = DMhrms->BuildDeptTree(tvDept, DeptCodes);
         if (tvDept->topLevelItemCount() > 0)
             tvDept->topLevelItem(0)->setExpanded(true);

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QTreeWidget>
 #include <functional>
@@ -536,6 +538,45 @@ TEST_F(DeptWindowTest, EachFailedStatementIsTold)
         EXPECT_EQ(codes(), before) << c.what;
         EXPECT_EQ(count("SELECT Count(*) FROM hrDeptMg"), 1) << c.what;
     }
+}
+
+TEST_F(DeptWindowTest, AFailedRefreshKeepsTheTreeItShowed)
+{
+    const QStringList shown = treeTexts();
+    run("ALTER TABLE sthrDept RENAME TO gone");
+    dialogs.answer(platform::Ok);
+    window->TBtn_Refresh->click();
+    run("ALTER TABLE gone RENAME TO sthrDept");
+    expectDialog("错误", "打开数据库出现错误！");
+    EXPECT_EQ(treeTexts(), shown);
+    // The nodes still name their departments.
+    choose("车间");
+    EXPECT_EQ(window->ShownDeptId, 4);
+    EXPECT_EQ(window->Edt_sNo->text(), QStringLiteral("J01"));
+}
+
+TEST_F(DeptWindowTest, AFailedSaveNamesItsCauseAndTheNextRefusalDoesNot)
+{
+    const auto readOnly = [this](bool on) {
+        db().executeScript(db().isServer()
+                               ? QStringLiteral("SET default_transaction_read_only = %1").arg(on ? "on" : "off")
+                               : QStringLiteral("PRAGMA query_only = %1").arg(on ? 1 : 0));
+    };
+    choose("分厂");
+    readOnly(true);
+    dialogs.answer(platform::Ok);
+    window->TBtn_SaveDept->click();
+    readOnly(false);
+    expectDialog("错误", "保存数据库出现错误！");
+    EXPECT_EQ(dialogs.last().explanation, platform::explainFailure(platform::EngineFailure::ReadOnly));
+    EXPECT_FALSE(dialogs.last().detail.isEmpty());
+
+    dialogs.answer(platform::Ok);
+    window->Edt_sNo->clear();
+    window->BBtn_SaveDept->click();
+    expectDialog("提示:保存失败", "请录入部门编号");
+    EXPECT_TRUE(dialogs.last().explanation.isEmpty());
+    EXPECT_TRUE(dialogs.last().detail.isEmpty());
 }
 
 TEST_F(DeptWindowTest, AFailedCountLeavesTheCountsShownSoFar)

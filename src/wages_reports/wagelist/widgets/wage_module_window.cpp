@@ -330,8 +330,6 @@ void WageModuleWindow::FormShow()
 {
     {
         const QSignalBlocker blocker(TV_Left);
-        TV_Left->clear();
-        DeptCodes.clear();
         DMhrms->BuildDeptTree(TV_Left, DeptCodes);
         for (QTreeWidgetItemIterator it(TV_Left); *it; ++it)
             setListImage(*it, 0, ImageClosedBranch);
