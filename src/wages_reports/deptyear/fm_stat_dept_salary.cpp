@@ -13,6 +13,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/escape_closes.h"
 #include "platform/widgets/list_grid_lines.h"
 #include "wages_reports/deptyear/dept_year_table.h"
 
@@ -70,6 +71,7 @@ TFmStatDeptSalary::TFmStatDeptSalary(QWidget *parent) : QWidget(parent, Qt::Wind
 {
     setObjectName(QStringLiteral("FmStatDeptSalary"));
     setWindowTitle(QStringLiteral("部门工资年报统计"));
+    platform::closeOnEscape(this);
     resize(800, 578);
 
     auto *top = new QWidget(this);
