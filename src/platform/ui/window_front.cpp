@@ -45,15 +45,32 @@ public:
 
     void keepAboveOpener()
     {
-        if (!m_above || m_window->parentWidget())
-            return; // a child window stays above its parent by itself
+        if (!m_above)
+            return;
+        // The window system keeps only a dialog above the window it belongs to.
+        if (m_window->windowType() != Qt::Dialog) {
+            const bool shown = m_window->isVisible();
+            m_window->setWindowFlags((m_window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog
+                                     | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+            if (shown)
+                m_window->show(); // new flags hide a window
+        }
+        if (m_window->parentWidget())
+            return; // a child window belongs to its parent's
         QWidget *opener = firstLiving(m_openers);
         if (!opener)
             return;
         m_window->winId(); // the native window the relation is set on
         opener->winId();
-        if (QWindow *handle = m_window->windowHandle())
-            handle->setTransientParent(opener->windowHandle());
+        QWindow *handle = m_window->windowHandle();
+        if (!handle || handle->transientParent() == opener->windowHandle())
+            return;
+        handle->setTransientParent(opener->windowHandle());
+        if (m_window->isVisible()) {
+            // The window system learns of it when the window is shown.
+            m_window->hide();
+            m_window->show();
+        }
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -86,10 +103,16 @@ private:
     bool m_above;
 };
 
+FrontFollower *followerOf(QWidget *window)
+{
+    return static_cast<FrontFollower *>(
+        window->findChild<QObject *>(QLatin1String(kFollowerName), Qt::FindDirectChildrenOnly));
+}
+
 // The window a window opened from `from` goes back to when `from` closes.
 QWidget *openerOf(QWidget *from)
 {
-    if (const auto *follower = from->findChild<FrontFollower *>(QLatin1String(kFollowerName), Qt::FindDirectChildrenOnly))
+    if (const FrontFollower *follower = followerOf(from))
         if (QWidget *opener = firstLiving(follower->openers()))
             return opener;
     if (QWidget *parent = from->parentWidget())
@@ -121,7 +144,7 @@ QWidget *openerWindow(QWidget *window, QWidget *opener)
 void showInFront(QWidget *window, QWidget *opener, FrontStacking stacking)
 {
     if (QWidget *from = openerWindow(window, opener)) {
-        delete window->findChild<FrontFollower *>(QLatin1String(kFollowerName), Qt::FindDirectChildrenOnly);
+        delete followerOf(window);
         const bool above = stacking == FrontStacking::AboveOpener || from->isModal()
                            || from == QApplication::activeModalWidget();
         auto *follower = new FrontFollower(window, chainFrom(from), above);

@@ -7,7 +7,8 @@ namespace platform {
 // How a window a command opens stands to the window it was opened from.
 enum class FrontStacking {
     // Kept above its opener as a dialog is, even above a modal or a
-    // stay-on-top opener (previews and the lists a window prints).
+    // stay-on-top opener (previews and the lists a window prints): it
+    // becomes a window of the dialog type, with minimise and maximise buttons.
     AboveOpener,
     // A window of its own that its opener may cover again (module windows);
     // above its opener all the same when that is a modal window, which

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
