@@ -65,6 +65,9 @@ TEST_F(WindowFrontTest, AWindowOpensActiveAboveItsOpenerAndHandsTheFocusBackWhen
     settle();
     EXPECT_EQ(QApplication::activeWindow(), preview.data());
     EXPECT_EQ(keptAbove(preview), handle(module.get()));
+    // The window system keeps only a dialog above the window it belongs to.
+    EXPECT_EQ(preview->windowType(), Qt::Dialog);
+    EXPECT_EQ(module->windowType(), Qt::Window);
 
     preview->close();
     settle();
