@@ -135,6 +135,33 @@ TEST_F(DispatcherTest, ASingleInstanceIsReusedWhileItLivesAndMadeAnewAfterClose)
     EXPECT_NE(openPlaceholder("TFrmHuman"), nullptr);
 }
 
+// A module opened from the main window comes to the front with the focus,
+// also when it was open behind; closing it gives the focus back.
+TEST_F(DispatcherTest, AModuleWindowComesToTheFrontAndClosingItHandsTheFocusBack)
+{
+    QWidget main;
+    main.showMaximized();
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    dm().OpenModule("FmResOutManage", "0501");
+    QCoreApplication::processEvents();
+    QPointer<ModulePlaceholder> module = openPlaceholder("TFmResOutManage");
+    ASSERT_TRUE(module);
+    EXPECT_EQ(QApplication::activeWindow(), module.data());
+
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    dm().OpenModule("FmResOutManage", "0501");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), module.data());
+
+    module->close();
+    flushDeletes();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+}
+
 TEST_F(DispatcherTest, ModalWindowsAreKeptOrReleasedAsTheirRowSays)
 {
     int made = 0;

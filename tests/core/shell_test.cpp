@@ -429,6 +429,56 @@ TEST_F(ShellTest, TheManualOpensInTheSystemsBrowserFromHelpAndFromPages)
     }
 }
 
+// Without a program that opens them (no desktop launcher), the manual and a
+// web address of the start page are named in a message, the full path to
+// open by hand.
+TEST_F(ShellTest, WhatTheSystemCannotOpenIsNamedWithItsFullPath)
+{
+    QDir(env.folder()).mkpath("manual");
+    for (const char *page : {"start.html", "manual/index.html"}) {
+        QFile file(env.filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<p>页</p>");
+    }
+    const QString manual = QDir::toNativeSeparators(env.filePath("manual/index.html"));
+    struct Case {
+        const char *name;
+        std::function<void(TfrmShellMain &)> open;
+        QString named;
+        const char *byHand;
+    };
+    const std::vector<Case> cases = {
+        {"help menu", [](TfrmShellMain &s) { s.MN_HelpClick(); }, manual, "手动打开这个文件"},
+        {"start page link to the manual",
+         [this](TfrmShellMain &s) {
+             s.WebBrowser1->navigate(env.filePath("start.html"));
+             s.WebBrowser1->navigate("manual/index.html");
+         },
+         manual, "手动打开这个文件"},
+        {"start page web address",
+         [this](TfrmShellMain &s) {
+             s.WebBrowser1->navigate(env.filePath("start.html"));
+             s.WebBrowser1->navigate("https://example.org/hr");
+         },
+         "https://example.org/hr", "在浏览器中手动打开"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shell = makeShell();
+        platform::RecordingUrlOpener noLauncher(platform::RecordingUrlOpener::Fails);
+        const size_t seen = dialogs.seen().size();
+        dialogs.answer(platform::Ok);
+        c.open(*shell);
+        EXPECT_EQ(noLauncher.opened().size(), 1);
+        ASSERT_EQ(dialogs.seen().size(), seen + 1);
+        const QString text = dialogs.last().text;
+        EXPECT_TRUE(text.startsWith("系统无法打开")) << text.toStdString();
+        EXPECT_TRUE(text.split(u'\n').contains(c.named)) << text.toStdString(); // a line of its own, to copy
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.byHand))) << text.toStdString();
+        EXPECT_EQ(dialogs.last().caption, "提示");
+    }
+}
+
 TEST_F(ShellTest, TheEndOfTheWindowMarksOnlyItsUserOffline)
 {
     makeShell().reset();

@@ -3,6 +3,7 @@
 
 #include "core/text_print_preview.h"
 #include "core/text_table.h"
+#include "platform/ui/window_front.h"
 
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -30,12 +31,7 @@ TFmLVDatePrint *preview()
     return FmLVDatePrint;
 }
 
-void showPreview()
-{
-    FmLVDatePrint->show();
-    FmLVDatePrint->raise();
-    FmLVDatePrint->activateWindow();
-}
+void showPreview() { platform::showInFront(FmLVDatePrint); }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/modules/module_placeholder.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_front.h"
 
 #include <QHash>
 #include <QPointer>
@@ -92,22 +93,20 @@ QWidget *ShowModuleWindow(const QString &className, const QString &caption, Show
         if (living) {
             if (factory.update)
                 factory.update(living, args);
-            living->show();
-            living->raise();
-            living->activateWindow();
+            platform::showInFront(living, nullptr, platform::FrontStacking::Beside);
             return living;
         }
         living = factory.create(args);
         living->setAttribute(Qt::WA_DeleteOnClose);
         if (mode == ShowMode::SingleMaximised)
-            living->showMaximized();
-        else
-            living->show();
+            living->setWindowState(living->windowState() | Qt::WindowMaximized);
+        platform::showInFront(living, nullptr, platform::FrontStacking::Beside);
         return living;
     case ShowMode::NewMaximised:
         living = factory.create(args);
         living->setAttribute(Qt::WA_DeleteOnClose);
-        living->showMaximized();
+        living->setWindowState(living->windowState() | Qt::WindowMaximized);
+        platform::showInFront(living, nullptr, platform::FrontStacking::Beside);
         return living;
     case ShowMode::ModalKept: {
         if (!living)

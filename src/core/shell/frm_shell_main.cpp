@@ -551,7 +551,7 @@ void TfrmShellMain::OpenManualPage(const QString &path)
     QUrl url = QUrl::fromLocalFile(file);
     if (hash >= 0)
         url.setFragment(path.mid(hash + 1));
-    platform::openExternally(url);
+    platform::openOrTell(url);
 }
 
 void TfrmShellMain::MN_AboutClick()

@@ -59,7 +59,7 @@ void TShellWebPane::navigate(const QString &address)
         showLocalFile(path);
         return;
     }
-    platform::openExternally(url);
+    platform::openOrTell(url);
 }
 
 void TShellWebPane::setOutsideFolder(const QString &folder) { m_outsideFolder = QDir::cleanPath(folder); }

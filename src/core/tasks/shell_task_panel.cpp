@@ -174,7 +174,7 @@ void TfrmShellMain::lvTaskDblClick(QListWidgetItem *item)
                              platform::DialogIcon::Error);
             return;
         }
-        platform::openExternally(QUrl::fromLocalFile(path));
+        platform::openOrTell(QUrl::fromLocalFile(path));
         break;
     }
     default:

@@ -7,6 +7,7 @@
 #include "platform/ui/guarded_slot.h"
 #include "payroll/bank/bank_transfer_rows.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_front.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -50,9 +51,7 @@ void TFrmSalaryManage::BankFileClick(int layout)
     FmLVDatePrint->setWindowTitle(LabelDept->text() + SpinEditYear->text().trimmed() + QLatin1Char('-') + monthText
                                   + QStringLiteral("银行转帐盘"));
     ExportBankFile(FmLVDatePrint->REM_Date, CurSalaryDate, CurBatchNo, CurSuitNo, LabelDeptNo->text(), layout);
-    FmLVDatePrint->show();
-    FmLVDatePrint->raise();
-    FmLVDatePrint->activateWindow();
+    platform::showInFront(FmLVDatePrint, this);
 }
 
 void TFrmSalaryManage::ExportBankFile(QPlainTextEdit *editor, const QString &month, int batchNo, int suitNo,

@@ -6,6 +6,7 @@
 #include "payroll/tools/fm_edit_salary_group.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_front.h"
 
 #include <QLabel>
 #include <QTreeWidget>
@@ -56,6 +57,5 @@ void TFrmSalaryManage::MMN_ES_GroupClick()
     tool.Lbl_Date->setText(month);
     tool.Lbl_Posit->setText(QString::number(SortColumn));
     tool.Lbl_DeptNo->setText(LabelDeptNo->text());
-    tool.show();
-    tool.raise();
+    platform::showInFront(&tool, this);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/window_front.h"
 
 #include <QTreeWidget>
 
@@ -34,9 +35,7 @@ void TFrmSalaryManage::MMN_ES_MemoClick()
     memo.SetEmployeeId(row->data(0, Qt::UserRole).toInt());
     if (memo.isVisible())
         memo.LoadMemo(memo.EmployeeId());
-    else
-        memo.show();
-    memo.raise();
+    platform::showInFront(&memo, this);
 }
 
 void TFrmSalaryManage::MMN_ClearMemosClick()

@@ -16,6 +16,7 @@
 #include "platform/text/gbk.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/window_front.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -194,9 +195,7 @@ void TFrmSalaryManage::printSalaryText(payroll::SalaryTextKind kind)
     const SalaryReportMonth m = ReportMonth();
     writeSalaryText(kind, LVSalaryTable, FmLVDatePrint->REM_Date, title,
                     platform::shortDateText(platform::Clock::today()), CurrentUser, m.batch, m.suit);
-    FmLVDatePrint->show();
-    FmLVDatePrint->raise();
-    FmLVDatePrint->activateWindow();
+    platform::showInFront(FmLVDatePrint, this);
 }
 
 void TFrmSalaryManage::MMN_PrintSalarySheetTextClick() { printSalaryText(payroll::SalaryTextKind::SalarySheet); }

@@ -29,7 +29,8 @@ ChartViews &load(const QString &fileName)
     auto library = std::make_unique<SharedLibrary>(QFile::encodeName(fileName).constData());
     const auto failure = [&](const QString &reason) {
         return ChartModuleError(QStringLiteral("无法加载图表组件（") + QDir::toNativeSeparators(fileName)
-                                + QStringLiteral("），请重新安装程序。\n") + reason);
+                                    + QStringLiteral("），请重新安装程序。"),
+                                reason);
     };
     if (!library->isLoaded())
         throw failure(QString::fromLocal8Bit(library->loadError()));

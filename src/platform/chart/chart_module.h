@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/chart/chart_views.h"
+#include "platform/told_error.h"
 
 #include <QString>
-#include <stdexcept>
 
 namespace platform {
 
@@ -15,14 +15,10 @@ namespace platform {
 ChartViews &chartViews();
 
 // The chart module could not be loaded. The message is meant for the user
-// and names the file.
-class ChartModuleError : public std::runtime_error {
+// and names the file; the detail is the loader's own text.
+class ChartModuleError : public ToldError {
 public:
-    explicit ChartModuleError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ToldError::ToldError;
 };
 
 // For the time of a test: every chart made looks for the module in this

@@ -4,6 +4,8 @@
 #include "platform/report/report_renderer.h"
 #include "platform/spreadsheet/spreadsheet_names.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/window_front.h"
+#include "platform/widgets/escape_closes.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -20,6 +22,7 @@ ReportPreviewWindow::ReportPreviewWindow(LaidOutReport report, PreviewOptions op
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_report.title);
+    closeOnEscape(this);
     resize(1000, 760);
 
     m_printer = new QPrinter(QPrinter::HighResolution);
@@ -168,7 +171,7 @@ void ReportPreviewWindow::closeEvent(QCloseEvent *event)
 ReportPreviewWindow *showReportPreview(LaidOutReport report, PreviewOptions options, QWidget *parent)
 {
     auto *window = new ReportPreviewWindow(std::move(report), std::move(options), parent);
-    window->show();
+    showInFront(window, parent);
     return window;
 }
 

@@ -21,8 +21,8 @@ struct PreviewOptions {
 };
 
 // The print preview of a laid-out report: zoom, page through, print, save as
-// PDF and, for grid reports, export to .xlsx. It is not modal; it deletes
-// itself when closed and says so through `closed`, so that a report form can
+// PDF and, for grid reports, export to .xlsx. It is not modal; Esc closes it;
+// it deletes itself when closed and says so through `closed`, so that a report form can
 // refuse a second print while its preview is open.
 class ReportPreviewWindow : public QWidget {
     Q_OBJECT
@@ -59,7 +59,9 @@ private:
     QAction *m_export = nullptr;
 };
 
-// Shows the preview of a report without waiting; the window owns itself.
+// Shows the preview of a report without waiting, in front of the window it
+// was opened from (the parent, else the active window); the window owns
+// itself, and a parent closes it with itself.
 ReportPreviewWindow *showReportPreview(LaidOutReport report, PreviewOptions options = {}, QWidget *parent = nullptr);
 
 } // namespace platform

@@ -14,7 +14,7 @@ namespace {
 
 bool openWithSystem(const QString &fileName)
 {
-    return openExternally(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+    return openOrTell(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
 }
 
 WorkbookOpener &currentOpener()

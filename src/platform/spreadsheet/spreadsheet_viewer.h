@@ -8,7 +8,8 @@ namespace platform {
 
 // Shows a written workbook in the spreadsheet program: the system's default
 // application for the file. This takes the place of opening it, or its print
-// preview, in Excel. False when the file is missing or nothing could open it.
+// preview, in Excel. False when the file is missing or nothing could open it
+// (the user is told then which file it is, to open it by hand).
 bool showWorkbook(const QString &fileName);
 
 // Replaces how showWorkbook opens a file (tests record instead of opening);

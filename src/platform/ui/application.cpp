@@ -3,10 +3,13 @@
 #include "platform/db/db_error.h"
 #include "platform/db/lock_wait.h"
 #include "platform/text/chinese_text.h"
+#include "platform/told_error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_placement.h"
 
 #include <QTimer>
+#include <exception>
+#include <optional>
 
 namespace platform {
 
@@ -46,14 +49,37 @@ QString programCaption()
     return QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Calvento")
                                                             : QApplication::applicationDisplayName();
 }
+
+// The failure being handled, when it brings its own message and that is the
+// text to show.
+std::optional<ToldError> toldErrorInFlight(const QString &text)
+{
+    if (!std::current_exception())
+        return std::nullopt;
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const ToldError &e) {
+        if (e.message() == text)
+            return e;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
 } // namespace
 
 // A failure's own text may be an engine's or a library's English: it
-// follows a Chinese sentence then.
+// follows a Chinese sentence then. A failure that brings its own message
+// shows it under "错误", its technical text as detail.
 void showUnhandledError(const QString &text)
 {
     // Not a database failure: a failure met before it is not its cause.
     forgetRecentFailure();
+    if (const std::optional<ToldError> told = toldErrorInFlight(text)) {
+        MessageRequest request{QStringLiteral("错误"), told->message(), DialogIcon::Error, Ok, NoButton};
+        request.detail = told->detail();
+        dialogs().message(request);
+        return;
+    }
     notice(programCaption(), containsChinese(text) ? text : QStringLiteral("程序运行出错：") + text,
            DialogIcon::Error);
 }

@@ -104,6 +104,7 @@ protected:
     {
         QMessageBox box(toQt(r.icon), boxCaption(r.caption), r.text, QMessageBox::NoButton,
                         QApplication::activeWindow());
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse); // a path or an engine's text can be copied
         box.setInformativeText(r.explanation);
         box.setDetailedText(r.detail);
         for (int bit = Ok; bit <= Ignore; bit <<= 1)

@@ -47,5 +47,5 @@ void TFmHumDataInport::Lbl_selfinphelpClick()
 {
     const QString help = platform::ProgramFolder::file(QStringLiteral("selfinphelp.jpg"));
     if (QFileInfo::exists(help))
-        platform::openExternally(QUrl::fromLocalFile(help));
+        platform::openOrTell(QUrl::fromLocalFile(help));
 }

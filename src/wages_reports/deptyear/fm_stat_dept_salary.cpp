@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
+#include "platform/widgets/escape_closes.h"
 #include "platform/widgets/list_grid_lines.h"
 #include "wages_reports/deptyear/dept_year_table.h"
 
@@ -77,6 +78,7 @@ TFmStatDeptSalary::TFmStatDeptSalary(QWidget *parent) : QWidget(parent, Qt::Wind
 {
     setObjectName(QStringLiteral("FmStatDeptSalary"));
     setWindowTitle(QStringLiteral("部门工资年报统计"));
+    platform::closeOnEscape(this);
     resize(800, 578);
 
     auto *top = new QWidget(this);

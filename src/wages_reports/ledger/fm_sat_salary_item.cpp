@@ -15,6 +15,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/ui/window_front.h"
 #include "wages_reports/ledger/ledger_summary.h"
 #include "wages_reports/ledger/widgets/ledger_employee_list.h"
 
@@ -1039,6 +1040,5 @@ void TFmSatSalaryItem::MMN_PrinTTxtDeptEmTzClick()
     if (!FmLVDatePrint)
         FmLVDatePrint = new TFmLVDatePrint;
     FmLVDatePrint->REM_Date->setPlainText(Memo_info->toPlainText());
-    FmLVDatePrint->show();
-    FmLVDatePrint->raise();
+    platform::showInFront(FmLVDatePrint, this);
 }

@@ -9,6 +9,7 @@
 #include "support/data_module_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -144,6 +145,14 @@ TEST_F(CommonTasksTest, ADoubleClickRunsNodesAndOpensExistingFiles)
     EXPECT_EQ(dialogs.last().caption, "错误！");
     EXPECT_EQ(dialogs.last().icon, DialogIcon::Error);
     EXPECT_EQ(opener.opened().size(), 1);
+
+    // Nothing on this computer opens it: the user is told which file it is.
+    platform::RecordingUrlOpener noLauncher(platform::RecordingUrlOpener::Fails);
+    dialogs.answer(platform::Ok);
+    shell->lvTaskDblClick(entry("notes.txt"));
+    EXPECT_EQ(noLauncher.opened(), QList<QUrl>({QUrl::fromLocalFile(file)}));
+    EXPECT_EQ(dialogs.last().text, platform::cannotOpenText(QUrl::fromLocalFile(file)));
+    EXPECT_TRUE(dialogs.last().text.contains(QDir::toNativeSeparators(file)));
 }
 
 TEST_F(CommonTasksTest, DraggingANodeAsksThenAddsItOnce)

@@ -3,17 +3,25 @@
 #include "employees/editor/frm_human_detail.h"
 #include "employees/employee_table.h"
 #include "platform/registry.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/date_mask_edit.h"
 #include "support/data_module_fixture.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -574,4 +582,66 @@ TEST_F(HumanDetailTest, ASaveOverAnotherCopysChangeIsRefusedAndKeepsTheTypedValu
     EXPECT_TRUE(w->SBtn_SaveClick());
     EXPECT_EQ(stored(7, "sPhone"), "010-1234");
     EXPECT_EQ(stored(7, "sEmail"), "again@b.cn");
+}
+
+// Records the windows a modal window blocks.
+class BlockedWindows : public QObject {
+public:
+    BlockedWindows() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowBlocked)
+            m_blocked.insert(watched);
+        else if (event->type() == QEvent::WindowUnblocked)
+            m_blocked.remove(watched);
+        return false;
+    }
+    bool contains(QObject *o) const { return m_blocked.contains(o); }
+
+private:
+    QSet<QObject *> m_blocked;
+};
+
+// 打印 in the editor opened over the maximised employee browser: the card's
+// preview comes up active above the editor (so its modality does not block
+// it), outlives the editor above the browser, and hands the focus back when
+// it closes.
+TEST_F(HumanDetailTest, TheCardPreviewOpensInFrontOfTheEditorOverAMaximisedBrowser)
+{
+    ASSERT_TRUE(QFile::copy(QDir(sqlFolder() + "/../templates").absoluteFilePath("Hrms.frf"), env.filePath("Hrms.frf")));
+    addEmployee(1, "000001", "张三");
+    QMainWindow browser;
+    browser.showMaximized();
+    auto editor = std::make_unique<TFrmHumanDetail>(&browser);
+    editor->setRecordId(1);
+    editor->setWindowModality(Qt::ApplicationModal); // as it runs
+    editor->show();
+    editor->activateWindow();
+    QCoreApplication::processEvents();
+
+    BlockedWindows blocked;
+    editor->Sbtn_Print->click();
+    QCoreApplication::processEvents();
+    QPointer<platform::ReportPreviewWindow> preview;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<platform::ReportPreviewWindow *>(top); p && p->isVisible())
+            preview = p;
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->windowTitle(), "人员信息打印");
+    EXPECT_EQ(QApplication::activeWindow(), preview.data());
+    ASSERT_TRUE(preview->windowHandle());
+    EXPECT_EQ(preview->windowHandle()->transientParent(), editor->windowHandle());
+    EXPECT_FALSE(blocked.contains(preview.data())); // by the modal editor
+
+    editor.reset();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowHandle()->transientParent(), browser.windowHandle());
+
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(preview.isNull());
+    EXPECT_EQ(QApplication::activeWindow(), &browser);
 }

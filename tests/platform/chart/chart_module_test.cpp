@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -43,7 +44,8 @@ void PrintTo(const UnusableModule &module, std::ostream *out) { *out << module.w
 class ChartModuleRefused : public ::testing::TestWithParam<UnusableModule> {};
 
 // A chart that cannot be made stops the action that makes it: the guard
-// shows why, and the next chart is made once the module is there again.
+// shows why in Chinese, under the caption "错误", with the loader's own words
+// only as detail; the next chart is made once the module is there again.
 TEST_P(ChartModuleRefused, MakingAChartFailsThroughTheGuardWithTheFileNamed)
 {
     const QString fileName = GetParam().fileName();
@@ -55,7 +57,8 @@ TEST_P(ChartModuleRefused, MakingAChartFailsThroughTheGuardWithTheFileNamed)
             pieChart();
             ADD_FAILURE() << "no error";
         } catch (const platform::ChartModuleError &e) {
-            EXPECT_TRUE(e.message().startsWith(expected + u'\n')) << e.message().toStdString();
+            EXPECT_EQ(e.message(), expected);
+            EXPECT_FALSE(e.detail().isEmpty());
         }
         dialogs.answer(platform::Ok);
         bool madeIt = false;
@@ -65,8 +68,13 @@ TEST_P(ChartModuleRefused, MakingAChartFailsThroughTheGuardWithTheFileNamed)
         });
         EXPECT_FALSE(madeIt);
         ASSERT_EQ(dialogs.seen().size(), 1u);
-        EXPECT_TRUE(dialogs.last().text.startsWith(expected)) << dialogs.last().text.toStdString();
+        EXPECT_EQ(dialogs.last().text, expected);
+        EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误"));
         EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Error);
+        // No sentence of Latin words in the text: the file's name is its only Latin.
+        EXPECT_FALSE(QString(dialogs.last().text).remove(fileName).contains(QRegularExpression("[A-Za-z]{2,}")))
+            << dialogs.last().text.toStdString();
+        EXPECT_FALSE(dialogs.last().detail.isEmpty());
     }
     EXPECT_TRUE(pieChart()->view()->inherits("QChartView"));
 }

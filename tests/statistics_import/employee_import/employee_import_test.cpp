@@ -251,6 +251,12 @@ TEST_F(EmployeeImportWindowTest, ShowsTheEmployeeTemplateAndItsHelpPicture)
     picture.close();
     window.Lbl_selfinphelpClick();
     EXPECT_EQ(opener.opened(), QList<QUrl>{QUrl::fromLocalFile(picture.fileName())});
+    {
+        platform::RecordingUrlOpener noLauncher(platform::RecordingUrlOpener::Fails);
+        dialogs.answer(platform::Ok);
+        window.Lbl_selfinphelpClick();
+        EXPECT_EQ(dialogs.last().text, platform::cannotOpenText(QUrl::fromLocalFile(picture.fileName())));
+    }
 
     QString dept = "不存在", code;
     window.FindDeptNo(dept, code);

@@ -6,6 +6,7 @@
 #include "platform/spreadsheet/spreadsheet_names.h"
 #include "platform/spreadsheet/workbook_reader.h"
 #include "support/data_module_fixture.h"
+#include "support/key_presses.h"
 #include "wages_reports/deptyear/dept_year_table.h"
 #include "wages_reports/deptyear/fm_stat_dept_salary.h"
 #include "wages_reports/wages_reports_windows.h"
@@ -221,6 +222,16 @@ TEST_F(DeptYearReportTest, PayrollOpensOneWindowUntilItIsClosed)
     FmStatDeptSalary->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FmStatDeptSalary.isNull());
+}
+
+TEST_F(DeptYearReportTest, EscClosesTheWindow)
+{
+    RegisterWagesReportsWindows();
+    ShowModuleWindow("TFmStatDeptSalary", "部门工资年报统计", ShowMode::Single);
+    ASSERT_TRUE(FmStatDeptSalary);
+    testing_support::pressEscape(FmStatDeptSalary);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FmStatDeptSalary.isNull() || !FmStatDeptSalary->isVisible());
 }
 
 TEST(DeptYearTable, TitlesAndTotalsOfFigureTexts)
