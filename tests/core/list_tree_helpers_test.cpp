@@ -95,10 +95,12 @@ TEST_F(ListTreeTest, DepartmentTreeMakesRowsWithAnEmptyParentSlotTopLevelAndRepo
     QTreeWidget tree;
     QStringList codes{"xx"};
     new QTreeWidgetItem(&tree, QStringList{"已有"});
+    // A read that succeeds replaces what the tree showed, codes in step.
     ASSERT_TRUE(dm().BuildDeptTree(&tree, codes));
-    EXPECT_EQ(column(tree, 0), QStringList({"已有", "总公司", "孤立的班组"}));
-    EXPECT_EQ(codes, QStringList({"xx", "00", "00010101"}));
+    EXPECT_EQ(column(tree, 0), QStringList({"总公司", "孤立的班组"}));
+    EXPECT_EQ(codes, QStringList({"00", "00010101"}));
 
+    // A failed read adds nothing and keeps what the tree showed.
     db().execute("DROP TABLE sthrDept");
     QTreeWidget other;
     QStringList otherCodes;
@@ -109,6 +111,10 @@ TEST_F(ListTreeTest, DepartmentTreeMakesRowsWithAnEmptyParentSlotTopLevelAndRepo
     EXPECT_EQ(other.topLevelItemCount(), 0);
     EXPECT_TRUE(otherCodes.isEmpty());
     EXPECT_FALSE(dm().ADOQueryOA1.isActive());
+    dialogs.answer(platform::Ok);
+    EXPECT_FALSE(dm().BuildDeptTree(&tree, codes));
+    EXPECT_EQ(column(tree, 0), QStringList({"总公司", "孤立的班组"}));
+    EXPECT_EQ(codes, QStringList({"00", "00010101"}));
 }
 
 TEST_F(ListTreeTest, CodePrefixTreeTestsThePrefixOfTheNodeInTheLevelSlot)

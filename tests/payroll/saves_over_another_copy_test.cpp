@@ -83,6 +83,19 @@ protected:
 
 TEST_F(PayrollSavesOverAnotherCopyTest, EveryStoreRefusesAWriteOverAnotherCopysChange)
 {
+    // The card entry of employee 21 in January: read, then saved with a new first item.
+    const auto cardOfEmployee21 = [&] {
+        platform::RowVersion read;
+        payroll::loadEmployeeValues(db(), 21, QStringLiteral("2026-01"), 1, read);
+        return std::function<QString()>([=, this] {
+            platform::RowVersion version = read;
+            const SalaryMonth month{1, 1, QStringLiteral("2026-01")};
+            return thrown([&] {
+                payroll::saveCardRow(db(), month, 21, loadSalaryMonthItems(db(), month), {"120"},
+                                     payroll::SuitItems, version);
+            });
+        });
+    };
     const std::vector<testing_support::AnotherCopyCase> cases{
         {"set renamed", "stsysuit", "UPDATE stsysuit SET sSuitName='Monthly' WHERE iSuitNo=1",
          [&] {
@@ -168,57 +181,13 @@ TEST_F(PayrollSavesOverAnotherCopyTest, EveryStoreRefusesAWriteOverAnotherCopysC
              return [=, this] { return thrown([&] { SuitAgentStore(db()).Withdraw({21}, {read}); }); };
          }},
         {"salary card", "stsySalaryDetail", "UPDATE stsySalaryDetail SET fItem1=150 WHERE iEmplyID=21",
-         [&] {
-             platform::RowVersion read;
-             payroll::loadEmployeeValues(db(), 21, QStringLiteral("2026-01"), 1, read);
-             return [=, this] {
-                 platform::RowVersion version = read;
-                 const SalaryMonth month{1, 1, QStringLiteral("2026-01")};
-                 return thrown([&] {
-                     payroll::saveCardRow(db(), month, 21, loadSalaryMonthItems(db(), month), {"120"},
-                                          payroll::SuitItems, version);
-                 });
-             };
-         }},
+         cardOfEmployee21},
         {"salary card's total", "stsySalaryDetail", "UPDATE stsySalaryDetail SET fTotal=150 WHERE iEmplyID=21",
-         [&] {
-             platform::RowVersion read;
-             payroll::loadEmployeeValues(db(), 21, QStringLiteral("2026-01"), 1, read);
-             return [=, this] {
-                 platform::RowVersion version = read;
-                 const SalaryMonth month{1, 1, QStringLiteral("2026-01")};
-                 return thrown([&] {
-                     payroll::saveCardRow(db(), month, 21, loadSalaryMonthItems(db(), month), {"120"},
-                                          payroll::SuitItems, version);
-                 });
-             };
-         }},
+         cardOfEmployee21},
         {"salary card's set", "stsySalaryDetail", "UPDATE stsySalaryDetail SET iSuitNo=2 WHERE iEmplyID=21",
-         [&] {
-             platform::RowVersion read;
-             payroll::loadEmployeeValues(db(), 21, QStringLiteral("2026-01"), 1, read);
-             return [=, this] {
-                 platform::RowVersion version = read;
-                 const SalaryMonth month{1, 1, QStringLiteral("2026-01")};
-                 return thrown([&] {
-                     payroll::saveCardRow(db(), month, 21, loadSalaryMonthItems(db(), month), {"120"},
-                                          payroll::SuitItems, version);
-                 });
-             };
-         }},
+         cardOfEmployee21},
         {"salary card's item past the month's", "stsySalaryDetail", "UPDATE stsySalaryDetail SET fItem2=5 WHERE iEmplyID=21",
-         [&] {
-             platform::RowVersion read;
-             payroll::loadEmployeeValues(db(), 21, QStringLiteral("2026-01"), 1, read);
-             return [=, this] {
-                 platform::RowVersion version = read;
-                 const SalaryMonth month{1, 1, QStringLiteral("2026-01")};
-                 return thrown([&] {
-                     payroll::saveCardRow(db(), month, 21, loadSalaryMonthItems(db(), month), {"120"},
-                                          payroll::SuitItems, version);
-                 });
-             };
-         }},
+         cardOfEmployee21},
         {"salary card of an employee without a row", "stsySalaryDetail",
          "INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal, fItem1) "
          "VALUES (22, '2026-01', 1, 1, 5, 5)",
