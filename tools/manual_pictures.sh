@@ -75,10 +75,10 @@ click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep "${4:-1}";
 app=$!
 sleep 4
 take login "$(visible_windows | tail -1)"
-xdotool mousemove 420 338 click 1; sleep 0.3        # the user name box
+xdotool mousemove 703 422 click 1; sleep 0.3        # the user name box
 xdotool type --delay 40 admin                       # empty password
 before="$(visible_windows)"
-xdotool mousemove 462 426 click 1                   # 登录
+xdotool mousemove 745 510 click 1                   # 登录
 sleep 5
 # The reminders open over the main window at login.
 reminders="$(newest_window "$before")"
@@ -104,7 +104,7 @@ click_in "$LAST" 80 223 2                           # 全部员工
 take transfers "$LAST"; hide "$LAST"
 
 module_picture account-sets-empty 0202 3
-click_in "$LAST" 50 58 2                            # the set 工资
+click_in "$LAST" 60 74 2                            # the set 工资
 take account-sets "$LAST"; hide "$LAST"
 
 module_picture payroll-empty 0201 4
