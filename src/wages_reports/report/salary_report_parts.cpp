@@ -1,6 +1,7 @@
 #include "wages_reports/report/salary_report_parts.h"
 
 #include "payroll/month/salary_month.h"
+#include "platform/report/grid_columns.h"
 #include "platform/report/report_data.h"
 #include "platform/report/report_expression.h"
 #include "platform/report/text_fit.h"
@@ -88,7 +89,8 @@ QHash<QString, double> itemValueWidths(const platform::DataSet &rows, const QStr
                                        double pointSize)
 {
     const platform::ReportFont font = songFont(pointSize);
-    // A text broken in two keeps at most one character more on its first line.
+    // A text broken in two keeps at most one character more on its first line;
+    // a figure (a bank account or ID card number) is never broken.
     const double widestCharacter = platform::measureTextWidth(QStringLiteral("国"), font);
     QHash<QString, double> widths;
     for (const QString &field : fields) {
@@ -100,8 +102,10 @@ QHash<QString, double> itemValueWidths(const platform::DataSet &rows, const QStr
         for (int r = 0; r < rows.rowCount(); ++r) {
             const QVariant value = rows.value(r, field);
             if (!item) {
-                const double width = platform::measureTextWidth(value.toString().trimmed(), font);
-                widest = std::max(widest, width > widestCharacter ? width / 2 + widestCharacter : width);
+                const QString text = value.toString().trimmed();
+                const double width = platform::measureTextWidth(text, font);
+                const bool breakable = width > widestCharacter && !platform::isFigureText(text);
+                widest = std::max(widest, breakable ? width / 2 + widestCharacter : width);
                 continue;
             }
             double number = 0;
