@@ -58,8 +58,7 @@ constexpr int NameColumnWidth = 110;
 constexpr int FigureColumnWidth = 68;
 constexpr int YearColumnWidth = 78;
 
-// Fills each cell with its row colour first: the grid lines' style sheet
-// would otherwise leave the item backgrounds unpainted.
+// Fills each cell with its row colour before the item itself is drawn.
 class RowColourDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
