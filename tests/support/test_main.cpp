@@ -1,5 +1,6 @@
 #include "platform/ui/desktop.h"
 #include "platform/spreadsheet/spreadsheet_viewer.h"
+#include "support/qt_warning_watch.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     // Nothing a test does may start a browser or a spreadsheet program.
     platform::installUrlOpener([](const QUrl &) { return true; });
     platform::installWorkbookOpener([](const QString &) { return true; });
+    testing_support::installQtWarningWatch();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
