@@ -256,7 +256,6 @@ void TFrmNewSalary::BitBtnOKClick()
         if (!request.Picked)
             return;
     }
-    platform::BusyCursor busy;
     request.DeptCode = deptCode;
     request.TargetMonth = payroll::salaryMonthText(SpinEditYear->value(), SpinEditMonth->value());
     request.MakeUp = makeUpMode();
@@ -272,6 +271,7 @@ void TFrmNewSalary::BitBtnOKClick()
     // What the month holds already is given up only when the user says so.
     payroll::NewMonthEffect effect;
     try {
+        const platform::BusyCursor reading;
         effect = payroll::previewSalaryMonth(DMhrms->ADOConnectionHrms, request);
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
@@ -289,6 +289,7 @@ void TFrmNewSalary::BitBtnOKClick()
         return;
     request.Agreed = effect;
 
+    platform::BusyCursor busy;
     QElapsedTimer painted;
     painted.start();
     payroll::NewMonthHooks hooks{[] { return DMhrms->NextSerialNo(3); },
