@@ -56,21 +56,6 @@ protected:
         window->TViewMainClick(found.first());
         window->SBtnViewSalaryClick();
     }
-    // Every salary row, in a fixed order, as text.
-    QStringList allRows()
-    {
-        platform::Query q(db());
-        q.setSql(QStringLiteral("SELECT * FROM stsySalaryDetail ORDER BY iEmplyID, sDate, iBatchNo"));
-        q.open();
-        QStringList out;
-        for (const QVariantList &row : q.rows()) {
-            QStringList cells;
-            for (const QVariant &v : row)
-                cells.append(v.isNull() ? QStringLiteral("-") : v.toString());
-            out.append(cells.join(QLatin1Char('|')));
-        }
-        return out;
-    }
     // Recomputes from the payroll window; the error box's text when it is
     // expected to refuse (an unexpected box fails the test).
     std::optional<QString> recount(bool refusalExpected)

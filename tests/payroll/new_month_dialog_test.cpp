@@ -3,8 +3,11 @@
 
 #include "core/login/frm_login.h"
 #include "core/modules/module_registry.h"
+#include "payroll/entry/salary_entry_store.h"
 #include "payroll/manage/frm_salary_manage.h"
+#include "payroll/newmonth/new_month_service.h"
 #include "payroll/payroll_windows.h"
+#include "payroll/suits/suit_store.h"
 #include "platform/clock.h"
 #include "salary_manage_fixture.h"
 
@@ -235,6 +238,163 @@ TEST_F(NewMonthDialogTest, MakeUpAddsANewlyAssignedEmployeeUnderTheMonthsBatch)
     EXPECT_EQ(item(1, QStringLiteral("2024-04"), 1), 1); // not picked: kept
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM stsyTitle WHERE sSalaryDate='2024-04'")).toInt(), 3);
     EXPECT_EQ(window->SelectedMonthText(), QStringLiteral("2024-04"));
+}
+
+TEST_F(NewMonthDialogTest, AMakeUpAfterTheSetGainedAnItemKeepsGridStoredNetPayAndTotalsAgreeing)
+{
+    platform::Clock::setFixed(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    addEmployee(7, QStringLiteral("A007"), QStringLiteral("李强"), QStringLiteral("01"));
+    // The set as the user makes it: 基本工资 6000, 奖金 500, net pay their sum.
+    // New sets and items are numbered after those of the fixture.
+    db().execute(QStringLiteral("UPDATE sthrmsSerial SET iValue=100 WHERE iTypeId IN (6, 7)"));
+    payroll::SuitStore suits(db(), [this](int type) { return dm().NextSerialNo(type); });
+    const platform::Outcome<int> suit = suits.CreateSuit(QStringLiteral("月薪"));
+    ASSERT_TRUE(suit);
+    const auto setNetPay = [&](const QList<int> &summed) {
+        QList<payroll::SalaryItemRow> items;
+        ASSERT_TRUE(suits.LoadItems(*suit, items));
+        QStringList names, tokens;
+        for (const payroll::SalaryItemRow &item : items)
+            if (summed.contains(item.itemNo))
+                names << item.name, tokens << QStringLiteral(":g%1@").arg(item.itemNo);
+        suits.SaveFormula(items.last(), names.join(QLatin1Char('+')), tokens.join(QLatin1Char('+')));
+    };
+    const platform::Outcome<int> basic = suits.AddItem(*suit, QStringLiteral("基本工资"), 6000, 1);
+    const platform::Outcome<int> bonus = suits.AddItem(*suit, QStringLiteral("奖金"), 500, 1);
+    ASSERT_TRUE(basic && bonus);
+    setNetPay({*basic, *bonus});
+    db().execute(QStringLiteral("DELETE FROM stsyEmandSuit"));
+    for (int id : {1, 2, 7})
+        db().execute(QStringLiteral("INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (:e, :s, 0)"),
+                     {{"e", id}, {"s", *suit}});
+
+    openWindow(QStringLiteral("总部"));
+    const auto run = [&](bool makeUp, int result, const QList<platform::DialogButton> &answers) {
+        dialogs.answerModal(result, [&](QDialog &d) {
+            auto &dialog = static_cast<TFrmNewSalary &>(d);
+            dialog.FormShow();
+            dialog.BitBtnOKClick();
+        });
+        dialogs.answer(platform::Yes);
+        if (makeUp)
+            dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+                auto &list = static_cast<TFrmSalaryEm &>(d);
+                list.InvertTicks();
+                list.LV_Show->findItems(QStringLiteral("李强"), Qt::MatchExactly).first()->setCheckState(0, Qt::Checked);
+                list.BtnOkClick();
+            });
+        for (platform::DialogButton answer : answers)
+            dialogs.answer(answer);
+        makeUp ? window->N_MakeUpSalaryClick() : window->N_NewSalaryClick();
+    };
+    run(false, QDialog::Accepted, {});
+    const QString date = QStringLiteral("2026-12");
+    const payroll::SalaryMonth month{
+        db().scalar(QStringLiteral("SELECT iBatchNo FROM stsySalaryDetail WHERE iEmplyID=7 AND sDate=:d"), {{"d", date}})
+            .toInt(),
+        *suit, date};
+    // 李强's card: 基本工资 7000.
+    {
+        platform::RowVersion read;
+        payroll::loadEmployeeValues(db(), 7, date, 3, read);
+        payroll::TSuitArray items;
+        payroll::saveCardRow(db(), month, 7, payroll::loadSalaryMonthItems(db(), month), {"7000", "500", ""}, items,
+                             read);
+    }
+    ASSERT_EQ(item(7, date, 3), 7500);
+    // The set gains an item, and its net pay counts it.
+    const platform::Outcome<int> fare = suits.AddItem(*suit, QStringLiteral("交通补贴"), 300, 1);
+    ASSERT_TRUE(fare);
+    setNetPay({*basic, *bonus, *fare});
+
+    const QString missing = QStringLiteral("工资套帐【月薪】的工资项目【交通补贴】不在2026-12的工资项目中。\n"
+                                           "补建的工资将不含这些项目，其他项目按2026-12的工资项目填写。\n是否继续补建？");
+    const QString replace = QStringLiteral("2026-12已有 1 人的工资：李强。\n继续将替换他们2026-12的工资，"
+                                           "已录入的数值不再保留。\n是否替换？");
+    struct Case {
+        QList<platform::DialogButton> answers;
+        QStringList asked;
+        bool madeUp;
+    };
+    for (const Case &c : QList<Case>{{{platform::No}, {missing}, false},
+                                     {{platform::Yes, platform::No}, {missing, replace}, false},
+                                     {{platform::Yes, platform::Yes}, {missing, replace}, true}}) {
+        SCOPED_TRACE(c.answers.size() * 2 + int(c.madeUp));
+        const QStringList before = allRows();
+        const size_t seen = dialogs.seen().size();
+        run(true, c.madeUp ? QDialog::Accepted : QDialog::Rejected, c.answers);
+        QStringList asked;
+        for (size_t i = seen; i < dialogs.seen().size(); ++i) {
+            const testing_support::SeenDialog &box = dialogs.seen()[i];
+            if (box.kind != testing_support::SeenDialog::Message || box.text == QStringLiteral("您真的要新建工资吗?"))
+                continue;
+            asked << box.text;
+            EXPECT_EQ(box.buttons, platform::Yes | platform::No);
+            EXPECT_EQ(box.defaultButton, platform::No);
+        }
+        EXPECT_EQ(asked, c.asked);
+        if (!c.madeUp) {
+            EXPECT_EQ(allRows(), before) << "the month stays as it was";
+            continue;
+        }
+        EXPECT_EQ(item(7, date, 1), 6000);
+        EXPECT_EQ(item(7, date, 2), 500);
+        EXPECT_EQ(item(7, date, 3), 6500);
+    }
+
+    // The window shows the month: the grid, the stored net pay and both totals agree.
+    ASSERT_EQ(window->ItemCount, 3);
+    const int netPay = window->FirstItemColumn + 2;
+    EXPECT_EQ(window->LVSalaryTable->headerItem()->text(netPay), QStringLiteral("实发工资"));
+    const auto shown = [&](const QString &number) {
+        const auto rows = window->LVSalaryTable->findItems(number, Qt::MatchExactly);
+        return rows.isEmpty() ? QString() : rows.first()->text(netPay);
+    };
+    const double stored =
+        db().scalar(QStringLiteral("SELECT fTotal FROM stsySalaryDetail WHERE iEmplyID=7 AND sDate=:d"), {{"d", date}})
+            .toDouble();
+    EXPECT_EQ(stored, 6500);
+    EXPECT_EQ(shown(QStringLiteral("A007")), QStringLiteral("6500.00"));
+    EXPECT_EQ(shown(QStringLiteral("合计")), QStringLiteral("19500.00"));
+    EXPECT_TRUE(window->Lbl_MySumSalshow->text().endsWith(QStringLiteral("实发工资：19500.00")))
+        << window->Lbl_MySumSalshow->text().toStdString();
+}
+
+TEST_F(NewMonthDialogTest, RowsTheMonthHoldsAreReplacedOnlyAfterTheUserSaysSo)
+{
+    const QStringList others{QStringLiteral("孙一"), QStringLiteral("孙二"), QStringLiteral("孙三"),
+                             QStringLiteral("孙四"), QStringLiteral("孙五")};
+    for (int i = 0; i < int(others.size()); ++i) {
+        addEmployee(11 + i, QStringLiteral("A01%1").arg(i + 1), others[i], QStringLiteral("01"));
+        db().execute(QStringLiteral("INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (:e, 1, 0)"),
+                     {{"e", 11 + i}});
+    }
+    payroll::NewMonthRequest request;
+    request.DeptCode = QStringLiteral("01");
+    request.TargetMonth = QStringLiteral("2024-04");
+    request.SuitNos = {1};
+    payroll::createSalaryMonth(db(), request, {[this] { return dm().NextSerialNo(3); }, nullptr});
+    db().execute(QStringLiteral("UPDATE stsySalaryDetail SET fItem2=999 WHERE iEmplyID=1 AND sDate='2024-04'"));
+
+    for (platform::DialogButton answer : {platform::No, platform::Yes}) {
+        SCOPED_TRACE(int(answer));
+        const QStringList before = allRows();
+        TFrmNewSalary dialog(nullptr, false, QStringLiteral("总部"), QStringLiteral("01"));
+        dialog.FormShow();
+        dialogs.answer(platform::Yes).answer(answer);
+        dialog.BitBtnOKClick();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("2024-04已有 7 人的工资：李四、张三、孙一、孙二、孙三等。\n"
+                                                      "继续将替换他们2024-04的工资，已录入的数值不再保留。\n是否替换？"));
+        EXPECT_EQ(dialogs.last().defaultButton, platform::No);
+        if (answer == platform::No) {
+            EXPECT_EQ(allRows(), before);
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+        } else {
+            EXPECT_EQ(item(1, QStringLiteral("2024-04"), 2), 100);
+            EXPECT_EQ(rowCount(QStringLiteral("sDate='2024-04'")), 7);
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
 }
 
 } // namespace

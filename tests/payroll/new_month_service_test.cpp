@@ -1,7 +1,11 @@
 #include "payroll/newmonth/new_month_service.h"
 #include "salary_manage_fixture.h"
 
+#include "payroll/month/salary_month_view.h"
+#include "payroll/month/salary_recount.h"
+#include "payroll/suits/suit_store.h"
 #include "platform/db/db_error.h"
+#include "platform/db/row_version.h"
 
 #include <QSet>
 
@@ -69,6 +73,13 @@ protected:
     int titleCount(const QString &where)
     {
         return db().scalar(QStringLiteral("SELECT count(*) FROM stsyTitle WHERE ") + where).toInt();
+    }
+    double totalOf(int employee, const QString &date)
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT fTotal FROM stsySalaryDetail WHERE iEmplyID=:e AND sDate=:d"),
+                    {{"e", employee}, {"d", date}})
+            .toDouble();
     }
     int batchOf(int employee, const QString &date)
     {
@@ -220,6 +231,159 @@ TEST_F(NewMonthServiceTest, AFailedRunWritesNothingAndLeavesTheCounter)
     EXPECT_EQ(counter3(), before);
     EXPECT_EQ(titleCount(QStringLiteral("1=1")), titles);
     EXPECT_EQ(rowCount(), rows);
+}
+
+TEST_F(NewMonthServiceTest, AMadeUpRowStandsUnderTheMonthsOwnItemsAfterTheSetChanged)
+{
+    // New sets and items are numbered after those of the fixture.
+    db().execute(QStringLiteral("UPDATE sthrmsSerial SET iValue=100 WHERE iTypeId IN (6, 7)"));
+    payroll::SuitStore suits(db(), [this](int type) { return dm().NextSerialNo(type); });
+    const auto netPayFormula = [&](int suit, const QStringList &names) {
+        QList<payroll::SalaryItemRow> items;
+        EXPECT_TRUE(suits.LoadItems(suit, items));
+        QStringList tokens;
+        for (const QString &name : names)
+            for (const payroll::SalaryItemRow &item : items)
+                if (item.name == name)
+                    tokens << QStringLiteral(":g%1@").arg(item.itemNo);
+        suits.SaveFormula(items.last(), names.join(QLatin1Char('+')), tokens.join(QLatin1Char('+')));
+        EXPECT_TRUE(suits.LoadItems(suit, items));
+        return items;
+    };
+    struct Case {
+        QString name;
+        std::function<void(int suit, QList<payroll::SalaryItemRow> &items)> change;
+        QStringList missing;
+        std::vector<double> madeUp; // 李四's row: 基本工资, 奖金, 实发工资
+    };
+    const QList<Case> cases{
+        {QStringLiteral("gained an item its net pay counts"),
+         [&](int suit, QList<payroll::SalaryItemRow> &) {
+             ASSERT_TRUE(suits.AddItem(suit, QStringLiteral("交通补贴"), 300, 1));
+             netPayFormula(suit, {QStringLiteral("基本工资"), QStringLiteral("奖金"), QStringLiteral("交通补贴")});
+         },
+         {QStringLiteral("交通补贴")},
+         {6000, 500, 6500}}, // the month's net pay formula counts what the month holds
+        {QStringLiteral("two items swapped"),
+         [&](int, QList<payroll::SalaryItemRow> &items) { ASSERT_TRUE(suits.ExchangeItems(items[0], items[1])); },
+         {},
+         {6000, 500, 6500}},
+        {QStringLiteral("an item renamed and revalued"),
+         [&](int suit, QList<payroll::SalaryItemRow> &items) {
+             ASSERT_TRUE(suits.UpdateItem(suit, items[1], QStringLiteral("绩效"), 800, 1));
+         },
+         {},
+         {6000, 800, 6800}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString target = QStringLiteral("2026-%1").arg(10 + n++);
+        const platform::Outcome<int> suit = suits.CreateSuit(QStringLiteral("月薪") + QString::number(n));
+        ASSERT_TRUE(suit);
+        ASSERT_TRUE(suits.AddItem(*suit, QStringLiteral("基本工资"), 6000, 1));
+        ASSERT_TRUE(suits.AddItem(*suit, QStringLiteral("奖金"), 500, 1));
+        QList<payroll::SalaryItemRow> items = netPayFormula(*suit, {QStringLiteral("基本工资"), QStringLiteral("奖金")});
+        for (int id : {1, 2})
+            assign(id, *suit);
+        NewMonthRequest r = fromSuits({*suit});
+        r.TargetMonth = target;
+        const payroll::SalaryMonth month{create(r), *suit, target};
+        // 李四's values entered, then the set changed.
+        payroll::updateSalaryItemValue(db(), month, 2, 1, 7000);
+        payroll::RecountSalaryMonth(db(), month, QStringLiteral("01"));
+        ASSERT_EQ(totalOf(2, target), 7500);
+        c.change(*suit, items);
+
+        r.MakeUp = true;
+        r.Picked = QList<int>{2};
+        const payroll::NewMonthEffect effect = payroll::previewSalaryMonth(db(), r);
+        EXPECT_EQ(effect.ReplacedIds, QList<int>{2});
+        QList<payroll::MissingMonthItems> missing;
+        if (!c.missing.isEmpty())
+            missing.append({QStringLiteral("月薪") + QString::number(n), c.missing});
+        EXPECT_EQ(effect.Missing, missing);
+        r.Agreed = effect;
+        create(r);
+
+        QStringList names;
+        for (const payroll::SalaryMonthItem &item : payroll::loadSalaryMonthItems(db(), month))
+            names << item.ItemsName;
+        ASSERT_EQ(names, (QStringList{"基本工资", "奖金", "实发工资"})); // the month's list as it was
+        const std::vector<payroll::SalaryListRow> rows =
+            payroll::loadSalaryRows(db(), month, 3, {}, QStringLiteral("01"), false, QString());
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].EmplyId, 2);
+        EXPECT_EQ(rows[0].Values, c.madeUp);
+        EXPECT_EQ(rows[1].Values, (std::vector<double>{6000, 500, 6500})); // 张三 not picked
+        EXPECT_EQ(totalOf(2, target), c.madeUp.back());
+        EXPECT_DOUBLE_EQ(payroll::sumDeptNetPay(db(), QStringLiteral("01"), target), c.madeUp.back() + 6500);
+        EXPECT_EQ(rowCount(QStringLiteral("iEmplyID=2 AND sDate='%1' AND fItem4 IS NULL").arg(target)), 1);
+        EXPECT_EQ(batchOf(2, target), month.BatchNo);
+        // A recompute finds the row as it would have written it.
+        const QStringList before = allRows();
+        payroll::RecountSalaryMonth(db(), month, QStringLiteral("01"));
+        EXPECT_EQ(allRows(), before);
+    }
+}
+
+TEST_F(NewMonthServiceTest, ThePreviewNamesTheRowsOfTheMonthTheRunWouldReplace)
+{
+    create(fromSuits()); // 李四 A001, 张三 A002, 钱七 A004 (left)
+    struct Case {
+        QString name;
+        std::function<void(NewMonthRequest &)> shape;
+        QList<int> ids;
+        QStringList names;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("the whole month again"), [](NewMonthRequest &) {}, {2, 1, 5},
+         {QStringLiteral("李四"), QStringLiteral("张三"), QStringLiteral("钱七")}},
+        {QStringLiteral("without those who left"), [](NewMonthRequest &r) { r.SkipLeft = true; }, {2, 1},
+         {QStringLiteral("李四"), QStringLiteral("张三")}},
+        {QStringLiteral("made up for one"),
+         [](NewMonthRequest &r) {
+             r.MakeUp = true;
+             r.Picked = QList<int>{1};
+         },
+         {1}, {QStringLiteral("张三")}},
+        {QStringLiteral("copied"),
+         [](NewMonthRequest &r) {
+             r.Copy = true;
+             r.SourceMonth = QStringLiteral("2024-03");
+         },
+         {2, 1, 5}, {QStringLiteral("李四"), QStringLiteral("张三"), QStringLiteral("钱七")}},
+        {QStringLiteral("another month"), [](NewMonthRequest &r) { r.TargetMonth = QStringLiteral("2024-05"); }, {},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        NewMonthRequest r = fromSuits();
+        c.shape(r);
+        const payroll::NewMonthEffect effect = payroll::previewSalaryMonth(db(), r);
+        EXPECT_EQ(effect.ReplacedIds, c.ids);
+        EXPECT_EQ(effect.ReplacedNames, c.names);
+        EXPECT_TRUE(effect.Missing.isEmpty());
+    }
+}
+
+TEST_F(NewMonthServiceTest, ARunWhoseEffectChangedSinceItWasAgreedWritesNothing)
+{
+    NewMonthRequest r = fromSuits();
+    r.MakeUp = true;
+    r.Picked = QList<int>{1, 2};
+    r.Agreed = payroll::previewSalaryMonth(db(), r);
+    ASSERT_TRUE(r.Agreed->ReplacedIds.isEmpty());
+    // Meanwhile 李四 gets a row of the month.
+    addRow(2, {77, 1, kTarget}, {1, 2, 3});
+    const QStringList before = allRows();
+    const int counter = counter3();
+    EXPECT_THROW(create(r), platform::RecordChangedError);
+    EXPECT_EQ(allRows(), before);
+    EXPECT_EQ(counter3(), counter);
+    r.Agreed = payroll::previewSalaryMonth(db(), r);
+    create(r);
+    EXPECT_EQ(item(2, kTarget, 3), 3100);
 }
 
 TEST_F(NewMonthServiceTest, ListsTheDepartmentsSetsAndEarlierMonths)

@@ -10,6 +10,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/clock.h"
 #include "platform/db/db_error.h"
+#include "platform/db/row_version.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 
@@ -46,7 +47,36 @@ TFrmNewSalary::PickList TFrmNewSalary::PickEmployees = pickFromList;
 
 namespace {
 const QString kReDateCaption = QStringLiteral("  以前月份工资");
+
+// Names enough to recognise, then "等".
+constexpr int kNamesShown = 5;
+
+QString someNames(const QStringList &names)
+{
+    QString text = names.mid(0, kNamesShown).join(QStringLiteral("、"));
+    if (names.size() > kNamesShown)
+        text += QStringLiteral("等");
+    return text;
 }
+
+QString missingItemsQuestion(const QList<payroll::MissingMonthItems> &missing, const QString &month)
+{
+    QString text;
+    for (const payroll::MissingMonthItems &suit : missing)
+        text += QStringLiteral("工资套帐【") + suit.SuitName + QStringLiteral("】的工资项目")
+                + QStringLiteral("【") + suit.Items.join(QStringLiteral("】【")) + QStringLiteral("】")
+                + QStringLiteral("不在") + month + QStringLiteral("的工资项目中。\n");
+    return text + QStringLiteral("补建的工资将不含这些项目，其他项目按") + month
+           + QStringLiteral("的工资项目填写。\n是否继续补建？");
+}
+
+QString replacedRowsQuestion(const QStringList &names, const QString &month)
+{
+    return month + QStringLiteral("已有 ") + QString::number(names.size()) + QStringLiteral(" 人的工资：")
+           + someNames(names) + QStringLiteral("。\n继续将替换他们") + month
+           + QStringLiteral("的工资，已录入的数值不再保留。\n是否替换？");
+}
+} // namespace
 
 TFrmNewSalary::TFrmNewSalary(TFrmSalaryManage *owner, bool makeUp, const QString &deptName, const QString &deptCode)
     : m_owner(owner)
@@ -226,7 +256,6 @@ void TFrmNewSalary::BitBtnOKClick()
         if (!request.Picked)
             return;
     }
-    platform::BusyCursor busy;
     request.DeptCode = deptCode;
     request.TargetMonth = payroll::salaryMonthText(SpinEditYear->value(), SpinEditMonth->value());
     request.MakeUp = makeUpMode();
@@ -239,6 +268,28 @@ void TFrmNewSalary::BitBtnOKClick()
         if (CboBoxReSuit->itemData(i).isValid())
             request.SuitNos.append(CboBoxReSuit->itemData(i).toInt());
 
+    // What the month holds already is given up only when the user says so.
+    payroll::NewMonthEffect effect;
+    try {
+        const platform::BusyCursor reading;
+        effect = payroll::previewSalaryMonth(DMhrms->ADOConnectionHrms, request);
+    } catch (const platform::DbError &) {
+        platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
+        return;
+    }
+    if (!effect.Missing.isEmpty()
+        && platform::ask(QStringLiteral("确定"), missingItemsQuestion(effect.Missing, request.TargetMonth),
+                         platform::DialogIcon::Question, platform::Yes | platform::No, platform::No)
+               != platform::Yes)
+        return;
+    if (!effect.ReplacedNames.isEmpty()
+        && platform::ask(QStringLiteral("确定"), replacedRowsQuestion(effect.ReplacedNames, request.TargetMonth),
+                         platform::DialogIcon::Warning, platform::Yes | platform::No, platform::No)
+               != platform::Yes)
+        return;
+    request.Agreed = effect;
+
+    platform::BusyCursor busy;
     QElapsedTimer painted;
     painted.start();
     payroll::NewMonthHooks hooks{[] { return DMhrms->NextSerialNo(3); },
@@ -252,6 +303,9 @@ void TFrmNewSalary::BitBtnOKClick()
                                  }};
     try {
         payroll::createSalaryMonth(DMhrms->ADOConnectionHrms, request, hooks);
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        return;
     } catch (const platform::DbError &error) {
         platform::databaseErrorBox(error.engineText());
         return;

@@ -1,15 +1,22 @@
 #include "payroll/newmonth/new_month_service.h"
 
 #include "core/dept_subtree.h"
+#include "payroll/entry/salary_entry_store.h"
 #include "payroll/formula/formula_engine.h"
 #include "payroll/month/salary_detail_writer.h"
 #include "payroll/month/salary_month.h"
+#include "payroll/suits/suit_reader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
+#include "platform/text/blank_trim.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace payroll {
 namespace {
-
 
 QList<int> intColumn(platform::Query &q)
 {
@@ -129,6 +136,126 @@ QList<int> chosen(const QList<int> &listed, const std::optional<QList<int>> &pic
     return out;
 }
 
+// The employees a set-mode run writes, per set of the request.
+QList<QList<int>> suitEmployees(platform::Database &db, const NewMonthRequest &r)
+{
+    QList<QList<int>> employees;
+    for (int suit : r.SuitNos)
+        employees.append(chosen(listSuitEmployees(db, suit, r.DeptCode, r.SkipLeft), r.Picked));
+    return employees;
+}
+
+// The employees a copy run writes (and clears, when they have no row to copy).
+QList<int> copyEmployees(platform::Database &db, const NewMonthRequest &r)
+{
+    return r.Picked ? *r.Picked : listDeptEmployees(db, r.DeptCode, r.SkipDeleted, r.SkipLeft);
+}
+
+// An item of a set as the month's rows are matched with it.
+struct SuitItemKey {
+    int Number = 0;
+    QString Name;
+};
+
+// For each of the month's items, the set's item it stands for (an index into
+// `suit`), or -1. An item is known by its name: a set renumbers its net pay
+// whenever it gains an item, and swapping two items swaps their numbers'
+// contents. Then by its number, for a month item whose name the set no longer
+// has and a set item whose name the month does not have (the item renamed).
+QList<int> matchSuitItems(const QList<SalaryMonthItem> &month, const QList<SuitItemKey> &suit)
+{
+    QList<int> match(month.size(), -1);
+    QList<bool> taken(suit.size(), false);
+    for (qsizetype k = 0; k < month.size(); ++k) {
+        for (qsizetype j = 0; j < suit.size(); ++j) {
+            if (!taken[j] && platform::trimBlanks(suit[j].Name) == platform::trimBlanks(month[k].ItemsName)) {
+                match[k] = int(j);
+                taken[j] = true;
+                break;
+            }
+        }
+    }
+    const auto monthHasName = [&](const QString &name) {
+        return std::any_of(month.begin(), month.end(), [&](const SalaryMonthItem &m) {
+            return platform::trimBlanks(m.ItemsName) == platform::trimBlanks(name);
+        });
+    };
+    for (qsizetype k = 0; k < month.size(); ++k) {
+        if (match[k] >= 0)
+            continue;
+        for (qsizetype j = 0; j < suit.size(); ++j) {
+            if (!taken[j] && suit[j].Number == month[k].SalaryItemNo && !monthHasName(suit[j].Name)) {
+                match[k] = int(j);
+                taken[j] = true;
+                break;
+            }
+        }
+    }
+    return match;
+}
+
+QList<SuitItemKey> keysOf(const TSuitArray &items)
+{
+    QList<SuitItemKey> keys;
+    for (int j = 1; j <= items.itemCount(); ++j)
+        keys.append({platform::trimBlanks(items[j].ItemNo).toInt(), items[j].Name});
+    return keys;
+}
+
+QList<SuitItemKey> keysOf(const QList<SalaryItemRow> &items)
+{
+    QList<SuitItemKey> keys;
+    for (const SalaryItemRow &item : items)
+        keys.append({item.itemNo, item.name});
+    return keys;
+}
+
+// A set's starting values under the month's own item list: each item takes
+// the value of the set's item it stands for (0 without one), then the
+// month's formulas are computed in item order.
+void startingRowOfMonth(const TSuitArray &suitItems, const QList<SalaryMonthItem> &monthItems, TSuitArray &row)
+{
+    const QList<int> match = matchSuitItems(monthItems, keysOf(suitItems));
+    fillMonthItems(monthItems, row);
+    for (int k = 1; k <= row.itemCount(); ++k)
+        if (match[k - 1] >= 0)
+            row[k].Value = suitItems[match[k - 1] + 1].Value;
+    computeItems(row);
+}
+
+// The set's items (names, in item order) that the month's item list has no place for.
+QStringList itemsMonthLacks(const QList<SalaryItemRow> &suitItems, const QList<SalaryMonthItem> &monthItems)
+{
+    const QList<int> match = matchSuitItems(monthItems, keysOf(suitItems));
+    QStringList missing;
+    for (qsizetype j = 0; j < suitItems.size(); ++j)
+        if (!match.contains(int(j)))
+            missing.append(platform::trimBlanks(suitItems[j].name));
+    return missing;
+}
+
+// The employees among `ids` with a row of the month (any set or batch), by
+// employee number.
+void findReplacedRows(platform::Database &db, const NewMonthRequest &r, const QList<int> &ids, NewMonthEffect &effect)
+{
+    const QSet<int> written(ids.begin(), ids.end());
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT DISTINCT e.iEmplyID, e.sEmplyNo, e.sName FROM stsySalaryDetail d "
+                            "INNER JOIN sthrEmployee e ON e.iEmplyID=d.iEmplyID WHERE d.sDate=:SalaryDate AND ")
+             + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo"))
+             + QStringLiteral(" ORDER BY e.sEmplyNo, e.iEmplyID"));
+    q.bind(QStringLiteral("SalaryDate"), r.TargetMonth).bind(QStringLiteral("DeptNo"), deptSubtreePattern(r.DeptCode));
+    q.open();
+    q.forEachRow([&] {
+        const int id = q.value(0).toInt();
+        if (!written.contains(id))
+            return;
+        effect.ReplacedIds.append(id);
+        effect.ReplacedNames.append(platform::trimBlanks(q.value(2).toString()));
+    });
+    q.close();
+}
+
 void report(const NewMonthHooks &hooks, int done, int total)
 {
     if (hooks.Progress)
@@ -137,12 +264,10 @@ void report(const NewMonthHooks &hooks, int done, int total)
 
 void fromSuits(platform::Database &db, const NewMonthRequest &r, int runBatch, const NewMonthHooks &hooks)
 {
-    QList<QList<int>> employees;
+    const QList<QList<int>> employees = suitEmployees(db, r);
     int total = 0;
-    for (int suit : r.SuitNos) {
-        employees.append(chosen(listSuitEmployees(db, suit, r.DeptCode, r.SkipLeft), r.Picked));
-        total += int(employees.last().size());
-    }
+    for (const QList<int> &ids : employees)
+        total += int(ids.size());
     int done = 0;
     report(hooks, done, total);
     for (qsizetype i = 0; i < r.SuitNos.size(); ++i) {
@@ -155,11 +280,17 @@ void fromSuits(platform::Database &db, const NewMonthRequest &r, int runBatch, c
         const int batch = found.value_or(runBatch);
         if (!found)
             writeMonthTitles(db, batch, suit, r.TargetMonth);
+        // Under a batch made earlier the rows follow that batch's item list,
+        // which the set may have outgrown since.
+        TSuitArray monthRow;
+        if (found && !employees[i].isEmpty())
+            startingRowOfMonth(items, loadSalaryMonthItems(db, SalaryMonth{batch, suit, r.TargetMonth}), monthRow);
+        const TSuitArray &row = found ? monthRow : items;
         // Statements prepared once for the set; the run's transaction keeps
         // the month whole.
-        SalaryDetailWriter writer(db, items.itemCount());
+        SalaryDetailWriter writer(db, row.itemCount());
         for (int id : employees[i]) {
-            writer.write(batch, id, suit, r.TargetMonth, items);
+            writer.write(batch, id, suit, r.TargetMonth, row);
             report(hooks, ++done, total);
         }
     }
@@ -169,7 +300,7 @@ void fromEarlierMonth(platform::Database &db, const NewMonthRequest &r, int batc
 {
     for (int suit : listMonthSuits(db, r.SourceMonth, r.DeptCode, r.SkipDeleted))
         copyMonthTitles(db, batch, suit, r.SourceMonth, r.TargetMonth);
-    const QList<int> ids = r.Picked ? *r.Picked : listDeptEmployees(db, r.DeptCode, r.SkipDeleted, r.SkipLeft);
+    const QList<int> ids = copyEmployees(db, r);
     const int total = int(ids.size());
     report(hooks, 0, total);
     int done = 0;
@@ -210,9 +341,37 @@ QStringList listEarlierMonths(platform::Database &db, const QString &deptCode, c
     return months;
 }
 
+NewMonthEffect previewSalaryMonth(platform::Database &db, const NewMonthRequest &request)
+{
+    NewMonthEffect effect;
+    QList<int> ids;
+    if (request.Copy) {
+        ids = copyEmployees(db, request);
+    } else {
+        const QList<QList<int>> employees = suitEmployees(db, request);
+        for (qsizetype i = 0; i < request.SuitNos.size(); ++i) {
+            ids += employees[i];
+            if (!request.MakeUp || employees[i].isEmpty())
+                continue;
+            const int suit = request.SuitNos[i];
+            const std::optional<int> batch = findMonthBatch(db, request.TargetMonth, suit);
+            if (!batch)
+                continue;
+            const QStringList missing = itemsMonthLacks(
+                readSuitItems(db, suit), loadSalaryMonthItems(db, SalaryMonth{*batch, suit, request.TargetMonth}));
+            if (!missing.isEmpty())
+                effect.Missing.append({platform::trimBlanks(loadSuitName(db, suit)), missing});
+        }
+    }
+    findReplacedRows(db, request, ids, effect);
+    return effect;
+}
+
 int createSalaryMonth(platform::Database &db, const NewMonthRequest &request, const NewMonthHooks &hooks)
 {
     platform::ExclusiveTransaction transaction(db, QStringLiteral("salary month"));
+    if (request.Agreed && previewSalaryMonth(db, request) != *request.Agreed)
+        throw platform::RecordChangedError();
     const int batch = hooks.DrawBatch();
     if (request.Copy)
         fromEarlierMonth(db, request, batch, hooks);
