@@ -2,6 +2,8 @@
 #include "support/test_environment.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -51,6 +53,32 @@ bool holdsEnglishSentence(const QString &text)
     return words.match(text).hasMatch();
 }
 
+QByteArray sha256Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+// A folder as it stands: its own time (which any file made or removed in it
+// changes) and each entry with its size, time and SHA-256.
+QStringList folderState(const QString &folder)
+{
+    QStringList state{QString::number(QFileInfo(folder).lastModified().toMSecsSinceEpoch())};
+    const QDir dir(folder);
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        state << QStringLiteral("%1 %2 %3 %4")
+                     .arg(entry.fileName())
+                     .arg(entry.size())
+                     .arg(entry.lastModified().toMSecsSinceEpoch())
+                     .arg(QString::fromLatin1(sha256Of(entry.filePath())));
+    return state;
+}
+
 class SchemaToolTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,12 +90,15 @@ protected:
         ASSERT_TRUE(copyFolder(kProgramFolder + QStringLiteral("/db"), program.filePath("db")));
     }
 
-    ToolRun run(const QStringList &arguments)
+    // `variables` ("NAME=value") are set for the tool's run.
+    ToolRun run(const QStringList &arguments, const QStringList &variables = {})
     {
         QProcess tool;
         tool.setWorkingDirectory(elsewhere.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("CALVENTO_DB_SQL_DIR"));
+        for (const QString &variable : variables)
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
         tool.setProcessEnvironment(environment);
         tool.start(program.filePath("calvento-mkdb"), arguments);
         if (!tool.waitForFinished(120000))
@@ -90,9 +121,57 @@ protected:
 TEST_F(SchemaToolTest, MakesADatabaseFromTheSqlBesideIt)
 {
     const QString made = elsewhere.filePath("new.mdb");
+    // A file of someone else's under the name the tool writes to first.
+    QFile other(made + ".part");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("mine");
+    other.close();
+    const QByteArray otherContent = sha256Of(other.fileName());
+
     const ToolRun result = run({"--out", made});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_NEAR(versionOf(platform::DatabaseLocation::sqliteFile(made)), 8.6, 1e-9);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"new.mdb", "new.mdb.part"}));
+    EXPECT_EQ(sha256Of(other.fileName()), otherContent);
+}
+
+// The office's database, or any other file, is never replaced: the tool
+// says in Chinese what to do instead and leaves the file and its folder
+// as they were.
+TEST_F(SchemaToolTest, AnExistingFileIsRefusedInChineseAndLeftAsItWas)
+{
+    const QString database = elsewhere.filePath("HRMS.mdb");
+    ASSERT_EQ(run({"--out", database}).exitCode, 0);
+    struct Case {
+        const char *what;
+        QString file;
+        QByteArray content; // written unless the file is there already
+    } cases[] = {
+        {"the office's database", database, {}},
+        {"an empty file", elsewhere.filePath("empty.mdb"), ""},
+        {"a file that is no database", elsewhere.filePath("名单.txt"), "张三\n李四\n"},
+    };
+    for (const Case &c : cases) {
+        if (!QFile::exists(c.file)) {
+            QFile file(c.file);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.what;
+            file.write(c.content);
+        }
+        const QByteArray before = sha256Of(c.file);
+        const QStringList folderBefore = folderState(elsewhere.path());
+        for (const QStringList &arguments :
+             {QStringList{"--out", c.file}, QStringList{"--out", c.file, "--version", "8.0"}}) {
+            const ToolRun refused = run(arguments);
+            EXPECT_EQ(refused.exitCode, 1) << c.what;
+            EXPECT_TRUE(refused.errors.startsWith(QStringLiteral("calvento-mkdb：文件“%1”已经存在，没有改动：").arg(c.file)))
+                << c.what << ": " << refused.errors.toStdString();
+            EXPECT_TRUE(refused.errors.contains(QStringLiteral("请在 --out 后写一个还不存在的文件名")))
+                << c.what << ": " << refused.errors.toStdString();
+            EXPECT_FALSE(holdsEnglishSentence(refused.errors)) << c.what << ": " << refused.errors.toStdString();
+            EXPECT_EQ(sha256Of(c.file), before) << c.what;
+            EXPECT_EQ(folderState(elsewhere.path()), folderBefore) << c.what;
+        }
+    }
 }
 
 TEST_F(SchemaToolTest, AnSqlFolderNamedOnTheCommandLineIsUsedInstead)
