@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 #include "support/test_environment.h"
+#include "support/throwaway_server.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -11,12 +12,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 // calvento-mkdb as an administrator meets it: copied with the program's
 // folder alone, far from any source tree, run from another folder.
 namespace {
 
 using testing_support::TestEnvironment;
+using testing_support::ThrowawayServer;
 
 const QString kProgramFolder = QStringLiteral(CALVENTO_PROGRAM_FOLDER);
 
@@ -278,6 +281,103 @@ TEST_F(SchemaToolServerTest, AServerItCannotReachIsNamedWithTheCause)
         << result.errors.toStdString();
     // libpq's own words follow on the next line.
     EXPECT_GE(result.errors.trimmed().count(u'\n'), 1) << result.errors.toStdString();
+}
+
+// The causes of a refused login that point at the password file, as at the
+// program's start: on a server of the test's own whose role calvento_pw must
+// give a password.
+class SchemaToolPasswordTest : public SchemaToolTest {
+protected:
+    static inline const QString kPassword = QStringLiteral("Tool-Secret-2291");
+
+    static void SetUpTestSuite()
+    {
+        server() = testing_support::throwawayServerWith(QStringLiteral("hrms"), skipReason());
+        if (!server())
+            return;
+        server()->addPasswordRole(kPassword);
+        platform::Database maintenance;
+        maintenance.open(platform::DatabaseLocation::server(server()->connection()));
+        maintenance.executeScript(QStringLiteral("CREATE DATABASE theirs OWNER %1 ENCODING 'UTF8' LC_COLLATE 'C' "
+                                                 "LC_CTYPE 'C' TEMPLATE template0")
+                                      .arg(ThrowawayServer::passwordRole()));
+    }
+    static void TearDownTestSuite() { server().reset(); }
+    void SetUp() override
+    {
+        if (!server())
+            GTEST_SKIP() << skipReason().toStdString();
+        SchemaToolTest::SetUp();
+    }
+    static std::unique_ptr<ThrowawayServer> &server()
+    {
+        static std::unique_ptr<ThrowawayServer> made;
+        return made;
+    }
+    static QString &skipReason()
+    {
+        static QString reason;
+        return reason;
+    }
+};
+
+TEST_F(SchemaToolPasswordTest, APasswordFileThatDoesNotServeTheConnectionIsNamed)
+{
+    const QString where = server()->socketFolder() + u':' + QString::number(ThrowawayServer::port());
+    const QString user = ThrowawayServer::passwordRole();
+    struct Case {
+        const char *what;
+        const char *database; // the one the connection names
+        QByteArray line;      // the password file's line
+        bool othersMayRead;   // the password file's mode is 644
+        const char *cause;    // %1 server as host:port, %2 user, %3 database, %4 password file; empty: it fills
+        const char *also;
+    } cases[] = {
+        {"a password for another database", "hrmz", "*:*:theirs:calvento_pw:" + kPassword.toUtf8(), false,
+         "数据库服务器 %1 要求用户“%2”为数据库“%3”提供密码，但没有在 %4 中找到这个连接的密码。",
+         "%4 中的一行要服务器、端口、数据库和用户四项都与连接设置相符才会被使用"},
+        {"a password file others may read", "theirs", "*:*:theirs:calvento_pw:" + kPassword.toUtf8(), true,
+         "数据库服务器 %1 要求用户“%2”为数据库“%3”提供密码，但密码文件 %4 的权限允许其他用户读取，",
+         "请执行 chmod 600 %4，然后再试。"},
+        {"the line that serves it", "theirs", "*:*:theirs:calvento_pw:" + kPassword.toUtf8(), false, "", ""},
+    };
+    for (const Case &c : cases) {
+        const QString passwordFile = elsewhere.filePath("pgpass");
+        {
+            QFile file(passwordFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.what;
+            file.write(c.line + '\n');
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                | (c.othersMayRead ? QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                                   : QFileDevice::Permissions()));
+        }
+        const QString database = QString::fromUtf8(c.database);
+        const QString connection = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                       .arg(server()->socketFolder())
+                                       .arg(ThrowawayServer::port())
+                                       .arg(user, database);
+        const ToolRun result = run({"--server", connection}, {"PGPASSFILE=" + passwordFile});
+        if (!*c.cause) {
+            EXPECT_EQ(result.exitCode, 0) << c.what << ": " << result.errors.toStdString();
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        auto filledIn = [&](const char *text) {
+            return QString::fromUtf8(text)
+                .replace("%1", where)
+                .replace("%2", user)
+                .replace("%3", database)
+                .replace("%4", passwordFile);
+        };
+        // libpq may warn in its own words first.
+        const QString said = result.errors.mid(result.errors.indexOf(QStringLiteral("calvento-mkdb：")));
+        EXPECT_TRUE(said.startsWith(QStringLiteral("calvento-mkdb：") + filledIn(c.cause)))
+            << c.what << ": " << result.errors.toStdString();
+        const QString firstLine = said.section(u'\n', 0, 0);
+        EXPECT_TRUE(firstLine.contains(filledIn(c.also))) << c.what << ": " << result.errors.toStdString();
+        EXPECT_FALSE(holdsEnglishSentence(firstLine)) << c.what << ": " << result.errors.toStdString();
+        EXPECT_FALSE(result.errors.contains(kPassword)) << c.what;
+    }
 }
 
 } // namespace
