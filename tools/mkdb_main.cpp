@@ -1,10 +1,12 @@
 // Makes the delivered database from the SQL folder:
-//   calvento-mkdb [--sql DIR] --out FILE [--version 8.0]   an SQLite file
+//   calvento-mkdb [--sql DIR] --out FILE [--version 8.0]   a new SQLite file
 //   calvento-mkdb [--sql DIR] --server CONNECTION           an empty PostgreSQL database
 // CONNECTION is a libpq connection text ("host=... dbname=... user=...", a
 // "postgresql://" address or "service=name"); the password comes from libpq's
 // password or service file. Without --sql the SQL is read from the folder
 // "db" beside the tool, where the build puts it next to the program.
+// Neither form ever replaces data: FILE must not exist yet, and the server's
+// database must be empty.
 #include "platform/db/database_builder.h"
 #include "platform/db/db_error.h"
 
@@ -17,9 +19,9 @@ namespace {
 
 void say(const QString &text) { std::fprintf(stderr, "calvento-mkdb：%s\n", qPrintable(text)); }
 
-const char kUsage[] = "用法：calvento-mkdb [--sql 文件夹] --out 数据库文件 [--version 8.0]\n"
+const char kUsage[] = "用法：calvento-mkdb [--sql 文件夹] --out 新数据库文件 [--version 8.0]\n"
                       "      calvento-mkdb [--sql 文件夹] --server 连接设置\n"
-                      "不写 --sql 时使用本程序旁边的 db 文件夹。连接设置例如 "
+                      "不写 --sql 时使用本程序旁边的 db 文件夹。--out 的文件必须还不存在。连接设置例如 "
                       "\"host=SERVER dbname=hrms user=calvento\"；密码写在 ~/.pgpass 中。\n";
 
 } // namespace

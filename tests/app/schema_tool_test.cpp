@@ -1,7 +1,10 @@
 #include "platform/db/database.h"
 #include "support/test_environment.h"
+#include "support/throwaway_server.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,12 +12,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 // calvento-mkdb as an administrator meets it: copied with the program's
 // folder alone, far from any source tree, run from another folder.
 namespace {
 
 using testing_support::TestEnvironment;
+using testing_support::ThrowawayServer;
 
 const QString kProgramFolder = QStringLiteral(CALVENTO_PROGRAM_FOLDER);
 
@@ -51,6 +56,32 @@ bool holdsEnglishSentence(const QString &text)
     return words.match(text).hasMatch();
 }
 
+QByteArray sha256Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+// A folder as it stands: its own time (which any file made or removed in it
+// changes) and each entry with its size, time and SHA-256.
+QStringList folderState(const QString &folder)
+{
+    QStringList state{QString::number(QFileInfo(folder).lastModified().toMSecsSinceEpoch())};
+    const QDir dir(folder);
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        state << QStringLiteral("%1 %2 %3 %4")
+                     .arg(entry.fileName())
+                     .arg(entry.size())
+                     .arg(entry.lastModified().toMSecsSinceEpoch())
+                     .arg(QString::fromLatin1(sha256Of(entry.filePath())));
+    return state;
+}
+
 class SchemaToolTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,12 +93,15 @@ protected:
         ASSERT_TRUE(copyFolder(kProgramFolder + QStringLiteral("/db"), program.filePath("db")));
     }
 
-    ToolRun run(const QStringList &arguments)
+    // `variables` ("NAME=value") are set for the tool's run.
+    ToolRun run(const QStringList &arguments, const QStringList &variables = {})
     {
         QProcess tool;
         tool.setWorkingDirectory(elsewhere.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("CALVENTO_DB_SQL_DIR"));
+        for (const QString &variable : variables)
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
         tool.setProcessEnvironment(environment);
         tool.start(program.filePath("calvento-mkdb"), arguments);
         if (!tool.waitForFinished(120000))
@@ -90,9 +124,57 @@ protected:
 TEST_F(SchemaToolTest, MakesADatabaseFromTheSqlBesideIt)
 {
     const QString made = elsewhere.filePath("new.mdb");
+    // A file of someone else's under the name the tool writes to first.
+    QFile other(made + ".part");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("mine");
+    other.close();
+    const QByteArray otherContent = sha256Of(other.fileName());
+
     const ToolRun result = run({"--out", made});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_NEAR(versionOf(platform::DatabaseLocation::sqliteFile(made)), 8.6, 1e-9);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"new.mdb", "new.mdb.part"}));
+    EXPECT_EQ(sha256Of(other.fileName()), otherContent);
+}
+
+// The office's database, or any other file, is never replaced: the tool
+// says in Chinese what to do instead and leaves the file and its folder
+// as they were.
+TEST_F(SchemaToolTest, AnExistingFileIsRefusedInChineseAndLeftAsItWas)
+{
+    const QString database = elsewhere.filePath("HRMS.mdb");
+    ASSERT_EQ(run({"--out", database}).exitCode, 0);
+    struct Case {
+        const char *what;
+        QString file;
+        QByteArray content; // written unless the file is there already
+    } cases[] = {
+        {"the office's database", database, {}},
+        {"an empty file", elsewhere.filePath("empty.mdb"), ""},
+        {"a file that is no database", elsewhere.filePath("名单.txt"), "张三\n李四\n"},
+    };
+    for (const Case &c : cases) {
+        if (!QFile::exists(c.file)) {
+            QFile file(c.file);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.what;
+            file.write(c.content);
+        }
+        const QByteArray before = sha256Of(c.file);
+        const QStringList folderBefore = folderState(elsewhere.path());
+        for (const QStringList &arguments :
+             {QStringList{"--out", c.file}, QStringList{"--out", c.file, "--version", "8.0"}}) {
+            const ToolRun refused = run(arguments);
+            EXPECT_EQ(refused.exitCode, 1) << c.what;
+            EXPECT_TRUE(refused.errors.startsWith(QStringLiteral("calvento-mkdb：文件“%1”已经存在，没有改动：").arg(c.file)))
+                << c.what << ": " << refused.errors.toStdString();
+            EXPECT_TRUE(refused.errors.contains(QStringLiteral("请在 --out 后写一个还不存在的文件名")))
+                << c.what << ": " << refused.errors.toStdString();
+            EXPECT_FALSE(holdsEnglishSentence(refused.errors)) << c.what << ": " << refused.errors.toStdString();
+            EXPECT_EQ(sha256Of(c.file), before) << c.what;
+            EXPECT_EQ(folderState(elsewhere.path()), folderBefore) << c.what;
+        }
+    }
 }
 
 TEST_F(SchemaToolTest, AnSqlFolderNamedOnTheCommandLineIsUsedInstead)
@@ -199,6 +281,103 @@ TEST_F(SchemaToolServerTest, AServerItCannotReachIsNamedWithTheCause)
         << result.errors.toStdString();
     // libpq's own words follow on the next line.
     EXPECT_GE(result.errors.trimmed().count(u'\n'), 1) << result.errors.toStdString();
+}
+
+// The causes of a refused login that point at the password file, as at the
+// program's start: on a server of the test's own whose role calvento_pw must
+// give a password.
+class SchemaToolPasswordTest : public SchemaToolTest {
+protected:
+    static inline const QString kPassword = QStringLiteral("Tool-Secret-2291");
+
+    static void SetUpTestSuite()
+    {
+        server() = testing_support::throwawayServerWith(QStringLiteral("hrms"), skipReason());
+        if (!server())
+            return;
+        server()->addPasswordRole(kPassword);
+        platform::Database maintenance;
+        maintenance.open(platform::DatabaseLocation::server(server()->connection()));
+        maintenance.executeScript(QStringLiteral("CREATE DATABASE theirs OWNER %1 ENCODING 'UTF8' LC_COLLATE 'C' "
+                                                 "LC_CTYPE 'C' TEMPLATE template0")
+                                      .arg(ThrowawayServer::passwordRole()));
+    }
+    static void TearDownTestSuite() { server().reset(); }
+    void SetUp() override
+    {
+        if (!server())
+            GTEST_SKIP() << skipReason().toStdString();
+        SchemaToolTest::SetUp();
+    }
+    static std::unique_ptr<ThrowawayServer> &server()
+    {
+        static std::unique_ptr<ThrowawayServer> made;
+        return made;
+    }
+    static QString &skipReason()
+    {
+        static QString reason;
+        return reason;
+    }
+};
+
+TEST_F(SchemaToolPasswordTest, APasswordFileThatDoesNotServeTheConnectionIsNamed)
+{
+    const QString where = server()->socketFolder() + u':' + QString::number(ThrowawayServer::port());
+    const QString user = ThrowawayServer::passwordRole();
+    struct Case {
+        const char *what;
+        const char *database; // the one the connection names
+        QByteArray line;      // the password file's line
+        bool othersMayRead;   // the password file's mode is 644
+        const char *cause;    // %1 server as host:port, %2 user, %3 database, %4 password file; empty: it fills
+        const char *also;
+    } cases[] = {
+        {"a password for another database", "hrmz", "*:*:theirs:calvento_pw:" + kPassword.toUtf8(), false,
+         "数据库服务器 %1 要求用户“%2”为数据库“%3”提供密码，但没有在 %4 中找到这个连接的密码。",
+         "%4 中的一行要服务器、端口、数据库和用户四项都与连接设置相符才会被使用"},
+        {"a password file others may read", "theirs", "*:*:theirs:calvento_pw:" + kPassword.toUtf8(), true,
+         "数据库服务器 %1 要求用户“%2”为数据库“%3”提供密码，但密码文件 %4 的权限允许其他用户读取，",
+         "请执行 chmod 600 %4，然后再试。"},
+        {"the line that serves it", "theirs", "*:*:theirs:calvento_pw:" + kPassword.toUtf8(), false, "", ""},
+    };
+    for (const Case &c : cases) {
+        const QString passwordFile = elsewhere.filePath("pgpass");
+        {
+            QFile file(passwordFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.what;
+            file.write(c.line + '\n');
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                | (c.othersMayRead ? QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                                   : QFileDevice::Permissions()));
+        }
+        const QString database = QString::fromUtf8(c.database);
+        const QString connection = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                       .arg(server()->socketFolder())
+                                       .arg(ThrowawayServer::port())
+                                       .arg(user, database);
+        const ToolRun result = run({"--server", connection}, {"PGPASSFILE=" + passwordFile});
+        if (!*c.cause) {
+            EXPECT_EQ(result.exitCode, 0) << c.what << ": " << result.errors.toStdString();
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        auto filledIn = [&](const char *text) {
+            return QString::fromUtf8(text)
+                .replace("%1", where)
+                .replace("%2", user)
+                .replace("%3", database)
+                .replace("%4", passwordFile);
+        };
+        // libpq may warn in its own words first.
+        const QString said = result.errors.mid(result.errors.indexOf(QStringLiteral("calvento-mkdb：")));
+        EXPECT_TRUE(said.startsWith(QStringLiteral("calvento-mkdb：") + filledIn(c.cause)))
+            << c.what << ": " << result.errors.toStdString();
+        const QString firstLine = said.section(u'\n', 0, 0);
+        EXPECT_TRUE(firstLine.contains(filledIn(c.also))) << c.what << ": " << result.errors.toStdString();
+        EXPECT_FALSE(holdsEnglishSentence(firstLine)) << c.what << ": " << result.errors.toStdString();
+        EXPECT_FALSE(result.errors.contains(kPassword)) << c.what;
+    }
 }
 
 } // namespace

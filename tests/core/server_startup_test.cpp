@@ -136,6 +136,7 @@ protected:
         if (!server())
             return;
         platform::buildServerDatabase(sqlFolder(), server()->connection(QStringLiteral("hrms")));
+        server()->createDatabase(QStringLiteral("empty"));
         server()->addPasswordRole(kRightPassword);
     }
     static void TearDownTestSuite() { server().reset(); }
@@ -167,13 +168,15 @@ protected:
         return QStringLiteral("postgresql://") + user + u'@' + QString::fromLatin1(QUrl::toPercentEncoding(folder))
             + u':' + QString::number(port) + u'/' + database;
     }
-    QString writePasswordFile(const QByteArray &lines)
+    // The password file, for its owner alone unless `othersMayRead`.
+    QString writePasswordFile(const QByteArray &lines, bool othersMayRead = false)
     {
         const QString path = env.filePath("pgpass");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(lines);
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                            | (othersMayRead ? QFileDevice::ReadGroup | QFileDevice::ReadOther : QFileDevice::Permissions()));
         return path;
     }
 };
@@ -202,66 +205,91 @@ private:
 
 TEST_F(ServerStartCausesTest, EachFormStartsOrSaysWhyItCannot)
 {
-    enum class Trouble { None, Stopped, WrongPassword, NoPassword, MissingDatabase };
+    const QByteArray rightLine = "*:*:*:calvento_pw:" + kRightPassword.toUtf8();
     struct Case {
         const char *what;
-        Trouble trouble;
-        const char *cause; // %1 the server as host:port, %2 the user, %3 the database
+        bool stopped;             // the server is stopped for the start
+        bool asPasswordRole;      // the login that must give a password
+        const char *database;     // the one program.ini names
+        QByteArray passwords;     // the password file's lines
+        bool othersMayRead;       // the password file's mode is 644
+        const char *cause;        // %1 server as host:port, %2 user, %3 database, %4 password file
+        const char *also;         // a further part of the cause
     } cases[] = {
-        {"all well", Trouble::None, ""},
-        {"a stopped server", Trouble::Stopped, "无法连接到数据库服务器 %1：服务器没有运行，或者网络不通。"},
-        {"a wrong password", Trouble::WrongPassword, "数据库服务器 %1 拒绝了用户“%2”的密码。"},
-        {"no password for the login", Trouble::NoPassword, "数据库服务器 %1 要求用户“%2”提供密码"},
-        {"a database that does not exist", Trouble::MissingDatabase, "数据库服务器 %1 上没有数据库“%3”。"},
+        {"all well", false, false, "hrms", rightLine, false, "", ""},
+        {"a stopped server", true, false, "hrms", rightLine, false,
+         "无法连接到数据库服务器 %1：服务器没有运行，或者网络不通。", ""},
+        {"a wrong password", false, true, "hrms", "*:*:*:calvento_pw:" + kWrongPassword.toUtf8(), false,
+         "数据库服务器 %1 拒绝了用户“%2”的密码。", ""},
+        {"no password for the login", false, true, "hrms", "*:*:*:somebody_else:x", false,
+         "数据库服务器 %1 要求用户“%2”为数据库“%3”提供密码，但没有在 %4 中找到这个连接的密码。",
+         "%4 中的一行要服务器、端口、数据库和用户四项都与连接设置相符才会被使用"},
+        // The manual's line for hrms, and a slip of the finger in program.ini.
+        {"a password for another database", false, true, "hrmz", "*:*:hrms:calvento_pw:" + kRightPassword.toUtf8(),
+         false, "数据库服务器 %1 要求用户“%2”为数据库“%3”提供密码，但没有在 %4 中找到这个连接的密码。",
+         "%4 中的一行要服务器、端口、数据库和用户四项都与连接设置相符才会被使用"},
+        {"a password file others may read", false, true, "hrms", rightLine, true,
+         "数据库服务器 %1 要求用户“%2”为数据库“%3”提供密码，但密码文件 %4 的权限允许其他用户读取，",
+         "请执行 chmod 600 %4，然后再试。"},
+        {"a database that does not exist", false, false, "nowhere", rightLine, false,
+         "数据库服务器 %1 上没有数据库“%3”。", ""},
+        {"an empty database", false, false, "empty", rightLine, false,
+         "数据库服务器 %1 上的数据库“%3”还没有本系统（8.6 版）的表和数据。请在程序文件夹中用 calvento-mkdb "
+         "填充这个空数据库",
+         ""},
     };
     const QString where = server()->socketFolder() + u':' + QString::number(ThrowawayServer::port());
+    int refusals = 0;
     for (const Form form : {Form::Pairs, Form::Address}) {
         for (const Case &c : cases) {
             const std::string what = std::string(form == Form::Pairs ? "key=value, " : "address, ") + c.what;
-            const bool asPasswordRole = c.trouble == Trouble::WrongPassword || c.trouble == Trouble::NoPassword;
-            const QString user = asPasswordRole ? ThrowawayServer::passwordRole() : QStringLiteral("calvento");
-            const QString database =
-                c.trouble == Trouble::MissingDatabase ? QStringLiteral("nowhere") : QStringLiteral("hrms");
-            // The right password is there for every case but these two, where
-            // the file gives the wrong one or none for this login.
-            const QByteArray passwords = c.trouble == Trouble::WrongPassword ? "*:*:*:calvento_pw:" + kWrongPassword.toUtf8()
-                                         : c.trouble == Trouble::NoPassword ? QByteArray("*:*:*:somebody_else:x")
-                                                                            : "*:*:*:calvento_pw:" + kRightPassword.toUtf8();
-            const ScopedVariable passwordFile("PGPASSFILE", QFile::encodeName(writePasswordFile(passwords + '\n')));
+            const QString user = c.asPasswordRole ? ThrowawayServer::passwordRole() : QStringLiteral("calvento");
+            const QString database = QString::fromUtf8(c.database);
+            const QString passwordFile = writePasswordFile(c.passwords + '\n', c.othersMayRead);
+            const ScopedVariable passwordFileVariable("PGPASSFILE", QFile::encodeName(passwordFile));
             {
                 QSettings ini(env.filePath("program.ini"), QSettings::IniFormat);
                 ini.setValue("Database/Connection", connectionText(form, user, database));
             }
-            if (c.trouble == Trouble::Stopped) {
+            if (c.stopped) {
                 ASSERT_TRUE(server()->stop()) << what;
             }
             LogCapture::lines().clear();
             LogCapture log;
             const size_t shownBefore = dialogs.seen().size();
-            if (c.trouble == Trouble::None) {
+            if (!*c.cause) {
                 EXPECT_TRUE(PrepareDatabase(dm())) << what << ": "
                                                    << (dialogs.seen().size() > shownBefore
-                                                           ? dialogs.last().detail.toStdString()
+                                                           ? dialogs.last().explanation.toStdString()
                                                            : std::string());
                 EXPECT_TRUE(dm().ADOConnectionHrms.isServer()) << what;
                 EXPECT_EQ(dialogs.seen().size(), shownBefore) << what;
                 dm().ADOConnectionHrms.close();
                 continue;
             }
+            ++refusals;
             dialogs.answer(platform::Ok);
             EXPECT_FALSE(PrepareDatabase(dm())) << what;
-            if (c.trouble == Trouble::Stopped) {
+            if (c.stopped) {
                 ASSERT_TRUE(server()->start()) << what;
             }
             ASSERT_EQ(dialogs.seen().size(), shownBefore + 1) << what;
             const SeenDialog box = dialogs.last();
             EXPECT_EQ(box.caption, QStringLiteral("错误")) << what;
             EXPECT_EQ(box.text, QStringLiteral("初始化连接数据库错误！")) << what;
-            QString cause = QString::fromUtf8(c.cause);
-            cause.replace("%1", where).replace("%2", user).replace("%3", database);
-            EXPECT_TRUE(box.explanation.startsWith(cause))
-                << what << ": " << box.explanation.toStdString();
-            EXPECT_FALSE(box.detail.isEmpty()) << what << ": the engine's own words are kept";
+            auto filledIn = [&](const char *text) {
+                return QString::fromUtf8(text)
+                    .replace("%1", where)
+                    .replace("%2", user)
+                    .replace("%3", database)
+                    .replace("%4", passwordFile);
+            };
+            EXPECT_TRUE(box.explanation.startsWith(filledIn(c.cause))) << what << ": " << box.explanation.toStdString();
+            EXPECT_TRUE(box.explanation.contains(filledIn(c.also))) << what << ": " << box.explanation.toStdString();
+            // The program's own refusal of an empty database has no words of the engine.
+            if (database != QLatin1String("empty")) {
+                EXPECT_FALSE(box.detail.isEmpty()) << what << ": the engine's own words are kept";
+            }
             EXPECT_FALSE(dm().ADOConnectionHrms.isOpen()) << what;
             for (const QString &shown : {box.caption, box.text, box.explanation, box.detail}) {
                 EXPECT_FALSE(shown.contains(kWrongPassword)) << what;
@@ -273,21 +301,7 @@ TEST_F(ServerStartCausesTest, EachFormStartsOrSaysWhyItCannot)
             }
         }
     }
-    EXPECT_EQ(dialogs.seen().size(), 8u);
-}
-
-TEST_F(ServerStartCausesTest, AnEmptyDatabaseIsToBeFilledByTheSchemaTool)
-{
-    server()->createDatabase(QStringLiteral("empty"));
-    {
-        QSettings ini(env.filePath("program.ini"), QSettings::IniFormat);
-        ini.setValue("Database/Connection", connectionText(Form::Address, "calvento", "empty"));
-    }
-    dialogs.answer(platform::Ok);
-    EXPECT_FALSE(PrepareDatabase(dm()));
-    ASSERT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("初始化连接数据库错误！"));
-    EXPECT_TRUE(dialogs.last().explanation.contains("calvento-mkdb")) << dialogs.last().explanation.toStdString();
+    EXPECT_EQ(dialogs.seen().size(), size_t(refusals));
 }
 
 } // namespace

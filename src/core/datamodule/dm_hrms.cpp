@@ -115,7 +115,7 @@ bool TDMhrms::OpenDatabase()
             // No server database ever had an older version: one without the
             // schema or below 8.6 is not ours to upgrade.
             if (!ServerHoldsCurrentSchema(ADOConnectionHrms))
-                throw platform::DbError(ServerNotFilledText());
+                throw platform::DbError(ServerNotFilledText(ADOConnectionHrms));
         } else {
             // A file without the program's tables (an empty file, another
             // program's database) is refused before anything is written to it.

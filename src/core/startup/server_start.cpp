@@ -16,12 +16,11 @@ bool ServerHoldsCurrentSchema(platform::Database &db)
     return std::lround(version.toDouble() * 10) >= 86;
 }
 
-const QString &ServerNotFilledText()
+QString ServerNotFilledText(const platform::Database &db)
 {
-    static const QString text =
-        QStringLiteral("服务器上的这个数据库还没有本系统（8.6 版）的表和数据。请在程序文件夹中用 calvento-mkdb "
-                       "填充这个空数据库，步骤见帮助中“多台电脑共用一个服务器”一章。");
-    return text;
+    return QStringLiteral("数据库服务器 %1 上的数据库“%2”还没有本系统（8.6 版）的表和数据。请在程序文件夹中用 "
+                          "calvento-mkdb 填充这个空数据库，步骤见帮助中“多台电脑共用一个服务器”一章。")
+        .arg(db.serverAddress(), db.serverDatabaseName());
 }
 
 QString ServerStartFailureCause(const platform::DbError &error, const platform::DatabaseLocation &location)

@@ -8,8 +8,9 @@
 // Whether the connected server database holds the program's tables at 8.6.
 bool ServerHoldsCurrentSchema(platform::Database &db);
 
-// The refusal of a server database that is empty or older.
-const QString &ServerNotFilledText();
+// The refusal of a server database that is empty or older, naming the
+// server as host:port and the database.
+QString ServerNotFilledText(const platform::Database &db);
 
 // What to tell under "初始化连接数据库错误！" when the start on the server
 // failed with `error`: why the server cannot be connected to (see

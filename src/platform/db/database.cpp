@@ -153,16 +153,24 @@ void configureFile(QSqlDatabase &db)
     registerJetFunctions(db);
 }
 
+// The server driver's libpq connection, or null.
+PGconn *serverHandle(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    // The driver names the handle's type by the struct behind libpq's typedef.
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(v.data());
+}
+
 // Whether the server has closed the connection: reads what the server sent
 // without waiting (a server that stops tells its clients so), then asks
 // the connection's state.
 bool serverConnectionBroken(const QSqlDatabase &db)
 {
-    // The driver names the handle's type by the struct behind libpq's typedef.
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
-        return true;
-    PGconn *connection = *static_cast<PGconn *const *>(v.data());
+    PGconn *connection = serverHandle(db);
     const ServerClientCalls *pq = serverClientLibrary();
     if (!connection || !pq)
         return true;
@@ -251,6 +259,21 @@ void Database::close()
 }
 
 bool Database::isOpen() const { return m_opened && m_db.isValid() && (isServer() || m_db.isOpen()); }
+
+QString Database::serverAddress() const
+{
+    const PGconn *connection = isServer() ? serverHandle(m_db) : nullptr;
+    const ServerClientCalls *pq = serverClientLibrary();
+    return connection && pq ? serverAddressOf(*pq, connection) : QString();
+}
+
+QString Database::serverDatabaseName() const
+{
+    const PGconn *connection = isServer() ? serverHandle(m_db) : nullptr;
+    const ServerClientCalls *pq = serverClientLibrary();
+    const char *name = connection && pq ? pq->PQdb(connection) : nullptr;
+    return QString::fromUtf8(name ? name : "");
+}
 
 bool Database::connectionLost()
 {

@@ -46,6 +46,10 @@ public:
     const DatabaseLocation &location() const { return m_location; }
     // A database on a server, backed up and compacted with the server's own tools.
     bool isServer() const { return m_location.isServer(); }
+    // On a server: where the connection went, for messages: the server as
+    // host:port and the database's name. Empty on a file.
+    QString serverAddress() const;
+    QString serverDatabaseName() const;
 
     // Runs one statement that returns no rows; returns the rows affected.
     int execute(const QString &sql, const QVariantMap &params = {});

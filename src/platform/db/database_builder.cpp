@@ -130,31 +130,71 @@ QString dropDatabaseStatement(const QString &database)
     return QStringLiteral("    DROP DATABASE %1;").arg(sqlName(database));
 }
 
+// Whether a name is taken: a file, a folder or a link (even one to
+// nothing) of that name.
+bool occupied(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The file form never replaces a file: the name may well be the office's
+// database in use.
+QString existingFileRefusal(const QString &path)
+{
+    return QStringLiteral("文件“%1”已经存在，没有改动：calvento-mkdb 只建立新的数据库文件，不会覆盖已有的文件，"
+                          "它可能是正在使用的数据库。请在 --out 后写一个还不存在的文件名。确实要用新的空数据库"
+                          "代替这个文件时，请先把它改名或移到别处保存，然后再执行 calvento-mkdb。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// A name beside `path` for the file being written, made as an empty file
+// of this run's own, so that no file already there is touched.
+QString reserveNameBeside(const QString &path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = path + (attempt == 0 ? QStringLiteral(".part") : QStringLiteral(".part%1").arg(attempt));
+        QFile file(name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return name;
+        if (!occupied(name))
+            throw DbError(QStringLiteral("无法建立文件%1：文件夹不存在或不能写入。").arg(QDir::toNativeSeparators(name)));
+    }
+    throw DbError(QStringLiteral("无法在%1旁边建立新文件").arg(QDir::toNativeSeparators(path)));
+}
+
 } // namespace
 
 void buildDatabase(const QString &sqlDir, const QString &targetPath, SchemaVariant variant)
 {
+    if (occupied(targetPath))
+        throw DbError(existingFileRefusal(targetPath));
     const QDir dir(sqlDir);
-    const QString partial = targetPath + QStringLiteral(".part");
-    QFile::remove(partial);
-    {
-        Connection db(partial);
-        db.run("PRAGMA journal_mode=DELETE; BEGIN;", QStringLiteral("begin"));
-        for (const QString &file : sqlFilesIn(dir.filePath(QStringLiteral("schema"))))
-            db.runFile(file);
-        for (const QString &file : sqlFilesIn(dir.filePath(QStringLiteral("seed"))))
-            db.runFile(file);
-        db.runWithValue(kSaltAdminPassword, hashPassword(QString()),
-                        QStringLiteral("admin password"));
-        if (variant == SchemaVariant::Current)
-            db.runFile(dir.filePath(QStringLiteral("to_8_6.sql")));
-        else
-            db.run("UPDATE sthrmsBaseInfo SET fValue=8.0 WHERE iType=28;", QStringLiteral("version 8.0"));
-        db.run("COMMIT;", QStringLiteral("commit"));
+    const QString partial = reserveNameBeside(targetPath);
+    try {
+        {
+            Connection db(partial);
+            db.run("PRAGMA journal_mode=DELETE; BEGIN;", QStringLiteral("begin"));
+            for (const QString &file : sqlFilesIn(dir.filePath(QStringLiteral("schema"))))
+                db.runFile(file);
+            for (const QString &file : sqlFilesIn(dir.filePath(QStringLiteral("seed"))))
+                db.runFile(file);
+            db.runWithValue(kSaltAdminPassword, hashPassword(QString()), QStringLiteral("admin password"));
+            if (variant == SchemaVariant::Current)
+                db.runFile(dir.filePath(QStringLiteral("to_8_6.sql")));
+            else
+                db.run("UPDATE sthrmsBaseInfo SET fValue=8.0 WHERE iType=28;", QStringLiteral("version 8.0"));
+            db.run("COMMIT;", QStringLiteral("commit"));
+        }
+        // A file that appeared meanwhile is not replaced either: the move
+        // refuses an existing name.
+        if (!QFile::rename(partial, targetPath))
+            throw DbError(occupied(targetPath) ? existingFileRefusal(targetPath)
+                                               : QStringLiteral("无法把新数据库移到%1").arg(targetPath));
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
     }
-    QFile::remove(targetPath);
-    if (!QFile::rename(partial, targetPath))
-        throw DbError(QStringLiteral("无法把新数据库移到%1").arg(targetPath));
 }
 
 // The refusals say in Chinese what to do instead, with the statement that

@@ -9,10 +9,13 @@ namespace platform {
 // exists so that the upgrade can be exercised.
 enum class SchemaVariant { Current, Version80 };
 
-// Makes a database file from the SQL folder: every file of schema/ in name
-// order, then seed/, then (for the current variant) to_8_6.sql. The file is
-// written beside the target first and moved into place when complete.
-// Throws DbError with the engine's text and the file that failed.
+// Makes a new database file from the SQL folder: every file of schema/ in
+// name order, then seed/, then (for the current variant) to_8_6.sql. The
+// file is written under a name of its own beside the target and moved into
+// place when complete. Refuses a target that already exists (any file,
+// folder or link), saying in Chinese what to do, and leaves it and its
+// folder as they were. Throws DbError with the engine's text and the file
+// that failed.
 void buildDatabase(const QString &sqlDir, const QString &targetPath,
                    SchemaVariant variant = SchemaVariant::Current);
 

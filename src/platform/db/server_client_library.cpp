@@ -14,4 +14,14 @@ const ServerClientCalls *serverClientLibrary()
     return calls;
 }
 
+QString serverAddressOf(const ServerClientCalls &pq, const PGconn *connection)
+{
+    const char *host = pq.PQhost(connection);
+    const char *port = pq.PQport(connection);
+    QString name = QString::fromUtf8(host ? host : "");
+    if (name.contains(u':'))
+        name = u'[' + name + u']'; // an IPv6 address
+    return name + u':' + QString::fromUtf8(port ? port : "");
+}
+
 } // namespace platform

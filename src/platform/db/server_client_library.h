@@ -2,6 +2,7 @@
 
 #include "platform/shared_library.h"
 
+#include <QString>
 #include <libpq-fe.h>
 
 // The calls of libpq the database layer makes itself: the connection checks,
@@ -23,7 +24,8 @@
     CALL(PQhost)                                                                                                       \
     CALL(PQport)                                                                                                       \
     CALL(PQdb)                                                                                                         \
-    CALL(PQuser)
+    CALL(PQuser)                                                                                                       \
+    CALL(PQconninfo)
 
 namespace platform {
 
@@ -34,5 +36,9 @@ CALVENTO_LIBRARY_CALLS(ServerClientCalls, CALVENTO_LIBPQ_CALLS);
 // working on the file never loads it (with the security libraries behind it)
 // at start-up. Null when it cannot be loaded or lacks one of the calls.
 const ServerClientCalls *serverClientLibrary();
+
+// The server a connection went to, as host:port (an IPv6 address in
+// brackets), for messages.
+QString serverAddressOf(const ServerClientCalls &pq, const PGconn *connection);
 
 } // namespace platform

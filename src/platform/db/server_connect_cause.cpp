@@ -5,10 +5,13 @@
 #include "platform/db/server_connection.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <cerrno>
 #include <memory>
 #include <poll.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -28,6 +31,7 @@ struct Attempt {
     QString server; // host:port
     QString database;
     QString user;
+    QString passwordFile; // the one libpq looked in
 };
 
 int waitSeconds(const std::vector<ServerSetting> &settings)
@@ -70,12 +74,38 @@ QString lastSqlState(const QString &message)
     return state;
 }
 
-QString hostAndPort(const char *host, const char *port)
+// The password file libpq reads for this connection (the "passfile"
+// setting, PGPASSFILE or ~/.pgpass), as it decided when the connection
+// started.
+QString passwordFileOf(const ServerClientCalls &pq, PGconn *connection)
 {
-    QString name = QString::fromUtf8(host ? host : "");
-    if (name.contains(u':'))
-        name = u'[' + name + u']'; // an IPv6 address
-    return name + u':' + QString::fromUtf8(port ? port : "");
+    const std::unique_ptr<PQconninfoOption, decltype(pq.PQconninfoFree)> options(pq.PQconninfo(connection),
+                                                                                 pq.PQconninfoFree);
+    for (const PQconninfoOption *option = options.get(); option && option->keyword; ++option) {
+        if (qstrcmp(option->keyword, "passfile") == 0)
+            return QFile::decodeName(option->val ? option->val : "");
+    }
+    return {};
+}
+
+// libpq does not use a password file that the group or others may read,
+// write or enter (it asks for mode 600 or less).
+bool othersMayUse(const QString &passwordFile)
+{
+    struct stat status {};
+    if (passwordFile.isEmpty() || ::stat(QFile::encodeName(passwordFile).constData(), &status) != 0)
+        return false;
+    return S_ISREG(status.st_mode) && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
+
+// The password file as the user knows it: ~/.pgpass for the one in the home
+// folder.
+QString shownPasswordFile(const QString &passwordFile)
+{
+    const QString home = QDir::homePath() + QStringLiteral("/.pgpass");
+    if (passwordFile.isEmpty() || passwordFile == home)
+        return QStringLiteral("~/.pgpass");
+    return QDir::toNativeSeparators(passwordFile);
 }
 
 Attempt attempt(const ServerClientCalls &pq, const std::vector<ServerSetting> &settings)
@@ -102,9 +132,10 @@ Attempt attempt(const ServerClientCalls &pq, const std::vector<ServerSetting> &s
     result.sqlState = lastSqlState(QString::fromUtf8(pq.PQerrorMessage(connection.get())));
     result.answered = !result.sqlState.isEmpty();
     result.needsPassword = pq.PQconnectionNeedsPassword(connection.get()) == 1;
-    result.server = hostAndPort(pq.PQhost(connection.get()), pq.PQport(connection.get()));
+    result.server = serverAddressOf(pq, connection.get());
     result.database = QString::fromUtf8(pq.PQdb(connection.get()));
     result.user = QString::fromUtf8(pq.PQuser(connection.get()));
+    result.passwordFile = passwordFileOf(pq, connection.get());
     // Settings libpq refuses leave it no server to try.
     result.settingsRefused = !result.connected && QString::fromUtf8(pq.PQhost(connection.get())).isEmpty();
     return result;
@@ -116,11 +147,17 @@ QString causeOf(const Attempt &a)
         return {};
     if (a.settingsRefused)
         return settingsUnreadable();
+    if (a.needsPassword && othersMayUse(a.passwordFile))
+        return QStringLiteral("数据库服务器 %1 要求用户“%2”为数据库“%3”提供密码，但密码文件 %4 的权限允许其他用户"
+                              "读取，数据库客户端（libpq）为安全起见不使用这样的文件。请执行 chmod 600 %4，"
+                              "然后再试。")
+            .arg(a.server, a.user, a.database, shownPasswordFile(a.passwordFile));
     if (a.needsPassword)
-        return QStringLiteral("数据库服务器 %1 要求用户“%2”提供密码，但没有找到这个连接的密码。"
-                              "请把密码写入本人的 ~/.pgpass 文件（一行“服务器:端口:数据库:用户:密码”，"
-                              "权限 600）。")
-            .arg(a.server, a.user);
+        return QStringLiteral("数据库服务器 %1 要求用户“%2”为数据库“%3”提供密码，但没有在 %4 中找到这个连接的密码。"
+                              "%4 中的一行要服务器、端口、数据库和用户四项都与连接设置相符才会被使用：请检查连接"
+                              "设置中的数据库名称和用户，或者在本人的 %4 中写入这个连接的一行"
+                              "“服务器:端口:数据库:用户:密码”（文件权限 600）。")
+            .arg(a.server, a.user, a.database, shownPasswordFile(a.passwordFile));
     if (!a.answered)
         return QStringLiteral("无法连接到数据库服务器 %1：服务器没有运行，或者网络不通。"
                               "请确认服务器已经启动，并且这台电脑能够访问它。")
