@@ -112,7 +112,11 @@ bool renderReport(const LaidOutReport &report, QPagedPaintDevice *device)
     for (size_t i = 0; i < report.pages.size(); ++i) {
         const LaidOutPage &page = report.pages[i];
         if (i > 0) {
-            device->setPageLayout(pageLayoutOf(page.setup));
+            // A printer takes no new layout once it prints (the preview's
+            // among them): only a page on other paper asks for one.
+            const QPageLayout layout = pageLayoutOf(page.setup);
+            if (!device->pageLayout().isEquivalentTo(layout))
+                device->setPageLayout(layout);
             device->newPage();
         }
         const double dpi = device->logicalDpiY();
