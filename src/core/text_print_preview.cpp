@@ -1,8 +1,10 @@
 #include "core/text_print_preview.h"
 
 #include "core/datamodule/dm_hrms.h"
+#include "core/text_print_pages.h"
 #include "platform/ui/dialogs.h"
 #include "platform/registry.h"
+#include "platform/report/pdf_text_map.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/escape_closes.h"
@@ -102,12 +104,17 @@ void TFmLVDatePrint::SE_FontSizeChange()
 
 void TFmLVDatePrint::TBtn_PrintClick()
 {
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     if (platform::dialogs().runModal(dialog) != QDialog::Accepted)
         return;
     printer.setDocName(QStringLiteral("人员档案列表"));
-    REM_Date->print(&printer);
+    const bool printed = printFixedWidthText(REM_Date->toPlainText().split(u'\n'), REM_Date->font(), &printer);
+    // Printed to a file: its text copies out as the characters printed.
+    if (printed && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        platform::repairPdfTextMap(printer.outputFileName());
+    if (!printed)
+        platform::notice(QStringLiteral("错误"), QStringLiteral("打印失败。"), platform::DialogIcon::Error);
 }
 
 void TFmLVDatePrint::TBtn_SaveClick()

@@ -4,11 +4,16 @@
 #include "platform/registry.h"
 #include "platform/text/gbk.h"
 #include "support/data_module_fixture.h"
+#include "support/qt_printers.h"
+#include "support/report_pdf_reading.h"
 
 #include <QFile>
+#include <QMap>
+#include <QPageLayout>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -163,6 +168,174 @@ TEST_F(TextPrintTest, PrintingGoesThroughThePrintChoice)
     });
     preview->TBtn_Print->trigger();
     EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// --- printing the text on paper
+
+// A salary sheet as the payroll window writes it: title, operator line, then
+// a rule before the captions and before every row; the employee's number and
+// name first, a department and `items` amounts of up to ten digits.
+QStringList salarySheetText(int items, int rows)
+{
+    QStringList captions{"员工编号", "员工姓名", "部门"};
+    for (int k = 1; k <= items; ++k)
+        captions << QStringLiteral("项目%1").arg(k, 2, 10, QLatin1Char('0'));
+    QList<QStringList> values;
+    for (int r = 0; r < rows; ++r) {
+        QStringList row{QStringLiteral("B%1").arg(r + 1, 3, 10, QLatin1Char('0')),
+                        QStringLiteral("欧阳长孙%1").arg(QChar(u'甲' + r)), "财务部"};
+        for (int k = 1; k <= items; ++k)
+            row << QStringLiteral("%1%2.%3").arg(12345702 + r).arg(k, 2, 10, QLatin1Char('0')).arg(k % 100, 2, 10,
+                                                                                                     QLatin1Char('0'));
+        values << row;
+    }
+    const TextTableBody body = textTableBody(captions, values);
+    QStringList lines{"   全体人员2026年12月工资(套帐) 工资  共计" + QString::number(rows) + " 条记录",
+                      "   操作员:admin" + QString(23, u' ') + "日期:2026-12-31", body.rule, body.header};
+    for (const QString &row : body.rows)
+        lines << body.rule << row;
+    return lines;
+}
+
+// The words of a text, and how often each stands in it.
+QMap<QString, int> wordCounts(const QStringList &words)
+{
+    QMap<QString, int> counts;
+    for (const QString &word : words)
+        ++counts[word];
+    return counts;
+}
+
+// The words `counts` holds more often than `other`, with how many more.
+QStringList wordsBeyond(const QMap<QString, int> &counts, const QMap<QString, int> &other)
+{
+    QStringList out;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it.value() > other.value(it.key()))
+            out << QStringLiteral("%1×%2").arg(it.key()).arg(it.value() - other.value(it.key()));
+    return out;
+}
+
+bool isRuleWord(const QString &word)
+{
+    return !word.isEmpty() && word.count(u'-') == word.size();
+}
+
+class TextPrintOnPaperTest : public TextPrintTest {
+protected:
+    // Prints the preview's text through the print dialog to a PDF on A4 and
+    // gives the words poppler reads from it.
+    std::vector<report_pdf_reading::PdfWord> print(const QString &text, QPageLayout::Orientation orientation)
+    {
+        TFmLVDatePrint *preview = FmLVDatePrint ? FmLVDatePrint : (FmLVDatePrint = new TFmLVDatePrint);
+        preview->REM_Date->setPlainText(text);
+        pdf = env.filePath(QStringLiteral("text%1.pdf").arg(++printed));
+        dialogs.answerModal(QDialog::Accepted, [&](QDialog &dialog) {
+            auto *box = qobject_cast<QPrintDialog *>(&dialog);
+            ASSERT_NE(box, nullptr);
+            box->printer()->setOutputFormat(QPrinter::PdfFormat);
+            box->printer()->setOutputFileName(pdf);
+            box->printer()->setPageSize(QPageSize(QPageSize::A4));
+            box->printer()->setPageOrientation(orientation);
+        });
+        preview->TBtn_Print->trigger();
+        return report_pdf_reading::words(pdf);
+    }
+
+    QString pdf;
+    int printed = 0;
+};
+
+TEST_F(TextPrintOnPaperTest, EveryCharacterOfTheTextIsPrintedOnThePaper)
+{
+    struct Case {
+        const char *what;
+        QStringList lines;
+        QPageLayout::Orientation orientation;
+        double pointSize; // the size printed, 0: the readable minimum, over pages across
+    };
+    const QString account = "6222" + QString("0123456789").repeated(40); // a line without a blank
+    const Case cases[] = {
+        {"a narrow list keeps its size", textTableLines("人员档案", "2026-01-15", "admin", {"姓名", "工号"},
+                                                         {{"张三", "001"}, {"欧阳修文", "1002"}}),
+         QPageLayout::Portrait, 9},
+        {"ten amounts, portrait: made smaller", salarySheetText(10, 4), QPageLayout::Portrait, -1},
+        {"ten amounts, landscape: as it is", salarySheetText(10, 4), QPageLayout::Landscape, 9},
+        {"22 amounts, portrait", salarySheetText(22, 5), QPageLayout::Portrait, 0},
+        {"22 amounts, landscape", salarySheetText(22, 5), QPageLayout::Landscape, 0},
+        {"a bank line of 404 digits", {"   银行转帐", account, "0001"}, QPageLayout::Portrait, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<report_pdf_reading::PdfWord> words = print(c.lines.join(u'\n'), c.orientation);
+        if (words.empty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        const double paperWidth = (c.orientation == QPageLayout::Portrait ? 210 : 297) / 25.4 * 96;
+        const double placeUnitsPerPoint = 96.0 / 72 / 2; // a place is half as wide as the size
+        QStringList printedWords;
+        QStringList textWords;
+        for (const QString &line : c.lines)
+            textWords += line.normalized(QString::NormalizationForm_KC).split(u' ', Qt::SkipEmptyParts);
+        // A line without a blank goes on over the pages in pieces.
+        const bool bank = textWords.removeOne(account);
+        const auto isPiece = [bank](const QString &word) {
+            static const QRegularExpression digits("^\\d+$");
+            return bank && word != "0001" && digits.match(word).hasMatch();
+        };
+        if (bank) {
+            QString pieces;
+            for (const report_pdf_reading::PdfWord &word : words)
+                if (isPiece(word.text))
+                    pieces += word.text;
+            EXPECT_EQ(pieces, account);
+        }
+        int pagesAcross = 0;
+        double smallest = 1e9;
+        double largest = 0;
+        QStringList offThePaper;
+        for (const report_pdf_reading::PdfWord &word : words) {
+            if (word.box.left() < 0 || word.box.right() > paperWidth)
+                offThePaper << word.text;
+            if (word.text == "员工编号")
+                ++pagesAcross;
+            if (!isRuleWord(word.text)) {
+                if (!isPiece(word.text))
+                    printedWords << word.text;
+                // Latin letters and digits take a place each.
+                if (std::all_of(word.text.begin(), word.text.end(), [](QChar ch) { return ch.unicode() < 0x80; })) {
+                    const double size = word.box.width() / word.text.size() / placeUnitsPerPoint;
+                    smallest = std::min(smallest, size);
+                    largest = std::max(largest, size);
+                }
+            }
+        }
+        EXPECT_EQ(offThePaper, QStringList());
+        // Every word whole, once; the employee's number and name once on each page across.
+        QMap<QString, int> expected = wordCounts(textWords);
+        expected.removeIf([](const auto &word) { return isRuleWord(word.key()); });
+        if (pagesAcross > 1)
+            for (auto it = expected.begin(); it != expected.end(); ++it)
+                if (it.key() == "员工编号" || it.key() == "员工姓名" || it.key().startsWith("B0")
+                    || it.key().startsWith("欧阳长孙"))
+                    it.value() *= pagesAcross;
+        const QMap<QString, int> found = wordCounts(printedWords);
+        EXPECT_EQ(wordsBeyond(expected, found), QStringList()) << "not printed";
+        EXPECT_EQ(wordsBeyond(found, expected), QStringList()) << "printed more often";
+
+        EXPECT_NEAR(smallest, largest, 0.05); // one size
+        if (c.pointSize > 0) {
+            EXPECT_NEAR(smallest, c.pointSize, 0.05);
+        } else if (c.pointSize == 0) {
+            EXPECT_NEAR(smallest, 6, 0.05);
+            EXPECT_GT(report_pdf_reading::pageCount(pdf), 1);
+            if (!bank) {
+                EXPECT_EQ(pagesAcross, report_pdf_reading::pageCount(pdf));
+            }
+        } else {
+            EXPECT_GT(smallest, 6);
+            EXPECT_LT(smallest, 9);
+        }
+    }
 }
 
 } // namespace

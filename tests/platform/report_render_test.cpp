@@ -2,10 +2,14 @@
 #include "platform/report/pdf_text_map.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_renderer.h"
+#include "support/log_capture.h"
+#include "support/qt_warning_watch.h"
 #include "support/report_pdf_reading.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -54,6 +58,23 @@ GridReportSpec salaryGrid(int rows)
                     column("工资", 80, "fTotal", Qt::AlignRight, "0.00")};
     spec.data = DataSet({"sEmplyNo", "sName", "sDept", "fTotal"}, data);
     return spec;
+}
+
+// Three pages, each on other paper.
+Report mixedPaper()
+{
+    Report mixed;
+    mixed.title = "纸张";
+    mixed.addPage({PaperSize::A4, Orientation::Landscape})
+        .addBand(BandKind::Title, 30)
+        .add(ReportObject::textObject("T", QRectF(0, 0, 300, 30), "横向A4"));
+    mixed.addPage({PaperSize::A3, Orientation::Portrait})
+        .addBand(BandKind::Title, 30)
+        .add(ReportObject::textObject("T", QRectF(0, 0, 300, 30), "纵向A3"));
+    mixed.addPage({PaperSize::B4, Orientation::Portrait})
+        .addBand(BandKind::Title, 30)
+        .add(ReportObject::textObject("T", QRectF(0, 0, 300, 30), "纵向B4"));
+    return mixed;
 }
 
 } // namespace
@@ -134,6 +155,32 @@ TEST(GridReport, ExportButtonWaitsForTheSpreadsheetWriter)
     setGridSpreadsheetExporter({});
 }
 
+// The preview draws every page on the printer it began with, which takes no
+// other paper once it prints: it is not asked to.
+TEST(ReportPreview, PagesOfOneOrOfOtherPaperArePreviewedWithoutAQtWarning)
+{
+    const std::pair<const char *, LaidOutReport> cases[] = {
+        {"a list over four pages", layoutGridReport(salaryGrid(200))},
+        {"three papers", layoutReport(mixedPaper(), ReportData())},
+    };
+    for (const auto &[what, report] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_GT(report.pageCount(), 2);
+        testing_support::LogCapture::lines().clear();
+        QPointer<ReportPreviewWindow> window;
+        {
+            testing_support::LogCapture log;
+            window = showReportPreview(report, {});
+        }
+        const auto *view = window->findChild<QPrintPreviewWidget *>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->pageCount(), report.pageCount());
+        for (const QString &line : testing_support::LogCapture::lines())
+            EXPECT_FALSE(testing_support::isWatchedQtWarning(line)) << line.toStdString();
+        window->close();
+    }
+}
+
 TEST(ReportRendering, TextCopiedOutOfAPdfIsTheTextPrinted)
 {
     // Each of these shares its glyph with a radical of a lower code point.
@@ -181,19 +228,8 @@ TEST(ReportRendering, PdfHasThePagesPaperAndChineseText)
     }
 
     // Pages of different paper and orientation in one document.
-    Report mixed;
-    mixed.title = "纸张";
-    mixed.addPage({PaperSize::A4, Orientation::Landscape})
-        .addBand(BandKind::Title, 30)
-        .add(ReportObject::textObject("T", QRectF(0, 0, 300, 30), "横向A4"));
-    mixed.addPage({PaperSize::A3, Orientation::Portrait})
-        .addBand(BandKind::Title, 30)
-        .add(ReportObject::textObject("T", QRectF(0, 0, 300, 30), "纵向A3"));
-    mixed.addPage({PaperSize::B4, Orientation::Portrait})
-        .addBand(BandKind::Title, 30)
-        .add(ReportObject::textObject("T", QRectF(0, 0, 300, 30), "纵向B4"));
     const QString mixedFile = dir.filePath("mixed.pdf");
-    ASSERT_TRUE(writeReportPdf(layoutReport(mixed, ReportData()), mixedFile));
+    ASSERT_TRUE(writeReportPdf(layoutReport(mixedPaper(), ReportData()), mixedFile));
     EXPECT_EQ(report_pdf_reading::pageCount(mixedFile), 3);
     const QStringList sizes = pdfPageSizes(mixedFile, 3);
     if (!sizes.isEmpty()) {

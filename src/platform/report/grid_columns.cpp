@@ -83,6 +83,13 @@ bool isFigureText(const QString &text)
     return figure.match(text).hasMatch();
 }
 
+bool isEmployeeCaption(const QString &caption)
+{
+    static const QStringList captions{QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("编号"),
+                                      QStringLiteral("姓名")};
+    return captions.contains(caption.trimmed());
+}
+
 GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double printableWidth, bool stretch,
                              const ReportFont &cellFont, const ReportFont &captionFont, double padding)
 {

@@ -18,6 +18,10 @@ namespace platform {
 // inside their cell.
 bool isFigureText(const QString &text);
 
+// Whether a column's caption names the employee a row belongs to (his number
+// or his name): such columns are printed again on every page across.
+bool isEmployeeCaption(const QString &caption);
+
 // A column of a grid as it is printed.
 struct GridColumnTexts {
     QString caption;

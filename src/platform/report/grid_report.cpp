@@ -57,23 +57,17 @@ struct PrintedColumn {
 bool namesTheEmployee(const GridColumn &column)
 {
     static const QStringList fields{QStringLiteral("sEmplyNo"), QStringLiteral("sName")};
-    static const QStringList captions{QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("编号"),
-                                      QStringLiteral("姓名")};
-    return fields.contains(column.field, Qt::CaseInsensitive) || captions.contains(column.caption.trimmed());
+    return fields.contains(column.field, Qt::CaseInsensitive) || isEmployeeCaption(column.caption);
 }
 
-// The running number first, then the grid's columns; the employee's number
-// and name are repeated across, or the running number where the grid has
-// neither.
+// The running number first, then the grid's columns. Pages across each start
+// with the running number, then the employee's number and name.
 std::vector<PrintedColumn> printedColumns(const GridReportSpec &spec)
 {
     std::vector<PrintedColumn> columns;
-    bool employeeNamed = false;
-    for (const GridColumn &c : spec.columns)
-        employeeNamed = employeeNamed || namesTheEmployee(c);
     if (!spec.rowNumberCaption.isEmpty())
         columns.push_back(PrintedColumn{spec.rowNumberCaption, QStringLiteral("[_RowNo]"), QString(), Qt::AlignHCenter,
-                                        spec.rowNumberWidth, !employeeNamed, true});
+                                        spec.rowNumberWidth, true, true});
     for (const GridColumn &c : spec.columns)
         columns.push_back(PrintedColumn{c.caption, c.field.isEmpty() ? QString() : QStringLiteral("[%1]").arg(c.field),
                                         c.mask, c.alignment, c.width, namesTheEmployee(c), false});

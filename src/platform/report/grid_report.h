@@ -38,7 +38,8 @@ struct GridColumn {
 // high as its tallest cell; figures (amounts, ID card and bank numbers, see
 // isFigureText) stay whole on one line, their column as wide as its widest
 // value. Columns wider than the paper are scaled down together, or go on over
-// pages across with the employee's number and name repeated (fitGridColumns).
+// pages across, each starting with the running number and the employee's
+// number and name (fitGridColumns).
 struct GridReportSpec {
     QString reportTitle; // the preview's caption
     TextParts title;

@@ -4,6 +4,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -24,6 +25,16 @@ QPageLayout pageLayoutOf(const PageSetup &setup)
     return QPageLayout(QPageSize(id),
                        setup.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
+}
+
+// Whether the device, once it prints, takes another layout for the next
+// page: a PDF does, and a printer that prints through a PDF (every printer
+// on this system); the printer of a preview keeps the paper it began with.
+bool takesLayoutBetweenPages(QPagedPaintDevice *device)
+{
+    auto *printer = dynamic_cast<QPrinter *>(device);
+    return !printer || printer->printerState() != QPrinter::Active
+        || (printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Pdf);
 }
 
 void drawFrame(QPainter &p, const QRectF &r, const Frame &frame)
@@ -112,7 +123,9 @@ bool renderReport(const LaidOutReport &report, QPagedPaintDevice *device)
     for (size_t i = 0; i < report.pages.size(); ++i) {
         const LaidOutPage &page = report.pages[i];
         if (i > 0) {
-            device->setPageLayout(pageLayoutOf(page.setup));
+            const QPageLayout layout = pageLayoutOf(page.setup);
+            if (!device->pageLayout().isEquivalentTo(layout) && takesLayoutBetweenPages(device))
+                device->setPageLayout(layout);
             device->newPage();
         }
         const double dpi = device->logicalDpiY();

@@ -3,11 +3,14 @@
 #include "core/layouts/frm_prit_db_grid.h"
 #include "platform/registry.h"
 #include "support/data_module_fixture.h"
+#include "support/log_capture.h"
+#include "support/qt_warning_watch.h"
 #include "support/refused_writes.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -277,6 +280,36 @@ TEST_F(GridPreviewTest, PreviewFollowsTheGridsColumnOrderAndWidths)
     EXPECT_EQ(w->preview()->parentWidget(), w.get());
     EXPECT_EQ(w->preview()->report().title, "人员名单-[打印]");
     EXPECT_NE(w->preview()->report().pages.front().findText("制表：人事部第1页/共1页"), nullptr);
+    w->preview()->close();
+}
+
+TEST_F(GridPreviewTest, TheDefaultLayoutStartsEveryPageAcrossWithTheRowNumber)
+{
+    // The employee browser's list print: the 75 columns of "本系统默认" go on
+    // over pages across, the preview drawing each of them.
+    auto w = open(AllEmployees, 0);
+    LogCapture::lines().clear();
+    {
+        LogCapture log;
+        w->Btn_PreviewClick();
+    }
+    ASSERT_NE(w->preview(), nullptr);
+    const auto *view = w->preview()->findChild<QPrintPreviewWidget *>();
+    ASSERT_NE(view, nullptr);
+    const platform::LaidOutReport &report = w->preview()->report();
+    ASSERT_GT(report.pageCount(), 2);
+    EXPECT_EQ(view->pageCount(), report.pageCount());
+    for (const QString &line : LogCapture::lines())
+        EXPECT_FALSE(isWatchedQtWarning(line)) << line.toStdString();
+
+    for (int p = 0; p < report.pageCount(); ++p) {
+        const platform::PlacedObject *first = nullptr;
+        for (const platform::PlacedObject &o : report.pages[size_t(p)].objects)
+            if (o.band == platform::BandKind::ColumnHeader && (!first || o.rect.left() < first->rect.left()))
+                first = &o;
+        ASSERT_NE(first, nullptr) << p;
+        EXPECT_EQ(first->text, "序号") << p;
+    }
     w->preview()->close();
 }
 

@@ -191,6 +191,67 @@ TEST(GridPrintReport, WideValuesArePrintedWholeInsideTheirCells)
     }
 }
 
+// The captions of each page's column header, left to right.
+QList<QStringList> captionsByPage(const platform::LaidOutReport &report)
+{
+    QList<QStringList> pages;
+    for (const platform::LaidOutPage &page : report.pages) {
+        std::vector<const platform::PlacedObject *> heads;
+        for (const platform::PlacedObject &o : page.objects)
+            if (o.band == platform::BandKind::ColumnHeader)
+                heads.push_back(&o);
+        std::sort(heads.begin(), heads.end(), [](auto *a, auto *b) { return a->rect.left() < b->rect.left(); });
+        QStringList captions;
+        for (const platform::PlacedObject *o : heads)
+            captions << o->text;
+        pages << captions;
+    }
+    return pages;
+}
+
+TEST(GridPrintReport, PagesAcrossStartWithTheRowNumberThenTheEmployee)
+{
+    struct Case {
+        const char *what;
+        QStringList leading; // the layout's columns before its amounts
+        QStringList startOfEveryPage;
+    };
+    const Case cases[] = {
+        {"name, then number", {"员工姓名", "员工编号", "部门"}, {"序号", "员工姓名", "员工编号"}},
+        {"number, then name", {"员工编号", "员工姓名"}, {"序号", "员工编号", "员工姓名"}},
+        {"name after other columns", {"部门", "身份证号", "员工姓名"}, {"序号", "员工姓名"}},
+        {"no employee column", {"部门", "身份证号"}, {"序号"}},
+    };
+    const QMap<QString, QString> fields{{"员工姓名", "sName"}, {"员工编号", "sEmplyNo"}, {"部门", "sDept"},
+                                        {"身份证号", "sIDCard"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        grid_print::Settings s = employeeFile(3, 30);
+        std::vector<grid_print::Column> columns;
+        for (const QString &caption : c.leading)
+            columns.push_back({caption, 68, fields.value(caption)});
+        for (const grid_print::Column &column : s.columns)
+            if (column.field.startsWith("fCustom"))
+                columns.push_back(column);
+        s.columns = columns;
+        const platform::LaidOutReport report = platform::layoutGridReport(grid_print::reportSpec(s));
+        const QList<QStringList> pages = captionsByPage(report);
+        ASSERT_GT(pages.size(), 1);
+        QStringList printed;
+        for (const QStringList &page : pages) {
+            EXPECT_EQ(page.mid(0, c.startOfEveryPage.size()), c.startOfEveryPage);
+            printed += page.mid(c.startOfEveryPage.size());
+        }
+        // Every other column once, in the layout's order.
+        QStringList expected{"序号"};
+        for (const grid_print::Column &column : columns)
+            expected << column.caption;
+        for (const QString &caption : c.startOfEveryPage)
+            expected.removeOne(caption);
+        EXPECT_EQ(printed, expected);
+    }
+}
+
 TEST(GridPrintReport, AListPrintedOverPagesAcrossGoesOnTheSheetsOnce)
 {
     const grid_print::Settings s = employeeFile(60, 24);
