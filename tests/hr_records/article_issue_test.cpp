@@ -233,6 +233,7 @@ TEST_F(ResOutRegisterTest, DeleteAsksAndStandsOnTheNextRowOrTheOneBeforeTheLast)
     reg->TBtn_DelResOutClick();
     EXPECT_EQ(set().asString("sEmplyName"), "赵六");
     EXPECT_EQ(count(), 3);
+    EXPECT_EQ(reg->countPanel->text(), "  物品领用次数：3");
 }
 
 TEST_F(ResOutRegisterTest, AddDiscardsWhatTheEditorLeftAndQueriesAgainAndTitleClicksSort)
@@ -260,6 +261,7 @@ TEST_F(ResOutRegisterTest, AddDiscardsWhatTheEditorLeftAndQueriesAgainAndTitleCl
     });
     reg->TBtn_AddResOutClick();
     EXPECT_EQ(shownNames(), QStringList({"孙八", "赵六", "王五"}));
+    EXPECT_EQ(reg->countPanel->text(), "  物品领用次数：3"); // the count follows the saved row
 
     dialogs.answerModal(QDialog::Rejected,
                         [](QDialog &d) { EXPECT_FALSE(dynamic_cast<TFmEditResOut &>(d).SBtn_SelectName->isEnabled()); });

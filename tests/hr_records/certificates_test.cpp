@@ -236,6 +236,7 @@ TEST_F(CertifRegisterTest, DeleteAsksAndStandsOnTheNextRowOrTheOneBeforeTheLast)
     reg->TBtn_DelCertifClick();
     EXPECT_EQ(count(), 3);
     EXPECT_EQ(shownNames(), QStringList({"张三", "王五", "赵六"}));
+    EXPECT_EQ(reg->countPanel->text(), "  证照记录数：3");
     EXPECT_EQ(currentName(), "王五");
 
     set().locate({"iCertifID"}, {4});
@@ -249,6 +250,7 @@ TEST_F(CertifRegisterTest, DeleteAsksAndStandsOnTheNextRowOrTheOneBeforeTheLast)
         reg->TBtn_DelCertifClick();
     }
     EXPECT_EQ(count(), 0);
+    EXPECT_EQ(reg->countPanel->text(), "  证照记录数：0");
     EXPECT_FALSE(reg->TBtn_EditCertif->isEnabled());
     EXPECT_FALSE(reg->TBtn_DelCertif->isEnabled());
 }
@@ -263,6 +265,7 @@ TEST_F(CertifRegisterTest, ANewRowTheEditorLeftUnsavedIsCancelledAndASavedOneSta
     EXPECT_FALSE(reg->TBtn_EditCertif->isEnabled());
 
     choose("销售部");
+    EXPECT_EQ(reg->countPanel->text(), "  证照记录数：1");
     dialogs.answerModal(QDialog::Rejected, [this](QDialog &d) {
         auto &editor = dynamic_cast<TFmEditCertif &>(d);
         pickEmployee(15, "钱七", "02", "销售部");
@@ -272,6 +275,7 @@ TEST_F(CertifRegisterTest, ANewRowTheEditorLeftUnsavedIsCancelledAndASavedOneSta
     });
     reg->TBtn_AddCertifClick();
     EXPECT_EQ(shownNames(), QStringList({"王五", "钱七"}));
+    EXPECT_EQ(reg->countPanel->text(), "  证照记录数：2"); // the count follows the saved row
     EXPECT_EQ(count(), 5);
     EXPECT_EQ(set().state(), State::Browse);
 }

@@ -18,9 +18,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QFontMetrics>
+#include <QStyle>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -133,29 +135,32 @@ TEST_F(InsuredRegisterTest, ANodeListsItsSubtreeOrEveryPerson)
     }
 }
 
-TEST_F(InsuredRegisterTest, DatesAndNumbersAreListedWhole)
+TEST_F(InsuredRegisterTest, DatesNumbersNamesAndStatesAreListedWhole)
 {
-    db().execute("UPDATE hrInsManInfo SET sBirthDay='1985-01-02', sIDCard='11010119850102123X', "
-                 "sInsuranceNo='0123456789012345' WHERE iEmplyID=3");
-    QHeaderView *header = window->DBG_InsMan->horizontalHeader();
-    for (int c = 0; c < header->count(); ++c)
-        header->resizeSection(c, 30);
+    db().execute("UPDATE hrInsManInfo SET sName='欧阳修文', sBirthDay='1985-01-02', sIDCard='11010119850102123X', "
+                 "sInsuranceNo='0123456789012345', sHuKou='北京市海淀区' WHERE iEmplyID=3");
+    QTableView *grid = window->DBG_InsMan;
+    // As wide as their headings, the columns were before they fitted their values.
+    grid->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     choose(Factory);
     ASSERT_EQ(shownIds(), QList<int>({3}));
-    const QFontMetrics metrics(window->DBG_InsMan->font());
-    const auto *model = window->DBG_InsMan->model();
-    const auto *delegate = qobject_cast<QStyledItemDelegate *>(window->DBG_InsMan->itemDelegate());
+    const QFontMetricsF metrics(grid->font());
+    // The room a cell leaves its text: the grid line and the focus frame's margin on each side.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    const auto *model = grid->model();
+    const auto *delegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegate());
     ASSERT_NE(delegate, nullptr);
     int checked = 0;
     for (int c = 0; c < model->columnCount(); ++c) {
         // As the grid draws it.
-        const QString text = delegate->displayText(model->index(0, c).data(), window->DBG_InsMan->locale());
-        if (text.isEmpty() || text.at(0).unicode() > 0x7e)
+        const QString text = delegate->displayText(model->index(0, c).data(), grid->locale());
+        if (text.isEmpty())
             continue;
         ++checked;
-        EXPECT_GT(window->DBG_InsMan->columnWidth(c), metrics.horizontalAdvance(text)) << c << " " << text.toStdString();
+        EXPECT_GE(grid->columnWidth(c) - margins, std::ceil(metrics.horizontalAdvance(text)))
+            << c << " " << text.toStdString();
     }
-    EXPECT_GE(checked, 5);
+    EXPECT_GE(checked, 10);
 }
 
 TEST_F(InsuredRegisterTest, RefreshBuildsTheTreeAgainAndKeepsTheNodeByPosition)

@@ -123,19 +123,29 @@ TEST_F(PerTaxExtraWindowTest, ComputesWithTheStoredBrackets)
     for (const ExtraCase &c : cases) {
         SCOPED_TRACE(c.amount);
         window->Edt_Salary->setText(QString::fromLatin1(c.amount));
-        window->Edt_PerTax->clear();
         if (QString::fromLatin1(c.result) == "0")
             dialogs.answer(platform::Ok);
         window->BBtn_CountClick();
         if (QString::fromLatin1(c.result) == "0") {
             EXPECT_EQ(dialogs.last().caption, "提醒");
             EXPECT_EQ(dialogs.last().text, "您的收入在【1000】元以内\r不用上税！");
-            EXPECT_EQ(window->Edt_PerTax->text(), "");
+            EXPECT_EQ(window->Edt_PerTax->text(), "0.00");
         } else {
             EXPECT_EQ(window->Edt_PerTax->text(), QString::fromLatin1(c.result));
         }
     }
     EXPECT_EQ(dialogs.seen().size(), 2u);
+
+    // No tax after a tax: neither the earlier result nor its bracket stays.
+    window->Edt_Salary->setText(QStringLiteral("2000"));
+    window->BBtn_CountClick();
+    ASSERT_EQ(window->Edt_PerTax->text(), "30.00");
+    ASSERT_EQ(window->LV_CessList->selectedItems().size(), 1);
+    window->Edt_Salary->setText(QStringLiteral("900"));
+    dialogs.answer(platform::Ok);
+    window->BBtn_CountClick();
+    EXPECT_EQ(window->Edt_PerTax->text(), "0.00");
+    EXPECT_TRUE(window->LV_CessList->selectedItems().isEmpty());
 
     // The same amounts for the month's employees, in the salary mask.
     db().execute(QStringLiteral("DELETE FROM stsySalaryDetail"));

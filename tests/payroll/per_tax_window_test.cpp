@@ -296,17 +296,32 @@ TEST_F(PerTaxWindowTest, SingleCalculation)
     EXPECT_TRUE(dialogs.seen().empty());
 }
 
-TEST_F(PerTaxWindowTest, SingleCalculationWithinTheThresholdIsANotice)
+TEST_F(PerTaxWindowTest, SingleCalculationWithinTheThresholdIsANoticeAndNoEarlierTaxStays)
 {
-    open({{"TaxMode", 0}});
-    window->Edt_Salary->setText(QStringLiteral("1600"));
-    window->CbB_LevelSalary->setEditText(QStringLiteral("1600"));
-    window->Edt_PerTax->setText(QStringLiteral("9.99"));
-    dialogs.answer(platform::Ok);
-    window->BBtn_CountClick();
-    EXPECT_EQ(dialogs.last().caption, "提醒");
-    EXPECT_EQ(dialogs.last().text, "您的收入在【1600】元以内\r不用上税！");
-    EXPECT_EQ(window->Edt_PerTax->text(), "9.99");
+    for (const int taxMode : {0, 1}) {
+        SCOPED_TRACE(taxMode);
+        open({{"TaxMode", taxMode}});
+        window->CbB_LevelSalary->setEditText(QStringLiteral("1600"));
+        window->Edt_Salary->setText(QStringLiteral("2100"));
+        window->Edt_SalaryNzj->setText(QStringLiteral("6000"));
+        window->BBtn_CountClick();
+        ASSERT_NE(window->Edt_PerTax->text(), "0.00");
+        ASSERT_EQ(window->LV_CessList->selectedItems().size(), 1);
+
+        // The monthly tax says so; a bonus share not above zero is a tax of 0.
+        window->Edt_Salary->setText(QStringLiteral("1600"));
+        window->Edt_SalaryNzj->setText(QStringLiteral("0"));
+        if (taxMode == 0)
+            dialogs.answer(platform::Ok);
+        window->BBtn_CountClick();
+        if (taxMode == 0) {
+            EXPECT_EQ(dialogs.last().caption, "提醒");
+            EXPECT_EQ(dialogs.last().text, "您的收入在【1600】元以内\r不用上税！");
+        }
+        EXPECT_EQ(window->Edt_PerTax->text(), "0.00");
+        EXPECT_TRUE(window->LV_CessList->selectedItems().isEmpty());
+        EXPECT_EQ(window->LV_CessList->currentItem(), nullptr);
+    }
 }
 
 TEST_F(PerTaxWindowTest, ResultsFollowTheSalaryMask)

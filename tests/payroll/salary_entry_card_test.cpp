@@ -160,12 +160,49 @@ TEST_F(SalaryEntryCardTest, EmptyBoxesBecomeZero)
     EXPECT_EQ(boxes(), QStringList({"4000.00", "0.00", "4000.00"}));
 }
 
-TEST_F(SalaryEntryCardTest, ABoxThatIsNoNumberEndsTheSaveAndLeavesTheRow)
+TEST_F(SalaryEntryCardTest, ABoxThatIsNoNumberIsRefusedAsAnErrorAndLeavesTheRowAndNoSavedMark)
+{
+    // Department 01: A001 (2), then A002 (1).
+    open(2, QStringLiteral("A001"));
+    struct Case {
+        const char *typed;
+        const char *told;
+        QKeySequence keys; // the save, or a step that saves first
+    };
+    for (const Case &c : {Case{"-", "“-”不是有效的数值", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                          Case{".", "“.”不是有效的数值", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                          Case{"-", "“-”不是有效的数值", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                          Case{"1e400", "数值超出范围：奖金", QKeySequence(Qt::CTRL | Qt::Key_S)}}) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.keys.toString().toStdString());
+        type({"2500.50", "100", ""});
+        Q_EMIT shortcut(QKeySequence(Qt::CTRL | Qt::Key_S))->activated();
+        ASSERT_EQ(card->SB_Saved->text(), QStringLiteral("已保存"));
+
+        card->ValueBoxes[1]->setText(QString::fromUtf8(c.typed));
+        dialogs.answer(platform::Ok);
+        Q_EMIT shortcut(c.keys)->activated();
+        EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误"));
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.told));
+        EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Error);
+        EXPECT_TRUE(card->SB_Saved->text().isEmpty());
+        EXPECT_EQ(card->LabelIEmplyID->text(), QStringLiteral("2"));
+        EXPECT_EQ(card->ValueBoxes[1]->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(stored(2), (std::vector<double>{2500.5, 100, 2600.5}));
+    }
+}
+
+TEST_F(SalaryEntryCardTest, AFailedSaveLeavesNoSavedMark)
 {
     open(1, QStringLiteral("A002"));
-    type({"4000", "-", ""});
-    EXPECT_THROW(card->BitBtnSaveClick(), std::invalid_argument);
-    EXPECT_EQ(stored(1), (std::vector<double>{3000, 200, 3200}));
+    card->BitBtnSaveClick();
+    ASSERT_EQ(card->SB_Saved->text(), QStringLiteral("已保存"));
+    db().execute(QStringLiteral("UPDATE stsyTitle SET sFormula=':g10@ /:g11@' WHERE iSalaryItemNo=12"));
+    card->LoadItemNames();
+    type({"4000", "0", ""});
+    dialogs.answer(platform::Ok);
+    Q_EMIT shortcut(QKeySequence(Qt::CTRL | Qt::Key_S))->activated();
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(card->SB_Saved->text().isEmpty());
 }
 
 TEST_F(SalaryEntryCardTest, AFormulaRefusedByTheEngineLeavesTheRow)

@@ -157,6 +157,38 @@ TEST_F(SalaryEntryCommandsTest, CtrlKShowsTheCardWithOneVisibleBoxPerItemAndSave
     EXPECT_EQ(shown(QStringLiteral("A002"), 3), QStringLiteral("250.00"));
 }
 
+TEST_F(SalaryEntryCommandsTest, TheSelectedEmployeeStaysSelectedAndInViewAfterEitherEntryWindow)
+{
+    grantEdit(1);
+    for (int id = 10; id < 70; ++id) {
+        addEmployee(id, QStringLiteral("C%1").arg(id, 3, 10, QChar(u'0')), QStringLiteral("员工"), QStringLiteral("0101"));
+        addRow(id, month, {1000, 0, 1000});
+    }
+    show();
+    window->resize(1000, 600);
+    window->QWidget::show();
+    QCoreApplication::processEvents();
+    struct Case {
+        const char *entry;
+        void (TFrmSalaryManage::*command)();
+    };
+    for (const Case &c : {Case{"card", &TFrmSalaryManage::MMN_ES_CARDClick},
+                          Case{"grid", &TFrmSalaryManage::MMN_ES_GridClick}}) {
+        SCOPED_TRACE(c.entry);
+        list().scrollToTop();
+        select(QStringLiteral("C060"));
+        dialogs.answerModal(QDialog::Rejected);
+        (window.get()->*c.command)();
+        QCoreApplication::processEvents();
+        const QTreeWidgetItem *row = list().currentItem();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(0), QStringLiteral("C060"));
+        EXPECT_TRUE(row->isSelected());
+        EXPECT_EQ(list().selectedItems().size(), 1);
+        EXPECT_TRUE(list().viewport()->rect().contains(list().visualItemRect(row))) << c.entry;
+    }
+}
+
 TEST_F(SalaryEntryCommandsTest, GridEntryNeedsTheRight)
 {
     grantEdit(0);

@@ -368,4 +368,58 @@ TEST_F(SalaryEntryGridTest, KeysReachingTheGrid)
     EXPECT_EQ(stored(2), (std::vector<double>{2500.5, 100, 2600.5}));
 }
 
+TEST_F(SalaryEntryGridTest, AnEditorLeftByAnyKeyOrByTheMouseWarnsNeitherView)
+{
+    // The test program fails a test on "editor does not belong to this view".
+    open();
+    grid->show();
+    QTableWidget &t = *grid->SGd_Detail;
+    const auto shownEditor = [&] {
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : t.viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                editor = e;
+        return editor;
+    };
+    const auto openEditor = [&](int column) {
+        t.setFocus();
+        t.setCurrentCell(0, column);
+        t.editItem(t.item(0, column));
+        QCoreApplication::processEvents();
+        return shownEditor();
+    };
+    struct Case {
+        const char *how;
+        int key; // 0: another control takes the focus
+        const char *typed;
+        QStringList shown; // line 0 afterwards
+    };
+    for (const Case &c : {Case{"Enter", Qt::Key_Return, "300", {"2500.50", "300.00", "2800.50"}},
+                          Case{"Tab", Qt::Key_Tab, "400", {"2500.50", "400.00", "2900.50"}},
+                          Case{"Escape", Qt::Key_Escape, "500", {"2500.50", "400.00", "2900.50"}},
+                          Case{"focus elsewhere", 0, "600", {"2500.50", "600.00", "3100.50"}}}) {
+        SCOPED_TRACE(c.how);
+        QLineEdit *editor = openEditor(kBonus);
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->setText(QString::fromLatin1(c.typed));
+        if (c.key != 0) {
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor, &press);
+        } else {
+            grid->Ed_ColWidth->setFocus();
+            QFocusEvent leave(QEvent::FocusOut, Qt::MouseFocusReason);
+            QCoreApplication::sendEvent(editor, &leave);
+        }
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        if (c.key == Qt::Key_Tab)
+            EXPECT_EQ(t.currentColumn(), kNet); // editing the next cell
+        else
+            EXPECT_EQ(shownEditor(), nullptr);
+        t.setCurrentCell(1, kBasic); // leaving the line computes it
+        EXPECT_EQ(items(0), c.shown);
+    }
+}
+
 } // namespace

@@ -454,10 +454,10 @@ TEST_F(SalaryGradesTest, TheEditorsRefusalsStoreNothingAndStillCloseWithOk)
         const char *text;
     };
     for (const Case &c : {Case{"", "10", "提示", "工资等级不能为空！"}, Case{"  ", "10", "提示", "工资等级不能为空！"},
-                          Case{"十级", "12abc", "Calvento", "“12abc”不是有效的数值"},
-                          Case{"十级", "1.2.3", "Calvento", "“1.2.3”不是有效的数值"},
-                          Case{"十级", "1e400", "Calvento", "数值超出范围：金额"},
-                          Case{"十级", "-1e999", "Calvento", "数值超出范围：金额"}}) {
+                          Case{"十级", "12abc", "错误", "“12abc”不是有效的数值"},
+                          Case{"十级", "1.2.3", "错误", "“1.2.3”不是有效的数值"},
+                          Case{"十级", "1e400", "错误", "数值超出范围：金额"},
+                          Case{"十级", "-1e999", "错误", "数值超出范围：金额"}}) {
         SCOPED_TRACE(c.name + std::string("/") + c.amount);
         int closedWith = -1;
         dialogs.answerModal(QDialog::Accepted, [&](QDialog &d) {
@@ -471,9 +471,7 @@ TEST_F(SalaryGradesTest, TheEditorsRefusalsStoreNothingAndStillCloseWithOk)
         window->MI_AddRank->trigger();
         EXPECT_EQ(closedWith, int(QDialog::Accepted));
         EXPECT_EQ(dialogs.last().text, c.text);
-        if (QLatin1String(c.caption) != QLatin1String("Calvento")) {
-            EXPECT_EQ(dialogs.last().caption, c.caption);
-        }
+        EXPECT_EQ(dialogs.last().caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(storedGrades(), before);
     }
 

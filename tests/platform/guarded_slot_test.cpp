@@ -1,9 +1,14 @@
 #include "platform/ui/guarded_slot.h"
 
+#include "platform/text/number_format.h"
+#include "platform/told_error.h"
 #include "support/scripted_dialogs.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
 
 using testing_support::ScriptedDialogs;
@@ -57,6 +62,36 @@ TEST(GuardedSlot, AHandlerThatThrowsShowsTheErrorBoxOnceAndTheWindowGoesOn)
     window.edit->setText(QStringLiteral("ok"));
     EXPECT_EQ(window.typed, QStringLiteral("ok"));
     EXPECT_EQ(dialogs.seen().size(), 2u);
+}
+
+TEST(GuardedSlot, AFailureNobodyCaughtIsCaptionedAsAnErrorNeverWithTheProgramsName)
+{
+    // The program names itself "Calvento"; the box of a failure says "错误".
+    const QString before = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Calvento"));
+    const auto restore = qScopeGuard([before] { QGuiApplication::setApplicationDisplayName(before); });
+    struct Case {
+        const char *what;
+        std::function<void()> fail;
+    } cases[] = {
+        {"an engine failure", [] { throw platform::DbError(QStringLiteral("database is locked")); }},
+        {"a lost server",
+         [] {
+             throw platform::DbError(QStringLiteral("server closed the connection"), QStringLiteral("SELECT 1"),
+                                     platform::EngineFailure::ConnectionLost);
+         }},
+        {"a program error", [] { throw std::runtime_error("bad index"); }},
+        {"a number text", [] { platform::readStoredFloat(QStringLiteral("-"), QStringLiteral("基本工资")); }},
+        {"a failure with its own message", [] { throw platform::ToldError(QStringLiteral("无法加载图表组件")); }},
+    };
+    for (const Case &c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.answer(platform::Ok);
+        RunGuarded(c.fail);
+        ASSERT_EQ(dialogs.seen().size(), 1u) << c.what;
+        EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误")) << c.what;
+        EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Error) << c.what;
+    }
 }
 
 } // namespace

@@ -483,8 +483,12 @@ void TFrmHuman::buildTree()
 
 QTreeWidgetItem *TFrmHuman::selectedNode() const
 {
+    // The current node first: while a click changes it, the selection still
+    // holds the node clicked before.
+    if (QTreeWidgetItem *current = tvDept->currentItem())
+        return current;
     const QList<QTreeWidgetItem *> selected = tvDept->selectedItems();
-    return selected.isEmpty() ? tvDept->currentItem() : selected.first();
+    return selected.isEmpty() ? nullptr : selected.first();
 }
 
 void TFrmHuman::setPanel(int panel, const QString &text) { SBarPanels[panel]->setText(text); }

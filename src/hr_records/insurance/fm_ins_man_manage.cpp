@@ -162,8 +162,11 @@ void TFmInsManManage::buildWindow()
     DBG_InsMan->horizontalHeader()->setSectionsClickable(true);
     DBG_InsMan->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     m_model->followCurrentRecord(DBG_InsMan);
-    connect(m_proxy, &QAbstractItemModel::modelReset, this,
-            [this] { platform::widenValueColumnsToContent(DBG_InsMan); });
+    // Values open to the widest of every row, names and states to those shown.
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        platform::widenValueColumnsToContent(DBG_InsMan);
+        platform::widenColumnsToContent(DBG_InsMan);
+    });
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({180, 920});
 

@@ -130,6 +130,11 @@ void DeptRecordRegister::buildWindow(const QList<Column> &columns)
     m_proxy = new platform::QuerySortProxy(this);
     m_proxy->setSourceModel(m_model);
     grid->setModel(m_proxy);
+    // The count follows the rows the grid shows: a saved, added or deleted
+    // record changes it as a new list does.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, [this] { followCount(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followCount(); });
     m_model->followCurrentRecord(grid);
     for (int i = 0; i < columns.size(); ++i)
         grid->setColumnWidth(i, 100);
@@ -215,7 +220,14 @@ void DeptRecordRegister::refreshTree()
 
 void DeptRecordRegister::showCount(const QString &format)
 {
-    countPanel->setText(format.arg(m_set.isActive() ? m_set.recordCount() : 0));
+    m_countFormat = format;
+    followCount();
+}
+
+void DeptRecordRegister::followCount()
+{
+    if (!m_countFormat.isEmpty())
+        countPanel->setText(m_countFormat.arg(m_set.isActive() ? m_set.recordCount() : 0));
     enableRowButtons();
 }
 

@@ -68,7 +68,8 @@ public:
     // Rebuilds the tree and selects (and so loads) the node at the
     // remembered position when it still exists.
     void refreshTree();
-    // The count into the second panel; "编辑" and "删除" follow the rows.
+    // The count into the second panel, from now on following the rows as
+    // they are added or deleted; "编辑" and "删除" follow the rows.
     void showCount(const QString &format);
     void enableRowButtons();
     // The current row's key (0 without a row).
@@ -97,8 +98,10 @@ protected:
 
 private:
     void buildWindow(const QList<Column> &columns);
+    void followCount();
 
     platform::RecordSet &m_set;
     platform::QueryTableModel *m_model = nullptr;
     platform::QuerySortProxy *m_proxy = nullptr;
+    QString m_countFormat; // as the register names its count; empty until its first list
 };

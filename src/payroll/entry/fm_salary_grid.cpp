@@ -67,6 +67,20 @@ public:
         painter->drawText(option.rect.adjusted(2, 0, -2, 0), alignment | Qt::TextSingleLine, index.data().toString());
     }
 
+protected:
+    // Enter is the window's: it commits the editor and moves on at once. The
+    // delegate's own commit would come afterwards, for an editor already
+    // closed.
+    bool eventFilter(QObject *editor, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return false;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
 private:
     TFmSalaryGrid *m_window;
 };
@@ -220,7 +234,9 @@ TFmSalaryGrid::TFmSalaryGrid(QWidget *parent) : QDialog(parent)
     SGd_Detail->setSelectionMode(QAbstractItemView::SingleSelection);
     SGd_Detail->installEventFilter(this);
     SGd_Detail->viewport()->installEventFilter(this);
-    grid->frozen()->setItemDelegate(SGd_Detail->itemDelegate());
+    // Its own painter of the marks: a delegate tells every view it serves
+    // of an editor it closes, and the frozen columns never edit.
+    grid->frozen()->setItemDelegate(new GridDelegate(this, grid->frozen()));
     grid->frozen()->viewport()->installEventFilter(this);
     QPalette palette = SGd_Detail->palette();
     palette.setColor(QPalette::Highlight, kMarked);

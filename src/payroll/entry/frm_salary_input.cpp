@@ -252,8 +252,12 @@ bool TFrmSalaryInput::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmSalaryInput::BitBtnSaveClick()
+void TFrmSalaryInput::BitBtnSaveClick() { saveCard(); }
+
+bool TFrmSalaryInput::saveCard()
 {
+    // "已保存" tells of this save only: a refused or failed one clears it.
+    SB_Saved->clear();
     QStringList texts;
     for (int i = 0; i < ItemCount; ++i) {
         QLineEdit *box = ValueBoxes[size_t(i)];
@@ -261,16 +265,20 @@ void TFrmSalaryInput::BitBtnSaveClick()
             box->setText(QStringLiteral("0.00"));
         texts.append(box->text());
     }
-    payroll::saveCardRow(DMhrms->ADOConnectionHrms, Month(), LabelIEmplyID->text().toInt(), MonthItems, texts,
-                         payroll::SuitItems, m_rowVersion);
+    if (!platform::succeeded(payroll::saveCardRow(DMhrms->ADOConnectionHrms, Month(), LabelIEmplyID->text().toInt(),
+                                                  MonthItems, texts, payroll::SuitItems, m_rowVersion)))
+        return false;
     for (int i = 0; i < ItemCount; ++i)
         ValueBoxes[size_t(i)]->setText(platform::formatFloat(SalaryNumberMask, payroll::SuitItems[i + 1].Value));
     SB_Saved->setText(QStringLiteral("已保存"));
+    return true;
 }
 
 void TFrmSalaryInput::stepTo(int offset)
 {
-    BitBtnSaveClick();
+    // A refused save keeps the employee and what was typed.
+    if (!saveCard())
+        return;
     const int id = LabelIEmplyID->text().toInt();
     for (int i = 0; i < int(Employees.size()); ++i) {
         if (Employees[size_t(i)].EmplyId != id)

@@ -70,6 +70,8 @@ protected:
 
 private:
     platform::RowVersion m_rowVersion; // the employee's row as last read or saved, for the save's check
+    // Saves the card; false when the save was refused (its box shown).
+    bool saveCard();
     void stepTo(int offset);
     void focusFirstBox();
     bool m_shown = false;

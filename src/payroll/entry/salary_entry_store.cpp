@@ -81,25 +81,36 @@ void computeItems(TSuitArray &items)
             items[k].Value = ComputeItem(BoundFormula(items[k].Formula, items), items, k);
 }
 
-void saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
-                 const QList<SalaryMonthItem> &monthItems, const QStringList &texts, TSuitArray &items,
-                 platform::RowVersion &version)
+platform::Done saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
+                           const QList<SalaryMonthItem> &monthItems, const QStringList &texts, TSuitArray &items,
+                           platform::RowVersion &version)
 {
-    std::vector<long double> values;
-    values.reserve(size_t(monthItems.size()));
-    for (int k = 0; k < int(monthItems.size()); ++k)
-        values.push_back(readAmount(texts.value(k), monthItems[k].ItemsName.trimmed()));
-    fillMonthItems(monthItems, items);
-    for (int k = 1; k <= items.itemCount(); ++k)
-        items[k].Value = values[size_t(k - 1)];
-    computeItems(items);
-    platform::Transaction transaction(db);
-    version.check(db);
-    SaveSalaryDetail(db, month.BatchNo, QString::number(emplyId), QString::number(month.SuitNo), month.Date, items);
-    platform::RowVersion saved;
-    loadEmployeeValues(db, emplyId, month.Date, int(monthItems.size()), saved);
-    transaction.commit();
-    version = saved;
+    const auto refusal = [](const QString &text) {
+        return platform::Notice{QStringLiteral("错误"), text, platform::NoticeKind::Error, false};
+    };
+    try {
+        std::vector<long double> values;
+        values.reserve(size_t(monthItems.size()));
+        for (int k = 0; k < int(monthItems.size()); ++k)
+            values.push_back(readAmount(texts.value(k), monthItems[k].ItemsName.trimmed()));
+        fillMonthItems(monthItems, items);
+        for (int k = 1; k <= items.itemCount(); ++k)
+            items[k].Value = values[size_t(k - 1)];
+        computeItems(items);
+        platform::Transaction transaction(db);
+        version.check(db);
+        SaveSalaryDetail(db, month.BatchNo, QString::number(emplyId), QString::number(month.SuitNo), month.Date,
+                         items);
+        platform::RowVersion saved;
+        loadEmployeeValues(db, emplyId, month.Date, int(monthItems.size()), saved);
+        transaction.commit();
+        version = saved;
+    } catch (const platform::NumberTextError &e) {
+        return refusal(e.message());
+    } catch (const platform::NumberRangeError &e) {
+        return refusal(e.message());
+    }
+    return platform::Done::done();
 }
 
 } // namespace payroll

@@ -3,6 +3,7 @@
 #include "payroll/month/salary_month.h"
 #include "payroll/formula/suit_items.h"
 #include "platform/db/row_version.h"
+#include "platform/outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,15 +50,16 @@ long double readAmount(const QString &text, const QString &item);
 // engine refuses a formula.
 void computeItems(TSuitArray &items);
 
-// The card's save: every text is read first (nothing is written when one is
-// not a number), the items are filled into `items` and computed, and the
-// employee's row is written in one transaction. A row another copy changed,
-// added or deleted since `version` was read is refused with
-// platform::RecordChangedError and nothing is written; after the save
-// `version` is the row as written.
-void saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
-                 const QList<SalaryMonthItem> &monthItems, const QStringList &texts, TSuitArray &items,
-                 platform::RowVersion &version);
+// The card's save: every text is read first, the items are filled into
+// `items` and computed, and the employee's row is written in one
+// transaction. A text that is no number ("“-”不是有效的数值") or a value
+// beyond a stored amount ("数值超出范围：" and the item) is refused under
+// "错误" and nothing is written. A row another copy changed, added or deleted
+// since `version` was read is refused with platform::RecordChangedError and
+// nothing is written; after the save `version` is the row as written.
+platform::Done saveCardRow(platform::Database &db, const SalaryMonth &month, int emplyId,
+                           const QList<SalaryMonthItem> &monthItems, const QStringList &texts, TSuitArray &items,
+                           platform::RowVersion &version);
 
 } // namespace payroll
 

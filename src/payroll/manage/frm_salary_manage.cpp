@@ -458,6 +458,18 @@ bool TFrmSalaryManage::LoadSalaryRows(const QString &month, int batchNo, int sui
     return true;
 }
 
+void TFrmSalaryManage::selectEmployeeRow(int emplyId)
+{
+    for (int r = 0; r < LVSalaryTable->topLevelItemCount(); ++r) {
+        QTreeWidgetItem *row = LVSalaryTable->topLevelItem(r);
+        if (row->data(0, Qt::UserRole).toInt() != emplyId)
+            continue;
+        LVSalaryTable->setCurrentItem(row);
+        LVSalaryTable->scrollToItem(row);
+        return;
+    }
+}
+
 void TFrmSalaryManage::AddTotalRow(int firstColumn, QTreeWidget *list)
 {
     const int rows = list->topLevelItemCount();
@@ -500,6 +512,9 @@ void TFrmSalaryManage::RefreshSalaryView(int mode)
     QString month;
     if (!SelectedMonth(suitNo, batchNo, month))
         return;
+    // After an entry window the employee selected before stays selected.
+    const QTreeWidgetItem *selected = mode == 2 ? selectedRow() : nullptr;
+    const int keptEmployee = selected ? selected->data(0, Qt::UserRole).toInt() : 0;
     LVSalaryTable->setHeaderHidden(false);
     Pnl_LeftSalinfo->show();
     CurSuitNo = suitNo;
@@ -520,6 +535,8 @@ void TFrmSalaryManage::RefreshSalaryView(int mode)
         if (!ok)
             return;
     }
+    if (keptEmployee > 0)
+        selectEmployeeRow(keptEmployee);
     setToolButtonsEnabled(true);
     const int rows = LVSalaryTable->topLevelItemCount();
     SB_mainPanel1->setText(rows == 0 ? QStringLiteral("0 人") : QString::number(rows - 1) + QStringLiteral(" 人"));

@@ -255,6 +255,8 @@ private:
     int runModalModule(const QString &className, const QString &caption, const ModuleArgs &args,
                        bool ownedByThis);
     QTreeWidgetItem *selectedRow() const;
+    // Selects the employee's row, when the list holds it, and scrolls it into view.
+    void selectEmployeeRow(int emplyId);
     void buildBankFileMenu();
     QWidget *buildLeftPanel();
     QWidget *buildRightPanel();

@@ -233,7 +233,7 @@ long double TFrmPerTax::GetTaxRate(long double amount)
 {
     const tax::BracketHit hit = tax::lookupBracket(tax::incomeTaxBrackets(), amount);
     QuickDeduct = hit.quickDeduction;
-    LV_CessList->setCurrentItem(hit.row >= 0 ? LV_CessList->topLevelItem(hit.row) : nullptr);
+    tax::markBracket(LV_CessList, hit.row);
     return hit.rate;
 }
 
@@ -246,11 +246,16 @@ void TFrmPerTax::BBtn_CountClick()
         const tax::TaxFigures figures = tax::bonusTax(tax::incomeTaxBrackets(), bonus, income, t);
         if (figures.taxable)
             GetTaxRate(tax::bonusShare(bonus, income, t));
+        else
+            tax::markBracket(LV_CessList, -1);
         Edt_PerTax->setText(platform::formatFloat(QStringLiteral("#0.00"), figures.tax));
         return;
     }
     const tax::TaxFigures figures = tax::employeeBorneTax(tax::incomeTaxBrackets(), income, t);
     if (!figures.taxable) {
+        // No tax: the previous calculation's tax and bracket go.
+        Edt_PerTax->setText(platform::formatFloat(QStringLiteral("#0.00"), 0.0L));
+        tax::markBracket(LV_CessList, -1);
         platform::notice(QStringLiteral("提醒"), QStringLiteral("您的收入在【") + CbB_LevelSalary->currentText()
                                                      + QStringLiteral("】元以内") + QStringLiteral("\r")
                                                      + QStringLiteral("不用上税！"));

@@ -300,7 +300,7 @@ long double TFrmPerTaxExtra::GetExtraTaxRate(long double amount)
 {
     const tax::BracketHit hit = tax::lookupBracket(m_brackets, amount);
     QuickDeduct = hit.quickDeduction;
-    LV_CessList->setCurrentItem(hit.row >= 0 ? LV_CessList->topLevelItem(hit.row) : nullptr);
+    tax::markBracket(LV_CessList, hit.row);
     return hit.rate;
 }
 
@@ -312,6 +312,9 @@ void TFrmPerTaxExtra::BBtn_CountClick()
         Edt_PerTax->setText(platform::formatFloat(QStringLiteral("#0.00"), x * rate / 100 - QuickDeduct));
         return;
     }
+    // No tax: the previous calculation's result and bracket go.
+    Edt_PerTax->setText(platform::formatFloat(QStringLiteral("#0.00"), 0.0L));
+    tax::markBracket(LV_CessList, -1);
     platform::notice(QStringLiteral("提醒"), QStringLiteral("您的收入在【") + CbB_LevelSalary->currentText()
                                                  + QStringLiteral("】元以内") + QStringLiteral("\r")
                                                  + QStringLiteral("不用上税！"));

@@ -116,6 +116,16 @@ void paintOddRows(QTreeWidget *list, const QColor &colour)
             list->topLevelItem(r)->setBackground(c, colour);
 }
 
+void markBracket(QTreeWidget *list, int row)
+{
+    if (row >= 0 && row < list->topLevelItemCount()) {
+        list->setCurrentItem(list->topLevelItem(row));
+        return;
+    }
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+}
+
 } // namespace payroll::tax
 
 void RegisterTaxWindows()

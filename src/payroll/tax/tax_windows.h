@@ -55,6 +55,9 @@ QWidget *makeLeftPanel(QWidget *window);
 void placePanels(QWidget *window, QWidget *left, QWidget *right);
 // Paints every second row (the second, fourth, ...) of the list.
 void paintOddRows(QTreeWidget *list, const QColor &colour);
+// Marks the bracket a calculation used: row `row` of the list, or none
+// (below 0), so that no earlier calculation's bracket stays marked.
+void markBracket(QTreeWidget *list, int row);
 
 } // namespace payroll::tax
 

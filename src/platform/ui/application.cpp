@@ -44,11 +44,9 @@ bool Application::notify(QObject *receiver, QEvent *event)
 }
 
 namespace {
-QString programCaption()
-{
-    return QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Calvento")
-                                                            : QApplication::applicationDisplayName();
-}
+// Every error box says "错误", as the windows' own do; the program's name is
+// no caption a user reads as a failure.
+QString errorCaption() { return QStringLiteral("错误"); }
 
 // The failure being handled, when it brings its own message and that is the
 // text to show.
@@ -69,18 +67,18 @@ std::optional<ToldError> toldErrorInFlight(const QString &text)
 
 // A failure's own text may be an engine's or a library's English: it
 // follows a Chinese sentence then. A failure that brings its own message
-// shows it under "错误", its technical text as detail.
+// shows it, its technical text as detail.
 void showUnhandledError(const QString &text)
 {
     // Not a database failure: a failure met before it is not its cause.
     forgetRecentFailure();
     if (const std::optional<ToldError> told = toldErrorInFlight(text)) {
-        MessageRequest request{QStringLiteral("错误"), told->message(), DialogIcon::Error, Ok, NoButton};
+        MessageRequest request{errorCaption(), told->message(), DialogIcon::Error, Ok, NoButton};
         request.detail = told->detail();
         dialogs().message(request);
         return;
     }
-    notice(programCaption(), containsChinese(text) ? text : QStringLiteral("程序运行出错：") + text,
+    notice(errorCaption(), containsChinese(text) ? text : QStringLiteral("程序运行出错：") + text,
            DialogIcon::Error);
 }
 
@@ -92,7 +90,7 @@ void showUnhandledError(const DbError &error)
         showUnhandledError(error.engineText());
         return;
     }
-    MessageRequest request{programCaption(), explanation, DialogIcon::Error, Ok, NoButton};
+    MessageRequest request{errorCaption(), explanation, DialogIcon::Error, Ok, NoButton};
     request.detail = error.detail();
     dialogs().message(request);
 }

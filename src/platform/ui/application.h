@@ -21,7 +21,8 @@ public:
 // busy cursor shows (the application object turns this on).
 void showBusyCursorDuringLockWaits();
 
-// Shows the text of a failure nobody handled.
+// Shows the text of a failure nobody handled, under the caption "错误" as
+// every error box.
 void showUnhandledError(const QString &text);
 // Shows a database failure nobody handled: the cause in the user's words
 // when it is one the user can act on, with the engine's text as detail;

@@ -80,7 +80,9 @@ int widestValue(QAbstractItemView *view, int column)
     return widestRow < 0 ? 0 : view->sizeHintForIndex(model->index(widestRow, column, view->rootIndex())).width();
 }
 
-void widenValues(QAbstractItemView *view, QHeaderView *header, int extra)
+// `extra`: room the view takes in the first column only (`firstOnly`) or in
+// every column.
+void widenValues(QAbstractItemView *view, QHeaderView *header, int extra, bool firstOnly)
 {
     if (!view->model())
         return;
@@ -88,7 +90,7 @@ void widenValues(QAbstractItemView *view, QHeaderView *header, int extra)
     for (int c = 0; c < model->columnCount(view->rootIndex()); ++c) {
         if (header->isSectionHidden(c) || !holdsValues(model, view->rootIndex(), c))
             continue;
-        const int needed = widestValue(view, c) + (c == 0 ? extra : 0);
+        const int needed = widestValue(view, c) + (c == 0 || !firstOnly ? extra : 0);
         if (needed > header->sectionSize(c))
             header->resizeSection(c, needed);
     }
@@ -99,10 +101,14 @@ void widenValues(QAbstractItemView *view, QHeaderView *header, int extra)
 void widenValueColumnsToContent(QTreeView *view)
 {
     // The first column of a tree also holds the branch indentation.
-    widenValues(view, view->header(), view->rootIsDecorated() ? view->indentation() : 0);
+    widenValues(view, view->header(), view->rootIsDecorated() ? view->indentation() : 0, true);
 }
 
-void widenValueColumnsToContent(QTableView *view) { widenValues(view, view->horizontalHeader(), 0); }
+// A table draws its grid line inside the column, beside the cell.
+void widenValueColumnsToContent(QTableView *view)
+{
+    widenValues(view, view->horizontalHeader(), view->showGrid() ? 1 : 0, false);
+}
 
 void widenColumnsToContent(QTreeView *view) { widen(view, view->header()); }
 

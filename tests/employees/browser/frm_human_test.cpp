@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -140,6 +141,42 @@ TEST_F(BrowserTest, PagesOfADepartment)
         EXPECT_EQ(panel(5), "3 人");
         EXPECT_EQ(window->TB_PrivView->isEnabled(), s.prev) << s.button;
         EXPECT_EQ(window->Tbtn_NexView->isEnabled(), s.next) << s.button;
+    }
+}
+
+TEST_F(BrowserTest, EachDepartmentClickedNamesItselfInTheStatusLine)
+{
+    addEmployees(1, 2, "0101", 2);
+    addEmployees(3, 3, "02", 2);
+    open();
+    window->resize(1000, 700);
+    window->show();
+    window->tvDept->expandAll();
+    QCoreApplication::processEvents();
+    // As a mouse click changes the node: the current node first, then the selection.
+    const auto click = [this](const QString &text) {
+        QTreeWidgetItem *item = node(text);
+        window->tvDept->scrollToItem(item);
+        const QPoint at = window->tvDept->visualItemRect(item).center();
+        QWidget *viewport = window->tvDept->viewport();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &event);
+        }
+    };
+    struct Step {
+        const char *node;
+        const char *caption;
+        const char *count;
+    };
+    for (const Step &s : {Step{"全体员工", "全体员工人数", "3 人"}, Step{"财务部", "财务部人数", "2 人"},
+                          Step{"工厂", "工厂人数", "1 人"}, Step{"全体员工", "全体员工人数", "3 人"}}) {
+        SCOPED_TRACE(s.node);
+        click(QString::fromUtf8(s.node));
+        ASSERT_EQ(window->tvDept->currentItem(), node(QString::fromUtf8(s.node)));
+        EXPECT_EQ(panel(2), QString::fromUtf8(s.caption));
+        EXPECT_EQ(panel(3), QString::fromUtf8(s.count));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "platform/widgets/column_fit.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,11 +37,18 @@ TEST(ColumnFitTest, CardNumbersAreNeverCutOffAndWideColumnsKeepTheirWidth)
 }
 
 // Room the view leaves for a text inside a column: the focus frame's margin on
-// each side.
+// each side, and a table's grid line.
 int textRoom(const QAbstractItemView &view, int columnWidth)
 {
     const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
-    return columnWidth - 2 * margin;
+    const auto *table = qobject_cast<const QTableView *>(&view);
+    return columnWidth - 2 * margin - (table && table->showGrid() ? 1 : 0);
+}
+
+// The width a text takes as drawn, to the next whole pixel.
+int drawnWidth(const QAbstractItemView &view, const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(view.font()).horizontalAdvance(text)));
 }
 
 TEST(ColumnFitTest, ValueColumnsOpenToTheirWidestTextWordColumnsKeepTheirWidth)
@@ -93,15 +102,26 @@ TEST(ColumnFitTest, ValueColumnsOpenToTheirWidestTextWordColumnsKeepTheirWidth)
 TEST(ColumnFitTest, ValueColumnsOfATableAndAKeyColumnWithCheckBoxes)
 {
     const QString key = QStringLiteral("000123456789");
-    QTableWidget grid(1, 2);
-    grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("11010119850101123X")));
-    grid.setItem(0, 1, new QTableWidgetItem(QStringLiteral("张三")));
-    grid.setColumnWidth(0, 40);
-    grid.setColumnWidth(1, 40);
-    platform::widenValueColumnsToContent(&grid);
-    const QFontMetrics metrics(grid.font());
-    EXPECT_GE(textRoom(grid, grid.columnWidth(0)), metrics.horizontalAdvance(grid.item(0, 0)->text()));
-    EXPECT_EQ(grid.columnWidth(1), 40);
+    // Numbers of every width, so that one of them ends on a fraction of a pixel.
+    const QStringList values{QStringLiteral("11010119850101123X"), QStringLiteral("1988-05-01"),
+                             QStringLiteral("2020-01-01 00:00:00"), QStringLiteral("0123456789012345"),
+                             QStringLiteral("110101198805011234"), QStringLiteral("44030519901212001X"),
+                             QStringLiteral("3000"), QStringLiteral("12.345678")};
+    for (const bool gridLines : {true, false}) {
+        QTableWidget grid(1, int(values.size()) + 1);
+        grid.setShowGrid(gridLines);
+        for (int c = 0; c < values.size(); ++c) {
+            grid.setItem(0, c, new QTableWidgetItem(values[c]));
+            grid.setColumnWidth(c, 40);
+        }
+        grid.setItem(0, int(values.size()), new QTableWidgetItem(QStringLiteral("张三")));
+        grid.setColumnWidth(int(values.size()), 40);
+        platform::widenValueColumnsToContent(&grid);
+        for (int c = 0; c < values.size(); ++c)
+            EXPECT_GE(textRoom(grid, grid.columnWidth(c)), drawnWidth(grid, values[c]))
+                << values[c].toStdString() << " grid lines " << gridLines;
+        EXPECT_EQ(grid.columnWidth(int(values.size())), 40);
+    }
 
     QTreeWidget list;
     list.setColumnCount(2);
@@ -110,7 +130,7 @@ TEST(ColumnFitTest, ValueColumnsOfATableAndAKeyColumnWithCheckBoxes)
     list.setColumnWidth(0, 40);
     platform::widenValueColumnsToContent(&list);
     const int box = list.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list);
-    EXPECT_GE(textRoom(list, list.columnWidth(0)) - box - list.indentation(), metrics.horizontalAdvance(key));
+    EXPECT_GE(textRoom(list, list.columnWidth(0)) - box - list.indentation(), QFontMetrics(list.font()).horizontalAdvance(key));
 }
 
 } // namespace
