@@ -5,8 +5,13 @@
 #include "platform/clock.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
+#include "core/layouts/grid_workbook_export.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_renderer.h"
+#include "platform/spreadsheet/spreadsheet_viewer.h"
+#include "platform/spreadsheet/workbook_reader.h"
 #include "support/data_module_fixture.h"
+#include "support/grid_print_reading.h"
 #include "support/refused_writes.h"
 
 #include <QAction>
@@ -23,6 +28,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -484,6 +490,127 @@ TEST_F(InsuranceDataWindowTest, ViewSearchTotalsAndPrintFollowTheChosenNodeAndPe
     window->SBtn_SearchClick();
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(window->StatusCount->text(), "1 条记录");
+}
+
+} // namespace
+
+
+namespace {
+
+// Persons with names of four and five characters and ten-digit bases, whose
+// dues run to ten digits before the point.
+class InsuranceDataPrintTest : public InsuranceDataWindowTest {
+protected:
+    void SetUp() override
+    {
+        InsuranceDataWindowTest::SetUp();
+        Rates wide = Full;
+        wide.base = 1234567890;
+        wide.houseBase = 1234567890;
+        person(7, "欧阳修文", "0001", "在保", "SB00000007", wide);
+        Rates noLabour = wide; // a due of nothing, which the list shows as ".00"
+        noLabour.labourP = 0;
+        person(8, "司马长孙慕", "0001", "在保", "SB00000008", noLabour);
+        generate(2026, 1);
+        open();
+        window->TV_left->setCurrentItem(node("总部"));
+        viewPeriod(2026, 1, 2026, 1);
+        window->SBtn_ViewInsData->trigger();
+    }
+};
+
+// The words the PDF prints inside a cell, grouped by the line they stand on.
+QStringList linesIn(const std::vector<report_pdf_reading::PdfWord> &words, int page, const QRectF &cell)
+{
+    std::vector<const report_pdf_reading::PdfWord *> inside;
+    for (const report_pdf_reading::PdfWord &w : words)
+        if (w.page == page && cell.contains(w.box.center()))
+            inside.push_back(&w);
+    std::sort(inside.begin(), inside.end(), [](const auto *a, const auto *b) { return a->box.top() < b->box.top(); });
+    QStringList lines;
+    double top = -100;
+    for (const report_pdf_reading::PdfWord *w : inside) {
+        if (w->box.top() > top + 3) {
+            lines << QString();
+            top = w->box.top();
+        }
+        lines.last() += w->text;
+    }
+    return lines;
+}
+
+TEST_F(InsuranceDataPrintTest, NamesOfFourCharactersStandOnOneLineAcrossAndUpright)
+{
+    ASSERT_EQ(rows(), 4);
+    QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP_REPORT_PDF"));
+    for (const platform::Orientation orientation : {platform::Orientation::Landscape, platform::Orientation::Portrait}) {
+        SCOPED_TRACE(int(orientation));
+        platform::GridReportSpec spec = window->printSpec();
+        spec.setup.orientation = orientation;
+        const platform::LaidOutReport report = platform::layoutGridReport(spec);
+        const QString file = dir.filePath(QStringLiteral("dues%1.pdf").arg(int(orientation)));
+        ASSERT_TRUE(platform::writeReportPdf(report, file));
+        const std::vector<report_pdf_reading::PdfWord> words = report_pdf_reading::words(file);
+        if (words.empty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        const grid_print_reading::ReadGrid grid = grid_print_reading::read(report, words);
+        EXPECT_EQ(grid.faults, QStringList());
+        EXPECT_EQ(grid.captions().value(1), "投保人");
+        QMap<QString, QStringList> names;
+        for (int p = 0; p < report.pageCount(); ++p)
+            for (const platform::PlacedObject *cell : report.pages[size_t(p)].findAll(QStringLiteral("Cell1")))
+                if (cell->band == platform::BandKind::Detail)
+                    names.insert(QString(cell->text).remove(u'\n'), linesIn(words, p, cell->rect));
+        EXPECT_EQ(names.value("张三"), QStringList({"张三"}));
+        EXPECT_EQ(names.value("欧阳修文"), QStringList({"欧阳修文"}));
+        EXPECT_EQ(names.value("司马长孙慕").join(QString()), "司马长孙慕") << "a longer name breaks, whole";
+        EXPECT_EQ(grid.value(2, 5), "775308634.92");
+    }
+}
+
+TEST_F(InsuranceDataPrintTest, TheWorkbookSavedFromThePreviewHoldsTheAmountsAsNumbers)
+{
+    platform::RecordingWorkbookOpener opener;
+    grid_print::installGridWorkbookExport();
+    window->TBtn_Print->trigger();
+    ASSERT_NE(window->preview(), nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("社保数据.xlsx"));
+    EXPECT_TRUE(window->preview()->exportSpreadsheet(file));
+    window->preview()->close();
+    platform::setGridSpreadsheetExporter({});
+
+    const std::unique_ptr<platform::WorkbookReader> workbook = platform::openWorkbook(file);
+    const platform::SheetContent &sheet = workbook->firstSheet();
+    // The caption row, then the rows as the list shows them.
+    int header = 1;
+    while (header <= sheet.lastRow() && sheet.text(header, 1) != "No")
+        ++header;
+    ASSERT_LE(header, sheet.lastRow());
+    EXPECT_EQ(sheet.text(header, 2), "投保人");
+    EXPECT_EQ(sheet.lastRow(), header + 4);
+    const QAbstractItemModel *grid = window->DBG_SocData->model();
+    bool zeroShown = false;
+    for (int r = 0; r < 4; ++r) {
+        const int row = header + 1 + r;
+        EXPECT_EQ(sheet.cell(row, 2).kind, platform::SheetCell::Kind::Text) << "the name";
+        EXPECT_EQ(sheet.text(row, 2), grid->index(r, 0).data().toString());
+        EXPECT_EQ(sheet.cell(row, 3).kind, platform::SheetCell::Kind::Text) << "the insurance number";
+        for (int c = 2; c < grid->columnCount(); ++c) {
+            SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(r).arg(c).toStdString());
+            const QString shown = grid->index(r, c).data().toString();
+            const platform::SheetCell &cell = sheet.cell(row, c + 2);
+            if (shown.isEmpty()) {
+                EXPECT_TRUE(cell.isEmpty());
+                continue;
+            }
+            ASSERT_EQ(cell.kind, platform::SheetCell::Kind::Number) << shown.toStdString();
+            EXPECT_NEAR(cell.number, shown.toDouble(), 0.001);
+            zeroShown = zeroShown || shown == ".00";
+        }
+    }
+    EXPECT_TRUE(zeroShown) << "a due of nothing was among them";
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST(GridColumns, AFigureWidensToItsWidestValueTakingRoomFromTheTexts)
     EXPECT_NEAR(fit.widths[0], fit.widths[1], 0.01);
 }
 
-TEST(GridColumns, TextsGiveRoomDownToThreeCharactersAndTheirWidestWord)
+TEST(GridColumns, TextsGiveRoomDownToThreeCharactersOrFourOfTheirsAndTheirWidestWord)
 {
     const double threeCharacters = measureTextWidth("字字字", kCell) + 2 * kPadding + 1.5;
     const QList<GridColumnTexts> columns{
@@ -80,9 +80,15 @@ TEST(GridColumns, TextsGiveRoomDownToThreeCharactersAndTheirWidestWord)
         column("实发", 10, {"1234567890.12"}),
         column("应发", 10, {"1234567890.12"}),
         column("扣款", 10, {"1234567890.12"}),
+        column("性别", 100, {"男", "女"}),
     };
     const GridColumnFit fit = fitGridColumns(columns, 450, true, kCell, kCaption, kPadding);
-    EXPECT_NEAR(fit.widths[0], threeCharacters, 0.01);
+    // The name keeps four characters on a line at the sheet's scale.
+    ReportFont scaled = kCell;
+    scaled.pointSize *= fit.plan.scale;
+    EXPECT_GE(fit.widths[0] * fit.plan.scale, measureTextWidth("欧阳司马", scaled) + 2 * kPadding * fit.plan.scale);
+    EXPECT_LT(fit.widths[0], threeCharacters + 2 * measureTextWidth("字", kCell));
+    EXPECT_NEAR(fit.widths[6], threeCharacters, 0.01);
     EXPECT_GE(fit.widths[1], measureTextWidth("someone.with.a.long.address@example.com", kCell) + 2 * kPadding);
     // A column narrower than three characters keeps what it was given.
     EXPECT_LT(fit.widths[2], threeCharacters);
@@ -92,6 +98,25 @@ TEST(GridColumns, TextsGiveRoomDownToThreeCharactersAndTheirWidestWord)
     EXPECT_LT(fit.plan.scale, 1.0);
     EXPECT_EQ(fit.plan.pages.size(), 1);
     EXPECT_NEAR(sum(fit.widths) * fit.plan.scale, 450, 0.01);
+}
+
+TEST(GridColumns, ANameOfFourCharactersStandsOnOneLineWhateverWidthTheGridShows)
+{
+    // A name column shown as narrow as its caption, beside the widest amounts.
+    for (const double printable : {1047.0, 718.0}) {
+        SCOPED_TRACE(printable);
+        QList<GridColumnTexts> columns{column("投保人", 41, {"张三", "欧阳修文", "李"}),
+                                       column("性别", 20, {"男", "女", "男"})};
+        for (int i = 0; i < 17; ++i)
+            columns << column(QStringLiteral("养老/单位%1").arg(i), 80, {"1234570239.66", ".00", "12.50"});
+        const GridColumnFit fit = fitGridColumns(columns, printable, true, kCell, kCaption, kPadding);
+        const double scale = fit.plan.scale;
+        ReportFont scaled = kCell;
+        scaled.pointSize *= scale;
+        EXPECT_GE(fit.widths[0] * scale, measureTextWidth("欧阳修文", scaled) + 2 * kPadding * scale);
+        EXPECT_GE(fit.widths[1] * scale, measureTextWidth("男", scaled) + 2 * kPadding * scale);
+        EXPECT_LT(fit.widths[1], measureTextWidth("字字", kCell) + 2 * kPadding) << "no wider than its values ask";
+    }
 }
 
 TEST(GridColumns, BelowTheReadableSizeColumnsGoOnAcrossWithTheRepeatedOnes)

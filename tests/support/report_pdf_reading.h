@@ -78,4 +78,16 @@ inline std::vector<PdfWord> words(const QString &file)
     return found;
 }
 
+// The heights of the words of the page whose middle stands in the box. The
+// words of one font face stand as high as their size: texts printed in one
+// size read back with one height.
+inline std::vector<double> wordHeightsIn(const std::vector<PdfWord> &words, int page, const QRectF &box)
+{
+    std::vector<double> heights;
+    for (const PdfWord &w : words)
+        if (w.page == page && box.contains(w.box.center()))
+            heights.push_back(w.box.height());
+    return heights;
+}
+
 } // namespace report_pdf_reading

@@ -40,10 +40,12 @@ void writeSheet(platform::Worksheet &sheet, const SheetContent &content)
     for (const QVariantList &row : content.rows) {
         for (int c = 0; c < row.size(); ++c) {
             const QVariant &v = row.at(c);
+            // A text as the list shows it is read as a spreadsheet reads a
+            // typed value: amounts become numbers, ID card and bank numbers stay text.
             if (isNumber(v))
                 sheet.setNumber(line, c + 1, v.toDouble());
             else if (!v.isNull() && !v.toString().isEmpty())
-                sheet.setText(line, c + 1, v.toString());
+                sheet.setValue(line, c + 1, v.toString());
         }
         ++line;
     }

@@ -37,13 +37,16 @@ struct GridColumnFit {
 };
 
 // How a grid's columns go across the paper. Each column starts as wide as the
-// grid shows it, a figure column as wide as its widest value, no column
-// narrower than its widest unbreakable word. Columns narrower than the paper
-// are stretched to fill it when asked; wider ones take room from the text
-// columns, down to three characters. When the columns are still wider than the
-// paper, the whole sheet is scaled down by one factor; below the smallest
-// readable size the columns go on over pages across, the repeated ones on
-// each, the texts as wide as the grid shows them (see planColumns).
+// grid shows it, a figure column as wide as its widest value, a text column as
+// wide as its widest value up to four characters (a name of four characters
+// stands on one line), no column narrower than its widest unbreakable word.
+// Columns narrower than the paper are stretched to fill it when asked; wider
+// ones take room from the text columns down to what these hold on one line,
+// or down to three characters where holding it alone would send the columns
+// over pages across. When the columns are still wider than the paper, the
+// whole sheet is scaled down by one factor; below the smallest readable size
+// the columns go on over pages across, the repeated ones on each, the texts at
+// their starting widths (see planColumns).
 // `padding` is the space on either side of a cell's text.
 GridColumnFit fitGridColumns(const QList<GridColumnTexts> &columns, double printableWidth, bool stretch,
                              const ReportFont &cellFont, const ReportFont &captionFont, double padding);

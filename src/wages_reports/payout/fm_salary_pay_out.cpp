@@ -112,14 +112,6 @@ QStringList monthEntries()
     return months;
 }
 
-platform::ReportObject memo(const QRectF &rect, const QString &text)
-{
-    platform::ReportFont font;
-    font.pointSize = 9;
-    font.bold = true;
-    return platform::ReportObject::textObject(QString(), rect, text, font);
-}
-
 } // namespace
 
 TFmSalaryPayOut::TFmSalaryPayOut(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -596,12 +588,11 @@ std::optional<platform::TemplateRequest> TFmSalaryPayOut::PayoutReportRequest(in
         statement = payout::payableStatement(*period, TDMhrms::TreeNodeCode(DeptNoList, node),
                                              mode == 0 ? payout::DeptScope::Exact : payout::DeptScope::Subtree);
         request.pages = {2};
-        request.addedObjects.emplace_back(
-            2, memo(QRectF(138, 88, 200, 18),
-                    SpinEditYear1->text() + QStringLiteral("年") + CoBoxMonth1->currentText() + QStringLiteral("月 到 ")
-                        + SpinEditYear2->text() + QStringLiteral("年") + CoBoxMonth2->currentText()
-                        + QStringLiteral("月")));
-        request.addedObjects.emplace_back(2, memo(QRectF(580, 113, 110, 18), CurrentUser));
+        request.texts.insert(QStringLiteral("PayoutPeriod"),
+                             SpinEditYear1->text() + QStringLiteral("年") + CoBoxMonth1->currentText()
+                                 + QStringLiteral("月 到 ") + SpinEditYear2->text() + QStringLiteral("年")
+                                 + CoBoxMonth2->currentText() + QStringLiteral("月"));
+        request.texts.insert(QStringLiteral("PayoutMaker"), CurrentUser);
         request.title = QStringLiteral("员工工资发放汇总表");
     } else {
         if (LV_PayList->topLevelItemCount() == 0) {
@@ -610,7 +601,7 @@ std::optional<platform::TemplateRequest> TFmSalaryPayOut::PayoutReportRequest(in
         }
         statement = payout::searchStatement(CB_Condition->currentText());
         request.pages = {3};
-        request.addedObjects.emplace_back(3, memo(QRectF(868, 120, 150, 18), CurrentUser));
+        request.texts.insert(QStringLiteral("PayoutMaker"), CurrentUser);
         request.title = QStringLiteral("员工工资发放记录表");
     }
     platform::BusyCursor busy;

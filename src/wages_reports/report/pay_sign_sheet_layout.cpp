@@ -92,16 +92,20 @@ void addPageHeader(ReportBand &header, const PaySignSheetRequest &r, double prin
     header.add(frameShape(QStringLiteral("HeadingRow"), 5, HeadingRowTop, 731, HeadingRowHeight, menuColour()));
 }
 
+// The values of a row and the total print in one size over the sheet: this
+// one, or the largest below it at which each of them fits.
+const platform::ReportFont ValueFont = songFont(8);
+
 void addColumns(const SignSheetDesign &design, ReportBand &header, ReportBand &detail, const QString &mask)
 {
-    const platform::ReportFont small = songFont(8);
+    const platform::ReportFont &small = ValueFont;
     detail.add(frameShape(QStringLiteral("RowFrame"), 4, RowFrameTop, 732, RowFrameHeight));
     for (const SignColumn &c : design.columns) {
         header.add(fixedLabel(QString(), c.headingLeft, HeadingTop, c.headingWidth, c.caption, small,
                               c.headingAlignment));
         if (!c.field.isEmpty())
-            detail.add(dataText(c.field, c.valueLeft, ValueTop, c.valueWidth, c.field, small, c.valueAlignment,
-                                c.masked ? mask : QString()));
+            detail.add(asValue(dataText(c.field, c.valueLeft, ValueTop, c.valueWidth, c.field, small,
+                                        c.valueAlignment, c.masked ? mask : QString())));
     }
     detail.add(fixedLabel(QStringLiteral("ReceiptDate"), 653, ValueTop, 82, QStringLiteral("    年  月  日"), small));
     for (const double left : design.rules) {
@@ -110,12 +114,16 @@ void addColumns(const SignSheetDesign &design, ReportBand &header, ReportBand &d
     }
 }
 
+// The total prints in the size of the values above it, on the line of its
+// caption, where the designed ten-point total stood.
 void addSummary(ReportBand &summary, const QString &mask)
 {
     const platform::ReportFont ten = songFont(10);
     summary.add(frameShape(QStringLiteral("TotalRow"), 4, -1, 732, 23, platform::colourFromExcel(TotalRowColour)));
     summary.add(fixedLabel(QStringLiteral("TotalCaption"), 455, 3, 0, QStringLiteral("合  计"), ten));
-    summary.add(dataText(QStringLiteral("Total"), 504, 2, 78, QStringLiteral("SUM(ftotal)"), ten, Qt::AlignRight, mask));
+    const double totalTop = 2 + (lineHeight(ten) - lineHeight(ValueFont)) / 2;
+    summary.add(asValue(dataText(QStringLiteral("Total"), 504, totalTop, 78, QStringLiteral("SUM(ftotal)"), ValueFont,
+                                 Qt::AlignRight, mask)));
 }
 
 } // namespace

@@ -16,7 +16,9 @@ class Database;
 // The pay sign-off sheets (工资发放签领单): one row per employee with the net
 // pay and empty cells for the signature and the date of receipt, A4
 // portrait. Kind 0 (QuickRep_Pay) shows the ID card and the bank account,
-// kind 1 (QuickRep_Pay2) the department and the post.
+// kind 1 (QuickRep_Pay2) the department and the post. The values of the rows
+// and the total print in one size over the sheet: the designed one, or the
+// largest below it at which each of them fits its cell.
 namespace wages_reports {
 
 enum class PaySignKind { Bank = 0, Dept = 1 };

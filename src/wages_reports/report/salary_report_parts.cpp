@@ -127,6 +127,12 @@ double extraWidthFor(const QHash<QString, double> &valueWidths, const QString &f
 
 const QString kValueFitGroup = QStringLiteral("values");
 
+platform::ReportObject asValue(platform::ReportObject object)
+{
+    object.fitGroup = kValueFitGroup;
+    return object;
+}
+
 ColumnObjects::ColumnObjects(int fontSize, QString numberMask)
     : m_font(songFont(fontSize)), m_mask(std::move(numberMask))
 {
@@ -141,18 +147,14 @@ platform::ReportObject ColumnObjects::heading(const QString &name, double left, 
 platform::ReportObject ColumnObjects::value(const QString &name, double left, double top, double width,
                                             const QString &field, bool masked) const
 {
-    platform::ReportObject o = dataText(name, left, top, width, field, m_font, Qt::AlignRight, masked ? m_mask : QString());
-    o.fitGroup = kValueFitGroup;
-    return o;
+    return asValue(dataText(name, left, top, width, field, m_font, Qt::AlignRight, masked ? m_mask : QString()));
 }
 
 platform::ReportObject ColumnObjects::total(const QString &name, double left, double top, double width,
                                             const QString &field) const
 {
-    platform::ReportObject o = dataText(name, left, top, width, QStringLiteral("Sum(") + field + QLatin1Char(')'),
-                                        m_font, Qt::AlignRight, m_mask);
-    o.fitGroup = kValueFitGroup;
-    return o;
+    return asValue(dataText(name, left, top, width, QStringLiteral("Sum(") + field + QLatin1Char(')'), m_font,
+                            Qt::AlignRight, m_mask));
 }
 
 platform::ReportObject ColumnObjects::rule(double left, double top, double height) const

@@ -62,6 +62,9 @@ double extraWidthFor(const QHash<QString, double> &valueWidths, const QString &f
 // whatever their headings do.
 extern const QString kValueFitGroup;
 
+// The object made one of the print's values: of the value fit group.
+platform::ReportObject asValue(platform::ReportObject object);
+
 // The objects generated for each printed column, all in the print's font
 // size and number mask: the heading, the value and the total of a column and
 // the rules between columns. Every layout makes them here.

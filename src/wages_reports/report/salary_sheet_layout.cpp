@@ -269,15 +269,11 @@ void addPageHeader(ReportBand &header, const SheetGeometry &g, double printableW
 void addDetail(ReportBand &detail, const SheetGeometry &g, const platform::ReportFont &valueFont)
 {
     detail.add(frameShape(QStringLiteral("QRShape3"), FrameLeft, 0, g.frameWidth, g.h));
-    platform::ReportObject number = dataText(QStringLiteral("QRDBText1"), NumberValueLeft, ValueTop, 50,
-                                             QStringLiteral("sEmplyNo"), valueFont, Qt::AlignRight);
-    number.fitGroup = kValueFitGroup;
-    detail.add(number);
+    detail.add(asValue(dataText(QStringLiteral("QRDBText1"), NumberValueLeft, ValueTop, 50, QStringLiteral("sEmplyNo"),
+                                valueFont, Qt::AlignRight)));
     detail.add(ruleShape(QStringLiteral("QRShape8"), NumberRuleLeft, ValueRuleTop, g.h));
-    platform::ReportObject name =
-        dataText(QStringLiteral("QRDBText2"), NameValueLeft, 5, 55, QStringLiteral("sName"), valueFont, Qt::AlignHCenter);
-    name.fitGroup = kValueFitGroup;
-    detail.add(name);
+    detail.add(asValue(
+        dataText(QStringLiteral("QRDBText2"), NameValueLeft, 5, 55, QStringLiteral("sName"), valueFont, Qt::AlignHCenter)));
     detail.add(ruleShape(QStringLiteral("QRShape6"), NameRuleLeft, ValueRuleTop, g.h));
 }
 

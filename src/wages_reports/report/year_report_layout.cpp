@@ -53,7 +53,7 @@ platform::ReportObject numberText(const QString &name, double left, double top, 
 {
     platform::ReportObject o = dataText(name, left, top, width, QString(), font, Qt::AlignRight, kMask);
     o.text = expressionText(expression);
-    return o;
+    return asValue(o);
 }
 
 void addRules(ReportBand &band, double top)
@@ -87,15 +87,16 @@ void addDetail(ReportBand &detail, const YearReportSettings &s)
 {
     const platform::ReportFont small = songFont(8);
     detail.add(frameShape(QStringLiteral("RowFrame"), TableLeft, 0, TableWidth, RowHeight));
-    detail.add(dataText(QStringLiteral("QRLabel27"), CaptionLeft, TextTop, CaptionWidth, kCaptionField, small,
-                        Qt::AlignRight));
+    detail.add(asValue(dataText(QStringLiteral("QRLabel27"), CaptionLeft, TextTop, CaptionWidth, kCaptionField,
+                                small, Qt::AlignRight)));
     for (int m = 0; m < 12; ++m) {
         const QString field = s.monthFields.value(m).trimmed();
         const QString name = QStringLiteral("QRDBText") + QString::number(m + 6);
         if (field.isEmpty())
             detail.add(fixedLabel(name, MonthValueLefts[m], TextTop, MonthWidth, QString(), small, Qt::AlignRight));
         else
-            detail.add(dataText(name, MonthValueLefts[m], TextTop, MonthWidth, field, small, Qt::AlignRight, kMask));
+            detail.add(
+                asValue(dataText(name, MonthValueLefts[m], TextTop, MonthWidth, field, small, Qt::AlignRight, kMask)));
     }
     detail.add(numberText(QStringLiteral("QRExpr0"), TotalLeft, TextTop, TotalWidth, s.expressions.value(0), small));
     addRules(detail, 0);

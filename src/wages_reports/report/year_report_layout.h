@@ -12,7 +12,9 @@
 // department or per year with a caption, twelve month values and the row
 // total, then the month totals and the grand total. Its callers set the
 // captions, the month fields and the expressions; every number prints with
-// the fixed mask "0.00". Its data set is "AQMaster".
+// the fixed mask "0.00". The row captions, the values and the totals print
+// in one size over the report: the designed one, or the largest below it at
+// which each of them fits its cell. Its data set is "AQMaster".
 namespace wages_reports {
 
 // The caption of a row (QRExpr0Print): "本部直属" for the first row of the

@@ -2,7 +2,11 @@
 #include "support/test_environment.h"
 #include "payout_fixture.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_renderer.h"
+#include "platform/report/report_template.h"
 #include "platform/text/gbk.h"
+#include "support/report_pdf_reading.h"
+#include "support/report_wholeness.h"
 #include "wages_reports/payout/fm_pay_out_rec.h"
 #include "wages_reports/payout/fm_salary_pay_out.h"
 #include "wages_reports/payout/payout_reads.h"
@@ -22,6 +26,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
 #include <functional>
@@ -117,11 +122,11 @@ protected:
             panels << w.statusText(i);
         return panels;
     }
-    // A text the window put on the page at a paper position.
-    static const platform::PlacedObject *addedMemo(const platform::LaidOutPage &page, const QString &text)
+    // A text of the page's title band.
+    static const platform::PlacedObject *titleText(const platform::LaidOutPage &page, const QString &text)
     {
         for (const platform::PlacedObject &o : page.objects)
-            if (o.band == platform::BandKind::Overlay && o.text == text)
+            if (o.band == platform::BandKind::Title && o.text == text)
                 return &o;
         return nullptr;
     }
@@ -408,14 +413,11 @@ TEST_F(SalaryPayOutTest, ThePrintsTakeTheDepartmentAsAskedOnlyTheirPageAndTheAdd
     ASSERT_EQ(report.pageCount(), 1);
     const platform::LaidOutPage &page = report.pages[0];
     EXPECT_EQ(page.sourcePage, 2);
-    const platform::PlacedObject *period = addedMemo(page, "2006年01月 到 2006年03月");
+    const platform::PlacedObject *period = titleText(page, "2006年01月 到 2006年03月");
     ASSERT_NE(period, nullptr);
-    EXPECT_EQ(period->rect, QRectF(138, 88, 200, 18));
     EXPECT_EQ(period->font.pointSize, 9);
     EXPECT_TRUE(period->font.bold);
-    const platform::PlacedObject *user = addedMemo(page, "admin");
-    ASSERT_NE(user, nullptr);
-    EXPECT_EQ(user->rect, QRectF(580, 113, 110, 18));
+    ASSERT_NE(titleText(page, "admin"), nullptr);
     EXPECT_NE(page.findText("1300.00"), nullptr) << "李四's unpaid rest";
     EXPECT_NE(page.findText("650.00"), nullptr) << "王五's unpaid rest";
     EXPECT_NE(page.findText("2300.00"), nullptr) << "the payable total";
@@ -430,9 +432,7 @@ TEST_F(SalaryPayOutTest, ThePrintsTakeTheDepartmentAsAskedOnlyTheirPageAndTheAdd
     ASSERT_EQ(records->report().pageCount(), 1);
     const platform::LaidOutPage &list = records->report().pages[0];
     EXPECT_EQ(list.sourcePage, 3);
-    const platform::PlacedObject *maker = addedMemo(list, "admin");
-    ASSERT_NE(maker, nullptr);
-    EXPECT_EQ(maker->rect, QRectF(868, 120, 150, 18));
+    ASSERT_NE(titleText(list, "admin"), nullptr);
     EXPECT_NE(list.findText("1399.00"), nullptr) << "the total of 李四's payouts";
 }
 
@@ -459,6 +459,78 @@ TEST_F(SalaryPayOutTest, APrintWithoutItsListOrTemplateSaysSo)
     w->MMN_3->trigger();
     EXPECT_TRUE(dialogs.last().text.contains("Hrms.frf")) << dialogs.last().text.toStdString();
     EXPECT_EQ(w->preview(), nullptr);
+}
+
+// Where the words of the text stand in the PDF, read from the words of its
+// page in order.
+std::vector<QRectF> wordsOf(const std::vector<report_pdf_reading::PdfWord> &words, int page, const QString &text)
+{
+    const QString wanted = report_wholeness::squeezed(text);
+    for (size_t first = 0; first < words.size(); ++first) {
+        QString read;
+        std::vector<QRectF> boxes;
+        for (size_t w = first; w < words.size() && words[w].page == page && read.size() < wanted.size(); ++w) {
+            read += report_wholeness::squeezed(words[w].text);
+            boxes.push_back(words[w].box);
+        }
+        if (words[first].page == page && read == wanted)
+            return boxes;
+    }
+    return {};
+}
+
+TEST_F(SalaryPayOutTest, ThePeriodAndTheUserPrintOnceClearOfTheTitleAndTheRows)
+{
+    // Enough employees for a second page of each print.
+    for (int i = 0; i < 70; ++i) {
+        addEmployee(100 + i, QStringLiteral("E%1").arg(100 + i), QStringLiteral("员工%1").arg(i), "01", "总部");
+        addSalary(100 + i, "2006-02", 1234.5 + i);
+        addPayout(100 + i, QStringLiteral("员工%1").arg(i), "2006-01", "2006-02", 10);
+    }
+    dm().SetRegValue("mycompanyName", "华东集团有限公司");
+    auto w = listed("01");
+    QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP_REPORT_PDF"));
+    w->RadioButton2->click();
+    w->CB_Condition->setCurrentText("");
+    w->BitBtn1->click(); // the found payouts, for the records print
+    struct Print {
+        const char *title;
+        int mode;
+        QStringList added;
+    } prints[] = {
+        {"员工工资发放汇总表", 1, {"2006年01月 到 2006年03月", "admin"}},
+        {"员工工资发放记录表", -1, {"admin"}},
+    };
+    for (const Print &print : prints) {
+        SCOPED_TRACE(print.title);
+        const std::optional<platform::TemplateRequest> request = w->PayoutReportRequest(print.mode);
+        ASSERT_TRUE(request.has_value());
+        const platform::LaidOutReport report = platform::prepareTemplateReport(*request).layout();
+        ASSERT_GE(report.pageCount(), 2);
+        for (const QString &text : print.added) {
+            EXPECT_NE(titleText(report.pages.front(), text), nullptr) << text.toStdString();
+            for (int p = 1; p < report.pageCount(); ++p)
+                for (const platform::PlacedObject &o : report.pages[size_t(p)].objects)
+                    EXPECT_FALSE(o.text == text && o.band != platform::BandKind::Detail)
+                        << text.toStdString() << " again on page " << p + 1;
+        }
+        const QString file = dir.filePath(QString::fromUtf8(print.title) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(platform::writeReportPdf(report, file));
+        const std::vector<report_pdf_reading::PdfWord> words = report_pdf_reading::words(file);
+        if (words.empty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        EXPECT_EQ(report_wholeness::brokenStrings(report, words), QStringList());
+        const std::vector<QRectF> title = wordsOf(words, 0, QString::fromUtf8(print.title));
+        ASSERT_FALSE(title.empty());
+        for (const QString &text : print.added) {
+            const std::vector<QRectF> added = wordsOf(words, 0, text);
+            ASSERT_FALSE(added.empty()) << text.toStdString();
+            for (const QRectF &a : added)
+                for (const QRectF &t : title)
+                    EXPECT_FALSE(a.intersects(t)) << text.toStdString() << " runs into the title";
+        }
+    }
 }
 
 TEST_F(SalaryPayOutTest, TheQuickSearchLocatesByPinyinInThePagesListAndEnterGoesThere)
@@ -505,3 +577,4 @@ TEST_F(SalaryPayOutTest, TheResourceTreeOpensOneMaximisedWindowThatForgetsItself
 }
 
 } // namespace
+

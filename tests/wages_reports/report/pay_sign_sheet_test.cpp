@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_renderer.h"
+#include "platform/report/text_fit.h"
 #include "platform/spreadsheet/spreadsheet_names.h"
 #include "wages_reports/report/fm_salary_rep.h"
 #include "wages_reports/report/pay_sign_sheet_layout.h"
@@ -15,6 +17,8 @@
 #include "support/report_pdf_reading.h"
 #include "salary_report_model_reading.h"
 #include "report_form_fixture.h"
+#include "support/report_wholeness.h"
+#include "value_size_reading.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +29,7 @@
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace salary_report_reading;
 using platform::BandKind;
@@ -177,6 +182,46 @@ TEST(PaySignSheetLayout, TheColumnsStandWhereDesignedWithTheirFieldsRulesAndBlan
     EXPECT_EQ(wages_reports::paySignKindOf(1), PaySignKind::Dept);
     EXPECT_FALSE(wages_reports::paySignKindOf(2).has_value());
     EXPECT_FALSE(wages_reports::paySignKindOf(-1).has_value());
+}
+
+// The widest values a company has: a ten-digit net pay, a long bank name,
+// department and post, an ID card ending in X, a 19-digit bank account.
+platform::DataSet wideEmployees()
+{
+    platform::DataSet rows({"sEmplyNo", "sName", "sIDCard", "sBankName", "sBankNo", "sDept", "sTitle", "ftotal"}, {});
+    rows.appendRow({"A001", "欧阳修文", "11010119900101123X", "中国工商银行", "6222020200112233445",
+                    "集团公司华东区域销售一部", "销售部经理助理", 1234567890.12});
+    rows.appendRow({"A002", "张三", "110101199001011234", "工行", "6222000011112222", "财务部", "会计", 12345.25});
+    return rows;
+}
+
+TEST(PaySignSheetLayout, EveryValueAndTheTotalPrintInOneSizeReadBackFromThePdf)
+{
+    const QStringList values{"sEmplyNo", "sName", "sIDCard", "sBankName", "sBankNo", "sDept", "sTitle", "ftotal", "Total"};
+    QTemporaryDir dir;
+    for (const PaySignKind kind : {PaySignKind::Bank, PaySignKind::Dept}) {
+        SCOPED_TRACE(int(kind));
+        wages_reports::PaySignSheetRequest r = request(kind);
+        r.numberMask = QStringLiteral("0.00");
+        platform::ReportData data;
+        data.bind(QStringLiteral("AQMaster"), wideEmployees());
+        const platform::LaidOutReport report = platform::layoutReport(wages_reports::layoutPaySignSheet(r), data);
+        ASSERT_EQ(report.pageCount(), 1);
+        EXPECT_EQ(textOf(report.pages.front(), "Total"), "1234580235.37");
+        const std::set<double> sizes = value_size_reading::laidOutSizes(report, values);
+        EXPECT_EQ(sizes.size(), 1u) << "one size for the values and the total";
+        EXPECT_GE(*sizes.begin(), platform::kMinimumReadablePointSize);
+
+        const QString file = dir.filePath(QStringLiteral("sign%1.pdf").arg(int(kind)));
+        ASSERT_TRUE(platform::writeReportPdf(report, file));
+        const std::vector<report_pdf_reading::PdfWord> words = report_pdf_reading::words(file);
+        if (words.empty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        EXPECT_EQ(report_wholeness::brokenStrings(report, words), QStringList());
+        const value_size_reading::ReadSizes read = value_size_reading::read(report, values, words);
+        EXPECT_EQ(read.unread, QStringList());
+        EXPECT_LT(read.spread(), 0.05 * read.tallest()) << "the PDF prints the values in more than one size";
+    }
 }
 
 const SalaryReportMonth kMonth{QStringLiteral("2024-03"), QStringLiteral("5"), QStringLiteral("1"),

@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_renderer.h"
+#include "platform/report/text_fit.h"
 #include "wages_reports/report/fm_salary_rep.h"
 #include "wages_reports/report/year_report_layout.h"
 #include "wages_reports/wages_reports_windows.h"
@@ -14,12 +16,15 @@
 #include "support/report_pdf_reading.h"
 #include "salary_report_model_reading.h"
 #include "report_form_fixture.h"
+#include "support/report_wholeness.h"
+#include "value_size_reading.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace salary_report_reading;
 
@@ -30,6 +35,56 @@ namespace {
 QString monthText(const platform::LaidOutPage &page, int month, int row)
 {
     return textsOf(page, QStringLiteral("QRDBText") + QString::number(month + 5)).value(row, QStringLiteral("<none>"));
+}
+
+// The objects printing a row's caption and values and the totals.
+QStringList yearValueNames()
+{
+    QStringList names{QStringLiteral("QRLabel27")};
+    for (int k = 6; k <= 17; ++k)
+        names << QStringLiteral("QRDBText%1").arg(k);
+    for (int k = 0; k <= 13; ++k)
+        names << QStringLiteral("QRExpr%1").arg(k);
+    return names;
+}
+
+TEST(YearReportLayout, CaptionsValuesAndTotalsPrintInOneSizeReadBackFromThePdf)
+{
+    // A department's December of ten digits beside ordinary months, as the
+    // department report and the employee's years both print them.
+    YearReportSettings settings = YearReportSettings::designed();
+    settings.reportTitle = settings.titleLabel = QStringLiteral("总部2024年工资统计报表");
+    QStringList fields{QStringLiteral("sItemName")};
+    for (int m = 1; m <= 12; ++m)
+        fields << QStringLiteral("Total%1").arg(m);
+    platform::DataSet rows(fields, {});
+    QVariantList own{QStringLiteral("总部")};
+    QVariantList sales{QStringLiteral("集团公司华东区域销售一部")};
+    for (int m = 1; m <= 12; ++m) {
+        own << 1000.5 * m;
+        sales << (m == 12 ? 1234567890.12 : 2000.0);
+    }
+    rows.appendRow(own);
+    rows.appendRow(sales);
+    const wages_reports::PreparedSalaryReport prepared =
+        wages_reports::prepareYearReport(settings, rows, QDate(2025, 1, 2));
+    const platform::LaidOutReport report = platform::layoutReport(prepared.report, prepared.data);
+    ASSERT_EQ(report.pageCount(), 1);
+    EXPECT_EQ(monthText(report.pages.front(), 12, 1), "1234567890.12");
+    const std::set<double> sizes = value_size_reading::laidOutSizes(report, yearValueNames());
+    EXPECT_EQ(sizes.size(), 1u) << "one size for the captions, values and totals";
+    EXPECT_GE(*sizes.begin(), platform::kMinimumReadablePointSize);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("year.pdf"));
+    ASSERT_TRUE(platform::writeReportPdf(report, file));
+    const std::vector<report_pdf_reading::PdfWord> words = report_pdf_reading::words(file);
+    if (words.empty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(report_wholeness::brokenStrings(report, words), QStringList());
+    const value_size_reading::ReadSizes read = value_size_reading::read(report, yearValueNames(), words);
+    EXPECT_EQ(read.unread, QStringList());
+    EXPECT_LT(read.spread(), 0.05 * read.tallest()) << "the PDF prints the values in more than one size";
 }
 
 // What the modal preview showed, read while it was open.
