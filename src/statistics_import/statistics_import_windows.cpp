@@ -8,6 +8,8 @@
 #include "statistics_import/reminders/fm_human_work.h"
 #include "statistics_import/statistics/frm_stat_human.h"
 
+#include <memory>
+
 void RegisterStatisticsImportWindows()
 {
     // The HR reminders, opened at start-up and from the employee browser.
@@ -43,17 +45,30 @@ void RegisterStatisticsImportWindows()
                              FmBirhtDaySub, [](TFmBirhtDaySub *w, const ModuleArgs &args) { w->ApplyArgs(args); }));
 
     // The personnel statistics: a new mode prepares the living window again.
-    RegisterModuleWindow(QStringLiteral("TFrmStatHuman"),
-                         SingleInstanceFactory<TFrmStatHuman>(FrmStatHuman, [](TFrmStatHuman *w, const ModuleArgs &args) {
-                             w->SetStatMode(args.value(QStringLiteral("StatMode"), 1).toInt());
-                         }));
+    // A window whose departments cannot be read does not open: its box said why.
+    const auto applyMode = [](TFrmStatHuman *w, const ModuleArgs &args) {
+        w->SetStatMode(args.value(QStringLiteral("StatMode"), 1).toInt());
+    };
+    ModuleWindowFactory statistics = SingleInstanceFactory<TFrmStatHuman>(FrmStatHuman, applyMode);
+    statistics.create = [applyMode](const ModuleArgs &args) -> QWidget * {
+        auto window = std::make_unique<TFrmStatHuman>();
+        applyMode(window.get(), args);
+        if (!window->FormShow())
+            return nullptr;
+        FrmStatHuman = window.get();
+        return window.release();
+    };
+    RegisterModuleWindow(QStringLiteral("TFrmStatHuman"), statistics);
 
-    // The join and leave counts: a dialog made for each showing, as the browser asks.
+    // The join and leave counts: a dialog made for each showing, as the browser
+    // asks; none when its departments cannot be read.
     ModuleWindowFactory joinLeave;
     joinLeave.create = [](const ModuleArgs &) -> QWidget * {
-        auto *window = new TFmEmSat;
-        FmEmSat = window;
-        return window;
+        auto window = std::make_unique<TFmEmSat>();
+        if (!window->FormShow())
+            return nullptr;
+        FmEmSat = window.get();
+        return window.release();
     };
     RegisterModuleWindow(QStringLiteral("TFmEmSat"), joinLeave);
 }

@@ -149,16 +149,16 @@ TEST_F(PickerTest, DepartmentPickerWithoutSelectionOrDepartments)
         EXPECT_EQ(dialogs.last().text, "您还没有新建任何【部门】!\r请到【部门机构管理】设置部门信息");
     }
 
-    // A failed tree query: the data module's box, a beep, then the empty-tree notice.
+    // A failed tree query: the data module's box and a beep; departments that
+    // could not be read are not said to be missing, and the picker does not open.
     db().execute("ALTER TABLE sthrDept RENAME TO sthrDeptGone");
     const std::size_t before = dialogs.seen().size();
-    dialogs.answer(platform::Ok).answer(platform::Ok);
+    dialogs.answer(platform::Ok);
     TFrmDeptSelect picker;
-    picker.FormShow();
-    ASSERT_EQ(dialogs.seen().size(), before + 2);
+    EXPECT_FALSE(picker.Pick());
+    ASSERT_EQ(dialogs.seen().size(), before + 1);
     EXPECT_EQ(dialogs.seen()[before].text, "打开数据库出现错误！");
     EXPECT_EQ(dialogs.seen()[before].caption, "错误");
-    EXPECT_EQ(dialogs.seen()[before + 1].caption, "提示");
     EXPECT_EQ(dialogs.beeps, 1);
     EXPECT_EQ(picker.tvDept->topLevelItemCount(), 0);
 }

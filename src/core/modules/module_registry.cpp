@@ -66,7 +66,7 @@ QWidget *CreateModuleWindow(const QString &className, const QString &caption, co
 {
     const ModuleWindowFactory factory = registry().value(className, placeholderFactory(className, caption));
     QWidget *window = factory.create(args);
-    if (owner)
+    if (window && owner)
         window->setParent(owner, window->windowFlags() | Qt::Window);
     return window;
 }
@@ -97,6 +97,8 @@ QWidget *ShowModuleWindow(const QString &className, const QString &caption, Show
             return living;
         }
         living = factory.create(args);
+        if (!living)
+            return nullptr;
         living->setAttribute(Qt::WA_DeleteOnClose);
         if (mode == ShowMode::SingleMaximised)
             living->setWindowState(living->windowState() | Qt::WindowMaximized);
@@ -104,6 +106,8 @@ QWidget *ShowModuleWindow(const QString &className, const QString &caption, Show
         return living;
     case ShowMode::NewMaximised:
         living = factory.create(args);
+        if (!living)
+            return nullptr;
         living->setAttribute(Qt::WA_DeleteOnClose);
         living->setWindowState(living->windowState() | Qt::WindowMaximized);
         platform::showInFront(living, nullptr, platform::FrontStacking::Beside);
@@ -113,12 +117,16 @@ QWidget *ShowModuleWindow(const QString &className, const QString &caption, Show
             living = factory.create(args);
         else if (factory.update)
             factory.update(living, args);
+        if (!living)
+            return nullptr;
         QPointer<QWidget> guard(living);
         platform::dialogs().runModal(asDialog(living, className));
         return guard.data();
     }
     case ShowMode::ModalNew: {
         QPointer<QWidget> window(factory.create(args));
+        if (!window)
+            return nullptr;
         // Released however the modal run ends (a window may also free itself).
         const auto release = qScopeGuard([&window] { delete window.data(); });
         platform::dialogs().runModal(asDialog(window, className));

@@ -17,7 +17,8 @@ struct ModuleWindowFactory {
     // The living window of a single-instance class (its global), or nullptr.
     std::function<QWidget *()> living;
     // Makes a new window with the values set and stores it in its global.
-    // Modal windows must be QDialogs.
+    // Modal windows must be QDialogs. nullptr: the window could not read what
+    // it would show, has said so in its box and is gone; nothing opens.
     std::function<QWidget *(const ModuleArgs &)> create;
     // Sets the values on a living window before it is brought forward (optional).
     std::function<void(QWidget *, const ModuleArgs &)> update;
@@ -38,13 +39,15 @@ enum class ShowMode {
 };
 
 // Opens a window of the class as the mode says and returns it (nullptr for a
-// modal window released after it closed). A class without a registered
-// factory gets a placeholder window with the caption and the values.
+// modal window released after it closed, or for one that could not be made).
+// A class without a registered factory gets a placeholder window with the
+// caption and the values.
 QWidget *ShowModuleWindow(const QString &className, const QString &caption, ShowMode mode,
                           const ModuleArgs &args = {});
 
 // Makes a window of the class from the values without showing it: the
-// registered window, or the placeholder (a dialog) when none is registered.
+// registered window, or the placeholder (a dialog) when none is registered;
+// nullptr when the window could not be made.
 // With an owner the window becomes that window's child window (still a window
 // of its own). The caller shows it (a modal one through the dialog service)
 // and releases it.

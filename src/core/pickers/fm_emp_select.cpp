@@ -126,7 +126,9 @@ bool TFmEmpSelect::eventFilter(QObject *watched, QEvent *event)
 
 void TFmEmpSelect::FormShow()
 {
-    DMhrms->BuildDeptTree(TV_left, DeptCodes);
+    // Departments that could not be read are no proof that there are none.
+    if (!DMhrms->BuildDeptTree(TV_left, DeptCodes))
+        return;
     if (TV_left->topLevelItemCount() > 0)
         TV_left->topLevelItem(0)->setExpanded(true);
     else

@@ -69,14 +69,16 @@ TFrmDeptSelect::TFrmDeptSelect(QWidget *parent) : QDialog(parent)
 
 void TFrmDeptSelect::LoadDeptTree()
 {
-    if (!DMhrms->BuildDeptTree(tvDept, DeptCodes)) {
+    m_loaded = DMhrms->BuildDeptTree(tvDept, DeptCodes);
+    if (!m_loaded) {
         platform::dialogs().beep();
-        tvDept->clear();
-        DeptCodes.clear();
+        return;
     }
     for (int i = 0; i < tvDept->topLevelItemCount(); ++i)
         markSelectedImage(tvDept->topLevelItem(i));
 }
+
+bool TFrmDeptSelect::Pick() { return m_loaded && platform::dialogs().runModal(*this) == QDialog::Accepted; }
 
 void TFrmDeptSelect::showEvent(QShowEvent *event)
 {

@@ -9,7 +9,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // Picks one department from the department tree. The caller creates it,
-// shows it modally and, only after OK, reads the selected node of tvDept,
+// shows it with Pick and, only after OK, reads the selected node of tvDept,
 // its code from DeptCodes and, where needed, DeptQuota and DeptStaffCount.
 class TFrmDeptSelect : public QDialog {
     Q_OBJECT
@@ -27,6 +27,11 @@ public:
     int DeptQuota = -1;
     int DeptStaffCount = 0;
 
+    // Shows the picker modally through the dialog service; true after OK. A
+    // picker whose departments could not be read is not shown: the box of the
+    // failed read said why.
+    bool Pick();
+
     void LoadDeptTree();
     void FormShow();
     void BtnOkClick();
@@ -41,6 +46,8 @@ protected:
 
 private:
     QTreeWidgetItem *selectedNode() const;
+
+    bool m_loaded = false; // the departments were read
 };
 
 inline QPointer<TFrmDeptSelect> FrmDeptSelect;

@@ -259,7 +259,7 @@ void TFmsearchsingle::CbB_postTypeChange()
 void TFmsearchsingle::SBtn_DeptClick()
 {
     TFrmDeptSelect picker(this);
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted)
+    if (!picker.Pick())
         return;
     if (picker.SelectedDeptCode().isEmpty())
         return;

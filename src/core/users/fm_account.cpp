@@ -30,13 +30,13 @@ const QString kDeleteGroup = QStringLiteral("删除用户组");
 const QString kDeleteAccount = QStringLiteral("删除用户");
 const QString kErrorCaption = QStringLiteral("错误!");
 
-// Counts a dialog of the window as open for as long as it is.
-class OwnDialog {
+// Counts an action or a dialog of the window as running for as long as it is.
+class OwnScope {
 public:
-    explicit OwnDialog(int &count) : m_count(count) { ++m_count; }
-    ~OwnDialog() { --m_count; }
-    OwnDialog(const OwnDialog &) = delete;
-    OwnDialog &operator=(const OwnDialog &) = delete;
+    explicit OwnScope(int &count) : m_count(count) { ++m_count; }
+    ~OwnScope() { --m_count; }
+    OwnScope(const OwnScope &) = delete;
+    OwnScope &operator=(const OwnScope &) = delete;
 
 private:
     int &m_count;
@@ -71,6 +71,8 @@ TFmAccount::TFmAccount(QWidget *parent) : QWidget(parent)
     buildControls();
     setWindowState(Qt::WindowMaximized);
     RunGuarded([this]() { LoadUsers(); });
+    // Just read (or told why not): the first activation does not read again.
+    m_keepTreeOnActivate = true;
 }
 
 TFmAccount::~TFmAccount() = default;
@@ -126,30 +128,33 @@ void TFmAccount::buildControls()
     layout->addWidget(UserTree, 1);
     layout->addLayout(buttons);
 
-    connect(SB_Add, &QPushButton::clicked, this, GuardedSlot([this]() { SB_AddClick(); }));
-    connect(SB_Delete, &QPushButton::clicked, this, GuardedSlot([this]() { SB_DeleteClick(); }));
-    connect(SB_Rename, &QPushButton::clicked, this, GuardedSlot([this]() { SB_RenameClick(); }));
-    connect(SB_ChangeGroup, &QPushButton::clicked, this, GuardedSlot([this]() { SB_ChangeGroupClick(); }));
-    connect(CHB_Disable, &QCheckBox::clicked, this, GuardedSlot([this]() { CHB_DisableClick(); }));
-    connect(SB_Save, &QPushButton::clicked, this, GuardedSlot([this]() { SB_SaveClick(); }));
-    connect(SB_Cancel, &QPushButton::clicked, this, GuardedSlot([this]() { SB_CancelClick(); }));
-    connect(SB_Exit, &QPushButton::clicked, this, GuardedSlot([this]() { SB_ExitClick(); }));
-    connect(N_Add, &QAction::triggered, this, GuardedSlot([this]() { SB_AddClick(); }));
-    connect(N_Delete, &QAction::triggered, this, GuardedSlot([this]() { SB_DeleteClick(); }));
-    connect(N_Rename, &QAction::triggered, this, GuardedSlot([this]() { SB_RenameClick(); }));
-    connect(N_Disable, &QAction::triggered, this, GuardedSlot([this]() {
+    const auto own = [this](std::function<void()> handler) {
+        return GuardedSlot([this, handler = std::move(handler)]() { runOwn(handler); });
+    };
+    connect(SB_Add, &QPushButton::clicked, this, own([this]() { SB_AddClick(); }));
+    connect(SB_Delete, &QPushButton::clicked, this, own([this]() { SB_DeleteClick(); }));
+    connect(SB_Rename, &QPushButton::clicked, this, own([this]() { SB_RenameClick(); }));
+    connect(SB_ChangeGroup, &QPushButton::clicked, this, own([this]() { SB_ChangeGroupClick(); }));
+    connect(CHB_Disable, &QCheckBox::clicked, this, own([this]() { CHB_DisableClick(); }));
+    connect(SB_Save, &QPushButton::clicked, this, own([this]() { SB_SaveClick(); }));
+    connect(SB_Cancel, &QPushButton::clicked, this, own([this]() { SB_CancelClick(); }));
+    connect(SB_Exit, &QPushButton::clicked, this, own([this]() { SB_ExitClick(); }));
+    connect(N_Add, &QAction::triggered, this, own([this]() { SB_AddClick(); }));
+    connect(N_Delete, &QAction::triggered, this, own([this]() { SB_DeleteClick(); }));
+    connect(N_Rename, &QAction::triggered, this, own([this]() { SB_RenameClick(); }));
+    connect(N_Disable, &QAction::triggered, this, own([this]() {
                 CHB_Disable->setChecked(!CHB_Disable->isChecked());
                 CHB_DisableClick();
             }));
     connect(UserTree, &QTreeWidget::currentItemChanged, this,
             GuardedSlot([this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
-                RunGuarded([&]() { currentChanged(current, previous); });
+                runOwn([&]() { currentChanged(current, previous); });
             }));
     connect(UserTree, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this](const QPoint &pos) { RunGuarded([&]() { showContextMenu(pos); }); }));
+            GuardedSlot([this](const QPoint &pos) { runOwn([&]() { showContextMenu(pos); }); }));
     connect(UserTree, &NodeDragTree::nodeDropped, this,
             GuardedSlot([this](NodeDragTree *, QTreeWidgetItem *dragged, QTreeWidgetItem *target) {
-                RunGuarded([&]() { UserTreeDragDrop(dragged, target); });
+                runOwn([&]() { UserTreeDragDrop(dragged, target); });
             }));
 }
 
@@ -521,27 +526,35 @@ void TFmAccount::error(const QString &text) { ask({kErrorCaption, text, platform
 
 platform::DialogButton TFmAccount::ask(const platform::MessageRequest &request)
 {
-    OwnDialog open(m_ownDialogs);
+    OwnScope open(m_ownRunning);
     return platform::dialogs().message(request);
 }
 
 std::optional<QString> TFmAccount::input(const platform::InputRequest &request)
 {
-    OwnDialog open(m_ownDialogs);
+    OwnScope open(m_ownRunning);
     return platform::dialogs().input(request);
+}
+
+void TFmAccount::runOwn(const std::function<void()> &handler)
+{
+    // The guard's box of a failure shows while the scope still counts.
+    OwnScope running(m_ownRunning);
+    RunGuarded(handler);
 }
 
 bool TFmAccount::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowDeactivate) {
-        m_leftForOwnDialog = m_ownDialogs > 0;
+        m_keepTreeOnActivate = m_ownRunning > 0;
     } else if (e->type() == QEvent::WindowActivate) {
         // Back from another window: what is stored may have changed. Back from
-        // one of this window's own questions: the edits in the tree stay.
-        if (m_leftForOwnDialog)
-            m_leftForOwnDialog = false;
+        // a box or question of this window's own action (a failed reload's
+        // box included): the tree and its edits stay.
+        if (m_keepTreeOnActivate)
+            m_keepTreeOnActivate = false;
         else
-            RunGuarded([this]() { LoadUsers(); });
+            runOwn([this]() { LoadUsers(); });
     }
     return QWidget::event(e);
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class NodeDragTree;
@@ -87,10 +88,15 @@ private:
     void error(const QString &text);
     platform::DialogButton ask(const platform::MessageRequest &request);
     std::optional<QString> input(const platform::InputRequest &request);
+    // Runs a handler of the window guarded: every box it shows, the guard's
+    // own included, belongs to the window.
+    void runOwn(const std::function<void()> &handler);
 
-    bool m_quiet = false;      // selection moves made by the window itself
-    int m_ownDialogs = 0;      // dialogs of this window now open
-    bool m_leftForOwnDialog = false;
+    bool m_quiet = false; // selection moves made by the window itself
+    int m_ownRunning = 0; // actions and dialogs of this window now running
+    // The window was left for one of its own boxes (or has just read the
+    // tree): the next activation reads nothing.
+    bool m_keepTreeOnActivate = false;
 };
 
 inline QPointer<TFmAccount> FmAccount;

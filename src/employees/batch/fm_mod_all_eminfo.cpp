@@ -122,7 +122,7 @@ bool TFmModAllEminfo::ApplyBatchUpdate()
 void TFmModAllEminfo::sbDeptClick()
 {
     TFrmDeptSelect picker;
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted)
+    if (!picker.Pick())
         return;
     CbB_Dept->setText(picker.SelectedDeptName());
     Lbl_DeptNo->setText(picker.SelectedDeptCode());

@@ -268,7 +268,7 @@ QString TFmEditDeptChange::LookupDeptNo(const QString &name, bool *ok)
 void TFmEditDeptChange::SBtn_DeptClick()
 {
     TFrmDeptSelect picker(this);
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted)
+    if (!picker.Pick())
         return;
     Edt_Dept->setText(picker.SelectedDeptName());
     const QString name = Edt_Dept->text().trimmed();
@@ -283,7 +283,7 @@ void TFmEditDeptChange::SBtn_DeptClick()
 void TFmEditDeptChange::SBtn_DeptConfirmClick()
 {
     TFrmDeptSelect picker(this);
-    if (platform::dialogs().runModal(picker) == QDialog::Accepted)
+    if (picker.Pick())
         Edt_DeptConfirm->setText(picker.SelectedDeptName());
 }
 

@@ -907,7 +907,7 @@ void TFrmHumanDetail::CB_PostTypeChange()
 void TFrmHumanDetail::sbDeptClick()
 {
     auto picker = std::make_unique<TFrmDeptSelect>(this);
-    if (platform::dialogs().runModal(*picker) != QDialog::Accepted)
+    if (!picker->Pick())
         return;
     edtDept->setText(picker->SelectedDeptName());
     Lbl_sSortNo->setText(picker->SelectedDeptCode());

@@ -150,14 +150,14 @@ void TFmReason::BBT_OKClick()
 void TFmReason::SBT_PriorDeptClick()
 {
     TFrmDeptSelect picker(this);
-    if (platform::dialogs().runModal(picker) == QDialog::Accepted)
+    if (picker.Pick())
         Edt_PriorDept->setText(picker.SelectedDeptName());
 }
 
 void TFmReason::SBT_SelectClick()
 {
     TFrmDeptSelect picker(this);
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted)
+    if (!picker.Pick())
         return;
     NewDeptNo = picker.SelectedDeptCode();
     Ed_Dept->setText(picker.SelectedDeptName());

@@ -294,10 +294,14 @@ void TFmEditInsManBatch::FormDestroy()
 
 bool TFmEditInsManBatch::buildTree()
 {
+    bool read = false;
     {
         platform::BusyCursor busy;
-        DMhrms->BuildDeptTree(TV_left, DeptCodes);
+        read = DMhrms->BuildDeptTree(TV_left, DeptCodes);
     }
+    // Departments that could not be read are no proof that there are none.
+    if (!read)
+        return false;
     if (TV_left->topLevelItemCount() > 0)
         return true;
     platform::notice(Hint, QStringLiteral("您还没有新建任何【部门】!") + u'\r'

@@ -110,6 +110,7 @@ private:
     void buildWindow();
     QWidget *buildSettings();
     QComboBox *numberBox(const char *name);
+    // Reads the department tree; true when it holds departments.
     bool buildTree();
     bool numberKeyPress(QComboBox *box, QChar key, bool rate);
     void blankBecomesZero(QComboBox *box);

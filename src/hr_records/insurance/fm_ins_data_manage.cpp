@@ -366,7 +366,9 @@ void TFmInsDataManage::FormShow()
     for (int c = 0; c < m_proxy->columnCount(); ++c)
         GridCaptions.append(m_proxy->headerData(c, Qt::Horizontal).toString());
     const QSignalBlocker quiet(TV_left);
-    DMhrms->BuildDeptTree(TV_left, DeptCodes);
+    // Departments that could not be read are no proof that there are none.
+    if (!DMhrms->BuildDeptTree(TV_left, DeptCodes))
+        return;
     if (TV_left->topLevelItemCount() > 0) {
         TV_left->topLevelItem(0)->setExpanded(true);
         return;

@@ -48,7 +48,7 @@ std::optional<ChosenEmployee> pickPerson(QWidget *owner, bool withAllNode)
 std::optional<QString> pickDepartmentName(QWidget *owner)
 {
     TFrmDeptSelect picker(owner);
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted)
+    if (!picker.Pick())
         return std::nullopt;
     return picker.SelectedDeptName();
 }

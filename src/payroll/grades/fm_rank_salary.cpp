@@ -248,7 +248,9 @@ void TFmRankSalary::FormShow()
     m_shown = true;
     std::optional<platform::BusyCursor> busy;
     busy.emplace();
-    DMhrms->BuildDeptTree(TV_left, DeptCodes);
+    // Departments that could not be read are no proof that there are none.
+    if (!DMhrms->BuildDeptTree(TV_left, DeptCodes))
+        return;
     if (TV_left->topLevelItemCount() == 0) {
         busy.reset();
         platform::notice(kHint, QStringLiteral("您还没有新建任何【部门】!\r请到工具模块的【基本信息】设置部门信息"));

@@ -149,7 +149,9 @@ void TFmInsDataInputSalary::FormShow()
     m_shown = true;
     std::optional<platform::BusyCursor> busy;
     busy.emplace();
-    DMhrms->BuildDeptTree(TV_left, DeptCodes);
+    // Departments that could not be read are no proof that there are none.
+    if (!DMhrms->BuildDeptTree(TV_left, DeptCodes))
+        return;
     if (TV_left->topLevelItemCount() == 0) {
         busy.reset();
         platform::notice(QStringLiteral("提示"),

@@ -227,7 +227,7 @@ void TFrmNewSalary::ListDeptSuits()
 void TFrmNewSalary::BitBtnSelectDeptClick()
 {
     TFrmDeptSelect picker(this);
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted)
+    if (!picker.Pick())
         return;
     EditDept->setText(picker.SelectedDeptName());
     LabelsDeptNo->setText(picker.SelectedDeptCode());

@@ -233,19 +233,22 @@ TFmEmSat::~TFmEmSat()
 void TFmEmSat::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!m_shown && !event->spontaneous())
         FormShow();
 }
 
-void TFmEmSat::FormShow()
+bool TFmEmSat::FormShow()
 {
+    m_shown = true;
     // Setting the defaults counts nothing.
     const QSignalBlocker blockKind(CbB_SatChart);
-    DMhrms->BuildDeptTree(TV_Left, DeptCodes);
+    // Departments that could not be read are no proof that there are none.
+    if (!DMhrms->BuildDeptTree(TV_Left, DeptCodes))
+        return false;
     if (TV_Left->topLevelItemCount() == 0) {
         platform::dialogs().beep();
         platform::notice(kHint, QStringLiteral("您还没有新建任何【部门】!\n请到工具模块的【基本信息】设置部门信息"));
-        return;
+        return true;
     }
     QTreeWidgetItem *first = TV_Left->topLevelItem(0);
     first->setExpanded(true);
@@ -257,6 +260,7 @@ void TFmEmSat::FormShow()
     SE_EndYear->setValue(next.year());
     CBB_EndMonth->setCurrentIndex(next.month() - 1);
     CbB_SatChart->setCurrentIndex(0);
+    return true;
 }
 
 QTreeWidgetItem *TFmEmSat::selectedNode() const

@@ -41,7 +41,9 @@ public:
     void ShowChangeList(QTreeWidget *List, const QString &BeginMonth, int Kind, const QString &DeptNo);
 
     // Handlers.
-    void FormShow();
+    // Reads the departments and sets the defaults; false when the departments
+    // could not be read (the box said so).
+    bool FormShow();
     void tbRefreshClick();
     void TV_LeftClick();
     void CbB_SatChartChange();
@@ -90,6 +92,8 @@ private:
     QString kindText() const;
     QString statusText() const;
     QTreeWidgetItem *selectedNode() const;
+
+    bool m_shown = false;
 };
 
 inline QPointer<TFmEmSat> FmEmSat;

@@ -289,45 +289,52 @@ statistics_import::ReminderDate TFmHumanWork::chosenDate() const
 
 statistics_import::LunarMonthDay TFmHumanWork::lunarMonthDay() const { return {LunarMonth, LunarDay}; }
 
-void TFmHumanWork::buildActiveCatalogue()
+bool TFmHumanWork::buildActiveCatalogue()
 {
     const auto date = chosenDate();
     if (PC_Left->currentWidget() == TS_Custom)
-        CountCustomDateEvents(LV_Left2, date.dayText(), kWholeCompany, date.day, date.month, date.year);
-    else
-        CountEvents(LV_Left, date.dayText(), kWholeCompany, date.day, date.month, date.year);
+        return CountCustomDateEvents(LV_Left2, date.dayText(), kWholeCompany, date.day, date.month, date.year);
+    return CountEvents(LV_Left, date.dayText(), kWholeCompany, date.day, date.month, date.year);
 }
 
-QTreeWidgetItem *TFmHumanWork::addCatalogueItem(QTreeWidget *list, const QString &caption, int kind, int icon,
-                                                int count)
+void TFmHumanWork::rebuildCatalogue()
 {
-    auto *item = new QTreeWidgetItem(list, {caption, QString::number(count) + QStringLiteral("人")});
-    item->setData(0, Qt::UserRole, kind);
-    item->setData(0, TDMhrms::ImageIndexRole, icon);
-    item->setIcon(0, catalogueImages().icon(icon));
-    paintRow(item, list->topLevelItemCount() - 1, kCatalogueAlternate);
-    return item;
+    if (buildActiveCatalogue())
+        LV_Main->clear();
 }
 
-void TFmHumanWork::CountEvents(QTreeWidget *List, const QString &D, const QString &DeptNo, const QString &DD,
+void TFmHumanWork::fillCatalogue(QTreeWidget *list, const QList<CatalogueItem> &items)
+{
+    list->clear();
+    for (const CatalogueItem &entry : items) {
+        auto *item = new QTreeWidgetItem(list, {entry.caption, QString::number(entry.count) + QStringLiteral("人")});
+        item->setData(0, Qt::UserRole, entry.kind);
+        item->setData(0, TDMhrms::ImageIndexRole, entry.icon);
+        item->setIcon(0, catalogueImages().icon(entry.icon));
+        paintRow(item, list->topLevelItemCount() - 1, kCatalogueAlternate);
+    }
+}
+
+bool TFmHumanWork::CountEvents(QTreeWidget *List, const QString &D, const QString &DeptNo, const QString &DD,
                                const QString &MM, const QString &Y)
 {
     Q_UNUSED(D);
     Q_UNUSED(DeptNo); // the whole company
     const platform::BusyCursor busy;
-    List->clear();
     const statistics_import::ReminderDate date{Y, MM, DD};
+    QList<CatalogueItem> items;
     for (const auto &event : ReminderQueries::StandardEvents()) {
-        int count = 0;
         try {
-            count = m_queries.Count(
-                *ReminderQueries::StandardStatement(event.kind, date, ChB_QuitEm->isChecked(), lunarMonthDay()));
+            items.append({event.caption, event.kind, event.icon,
+                          m_queries.Count(*ReminderQueries::StandardStatement(event.kind, date, ChB_QuitEm->isChecked(),
+                                                                              lunarMonthDay()))});
         } catch (const platform::DbError &) {
             platform::dialogs().beep();
-            return;
+            return false;
         }
-        addCatalogueItem(List, event.caption, event.kind, event.icon, count);
     }
+    fillCatalogue(List, items);
+    return true;
 }
 
 void TFmHumanWork::ListEventPeople(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
@@ -356,25 +363,27 @@ void TFmHumanWork::ListEventPeople(QTreeWidget *List, const QString &D, int Remi
     fillPeople(people, ReminderQueries::isLunarKind(ReminderKind), false);
 }
 
-void TFmHumanWork::CountCustomDateEvents(QTreeWidget *List, const QString &D, const QString &DeptNo,
+bool TFmHumanWork::CountCustomDateEvents(QTreeWidget *List, const QString &D, const QString &DeptNo,
                                          const QString &DD, const QString &MM, const QString &Y)
 {
     Q_UNUSED(D);
     Q_UNUSED(DeptNo);
     const platform::BusyCursor busy;
-    List->clear();
     const statistics_import::ReminderDate date{Y, MM, DD};
+    QList<CatalogueItem> items;
     try {
         for (const auto &column : m_queries.CustomDateColumns(LayoutNo)) {
             const int monthKind = column.number * 10;
-            const int monthCount = m_queries.Count(*ReminderQueries::CustomStatement(monthKind, date));
-            addCatalogueItem(List, QStringLiteral("本月:") + column.caption, monthKind, column.number, monthCount);
-            const int dayCount = m_queries.Count(*ReminderQueries::CustomStatement(monthKind + 1, date));
-            addCatalogueItem(List, QStringLiteral("本日:") + column.caption, monthKind + 1, column.number, dayCount);
+            items.append({QStringLiteral("本月:") + column.caption, monthKind, column.number,
+                          m_queries.Count(*ReminderQueries::CustomStatement(monthKind, date))});
+            items.append({QStringLiteral("本日:") + column.caption, monthKind + 1, column.number,
+                          m_queries.Count(*ReminderQueries::CustomStatement(monthKind + 1, date))});
         }
     } catch (const platform::DbError &) {
-        // The items built so far stay; nothing is said.
+        return false; // nothing is said
     }
+    fillCatalogue(List, items);
+    return true;
 }
 
 void TFmHumanWork::ListCustomDateEvent(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
@@ -465,18 +474,15 @@ void TFmHumanWork::LV_Left2Click()
                         date.day, date.month, date.year);
 }
 
-void TFmHumanWork::PC_LeftChange()
-{
-    LV_Main->clear();
-    buildActiveCatalogue();
-}
+void TFmHumanWork::PC_LeftChange() { rebuildCatalogue(); }
 
 void TFmHumanWork::SBtn_RefreshClick()
 {
-    LV_Main->clear();
-    if (!ShowLunarDate())
+    if (!ShowLunarDate()) {
+        LV_Main->clear();
         return;
-    buildActiveCatalogue();
+    }
+    rebuildCatalogue();
 }
 
 void TFmHumanWork::SBtn_DayToYiliClick() { ShowLunarDate(); }

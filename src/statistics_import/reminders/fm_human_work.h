@@ -34,11 +34,13 @@ public:
     static constexpr int OutTimeColumn = 9;
     static constexpr int CustomColumn = 10;
 
-    void CountEvents(QTreeWidget *List, const QString &D, const QString &DeptNo, const QString &DD,
+    // The catalogues are read whole before they replace what the list shows:
+    // false when a count could not be read, and the list keeps its items.
+    bool CountEvents(QTreeWidget *List, const QString &D, const QString &DeptNo, const QString &DD,
                      const QString &MM, const QString &Y);
     void ListEventPeople(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
                          const QString &DD, const QString &MM, const QString &Y);
-    void CountCustomDateEvents(QTreeWidget *List, const QString &D, const QString &DeptNo, const QString &DD,
+    bool CountCustomDateEvents(QTreeWidget *List, const QString &D, const QString &DeptNo, const QString &DD,
                                const QString &MM, const QString &Y);
     void ListCustomDateEvent(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
                              const QString &DD, const QString &MM, const QString &Y);
@@ -99,9 +101,19 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QTreeWidgetItem *addCatalogueItem(QTreeWidget *list, const QString &caption, int kind, int icon, int count);
+    struct CatalogueItem {
+        QString caption;
+        int kind;
+        int icon;
+        int count;
+    };
+    void fillCatalogue(QTreeWidget *list, const QList<CatalogueItem> &items);
     void fillPeople(const QList<statistics_import::ReminderPerson> &people, bool lunar, bool custom);
-    void buildActiveCatalogue();
+    // The catalogue of the active page read again; false when it could not be.
+    bool buildActiveCatalogue();
+    // Builds the active page's catalogue again and, when it was read, empties
+    // the people list, which belonged to the items replaced.
+    void rebuildCatalogue();
     QString selectedItemCaption() const;
     statistics_import::LunarMonthDay lunarMonthDay() const;
 

@@ -214,17 +214,20 @@ void TFrmStatHuman::SetStatMode(int mode)
         prepareForMode();
 }
 
-void TFrmStatHuman::FormShow()
+bool TFrmStatHuman::FormShow()
 {
     m_shown = true;
-    DMhrms->BuildDeptTree(TV_left, DeptCodes);
+    // Departments that could not be read are no proof that there are none.
+    if (!DMhrms->BuildDeptTree(TV_left, DeptCodes))
+        return false;
     if (TV_left->topLevelItemCount() == 0) {
         platform::notice(kHint, QStringLiteral("您还没有新建任何【部门】!\n请先设置部门信息"));
-        return;
+        return true;
     }
     TV_left->topLevelItem(0)->setExpanded(true);
     m_prepared = true;
     prepareForMode();
+    return true;
 }
 
 void TFrmStatHuman::prepareForMode()

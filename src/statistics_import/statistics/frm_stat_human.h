@@ -49,7 +49,9 @@ public:
     void SetModeItems(QComboBox *Columns, QComboBox *Captions, int Mode);
 
     // Handlers.
-    void FormShow();
+    // Reads the departments and prepares the mode; false when the departments
+    // could not be read (the box said so), and nothing is prepared.
+    bool FormShow();
     void TBtn_rushClick();
     void TV_leftClick();
     void CbB_HumSortChange();

@@ -123,7 +123,9 @@ void TFmSalaryChart::FormShow()
 {
     m_shown = true;
     TV_left->clearSelection();
-    DMhrms->BuildDeptTree(TV_left, DeptCodes);
+    // Departments that could not be read are no proof that there are none.
+    if (!DMhrms->BuildDeptTree(TV_left, DeptCodes))
+        return;
     if (TV_left->topLevelItemCount() == 0) {
         platform::notice(QStringLiteral("提示"), QStringLiteral("您还没有新建任何【部门】!\n请现设置部门信息"));
         return;

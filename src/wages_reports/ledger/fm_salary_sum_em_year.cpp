@@ -168,7 +168,7 @@ QWidget *TFmSalarySumEmYear::buildLeftSide()
 
 void TFmSalarySumEmYear::FormCreate()
 {
-    DMhrms->BuildDeptTree(TV_left, DeptCodes);
+    const bool read = DMhrms->BuildDeptTree(TV_left, DeptCodes);
     if (TV_left->topLevelItemCount() > 0) {
         QTreeWidgetItem *root = TV_left->topLevelItem(0);
         root->setExpanded(true);
@@ -176,7 +176,8 @@ void TFmSalarySumEmYear::FormCreate()
     }
     SpinEditYear->setValue(platform::Clock::today().year());
     CbB_HumSort->setCurrentIndex(1);
-    if (TV_left->topLevelItemCount() == 0)
+    // Departments that could not be read are no proof that there are none.
+    if (read && TV_left->topLevelItemCount() == 0)
         platform::notice(QStringLiteral("提示"),
                          QStringLiteral("您还没有新建任何【部门】!\r请到工具模块的【基本信息】设置部门信息"));
 }

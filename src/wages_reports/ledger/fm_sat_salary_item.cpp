@@ -409,7 +409,9 @@ void TFmSatSalaryItem::connectHandlers()
 void TFmSatSalaryItem::FormCreate()
 {
     ItemCount = 0;
-    DMhrms->BuildDeptTree(TV_left, DeptCodes);
+    // Departments that could not be read are no proof that there are none.
+    if (!DMhrms->BuildDeptTree(TV_left, DeptCodes))
+        return;
     if (TV_left->topLevelItemCount() == 0) {
         platform::notice(Hint, QStringLiteral("您还没有新建任何【部门】!\r请到工具模块的【基本信息】设置部门信息"));
         return;

@@ -208,7 +208,7 @@ void TFmgenerstatsear::RunStat(const QString &deptNo, const QDate &begin, int co
 void TFmgenerstatsear::sbDeptClick()
 {
     TFrmDeptSelect picker(this);
-    if (platform::dialogs().runModal(picker) != QDialog::Accepted)
+    if (!picker.Pick())
         return;
     Edt_Dept->setText(picker.SelectedDeptName());
     Lbl_DeptNo->setText(picker.SelectedDeptCode());

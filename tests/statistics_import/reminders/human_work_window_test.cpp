@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -114,14 +115,43 @@ TEST_F(HumanWorkTest, CatalogueListsTheSixteenEventsWithTodaysCounts)
     EXPECT_TRUE(window->LV_Main->topLevelItemCount() == 0);
 }
 
-TEST_F(HumanWorkTest, AFailingQueryStopsTheCatalogueWithABeep)
+// A catalogue that cannot be read again keeps the items it showed, and the
+// people listed for one of them stay: a refresh beeps, a page's catalogue
+// says nothing.
+TEST_F(HumanWorkTest, ACatalogueThatCannotBeReadKeepsItsItemsAndTheirPeople)
 {
-    open();
-    run("ALTER TABLE sthrEmployee RENAME COLUMN sBirthDay TO sBirthDayGone");
-    window->SBtn_RefreshClick();
-    EXPECT_EQ(window->LV_Left->topLevelItemCount(), 4); // the contract items, then the birthday query fails
-    EXPECT_EQ(dialogs.beeps, 1);
-    EXPECT_TRUE(dialogs.seen().empty());
+    platform::Registry::setValue(QStringLiteral("ltno"), QStringLiteral("3"));
+    const auto rename = [this](const QString &from, const QString &to) {
+        dm().ADOConnectionHrms.execute(QStringLiteral("ALTER TABLE sthrEmployee RENAME COLUMN %1 TO %2").arg(from, to));
+    };
+    struct Case {
+        const char *action;
+        QString column; // the column its counts read, gone meanwhile
+        int beeps;
+        std::function<void()> run;
+    };
+    const QList<Case> cases = {
+        {"刷新", QStringLiteral("sBirthDay"), 1, [this] { window->SBtn_RefreshClick(); }},
+        {"自定义档案", QStringLiteral("sDCustCom2"), 0, [this] { window->PC_Left->setCurrentIndex(1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        open();
+        const QStringList shown = catalogue(window->LV_Left);
+        ASSERT_EQ(shown.size(), 16);
+        click(window->LV_Left, QStringLiteral("本日过生日的"));
+        ASSERT_EQ(people(), (QList<int>{1}));
+        rename(c.column, c.column + QStringLiteral("Gone"));
+        const int beeps = dialogs.beeps;
+        c.run();
+        EXPECT_EQ(catalogue(window->LV_Left), shown);
+        EXPECT_EQ(window->LV_Left2->topLevelItemCount(), 0);
+        EXPECT_EQ(people(), (QList<int>{1}));
+        EXPECT_EQ(dialogs.beeps, beeps + c.beeps);
+        EXPECT_TRUE(dialogs.seen().empty());
+        window.reset();
+        rename(c.column + QStringLiteral("Gone"), c.column);
+    }
 }
 
 TEST_F(HumanWorkTest, ClickingListsThePeopleWithTheKindsCaptions)

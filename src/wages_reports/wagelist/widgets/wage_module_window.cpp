@@ -330,7 +330,10 @@ void WageModuleWindow::FormShow()
 {
     {
         const QSignalBlocker blocker(TV_Left);
-        DMhrms->BuildDeptTree(TV_Left, DeptCodes);
+        // Departments that could not be read are no proof that there are
+        // none; the box said why, and the window reads nothing more.
+        if (!DMhrms->BuildDeptTree(TV_Left, DeptCodes))
+            return;
         for (QTreeWidgetItemIterator it(TV_Left); *it; ++it)
             setListImage(*it, 0, ImageClosedBranch);
         if (QTreeWidgetItem *first = TV_Left->topLevelItem(0)) {
