@@ -3,6 +3,7 @@
 #include "payroll/month/salary_recount.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "salary_detail_rows.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -53,20 +54,7 @@ protected:
                    bound);
     }
     // Every row of the table, in a fixed order, as text.
-    QStringList allRows()
-    {
-        platform::Query q(db);
-        q.setSql(QStringLiteral("SELECT * FROM stsySalaryDetail ORDER BY iEmplyID, sDate, iBatchNo"));
-        q.open();
-        QStringList out;
-        for (const QVariantList &row : q.rows()) {
-            QStringList cells;
-            for (const QVariant &v : row)
-                cells.append(v.isNull() ? QStringLiteral("-") : v.toString());
-            out.append(cells.join(QLatin1Char('|')));
-        }
-        return out;
-    }
+    QStringList allRows() { return testing_support::salaryDetailRows(db); }
     QVariant cell(int employee, const QString &column)
     {
         return db.scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM stsySalaryDetail WHERE iEmplyID=:e"),

@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "payroll/month/salary_month.h"
 #include "platform/db/query.h"
+#include "salary_detail_rows.h"
 #include "support/data_module_fixture.h"
 
 #include <gtest/gtest.h>
@@ -79,20 +80,7 @@ protected:
             .toDouble();
     }
     // Every salary row, in a fixed order, as text.
-    QStringList allRows()
-    {
-        platform::Query q(db());
-        q.setSql(QStringLiteral("SELECT * FROM stsySalaryDetail ORDER BY iEmplyID, sDate, iBatchNo"));
-        q.open();
-        QStringList out;
-        for (const QVariantList &row : q.rows()) {
-            QStringList cells;
-            for (const QVariant &v : row)
-                cells.append(v.isNull() ? QStringLiteral("-") : v.toString());
-            out.append(cells.join(QLatin1Char('|')));
-        }
-        return out;
-    }
+    QStringList allRows() { return testing_support::salaryDetailRows(db()); }
     int rowCount(const QString &where = QStringLiteral("1=1"))
     {
         return db().scalar(QStringLiteral("SELECT count(*) FROM stsySalaryDetail WHERE ") + where).toInt();
