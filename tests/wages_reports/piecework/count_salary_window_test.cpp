@@ -1,5 +1,6 @@
 #include "wages_reports/piecework/frm_count_salary.h"
 #include "wages_reports/piecework/frm_edt_count_salary.h"
+#include "wages_reports/wagestats/fm_generstatsear.h"
 
 #include "core/modules/module_registry.h"
 #include "platform/registry.h"
@@ -399,14 +400,17 @@ TEST_F(CountSalaryWindowTest, CataloguesOpenWithoutChoosingAndStatisticsWithKind
         });
         button->click();
     }
-    dialogs.answerModal(QDialog::Rejected, [](QDialog &d) {
-        EXPECT_TRUE(d.findChild<QLabel *>() != nullptr);
-        bool kindShown = false;
-        for (const QLabel *label : d.findChildren<QLabel *>())
-            kindShown = kindShown || label->text().contains("12");
-        EXPECT_TRUE(kindShown);
+    // The statistics window itself, as the program registers it (whether an
+    // earlier test of this process did so or not).
+    RegisterWagesReportsWindows();
+    int kind = 0;
+    dialogs.answerModal(QDialog::Rejected, [&kind](QDialog &d) {
+        auto *statistics = qobject_cast<TFmgenerstatsear *>(&d);
+        ASSERT_NE(statistics, nullptr) << d.metaObject()->className();
+        kind = statistics->StatKind;
     });
     w->StatButton->click();
+    EXPECT_EQ(kind, 12);
 }
 
 TEST(CountSalaryWindowNoDepartment, BeepsAndSaysSo)
