@@ -121,14 +121,11 @@ TEST(ReportTemplate, FiveSourcesFeedTheirPagesAndAnUnusedSourceHasNoRows)
     EXPECT_EQ(out.pages[4].find("PageNumber")->text, QStringLiteral("第5页/共5页"));
 }
 
-TEST(ReportTemplate, CalendarMemosPictureAndAddedMemos)
+TEST(ReportTemplate, CalendarMemosAndPicture)
 {
     TemplateRequest request = cardRequest();
     request.pages = {10};
     request.texts = {{"Mm_wcDate", "2026年5月"}, {"Mm_wc51", "1"}, {"Mm_wc06", "31"}, {"Mm_wcMissing", "x"}};
-    ReportObject period = ReportObject::textObject({}, QRectF(138, 88, 200, 18), "2026年01月 到 2026年03月",
-                                                   ReportFont{FontFace::Song, 9, true});
-    request.addedObjects = {{10, period}};
     const LaidOutReport out = prepareTemplateReport(request).layout();
     ASSERT_GE(out.pageCount(), 1);
     const LaidOutPage &p = out.pages[0];
@@ -136,9 +133,6 @@ TEST(ReportTemplate, CalendarMemosPictureAndAddedMemos)
     EXPECT_EQ(p.find("Mm_wc51")->text, "1");
     EXPECT_EQ(p.find("Mm_wc06")->text, "31");
     EXPECT_EQ(p.find("Mm_wc11")->text, QString()); // a cell no day reaches keeps the template's text
-    const PlacedObject *added = p.findText(QStringLiteral("2026年01月 到 2026年03月"));
-    ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->rect, QRectF(138, 88, 200, 18)); // paper position, as given
 
     QTemporaryDir dir;
     QImage background(40, 20, QImage::Format_RGB32);

@@ -230,18 +230,6 @@ PreparedReport prepareTemplateReport(const TemplateRequest &request)
                 for (ReportObject &o : b.objects)
                     if (o.kind == ObjectKind::Picture && o.name.compare(it.key(), Qt::CaseInsensitive) == 0)
                         o.pictureFile = it.value();
-    for (const auto &[pageIndex, object] : request.addedObjects) {
-        if (pageIndex < 0 || pageIndex >= int(report.pages.size()))
-            continue;
-        ReportPage &page = report.pages[size_t(pageIndex)];
-        ReportBand *overlay = nullptr;
-        for (ReportBand &b : page.bands)
-            if (b.kind == BandKind::Overlay)
-                overlay = &b;
-        if (!overlay)
-            overlay = &page.addBand(BandKind::Overlay, 0);
-        overlay->add(object);
-    }
     for (int k = 1; k <= 5; ++k)
         prepared.data.bind(templateSourceName(k), request.sources[size_t(k - 1)]);
     prepared.report = std::move(report);

@@ -39,7 +39,6 @@ struct TemplateRequest {
     std::optional<QString> companyName; // into "MM_companyName" + page number of every shown page
     QMap<QString, QString> texts;    // object name -> text, printed as given; absent objects are skipped
     QMap<QString, QString> pictures; // picture object name -> image file (ignored when missing)
-    std::vector<std::pair<int, ReportObject>> addedObjects; // page -> object at paper position
     QString title;                   // the preview's caption
     // The calling window's own message for a missing or unreadable template;
     // when empty, a message naming the file.
