@@ -10,6 +10,7 @@ namespace platform {
 // How a window tells a refusal or a failure that a service reported.
 enum class NoticeKind {
     Plain,        // a message box without an icon
+    Warning,      // a message box with the warning icon
     Error,        // a message box with the error icon
     DatabaseError // the database error box
 };

@@ -35,7 +35,7 @@ protected:
     platform::DialogButton showMessage(const platform::MessageRequest &r) override
     {
         deactivate();
-        const platform::DialogButton answer = m_script.message(r);
+        const platform::DialogButton answer = m_script.answerBox(r);
         giveBack();
         return answer;
     }

@@ -413,7 +413,7 @@ protected:
     platform::DialogButton showMessage(const platform::MessageRequest &r) override
     {
         deactivate();
-        return m_script.message(r);
+        return m_script.answerBox(r);
     }
 
 private:

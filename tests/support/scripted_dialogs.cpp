@@ -78,7 +78,7 @@ ScriptedDialogs &ScriptedDialogs::answerModal(int result, std::function<void(QDi
     return *this;
 }
 
-int ScriptedDialogs::runModal(QDialog &dialog)
+int ScriptedDialogs::showModal(QDialog &dialog)
 {
     const auto a = take(SeenDialog::Modal, {SeenDialog::Modal, dialog.windowTitle(), dialog.objectName(),
                                             DialogIcon::None, 0, NoButton});

@@ -38,11 +38,20 @@ public:
     // A window shown modally: `inspect` sees it (and may fill it in) before it
     // closes with `result`.
     ScriptedDialogs &answerModal(int result, std::function<void(QDialog &)> inspect = {});
+    // Shows a modal window as the program does before it runs (what it reads
+    // as it is shown is read first).
+    ScriptedDialogs &showModalWindows(bool shown = true)
+    {
+        m_showsWindows = shown;
+        return *this;
+    }
 
     std::optional<QString> input(const platform::InputRequest &request) override;
     QString chooseFile(const platform::FileRequest &request) override;
     void beep() override { ++beeps; }
-    int runModal(QDialog &dialog) override;
+
+    // The box as it is shown, for a double that forwards its boxes here.
+    platform::DialogButton answerBox(const platform::MessageRequest &request) { return showMessage(request); }
 
     const std::vector<SeenDialog> &seen() const { return m_seen; }
     QStringList texts() const;
@@ -51,6 +60,10 @@ public:
 
 protected:
     platform::DialogButton showMessage(const platform::MessageRequest &request) override;
+    int showModal(QDialog &dialog) override;
+    // A scripted window is not shown unless the test asks for it: the test
+    // sees it as it was made.
+    bool showsWindows() const override { return m_showsWindows; }
 
 private:
     struct Answer {
@@ -62,6 +75,7 @@ private:
     std::optional<Answer> take(SeenDialog::Kind kind, const SeenDialog &seen);
 
     std::deque<Answer> m_script;
+    bool m_showsWindows = false;
     std::vector<SeenDialog> m_seen;
 };
 

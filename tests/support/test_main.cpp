@@ -1,17 +1,19 @@
 #include "platform/ui/desktop.h"
+#include "platform/ui/event_delivery.h"
 #include "platform/spreadsheet/spreadsheet_viewer.h"
 #include "support/qt_warning_watch.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Every test binary runs with a QApplication (offscreen), so widgets and
-// Qt SQL have what they need.
+// Every test binary runs with an application object (offscreen) that counts
+// Qt's event deliveries as the program's does, so widgets and Qt SQL have
+// what they need and actions end where they would in the program.
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    platform::CountingApplication app(argc, argv);
     // Nothing a test does may start a browser or a spreadsheet program.
     platform::installUrlOpener([](const QUrl &) { return true; });
     platform::installWorkbookOpener([](const QString &) { return true; });

@@ -1,6 +1,7 @@
 #include "core/modules/module_registry.h"
 
 #include "core/modules/module_placeholder.h"
+#include "platform/ui/action_scope.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_front.h"
 
@@ -44,6 +45,19 @@ QDialog &asDialog(QWidget *w, const QString &className)
     return *dialog;
 }
 
+// Makes a window; one whose first reads found the server gone is released
+// and the action ends with its box (nullptr where it cannot be ended).
+QWidget *createWindow(const ModuleWindowFactory &factory, const ModuleArgs &args)
+{
+    QPointer<QWidget> window(factory.create(args));
+    if (window && platform::actionLostServer()) {
+        delete window.data();
+        platform::stopIfServerLost();
+        return nullptr;
+    }
+    return window.data();
+}
+
 } // namespace
 
 void RegisterModuleWindow(const QString &className, ModuleWindowFactory factory)
@@ -65,7 +79,7 @@ QStringList RegisteredModuleWindows()
 QWidget *CreateModuleWindow(const QString &className, const QString &caption, const ModuleArgs &args, QWidget *owner)
 {
     const ModuleWindowFactory factory = registry().value(className, placeholderFactory(className, caption));
-    QWidget *window = factory.create(args);
+    QWidget *window = createWindow(factory, args);
     if (window && owner)
         window->setParent(owner, window->windowFlags() | Qt::Window);
     return window;
@@ -83,9 +97,11 @@ void UpdateModuleWindow(const QString &className, QWidget *window, const ModuleA
         placeholder->setArgs(args);
 }
 
+
 QWidget *ShowModuleWindow(const QString &className, const QString &caption, ShowMode mode, const ModuleArgs &args)
 {
     const ModuleWindowFactory factory = registry().value(className, placeholderFactory(className, caption));
+    const auto create = [&factory](const ModuleArgs &values) { return createWindow(factory, values); };
     QWidget *living = factory.living ? factory.living() : nullptr;
     switch (mode) {
     case ShowMode::SingleMaximised:
@@ -96,7 +112,7 @@ QWidget *ShowModuleWindow(const QString &className, const QString &caption, Show
             platform::showInFront(living, nullptr, platform::FrontStacking::Beside);
             return living;
         }
-        living = factory.create(args);
+        living = create(args);
         if (!living)
             return nullptr;
         living->setAttribute(Qt::WA_DeleteOnClose);
@@ -105,7 +121,7 @@ QWidget *ShowModuleWindow(const QString &className, const QString &caption, Show
         platform::showInFront(living, nullptr, platform::FrontStacking::Beside);
         return living;
     case ShowMode::NewMaximised:
-        living = factory.create(args);
+        living = create(args);
         if (!living)
             return nullptr;
         living->setAttribute(Qt::WA_DeleteOnClose);
@@ -113,18 +129,25 @@ QWidget *ShowModuleWindow(const QString &className, const QString &caption, Show
         platform::showInFront(living, nullptr, platform::FrontStacking::Beside);
         return living;
     case ShowMode::ModalKept: {
-        if (!living)
-            living = factory.create(args);
+        const bool made = !living;
+        if (made)
+            living = create(args);
         else if (factory.update)
             factory.update(living, args);
         if (!living)
             return nullptr;
         QPointer<QWidget> guard(living);
+        // A window made now that could not do its first reads as it was shown
+        // is not kept: the next opening makes it anew.
+        const auto releaseUnread = qScopeGuard([&guard, made] {
+            if (made && platform::actionLostServer())
+                delete guard.data();
+        });
         platform::dialogs().runModal(asDialog(living, className));
         return guard.data();
     }
     case ShowMode::ModalNew: {
-        QPointer<QWidget> window(factory.create(args));
+        QPointer<QWidget> window(create(args));
         if (!window)
             return nullptr;
         // Released however the modal run ends (a window may also free itself).

@@ -395,8 +395,8 @@ void TFmDeptManage::SaveDeptDetail(int deptId)
         try {
             written = m_store.UpdateDept(d);
             ShownDeptVersion = d.version;
-        } catch (const platform::RecordChangedError &e) {
-            errorBox(e.message());
+        } catch (const platform::RecordChangedError &) {
+            platform::tell(platform::RecordChangedError::notice());
             return;
         } catch (const platform::DbError &) {
             written = -1;

@@ -241,8 +241,8 @@ bool TFmEditDeptChange::SaveDeptChange(int id)
     try {
         m_store.SaveChange(c);
         RecordVersion = c.version;
-    } catch (const platform::RecordChangedError &e) {
-        errorBox(e.message());
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
         return false;
     } catch (const employees::ChangeSaveError &e) {
         errorBox(e.step() == employees::ChangeSaveError::Delete ? DeptMessages::ReadFailed : DeptMessages::SaveFailed);

@@ -165,8 +165,8 @@ void TFrmEditFormula::BBT_SaveClick()
             m_store.SaveFormula(m_item, m_editing.SavedText(), m_editing.SavedFormula());
             platform::notice(msg::SavedCaption, msg::Saved, platform::DialogIcon::Information);
             return;
-        } catch (const platform::RecordChangedError &e) {
-            platform::notice(msg::ErrorCaption, e.message(), platform::DialogIcon::Error);
+        } catch (const platform::RecordChangedError &) {
+            platform::tell(platform::RecordChangedError::notice());
             return;
         } catch (const platform::DbError &) {
         }

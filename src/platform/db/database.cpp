@@ -284,22 +284,34 @@ void Database::ensureConnected(const QString &statement)
 {
     if (!isOpen())
         throw DbError(QStringLiteral("数据库没有打开。"), statement);
+    // The action under way has already found the server gone: it is not
+    // asked again (each try may wait for the connection timeout).
+    if (const ServerLoss *loss = actionServerLoss(); loss && loss->lost && isServer())
+        throw lostConnection(statement);
     if (!connectionLost())
         return;
     if (m_depth > 0)
-        throw connectionLostError(statement);
+        throw lostConnection(statement);
     m_db.close();
     try {
         openServer(m_db, m_location.connection);
     } catch (const DbError &) {
         m_db.close();
-        throw connectionLostError(statement);
+        throw lostConnection(statement);
     }
 }
 
 DbError Database::failure(const QSqlError &error, const QString &statement)
 {
-    return connectionLost() ? connectionLostError(statement) : engineError(error, statement);
+    if (connectionLost() || classifyEngineError(error) == EngineFailure::ConnectionLost)
+        return lostConnection(statement);
+    return engineError(error, statement);
+}
+
+DbError Database::lostConnection(const QString &statement)
+{
+    ++m_lostStatementCount;
+    return connectionLostError(statement, m_depth > 0 || !isReadingStatement(statement));
 }
 
 void Database::runStatement(const QString &sql)

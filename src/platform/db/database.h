@@ -124,6 +124,9 @@ public:
     // what an operation sends to the engine.
     qint64 statementCount() const { return m_statementCount; }
     void countStatement() { ++m_statementCount; }
+    // Statements that found the server gone, for tests that check what an
+    // action did when it could not reach the server.
+    qint64 lostStatementCount() const { return m_lostStatementCount; }
 
 private:
     void requireTables(const QStringList &required);
@@ -131,6 +134,9 @@ private:
     void runStatement(const QString &sql);
     // The server connection this database opened no longer answers.
     bool connectionLost();
+    // The failure of a statement that found the server gone: part of a save
+    // inside a transaction or when it writes.
+    DbError lostConnection(const QString &statement);
     void readCaseInsensitiveColumns();
 
     QSqlDatabase m_db;
@@ -140,6 +146,7 @@ private:
     QSet<QString> m_caseInsensitiveColumns;
     int m_depth = 0;
     qint64 m_statementCount = 0;
+    qint64 m_lostStatementCount = 0;
 };
 
 // Rolls back unless committed; use for every operation that writes many rows.

@@ -8,6 +8,7 @@ namespace {
 // Each thread has its own connections, and so its own last failure.
 thread_local std::optional<RecentFailure> recent;
 thread_local int scopeDepth = 0;
+thread_local ServerLoss *serverLoss = nullptr;
 
 QString inUsersWords(const QString &text)
 {
@@ -15,11 +16,16 @@ QString inUsersWords(const QString &text)
 }
 } // namespace
 
-DbError::DbError(const QString &engineText, const QString &statement, EngineFailure failure)
+DbError::DbError(const QString &engineText, const QString &statement, EngineFailure failure, bool whileWriting)
     : std::runtime_error(inUsersWords(engineText).toStdString()), m_text(inUsersWords(engineText)),
-      m_detail(engineText), m_statement(statement), m_failure(failure)
+      m_detail(engineText), m_statement(statement), m_failure(failure), m_whileWriting(whileWriting)
 {
-    recent = RecentFailure{failure, engineText};
+    recent = RecentFailure{failure, engineText, whileWriting};
+    if (failure == EngineFailure::ConnectionLost && serverLoss) {
+        serverLoss->lost = true;
+        serverLoss->whileWriting = serverLoss->whileWriting || whileWriting;
+        serverLoss->engineText = engineText;
+    }
 }
 
 std::optional<RecentFailure> takeRecentFailure()
@@ -38,5 +44,11 @@ RecentFailureScope::~RecentFailureScope()
     --scopeDepth;
     recent = scopeDepth > 0 ? std::move(m_outer) : std::nullopt;
 }
+
+ServerLoss *actionServerLoss() { return serverLoss; }
+
+ServerLossScope::ServerLossScope(ServerLoss &record) : m_outer(serverLoss) { serverLoss = &record; }
+
+ServerLossScope::~ServerLossScope() { serverLoss = m_outer; }
 
 } // namespace platform

@@ -25,8 +25,10 @@ class DbError : public std::runtime_error {
 public:
     static inline const QString DatabaseFailed = QStringLiteral("数据库操作失败：");
 
+    // `whileWriting`: the failed statement was a write, or ran inside a
+    // transaction (a save), rather than a read.
     explicit DbError(const QString &engineText, const QString &statement = {},
-                     EngineFailure failure = EngineFailure::Other);
+                     EngineFailure failure = EngineFailure::Other, bool whileWriting = false);
 
     // The text to show: a Chinese sentence, with the engine's text after it.
     QString engineText() const { return m_text; }
@@ -34,12 +36,14 @@ public:
     QString detail() const { return m_detail; }
     QString statement() const { return m_statement; }
     EngineFailure failure() const { return m_failure; }
+    bool whileWriting() const { return m_whileWriting; }
 
 private:
     QString m_text;
     QString m_detail;
     QString m_statement;
     EngineFailure m_failure;
+    bool m_whileWriting;
 };
 
 // The failure a window is about to report. Most rules catch a DbError and
@@ -49,6 +53,7 @@ private:
 struct RecentFailure {
     EngineFailure failure = EngineFailure::Other;
     QString engineText;
+    bool whileWriting = false;
 };
 std::optional<RecentFailure> takeRecentFailure();
 void forgetRecentFailure();
@@ -66,6 +71,34 @@ public:
 
 private:
     std::optional<RecentFailure> m_outer;
+};
+
+// What the user's action under way knows of the database server: once one
+// of its statements found the server gone, every later statement of the
+// action fails at once (no new wait for a server that does not answer), and
+// the action's one box about it is told only once.
+struct ServerLoss {
+    bool lost = false;
+    bool whileWriting = false; // a failed statement was part of a save
+    bool told = false;         // a box has said so
+    QString engineText;
+};
+
+// The record of the action under way; nullptr outside any action.
+ServerLoss *actionServerLoss();
+
+// Makes `record` the action's record for as long as it lives (the previous
+// one comes back after). An action's parts (handlers run by the action
+// itself, as a window's first reads while it is shown) share its record.
+class ServerLossScope {
+public:
+    explicit ServerLossScope(ServerLoss &record);
+    ~ServerLossScope();
+    ServerLossScope(const ServerLossScope &) = delete;
+    ServerLossScope &operator=(const ServerLossScope &) = delete;
+
+private:
+    ServerLoss *m_outer;
 };
 
 } // namespace platform

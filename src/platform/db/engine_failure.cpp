@@ -1,5 +1,6 @@
 #include "platform/db/engine_failure.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <sqlite3.h>
 
@@ -65,10 +66,22 @@ DbError engineError(const QSqlError &error, const QString &statement)
     return DbError(engineText(error), statement, failure);
 }
 
-DbError connectionLostError(const QString &statement)
+DbError connectionLostError(const QString &statement, bool whileWriting)
 {
     return DbError(QStringLiteral("无法访问数据库服务器：与服务器的连接已断开。"), statement,
-                   EngineFailure::ConnectionLost);
+                   EngineFailure::ConnectionLost, whileWriting);
+}
+
+DbError connectionLostError(const QString &statement)
+{
+    return connectionLostError(statement, !isReadingStatement(statement));
+}
+
+bool isReadingStatement(const QString &statement)
+{
+    static const QRegularExpression reading(QStringLiteral("^\\s*\\(*\\s*(SELECT|WITH|VALUES|SHOW|PRAGMA)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return reading.match(statement).hasMatch();
 }
 
 } // namespace platform

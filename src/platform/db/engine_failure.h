@@ -20,7 +20,12 @@ EngineFailure classifySqliteCode(int code);
 DbError engineError(const QSqlError &error, const QString &statement = {});
 
 // The server cannot be reached (any more): said in the user's words, as the
-// server's own text on this path is English.
+// server's own text on this path is English. `whileWriting`: the statement
+// was part of a save (see DbError); by default, whether it writes.
+DbError connectionLostError(const QString &statement, bool whileWriting);
 DbError connectionLostError(const QString &statement = {});
+
+// Whether a statement only reads (SELECT, WITH, VALUES, SHOW, PRAGMA).
+bool isReadingStatement(const QString &statement);
 
 } // namespace platform

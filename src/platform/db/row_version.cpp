@@ -58,7 +58,7 @@ RecordChangedError::RecordChangedError() : DbError(message()) {}
 
 QString RecordChangedError::message() { return QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"); }
 
-Notice RecordChangedError::notice() { return {QStringLiteral("提示"), message(), NoticeKind::Plain}; }
+Notice RecordChangedError::notice() { return {QStringLiteral("提示"), message(), NoticeKind::Warning}; }
 
 bool sameStoredValue(const QVariant &a, const QVariant &b)
 {

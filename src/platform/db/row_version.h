@@ -20,7 +20,8 @@ class RecordChangedError : public DbError {
 public:
     RecordChangedError();
     static QString message();
-    // The refusal as a service's answer tells it to its window.
+    // The refusal as every window tells it (one caption and icon), also
+    // as a service's answer to its window.
     static Notice notice();
 };
 

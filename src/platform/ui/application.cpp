@@ -2,7 +2,9 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/lock_wait.h"
+#include "platform/db/row_version.h"
 #include "platform/text/chinese_text.h"
+#include "platform/ui/action_scope.h"
 #include "platform/told_error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_placement.h"
@@ -23,7 +25,7 @@ void showBusyCursorDuringLockWaits()
     });
 }
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv) : CountingApplication(argc, argv)
 {
     new WindowPlacement(this);
     showBusyCursorDuringLockWaits();
@@ -34,7 +36,8 @@ Application::~Application() { setLockWaitListener({}); }
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
-        return QApplication::notify(receiver, event);
+        return CountingApplication::notify(receiver, event);
+    } catch (const ActionEnded &) {
     } catch (const DbError &e) {
         showUnhandledError(e);
     } catch (const std::exception &e) {
@@ -85,6 +88,15 @@ void showUnhandledError(const QString &text)
 void showUnhandledError(const DbError &error)
 {
     forgetRecentFailure();
+    if (dynamic_cast<const RecordChangedError *>(&error)) {
+        tell(RecordChangedError::notice());
+        return;
+    }
+    if (error.failure() == EngineFailure::ConnectionLost) {
+        dialogs().message(serverLossBox({errorCaption(), serverLossHeadline(error.whileWriting())},
+                                        error.whileWriting(), error.detail()));
+        return;
+    }
     const QString explanation = explainFailure(error.failure());
     if (explanation.isEmpty()) {
         showUnhandledError(error.engineText());

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/db/db_error.h"
-
-#include <QApplication>
+#include "platform/ui/event_delivery.h"
 
 namespace platform {
 
@@ -10,7 +9,7 @@ namespace platform {
 // reaches here: its engine text is shown in an error box and the action that
 // raised it stops, while the program goes on. While a statement waits for a
 // lock another copy of the program holds, the busy cursor shows.
-class Application : public QApplication {
+class Application : public CountingApplication {
 public:
     Application(int &argc, char **argv);
     ~Application() override;

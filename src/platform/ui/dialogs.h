@@ -7,6 +7,7 @@
 #include <optional>
 
 class QDialog;
+class QFont;
 
 namespace platform {
 
@@ -58,18 +59,28 @@ public:
     virtual ~DialogService() = default;
     // Shows a message box. A box shown while the action that met a database
     // failure is still going names the failure's cause, whichever helper
-    // made it (see withFailureCause).
+    // made it (see withFailureCause). Once the action found the server gone,
+    // its first box tells so (serverLossBox) and ends the action where it can
+    // (see ActionEnded); it shows no other box after that one.
     DialogButton message(const MessageRequest &request);
     virtual std::optional<QString> input(const InputRequest &request) = 0; // nullopt: cancelled
     virtual QString chooseFile(const FileRequest &request) = 0;            // empty: cancelled
     virtual void beep() {}
     // Shows a window modally and returns its result (QDialog::Accepted or
     // Rejected); tests see which window it was and close it with a result.
-    virtual int runModal(QDialog &dialog);
+    // A window whose first reads (as it is made or shown) found the server
+    // gone is not shown or stays up: the action's box says so and the action
+    // ends (see stopIfServerLost).
+    int runModal(QDialog &dialog);
 
 protected:
     // Shows the box as it is given.
     virtual DialogButton showMessage(const MessageRequest &request) = 0;
+    // Runs the window modally once it has been shown (showForFirstReads).
+    virtual int showModal(QDialog &dialog);
+    // Whether the window is shown before it runs, so that what it reads as it
+    // is shown is read before it is used (a test double may leave it unshown).
+    virtual bool showsWindows() const { return true; }
 };
 
 DialogService &dialogs();
@@ -78,6 +89,10 @@ void installDialogService(DialogService *service);
 
 // Shorthands for the common shapes.
 void notice(const QString &caption, const QString &text, DialogIcon icon = DialogIcon::None);
+// The narrowest a box is shown, so that its caption stands whole in the
+// window's title bar.
+int minimumBoxWidth(const QString &caption, const QFont &font);
+
 // The caption a box shows: its own, or "提示" where the window's rules give it
 // none (the window system would put the program's name there).
 QString boxCaption(const QString &caption);
@@ -87,16 +102,31 @@ DialogButton ask(const QString &caption, const QString &text, DialogIcon icon, D
 // The usual database error box: the text with caption "错误" and an OK button.
 void databaseErrorBox(const QString &text);
 
-// The sentence naming the cause of an engine failure; empty for Other.
-QString explainFailure(EngineFailure failure);
+// The sentence naming the cause of an engine failure; empty for Other. A
+// lost server is said apart for a read (what the window shows stays) and a
+// save (it was not saved).
+QString explainFailure(EngineFailure failure, bool whileWriting = true);
+
+// The text of the box a lost server gives where the window's rules have none
+// of their own: the read or the save failed.
+QString serverLossHeadline(bool whileWriting);
 
 // The box as it is shown: when the current action met a database failure
 // that no box has reported yet and no statement has gone through since, the
 // box reports it. Its cause, when the user can act on it (a lost server, a
 // full disk, a lock, a read-only or damaged file), becomes the explanation
 // and the engine's text the detail; the caption and text stay the window's
-// own. A box that already has an explanation is left as it is.
+// own. A box that already has an explanation is left as it is, but for a
+// lost server, whose box has one look everywhere (see serverLossBox).
 MessageRequest withFailureCause(MessageRequest request);
+
+// The box that tells of a lost server, made from the box the window asked
+// for: the window's text where it reports a failure (a database error, a
+// failed save), otherwise (a conclusion drawn from what could not be read) the
+// read's or save's own headline with only an OK button; always the caption
+// "错误", the error icon, the cause for a read or a save, and the engine's
+// text as detail.
+MessageRequest serverLossBox(const MessageRequest &request, bool whileWriting, const QString &engineText);
 
 // Tells what a service refused or failed to do: the beep it asks for, then
 // its box.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/db_error.h"
+#include "platform/ui/action_scope.h"
 #include "platform/ui/application.h"
 
 #include <concepts>
@@ -11,19 +11,18 @@
 // The one error boundary of the windows: every handler a window connects runs
 // through it, so no exception unwinds through Qt's signal machinery (which Qt
 // does not support). A failure nobody caught is shown like any unhandled one,
-// with the engine's text, and the action stops; the window stays usable.
+// with the engine's text, and the action stops; the window stays usable. An
+// action that found the database server gone shows one box for it, however
+// many of its reads failed, and ends there (see ActionScope).
 template <typename Handler>
 void RunGuarded(Handler &&handler)
 {
-    // A failure an earlier action met and nobody reported is not this one's,
-    // nor is one this action leaves unreported anybody else's.
-    const platform::RecentFailureScope ownFailures;
+    platform::ActionScope action;
     try {
         std::forward<Handler>(handler)();
-    } catch (const platform::DbError &e) {
-        platform::showUnhandledError(e);
-    } catch (const std::exception &e) {
-        platform::showUnhandledError(QString::fromLocal8Bit(e.what()));
+        action.finish();
+    } catch (...) {
+        action.failed(std::current_exception());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/window_front.h"
 
+#include "platform/ui/action_scope.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -143,6 +145,22 @@ QWidget *openerWindow(QWidget *window, QWidget *opener)
 
 void showInFront(QWidget *window, QWidget *opener, FrontStacking stacking)
 {
+    // A window whose first reads found the server gone is not shown (one
+    // shown before stays); the action's box says so and the action ends.
+    const bool shownBefore = window->isVisible();
+    const auto withdrawIfServerLost = [window, shownBefore] {
+        if (!actionLostServer())
+            return false;
+        if (!shownBefore) {
+            window->hide();
+            if (window->testAttribute(Qt::WA_DeleteOnClose))
+                window->deleteLater();
+        }
+        stopIfServerLost();
+        return true;
+    };
+    if (withdrawIfServerLost())
+        return;
     if (QWidget *from = openerWindow(window, opener)) {
         delete followerOf(window);
         const bool above = stacking == FrontStacking::AboveOpener || from->isModal()
@@ -152,7 +170,9 @@ void showInFront(QWidget *window, QWidget *opener, FrontStacking stacking)
     }
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
+    window->show(); // its first reads, done as it is shown
+    if (withdrawIfServerLost())
+        return;
     window->raise();
     window->activateWindow();
 }

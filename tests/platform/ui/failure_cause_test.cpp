@@ -17,15 +17,16 @@ using testing_support::SeenDialog;
 
 namespace {
 
-const QString kLostText = QStringLiteral("无法访问数据库服务器：与服务器的连接已断开。");
+// A failure that leaves the action going (a lost server ends it: see
+// server_loss_action_test.cpp).
+const QString kFullText = QStringLiteral("database or disk is full");
 
 // What a window's rule does with a failed statement: catches it and goes on
 // to its own box.
-void failedStatement(EngineFailure failure = EngineFailure::ConnectionLost,
-                     const QString &engineText = kLostText)
+void failedStatement(EngineFailure failure = EngineFailure::DiskFull, const QString &engineText = kFullText)
 {
     try {
-        throw DbError(engineText, QStringLiteral("UPDATE sthrDept SET sDept=:n"), failure);
+        throw DbError(engineText, QStringLiteral("UPDATE sthrDept SET sDept=:n"), failure, true);
     } catch (const DbError &) {
     }
 }
@@ -81,7 +82,7 @@ TEST(FailureCause, EveryHelperThatShowsABoxNamesTheCauseAndKeepsItsOwnTexts)
         EXPECT_EQ(box.caption, c.caption) << c.what;
         EXPECT_EQ(box.text, c.text) << c.what;
         EXPECT_EQ(box.icon, c.icon) << c.what;
-        expectCause(box, EngineFailure::ConnectionLost, kLostText, c.what);
+        expectCause(box, EngineFailure::DiskFull, kFullText, c.what);
     }
 }
 
@@ -116,7 +117,7 @@ TEST(FailureCause, OnlyTheFirstBoxAfterTheFailureNamesIt)
         platform::notice("提示", "请输入名称");
     });
     ASSERT_EQ(dialogs.seen().size(), 2u);
-    expectCause(dialogs.seen()[0], EngineFailure::ConnectionLost, kLostText, "the failure's box");
+    expectCause(dialogs.seen()[0], EngineFailure::DiskFull, kFullText, "the failure's box");
     expectNoCause(dialogs.seen()[1], "a later box of the same action");
 }
 
