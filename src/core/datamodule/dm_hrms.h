@@ -138,6 +138,9 @@ public:
     // departments have been read: a read that fails is told ("打开数据库出现错误！")
     // and leaves both as they were (false).
     bool BuildDeptTree(QTreeWidget *tree, QStringList &codes);
+    // A code-prefix tree from `sql`: without a parent it replaces the tree's
+    // rows and the codes once the rows are read (a failing read throws and
+    // leaves both as they were); under a parent it appends.
     void FillCodeTree(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &codeField,
                       const QString &textField, const QString &sql, QStringList &codes);
     // Position of the node in a depth-first walk of the whole tree (-1 for none).

@@ -72,10 +72,15 @@ bool TDMhrms::BuildDeptTree(QTreeWidget *tree, QStringList &codes)
 void TDMhrms::FillCodeTree(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &codeField,
                            const QString &textField, const QString &sql, QStringList &codes)
 {
-    // No handler here: a failing statement reaches the caller.
+    // No handler here: a failing statement reaches the caller, the tree as
+    // it was. Once the rows are read they replace what a whole tree showed.
     ADOQueryHrm1.close();
     ADOQueryHrm1.setSql(sql);
     ADOQueryHrm1.open();
+    if (!parent) {
+        tree->clear();
+        codes.clear();
+    }
     LevelSlots levels;
     ADOQueryHrm1.forEachRow([&] {
         const QString code = ADOQueryHrm1.asString(codeField);

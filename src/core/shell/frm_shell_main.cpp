@@ -11,7 +11,6 @@
 #include "core/shell/granted_tree.h"
 #include "core/shell/skins.h"
 #include "core/shell/web_pane.h"
-#include "platform/ui/guarded_slot.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 #include "platform/program_folder.h"
@@ -181,25 +180,25 @@ TfrmShellMain::~TfrmShellMain()
 void TfrmShellMain::buildMenus()
 {
     QMenu *operate = menuBar()->addMenu(QStringLiteral("操作(&O)"));
-    operate->addAction(QStringLiteral("修改密码(&M)..."), this, &TfrmShellMain::MN_ModPwdClick);
-    operate->addAction(QStringLiteral("刷新资源树(&T)"), this, &TfrmShellMain::BuildResourceTree);
-    operate->addAction(QStringLiteral("刷新常用任务(&K)"), this, &TfrmShellMain::LoadTaskList);
+    operate->addAction(QStringLiteral("修改密码(&M)..."), this, GuardedSlot(this, &TfrmShellMain::MN_ModPwdClick));
+    operate->addAction(QStringLiteral("刷新资源树(&T)"), this, GuardedSlot(this, &TfrmShellMain::BuildResourceTree));
+    operate->addAction(QStringLiteral("刷新常用任务(&K)"), this, GuardedSlot(this, &TfrmShellMain::LoadTaskList));
     operate->addSeparator();
-    operate->addAction(QStringLiteral("退出(&X)"), this, &TfrmShellMain::MN_ExitClick);
+    operate->addAction(QStringLiteral("退出(&X)"), this, GuardedSlot(this, &TfrmShellMain::MN_ExitClick));
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
-    MN_NavPanel = view->addAction(QStringLiteral("导航栏(&L)"), this, &TfrmShellMain::ToggleNavPanel);
-    MN_StatusBar = view->addAction(QStringLiteral("状态栏(&S)"), this, &TfrmShellMain::ToggleStatusBar);
-    MN_TopBar = view->addAction(QStringLiteral("快捷栏(&T)"), this, &TfrmShellMain::ToggleTopBar);
-    MN_TaskPanel = view->addAction(QStringLiteral("常用事务栏"), this, &TfrmShellMain::ToggleTaskPanel);
+    MN_NavPanel = view->addAction(QStringLiteral("导航栏(&L)"), this, GuardedSlot(this, &TfrmShellMain::ToggleNavPanel));
+    MN_StatusBar = view->addAction(QStringLiteral("状态栏(&S)"), this, GuardedSlot(this, &TfrmShellMain::ToggleStatusBar));
+    MN_TopBar = view->addAction(QStringLiteral("快捷栏(&T)"), this, GuardedSlot(this, &TfrmShellMain::ToggleTopBar));
+    MN_TaskPanel = view->addAction(QStringLiteral("常用事务栏"), this, GuardedSlot(this, &TfrmShellMain::ToggleTaskPanel));
     for (QAction *a : {MN_NavPanel, MN_StatusBar, MN_TopBar, MN_TaskPanel}) {
         a->setCheckable(true);
         a->setChecked(true);
     }
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addAction(QStringLiteral("帮助(&H)"), this, &TfrmShellMain::MN_HelpClick);
-    help->addAction(QStringLiteral("关于(&A)..."), this, &TfrmShellMain::MN_AboutClick);
+    help->addAction(QStringLiteral("帮助(&H)"), this, GuardedSlot(this, &TfrmShellMain::MN_HelpClick));
+    help->addAction(QStringLiteral("关于(&A)..."), this, GuardedSlot(this, &TfrmShellMain::MN_AboutClick));
 
     QAction *skin = menuBar()->addAction(QStringLiteral("样式(&S)"));
     connect(skin, &QAction::triggered, this, GuardedSlot(this, &TfrmShellMain::MN_SkinClick));
@@ -420,21 +419,22 @@ void TfrmShellMain::buildPanesOnceADialogHasPainted()
 void TfrmShellMain::BuildResourceTree()
 {
     platform::BusyCursor busy;
+    // Read before anything shown is replaced: a tree that cannot be read
+    // again stays as it was.
+    const GrantedTree granted = ReadGrantedTree(DMhrms->ADOConnectionHrms, ShellGroup);
+    if (granted.moduleReadFailed)
+        platform::notice(QStringLiteral("错误！"), QStringLiteral("访问数据库出错"), platform::DialogIcon::Error);
     TreeView1->clear();
     GrantedCodes.clear();
     auto *root = new QTreeWidgetItem(TreeView1, {QStringLiteral("首页")});
     root->setData(0, TDMhrms::ImageIndexRole, 0);
     root->setIcon(0, DMhrms->ilCommon.icon(0));
-    FillResourceTree(TreeView1, root);
+    FillResourceTree(root, granted);
     TreeView1->expandAll();
 }
 
-void TfrmShellMain::FillResourceTree(QTreeWidget *tree, QTreeWidgetItem *root)
+void TfrmShellMain::FillResourceTree(QTreeWidgetItem *root, const GrantedTree &granted)
 {
-    Q_UNUSED(tree);
-    const GrantedTree granted = ReadGrantedTree(DMhrms->ADOConnectionHrms, ShellGroup);
-    if (granted.moduleReadFailed)
-        platform::notice(QStringLiteral("错误！"), QStringLiteral("访问数据库出错"), platform::DialogIcon::Error);
     GrantedCodes = granted.codes;
     QList<QTreeWidgetItem *> items;
     for (const GrantedNode &node : granted.nodes) {

@@ -22,6 +22,8 @@ class TShellWebPane;
 // The program's main window: the resource tree of the user's group, the page
 // pane, the command box, menus, top bar, status bar and tray icon. Closing it
 // ends the program.
+struct GrantedTree;
+
 class TfrmShellMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -39,7 +41,7 @@ public:
     void BuildPanes();
 
     void BuildResourceTree();
-    void FillResourceTree(QTreeWidget *tree, QTreeWidgetItem *root);
+    void FillResourceTree(QTreeWidgetItem *root, const GrantedTree &granted);
     void RunResource(const QString &code);
     void SetCurrentModule(const QString &code);
     void LoadTaskList();

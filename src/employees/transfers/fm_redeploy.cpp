@@ -343,8 +343,6 @@ void TFmRedeploy::FormShow()
 
 void TFmRedeploy::LoadDeptTree()
 {
-    TV_Dep->clear();
-    DeptCodes.clear();
     DMhrms->FillCodeTree(TV_Dep, nullptr, QStringLiteral("sDeptNo"), QStringLiteral("sDept"),
                          QStringLiteral("Select * from sthrDept  order by sDeptNo"), DeptCodes);
     for (int i = 0; i < TV_Dep->topLevelItemCount(); ++i)

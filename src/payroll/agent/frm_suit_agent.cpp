@@ -251,12 +251,7 @@ void TFmSuitAgent::FormShow()
     setGridLines(platform::Registry::value(QStringLiteral("SalaryGrid")) == QStringLiteral("1"));
 }
 
-void TFmSuitAgent::ShowDep()
-{
-    TV_Dep->clear();
-    DeptCodes.clear();
-    CreateTree();
-}
+void TFmSuitAgent::ShowDep() { CreateTree(); }
 
 void TFmSuitAgent::CreateTree()
 {

@@ -155,14 +155,16 @@ void TFrmSuit::FormShow() { LoadSuits(); }
 
 void TFrmSuit::LoadSuits()
 {
+    // Read before anything shown is replaced: sets that cannot be read again
+    // stay listed.
     QList<payroll::SuitEntry> suits;
+    if (!platform::succeeded(m_store.LoadSuits(suits)))
+        return;
     const QSignalBlocker blocker(LV_Suit);
     LV_Suit->clear();
     LViewSalaryItem->clear();
     StatusCount->clear();
     m_items.clear();
-    if (!platform::succeeded(m_store.LoadSuits(suits)))
-        return;
     m_suits = suits;
     for (int i = 0; i < suits.size(); ++i) {
         auto *row = new QTreeWidgetItem(LV_Suit, {QString::number(i + 1), suits[i].name});

@@ -388,8 +388,6 @@ void TFmSalaryPayOut::FillDeptTree()
 {
     platform::BusyCursor busy;
     const QSignalBlocker quiet(TV_Dept);
-    TV_Dept->clear();
-    DeptNoList.clear();
     DMhrms->FillCodeTree(TV_Dept, nullptr, QStringLiteral("sDeptNo"), QStringLiteral("sDept"),
                          QStringLiteral("Select * from sthrDept  order by sDeptNo"), DeptNoList);
     if (TV_Dept->topLevelItemCount() == 0)
