@@ -1,0 +1,442 @@
+#include "support/server_loss_sweep.h"
+
+#include "support/window_content.h"
+
+#include "platform/db/database.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <iostream>
+
+namespace testing_support {
+
+using namespace platform;
+
+namespace {
+
+QString cleanText(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    return text.simplified();
+}
+
+QString nameOf(const QObject *o)
+{
+    return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+}
+
+// Every entry of a menu and of its submenus, with the path of titles to it.
+void addMenuEntries(QMenu *menu, const QString &path, QList<QPair<QString, QAction *>> &out)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible() || cleanText(action->text()).isEmpty())
+            continue;
+        const QString name = path + cleanText(action->text());
+        if (action->menu())
+            addMenuEntries(action->menu(), name + QStringLiteral(" → "), out);
+        else
+            out.append({name, action});
+    }
+}
+
+void clickAt(QAbstractItemView *view, const QModelIndex &index)
+{
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QWidget *viewport = view->viewport();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+}
+
+bool opensOnlyAMenu(const QAbstractButton *button)
+{
+    if (const auto *push = qobject_cast<const QPushButton *>(button))
+        return push->menu() != nullptr;
+    if (const auto *tool = qobject_cast<const QToolButton *>(button))
+        return tool->menu() && tool->popupMode() == QToolButton::InstantPopup;
+    return false;
+}
+
+QSet<QWidget *> shownWindows()
+{
+    QSet<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMenu *>(w) && !(w->windowType() == Qt::ToolTip))
+            out.insert(w);
+    return out;
+}
+
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+bool namesTheLostServer(const MessageRequest &box)
+{
+    return box.explanation.contains(QStringLiteral("数据库服务器")) && box.explanation.contains(QStringLiteral("重新连接"));
+}
+
+// What a step that found the server gone changed of what the window showed,
+// a line a control: a control it changed itself (a tab, a choice), a box
+// left empty that it filled (a price filled with zero before saving) and a
+// status line that now reports the failure are the step's own.
+QStringList changesOf(const QList<ShownControl> &before, const QList<ShownControl> &after, const QWidget *own)
+{
+    QStringList changes;
+    for (const ShownControl &was : before) {
+        if (!was.control || was.control == own)
+            continue;
+        for (const ShownControl &is : after) {
+            if (is.control != was.control || is.text == was.text)
+                continue;
+            if (was.typed && was.text.trimmed().isEmpty())
+                continue;
+            if (qobject_cast<const QLabel *>(is.control) && is.text.contains(QRegularExpression(QStringLiteral("失败|错误"))))
+                continue;
+            changes << QStringLiteral("%1「%2」→「%3」").arg(was.name, was.text.left(120), is.text.left(120));
+        }
+    }
+    return changes;
+}
+
+// Menus and windows run modally without the dialog service (a popup menu a
+// handler shows, say) are closed as soon as their loop runs: the sweep
+// chooses nothing there.
+class CloseUnaskedLoops final : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->isWindow())
+                QTimer::singleShot(0, menu, &QMenu::close);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
+{
+    QList<UserStep> steps;
+    const auto offer = [&](const QString &name, std::function<void()> take, QWidget *own = nullptr) {
+        for (const QString &word : leftOut)
+            if (name.contains(word))
+                return;
+        steps.append({name, std::move(take), own});
+    };
+
+    // Menu entries and toolbar buttons: the menus of the window's menu bars,
+    // its toolbars, its buttons and its own menus.
+    QList<QPair<QString, QAction *>> entries;
+    for (QMenuBar *bar : window->findChildren<QMenuBar *>())
+        for (QAction *top : bar->actions())
+            if (top->menu() && top->isVisible())
+                addMenuEntries(top->menu(), cleanText(top->text()) + QStringLiteral(" → "), entries);
+    for (QToolBar *bar : window->findChildren<QToolBar *>())
+        for (QAction *action : bar->actions()) {
+            // A control standing in the toolbar is a step of its own kind.
+            if (action->isSeparator() || !action->isVisible() || cleanText(action->text()).isEmpty())
+                continue;
+            if (action->menu())
+                addMenuEntries(action->menu(), cleanText(action->text()) + QStringLiteral(" → "), entries);
+            else
+                entries.append({cleanText(action->text()), action});
+        }
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        QMenu *menu = nullptr;
+        if (auto *push = qobject_cast<QPushButton *>(button))
+            menu = push->menu();
+        else if (auto *tool = qobject_cast<QToolButton *>(button))
+            menu = tool->menu();
+        if (menu && button->window() == window && button->isVisibleTo(window))
+            addMenuEntries(menu, cleanText(button->text()) + QStringLiteral(" → "), entries);
+    }
+    for (QMenu *menu : window->findChildren<QMenu *>())
+        addMenuEntries(menu, cleanText(menu->title()) + QStringLiteral(" → "), entries);
+    QSet<QAction *> actions;
+    for (const auto &[name, action] : std::as_const(entries)) {
+        if (actions.contains(action) || !action->isEnabled() || name.endsWith(QStringLiteral("→ ")))
+            continue;
+        actions.insert(action);
+        QPointer<QAction> entry(action);
+        offer(name, [entry] {
+            if (entry && entry->isEnabled())
+                entry->trigger();
+        });
+    }
+
+    // Other buttons (ticks and choices are said by the window's content).
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->window() != window || !button->isVisibleTo(window) || !button->isEnabled()
+            || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button) || opensOnlyAMenu(button))
+            continue;
+        if (auto *tool = qobject_cast<QToolButton *>(button); tool && actions.contains(tool->defaultAction()))
+            continue;
+        QPointer<QAbstractButton> pressed(button);
+        const QString text = cleanText(button->text());
+        offer(text.isEmpty() ? nameOf(button) : text + QStringLiteral(" (") + nameOf(button) + u')', [pressed] {
+            if (pressed && pressed->isEnabled() && pressed->isVisible())
+                pressed->click();
+        });
+    }
+
+    // Rows of lists and trees, tabs and choices.
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (view->window() != window || !view->isVisibleTo(window) || !view->model()
+            || view->model()->rowCount(view->rootIndex()) == 0 || qobject_cast<QComboBox *>(view->parentWidget()))
+            continue;
+        QPointer<QAbstractItemView> list(view);
+        const int rows = view->model()->rowCount(view->rootIndex());
+        for (const int row : rows > 1 ? QList<int>{0, rows - 1} : QList<int>{0})
+            offer(nameOf(view) + QStringLiteral(" 第%1行").arg(row + 1), [list, row] {
+                if (list && row < list->model()->rowCount(list->rootIndex()))
+                    clickAt(list, list->model()->index(row, 0, list->rootIndex()));
+            });
+    }
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (tabs->window() != window || !tabs->isVisibleTo(window))
+            continue;
+        QPointer<QTabWidget> pages(tabs);
+        for (int page = 0; page < tabs->count(); ++page)
+            if (page != tabs->currentIndex() && tabs->isTabEnabled(page))
+                offer(
+                    nameOf(tabs) + QStringLiteral(" ") + cleanText(tabs->tabText(page)),
+                    [pages, page] {
+                        if (pages)
+                            pages->setCurrentIndex(page);
+                    },
+                    tabs);
+    }
+    for (QComboBox *combo : window->findChildren<QComboBox *>()) {
+        if (combo->window() != window || !combo->isVisibleTo(window) || !combo->isEnabled() || combo->count() < 2)
+            continue;
+        QPointer<QComboBox> box(combo);
+        offer(
+            nameOf(combo) + QStringLiteral(" 下一项"),
+            [box] {
+                if (!box)
+                    return;
+                const int next = (box->currentIndex() + 1) % box->count();
+                box->setCurrentIndex(next);
+                Q_EMIT box->activated(next);
+                Q_EMIT box->textActivated(box->itemText(next));
+            },
+            combo);
+    }
+    return steps;
+}
+
+ServerLossSweep::ServerLossSweep(Database &db, QStringList leftOut) : m_db(db), m_leftOut(std::move(leftOut))
+{
+    installDialogService(this);
+}
+
+ServerLossSweep::~ServerLossSweep() { installDialogService(nullptr); }
+
+DialogButton ServerLossSweep::showMessage(const MessageRequest &request)
+{
+    if (namesTheLostServer(request))
+        ++m_serverBoxes;
+    if (m_step)
+        m_step->shown.push_back({request.text, request, {}, m_db.lostStatementCount() > m_lostAtStart});
+    if (request.buttons & Yes)
+        return Yes;
+    if (request.buttons & Ok)
+        return Ok;
+    for (int bit = Ok; bit <= Ignore; bit <<= 1)
+        if (request.buttons & bit)
+            return DialogButton(bit);
+    return Ok;
+}
+
+std::optional<QString> ServerLossSweep::input(const InputRequest &) { return QStringLiteral("1"); }
+
+QString ServerLossSweep::chooseFile(const FileRequest &request)
+{
+    if (request.kind != FileRequest::Save)
+        return {};
+    QString suffix = request.defaultSuffix;
+    const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(request.filter);
+    if (suffix.isEmpty() && pattern.hasMatch())
+        suffix = pattern.captured(1);
+    return m_files.filePath(QStringLiteral("file%1.%2").arg(++m_fileNumber).arg(suffix.isEmpty() ? "txt" : suffix));
+}
+
+int ServerLossSweep::showModal(QDialog &dialog)
+{
+    if (m_step)
+        m_step->shown.push_back({{}, {}, cleanText(dialog.windowTitle()) + u'(' + nameOf(&dialog) + u')',
+                                 m_db.lostStatementCount() > m_lostAtStart});
+    // The program's own windows, one level down; Qt's (printing) are cancelled.
+    const bool ours = !QByteArray(dialog.metaObject()->className()).startsWith('Q');
+    if (m_depth == 0 && ours && dialog.isVisible()) {
+        ++m_depth;
+        QEventLoop loop; // as the window's own loop: its steps are actions of their own
+        QTimer::singleShot(0, &loop, [&] {
+            m_modalFaults += sweepModal(dialog);
+            loop.quit();
+        });
+        loop.exec();
+        --m_depth;
+    }
+    return QDialog::Rejected;
+}
+
+QStringList ServerLossSweep::sweepModal(QDialog &dialog)
+{
+    QStringList faults;
+    const QString where = cleanText(dialog.windowTitle()) + u'(' + nameOf(&dialog) + u')';
+    for (const UserStep &step : stepsOf(&dialog, m_leftOut)) {
+        if (!dialog.isVisible())
+            break;
+        faults += takeStep(&dialog, step, where, 1);
+    }
+    return faults;
+}
+
+QStringList ServerLossSweep::takeStep(QWidget *window, const UserStep &step, const QString &where, int depth)
+{
+    QStringList faults;
+    const QString what = where + QStringLiteral(" → ") + step.name;
+    const QPointer<QWidget> living(window);
+    const QList<ShownControl> before = shownContent(window);
+    const QSet<QWidget *> windowsBefore = shownWindows();
+    const qint64 lostBefore = m_db.lostStatementCount();
+    const qint64 nestedBefore = m_nestedLost;
+    StepRecord record;
+    StepRecord *outer = std::exchange(m_step, &record);
+    const qint64 outerLostAtStart = std::exchange(m_lostAtStart, lostBefore);
+    step.take();
+    settle();
+    m_step = outer;
+    m_lostAtStart = outerLostAtStart;
+    ++m_stepsTaken;
+
+    const qint64 total = m_db.lostStatementCount() - lostBefore;
+    const bool lost = total - (m_nestedLost - nestedBefore) > 0;
+    if (depth > 0)
+        m_nestedLost += total;
+
+    // Boxes before the server was found gone (a question, a refusal) are the
+    // action's own; from then on one box says it, and nothing opens.
+    QStringList boxes;
+    bool boxSeen = false;
+    for (const Shown &shown : record.shown) {
+        if (shown.modal.isEmpty()) {
+            if (shown.box.startsWith(QStringLiteral("程序运行出错")))
+                faults << what + QStringLiteral(": 未处理的错误：") + shown.box;
+            if (!shown.afterLoss) {
+                if (namesTheLostServer(shown.request))
+                    faults << what + QStringLiteral(": 没有失败的语句却说服务器断开：") + shown.box;
+                continue;
+            }
+            boxes << shown.box;
+            boxSeen = true;
+        } else if (boxSeen) {
+            faults << what + QStringLiteral(": 提示之后仍打开了窗口 ") + shown.modal;
+        }
+    }
+    if (qEnvironmentVariableIsSet("CALVENTO_SWEEP_LOG")) {
+        QStringList shownNow;
+        for (const Shown &shown : record.shown)
+            shownNow << (shown.modal.isEmpty() ? QStringLiteral("框:") + shown.box : QStringLiteral("窗:") + shown.modal);
+        std::cerr << qPrintable(QString(depth * 2, u' ') + what + (lost ? QStringLiteral(" [断开] ") : QStringLiteral(" "))
+                                + shownNow.join(QStringLiteral(" | ")))
+                  << '\n';
+    }
+    if (lost) {
+        ++m_lostSteps;
+        if (boxes.size() != 1)
+            faults << what + QStringLiteral(": 服务器断开后 %1 个提示框：").arg(boxes.size())
+                          + boxes.join(QStringLiteral(" / "));
+        for (const Shown &shown : record.shown) {
+            if (!shown.modal.isEmpty() || !shown.afterLoss)
+                continue;
+            const MessageRequest &box = shown.request;
+            if (!namesTheLostServer(box) || box.caption != QStringLiteral("错误") || box.icon != DialogIcon::Error)
+                faults << what + QStringLiteral(": 提示框没有说明服务器断开：[") + box.caption + QStringLiteral("] ")
+                              + box.text + u' ' + box.explanation;
+            for (QString text : {box.caption, box.text, box.explanation})
+                if (text.remove(QStringLiteral("Excel")).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                    faults << what + QStringLiteral(": 提示框中有英文：") + text;
+        }
+        for (QWidget *opened : shownWindows() - windowsBefore)
+            faults << what + QStringLiteral(": 留下了新打开的窗口 ") + cleanText(opened->windowTitle()) + u'('
+                          + nameOf(opened) + u')';
+        if (living && living->isVisible())
+            for (const QString &change : changesOf(before, shownContent(living), step.own))
+                faults << what + QStringLiteral(": 窗口显示的内容变了：") + change;
+    }
+    // What a step opened without the server (a preview of what is shown, a
+    // window that reads nothing) is closed before the next.
+    if (depth == 0)
+        for (QWidget *opened : shownWindows() - windowsBefore)
+            opened->close();
+    settle();
+    if (depth == 0 && !m_modalFaults.isEmpty())
+        faults += std::exchange(m_modalFaults, {});
+    return faults;
+}
+
+QStringList ServerLossSweep::sweep(const QString &caption, const Window &target)
+{
+    CloseUnaskedLoops closer;
+    qApp->installEventFilter(&closer);
+    QStringList faults;
+    QPointer<QWidget> window = target.open();
+    if (!window) {
+        qApp->removeEventFilter(&closer);
+        return {caption + QStringLiteral(": 服务器正常时窗口没有打开")};
+    }
+    settle();
+    int count = int(stepsOf(window, m_leftOut).size());
+    target.stopServer();
+    for (int i = 0; i < count; ++i) {
+        if (!window || !window->isVisible()) {
+            target.startServer();
+            window = target.open();
+            settle();
+            target.stopServer();
+            if (!window) {
+                faults << caption + QStringLiteral(": 服务器恢复后窗口没有再打开");
+                break;
+            }
+        }
+        const QList<UserStep> steps = stepsOf(window, m_leftOut);
+        count = int(steps.size());
+        if (i >= count)
+            break;
+        faults += takeStep(window, steps[i], caption, 0);
+    }
+    target.startServer();
+    if (window)
+        window->close();
+    settle();
+    qApp->removeEventFilter(&closer);
+    return faults;
+}
+
+} // namespace testing_support

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/ui/dialogs.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Database;
+}
+
+namespace testing_support {
+
+// One thing a user can do in a window: take a menu entry or a toolbar
+// button, press a button, click a row of a list or tree, pick a tab or
+// another choice of a combo box.
+struct UserStep {
+    QString name;
+    std::function<void()> take;
+    // The control the step changes itself (a tab, a combo box): what it
+    // shows afterwards is the step's own doing.
+    QPointer<QWidget> own = {};
+};
+
+// The steps a window offers, in a fixed order (the same for a window made
+// again): its menu entries and toolbar buttons, then its other buttons (not
+// the ticks, nor a button that only opens a menu, whose entries are steps of
+// their own), then the first and the last row of each list or tree, each
+// further tab and the next choice of each combo box. Steps whose name
+// contains one of `leftOut` are not offered.
+QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut = {});
+
+// Goes through what a user can do in a window while the database server
+// cannot be reached, answering every box, question and file dialog as a
+// user going on would (yes, OK, a file in a folder of its own for a save,
+// nothing to open). A modal window that a step opens is shown as the program
+// shows it and its own steps are taken in turn (one level down). Each step
+// that found the server gone must show one box, naming the lost server, open
+// no window and leave what the window showed as it was; a step that did not
+// must show no box about the server. The faults found, one line each.
+class ServerLossSweep final : public platform::DialogService {
+public:
+    explicit ServerLossSweep(platform::Database &db, QStringList leftOut = {});
+    ~ServerLossSweep() override;
+
+    struct Window {
+        // Opens the window (the server answering) and returns it.
+        std::function<QWidget *()> open;
+        std::function<void()> stopServer;
+        std::function<void()> startServer;
+    };
+    // Takes every step of the window with the server stopped; a step that
+    // closes the window has it opened again (server started and stopped) for
+    // the next. The server is answering again at the end.
+    QStringList sweep(const QString &caption, const Window &window);
+
+    // Steps taken, and those that found the server gone.
+    int stepsTaken() const { return m_stepsTaken; }
+    int stepsThatLostTheServer() const { return m_lostSteps; }
+    // Boxes shown so far that name the lost server, in a step or not.
+    int serverBoxesShown() const { return m_serverBoxes; }
+
+    std::optional<QString> input(const platform::InputRequest &request) override;
+    QString chooseFile(const platform::FileRequest &request) override;
+
+protected:
+    platform::DialogButton showMessage(const platform::MessageRequest &request) override;
+    int showModal(QDialog &dialog) override;
+
+private:
+    // What a step showed: its boxes and the modal windows it ran, in turn.
+    struct Shown {
+        QString box; // empty for a modal window
+        platform::MessageRequest request;
+        QString modal;
+        bool afterLoss = false; // shown once a statement had found the server gone
+    };
+    struct StepRecord {
+        std::vector<Shown> shown;
+    };
+    QStringList takeStep(QWidget *window, const UserStep &step, const QString &where, int depth);
+    QStringList sweepModal(QDialog &dialog);
+
+    platform::Database &m_db;
+    QStringList m_leftOut;
+    QTemporaryDir m_files;
+    StepRecord *m_step = nullptr;
+    qint64 m_lostAtStart = 0; // failed statements before the step under way
+    int m_depth = 0;
+    QStringList m_modalFaults;
+    int m_stepsTaken = 0;
+    int m_lostSteps = 0;
+    int m_fileNumber = 0;
+    int m_serverBoxes = 0;
+    qint64 m_nestedLost = 0; // failed statements of steps taken in a modal window
+};
+
+} // namespace testing_support

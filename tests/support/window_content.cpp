@@ -1,0 +1,87 @@
+#include "support/window_content.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace testing_support {
+
+namespace {
+
+void addRows(const QAbstractItemModel &model, const QModelIndex &parent, const QString &indent, QStringList &out)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(parent); ++column)
+            cells << model.index(row, column, parent).data(Qt::DisplayRole).toString();
+        out << indent + cells.join(QLatin1Char('|'));
+        const QModelIndex first = model.index(row, 0, parent);
+        if (model.hasChildren(first))
+            addRows(model, first, indent + QLatin1String("  "), out);
+    }
+}
+
+QString nameOf(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The controls inside a spin box or a combo box (its line edit, its list)
+// are said by the control itself.
+bool insideCompound(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QList<ShownControl> shownContent(const QWidget *window)
+{
+    QList<ShownControl> out;
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || insideCompound(w, window))
+            continue;
+        const QString name = nameOf(w);
+        const auto add = [&](const QString &text, bool typed = false) { out.append({w, name, text, typed}); };
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
+            if (view->model() && !qobject_cast<const QComboBox *>(w->parentWidget())) {
+                QStringList rows;
+                addRows(*view->model(), view->rootIndex(), QString(), rows);
+                add(rows.join(QLatin1Char('\n')));
+            }
+        } else if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+            add(edit->text(), !edit->isReadOnly());
+        } else if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            add(combo->currentText() + QLatin1String(" [") + items.join(QLatin1Char(',')) + u']', combo->isEditable());
+        } else if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
+            add(spin->text(), !spin->isReadOnly());
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+            if (button->isCheckable())
+                add(button->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked"));
+        } else if (const auto *text = qobject_cast<const QTextEdit *>(w)) {
+            add(text->toPlainText(), !text->isReadOnly());
+        } else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w)) {
+            add(plain->toPlainText(), !plain->isReadOnly());
+        } else if (const auto *label = qobject_cast<const QLabel *>(w)) {
+            add(label->text());
+        } else if (const auto *tabs = qobject_cast<const QTabWidget *>(w)) {
+            add(QString::number(tabs->currentIndex()));
+        }
+    }
+    return out;
+}
+
+} // namespace testing_support

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace testing_support {
+
+// What one control of a window shows a user: the rows of a list or tree, the
+// text of a box or label, the choice of a combo box, a tick, a tab.
+struct ShownControl {
+    QPointer<const QWidget> control;
+    QString name;
+    QString text;
+    bool typed = false; // a box the user types into
+};
+
+// What a window shows, control by control (the controls a user can see, in
+// the order they were made).
+QList<ShownControl> shownContent(const QWidget *window);
+
+} // namespace testing_support
