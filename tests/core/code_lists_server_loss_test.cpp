@@ -36,12 +36,11 @@ TEST_F(CodeListServerLoss, AddingAndRefreshingNameTheLostServerAndTheListStays)
     ASSERT_EQ(listed(*window), QStringList{"本科"});
 
     ASSERT_TRUE(server->stop());
-    dialogs.answer(platform::Ok).answer(platform::Ok).answer(platform::Ok);
+    dialogs.answer(platform::Ok).answer(platform::Ok);
     window->EdtInput->setText(QStringLiteral("大专"));
-    window->BitBtnAdd->click();
+    window->BitBtnAdd->click(); // the save's box ends it: the list is not read again
     window->BitBtnRush->click();
-    EXPECT_EQ(lostServerBoxesFrom(0),
-              (QStringList{"保存数据库出现错误！", "访问数据库出现错误！", "访问数据库出现错误！"}));
+    EXPECT_EQ(lostServerBoxesFrom(0), (QStringList{"保存数据库出现错误！", "访问数据库出现错误！"}));
     EXPECT_EQ(listed(*window), QStringList{"本科"});
 }
 

@@ -120,18 +120,40 @@ TEST_F(ServerConnectionLoss, AnOpenTransactionIsLostAndTheUserIsToldItWasNotSave
     EXPECT_EQ(notes(b), 1);
 }
 
+// The box says so in Chinese, and whether what failed was a read (what is
+// shown stays) or a save (it was not saved).
 TEST_F(ServerConnectionLoss, TheBoxSaysSoInChineseAndNotTheServersWords)
 {
+    struct Case {
+        const char *what;
+        std::function<void()> fail;
+        bool saving;
+    } cases[] = {
+        {"a write", [&] { insert(a, 1); }, true},
+        {"a read", [&] { notes(a); }, false},
+        {"a read of a save", [&] {
+             platform::Transaction transaction(a);
+             notes(a);
+         }, true},
+    };
     ScriptedDialogs dialogs;
     ASSERT_TRUE(server->stop());
-    dialogs.answer(platform::Ok);
-    RunGuarded([&] { insert(a, 1); });
-    ASSERT_EQ(dialogs.seen().size(), 1u);
-    const testing_support::SeenDialog &box = dialogs.last();
-    EXPECT_TRUE(box.text.contains(QStringLiteral("数据库服务器"))) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(QStringLiteral("没有保存"))) << box.text.toStdString();
-    for (const QString &shown : {box.text, box.explanation, box.detail})
-        EXPECT_FALSE(holdsLatinLetters(shown)) << shown.toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.answer(platform::Ok);
+        const size_t before = dialogs.seen().size();
+        RunGuarded(c.fail);
+        ASSERT_EQ(dialogs.seen().size(), before + 1);
+        const testing_support::SeenDialog &box = dialogs.last();
+        EXPECT_EQ(box.caption, QStringLiteral("错误"));
+        EXPECT_EQ(box.icon, platform::DialogIcon::Error);
+        EXPECT_EQ(box.text, c.saving ? QStringLiteral("保存数据库出现错误！") : QStringLiteral("打开数据库出现错误！"));
+        EXPECT_TRUE(box.explanation.contains(QStringLiteral("数据库服务器"))) << box.explanation.toStdString();
+        EXPECT_EQ(box.explanation.contains(QStringLiteral("没有保存")), c.saving) << box.explanation.toStdString();
+        EXPECT_EQ(box.explanation.contains(QStringLiteral("保持不变")), !c.saving) << box.explanation.toStdString();
+        for (const QString &shown : {box.text, box.explanation, box.detail})
+            EXPECT_FALSE(holdsLatinLetters(shown)) << shown.toStdString();
+    }
     ASSERT_TRUE(server->start());
 }
 

@@ -137,7 +137,8 @@ public:
     // The department tree replaces what the tree and the list held, once the
     // departments have been read: a read that fails is told ("打开数据库出现错误！")
     // and leaves both as they were (false).
-    bool BuildDeptTree(QTreeWidget *tree, QStringList &codes);
+    // A window whose rules beep first has the failure's box follow the beep.
+    bool BuildDeptTree(QTreeWidget *tree, QStringList &codes, bool beepOnFailure = false);
     // A code-prefix tree from `sql`: without a parent it replaces the tree's
     // rows and the codes once the rows are read (a failing read throws and
     // leaves both as they were); under a parent it appends.

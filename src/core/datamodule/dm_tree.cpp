@@ -47,10 +47,12 @@ int subtreeSize(const QTreeWidgetItem *node)
 
 } // namespace
 
-bool TDMhrms::BuildDeptTree(QTreeWidget *tree, QStringList &codes)
+bool TDMhrms::BuildDeptTree(QTreeWidget *tree, QStringList &codes, bool beepOnFailure)
 {
     ADOQueryOA1.setSql(QStringLiteral("select sDeptNo,sDept from sthrDept ORDER BY sDeptNo"));
     if (!ADOQueryOA1.tryOpen()) {
+        if (beepOnFailure)
+            platform::dialogs().beep();
         platform::dialogs().message({DbMessages::ErrorCaption, QStringLiteral("打开数据库出现错误！"),
                                      platform::DialogIcon::None, platform::Ok});
         return false;

@@ -69,11 +69,9 @@ TFrmDeptSelect::TFrmDeptSelect(QWidget *parent) : QDialog(parent)
 
 void TFrmDeptSelect::LoadDeptTree()
 {
-    m_loaded = DMhrms->BuildDeptTree(tvDept, DeptCodes);
-    if (!m_loaded) {
-        platform::dialogs().beep();
+    m_loaded = DMhrms->BuildDeptTree(tvDept, DeptCodes, true);
+    if (!m_loaded)
         return;
-    }
     for (int i = 0; i < tvDept->topLevelItemCount(); ++i)
         markSelectedImage(tvDept->topLevelItem(i));
 }

@@ -292,6 +292,9 @@ bool reportsFailure(const MessageRequest &request)
 MessageRequest serverLossBox(const MessageRequest &request, bool whileWriting, const QString &engineText)
 {
     MessageRequest box = request;
+    // A window that says its save failed is not told that a read did.
+    if (reportsFailure(request) && (request.text.contains(u"保存") || request.caption.contains(u"保存")))
+        whileWriting = true;
     if (!reportsFailure(request)) {
         box.text = serverLossHeadline(whileWriting);
         box.buttons = Ok;

@@ -124,8 +124,8 @@ MessageRequest withFailureCause(MessageRequest request);
 // for: the window's text where it reports a failure (a database error, a
 // failed save), otherwise (a conclusion drawn from what could not be read) the
 // read's or save's own headline with only an OK button; always the caption
-// "错误", the error icon, the cause for a read or a save, and the engine's
-// text as detail.
+// "错误", the error icon, the cause for a read or a save (a save also where
+// the window's text says its save failed), and the engine's text as detail.
 MessageRequest serverLossBox(const MessageRequest &request, bool whileWriting, const QString &engineText);
 
 // Tells what a service refused or failed to do: the beep it asks for, then

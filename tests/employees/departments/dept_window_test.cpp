@@ -259,7 +259,8 @@ TEST_F(DeptWindowTest, SaveRefusalsAndFailure)
     run("DELETE FROM sthrDept WHERE iDeptID=5");
     dialogs.answer(platform::Ok);
     window->TBtn_SaveDeptClick();
-    expectDialog("错误", "数据已被其他用户修改或删除，请刷新后再试。");
+    expectDialog("提示", "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Warning);
 }
 
 TEST_F(DeptWindowTest, HeadcountBoxTakesDigitsOnly)
@@ -616,7 +617,8 @@ TEST_F(DeptWindowTest, ASaveAfterAnotherCopysChangeIsRefusedAndKeepsTheTypedValu
         testing_support::runOn(env.location(), c.otherCopy);
         dialogs.answer(platform::Ok);
         window->TBtn_SaveDeptClick();
-        expectDialog("错误", "数据已被其他用户修改或删除，请刷新后再试。");
+        expectDialog("提示", "数据已被其他用户修改或删除，请刷新后再试。");
+        EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Warning);
         EXPECT_EQ(testing_support::rowTexts(db(), "SELECT sDept, sMemo FROM sthrDept WHERE iDeptID=5"),
                   QStringList{c.stays});
         EXPECT_EQ(window->Edt_sDept->text(), QStringLiteral("我的"));

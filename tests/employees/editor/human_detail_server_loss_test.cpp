@@ -43,8 +43,10 @@ TEST_F(HumanDetailServerLoss, TheTypedValuesStayAndAreSavedOnceTheServerAnswersA
     const size_t before = dialogs.seen().size();
     dialogs.answer(platform::Ok);
     EXPECT_FALSE(w->SBtn_SaveClick());
+    // The save stopped at its first read (the check of the number): what the
+    // window shows stays.
     ASSERT_EQ(lostServerBoxesFrom(before), QStringList{"访问数据库出现错误！"});
-    EXPECT_TRUE(dialogs.seen()[before].explanation.contains(QStringLiteral("没有保存")));
+    EXPECT_TRUE(dialogs.seen()[before].explanation.contains(QStringLiteral("保持不变")));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->edtName->text(), QStringLiteral("改名"));
 

@@ -129,23 +129,28 @@ TEST(ServerLossAction, AFailureNothingToldIsToldWhenTheActionEndsAndASaveSaysItW
 
 TEST(ServerLossAction, EveryBoxThatTellsOfTheLostServerLooksTheSame)
 {
-    const std::function<void()> boxes[] = {
-        [] { platform::notice(QStringLiteral("提示"), ReadFailed); },
-        [] { platform::notice(QStringLiteral("错误"), SaveFailed, DialogIcon::Error); },
-        [] { platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！")); },
-        [] { throw platform::connectionLostError(QStringLiteral("SELECT 1")); },
+    struct Case {
+        std::function<void()> box;
+        bool saving; // the window says its save failed, though a read did
+    } cases[] = {
+        {[] { platform::notice(QStringLiteral("提示"), ReadFailed); }, false},
+        {[] { platform::notice(QStringLiteral("错误"), SaveFailed, DialogIcon::Error); }, true},
+        {[] { platform::notice(QStringLiteral("提示:保存失败"), QStringLiteral("读取数据出错！")); }, true},
+        {[] { platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！")); }, false},
+        {[] { throw platform::connectionLostError(QStringLiteral("SELECT 1")); }, false},
     };
-    for (const auto &box : boxes) {
+    for (const Case &c : cases) {
         ScriptedDialogs dialogs;
         dialogs.answer(platform::Ok);
         RunGuarded([&] {
             readFails();
-            box();
+            c.box();
         });
         ASSERT_EQ(dialogs.seen().size(), 1u);
         EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误"));
         EXPECT_EQ(dialogs.last().icon, DialogIcon::Error);
-        EXPECT_EQ(dialogs.last().explanation, platform::explainFailure(platform::EngineFailure::ConnectionLost, false));
+        EXPECT_EQ(dialogs.last().explanation,
+                  platform::explainFailure(platform::EngineFailure::ConnectionLost, c.saving));
     }
 }
 

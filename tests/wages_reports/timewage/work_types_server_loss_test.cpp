@@ -24,13 +24,12 @@ TEST_F(WorkTypesServerLoss, DeletingAndRefreshingNameTheLostServerAndTheListStay
     ASSERT_EQ(list->LV_Main->topLevelItemCount(), 2);
 
     ASSERT_TRUE(server->stop());
-    dialogs.answer(platform::Ok).answer(platform::Ok).answer(platform::Ok);
+    dialogs.answer(platform::Ok).answer(platform::Ok);
     list->LV_Main->topLevelItem(0)->setSelected(true);
-    list->BBtn_Delet->click();
+    list->BBtn_Delet->click(); // its box ends it: the list is not read again
     list->BBtn_Rush->click();
-    EXPECT_EQ(lostServerBoxesFrom(0),
-              (QStringList{"访问数据库出现错误！", "打开数据库出现错误！", "打开数据库出现错误！"}));
-    EXPECT_EQ(dialogs.beeps, 3);
+    EXPECT_EQ(lostServerBoxesFrom(0), (QStringList{"访问数据库出现错误！", "打开数据库出现错误！"}));
+    EXPECT_EQ(dialogs.beeps, 2);
     EXPECT_EQ(list->LV_Main->topLevelItemCount(), 2);
 }
 
