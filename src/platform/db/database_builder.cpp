@@ -143,7 +143,7 @@ bool occupied(const QString &path)
 QString existingNameRefusal(const QString &path)
 {
     if (QFileInfo(path).isDir())
-        return QStringLiteral("文件夹“%1”已经存在，没有改动：calvento-mkdb 只建立新的数据库文件，不会用它代替已有的"
+        return QStringLiteral("文件夹“%1”已经存在，没有改动：calvento-mkdb 只建立新的数据库文件，不会用数据库文件代替已有的"
                               "文件夹。请在 --out 后写一个还不存在的文件名。")
             .arg(QDir::toNativeSeparators(path));
     return QStringLiteral("文件“%1”已经存在，没有改动：calvento-mkdb 只建立新的数据库文件，不会覆盖已有的文件，"
