@@ -1,6 +1,7 @@
 // The ledger's text prints, asked for from the modal ledger window while the
 // payroll window's text preview is open.
 #include "core/text_print_preview.h"
+#include "payroll/head_office_month.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/salary_manage_fixture.h"
 #include "platform/clock.h"
@@ -45,18 +46,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void openPayroll()
-    {
-        window = std::make_unique<TFrmSalaryManage>();
-        FrmSalaryManage = window.get();
-        window->show();
-        window->FormShow();
-        window->SpinEditYear->setValue(2024);
-        const auto found = window->TViewMain->findItems(QStringLiteral("总部"), Qt::MatchExactly | Qt::MatchRecursive);
-        window->TViewMainClick(found.first());
-        window->TViewMain->setCurrentItem(found.first());
-        window->SBtnViewSalary->click();
-    }
     // 3、工资单(文本), the column dialog closed unchanged.
     void printSalarySheet()
     {
@@ -105,7 +94,8 @@ TEST_F(LedgerTextPreviewTest, TheLedgersTextComesUpInFrontOfTheModalLedgerUnderI
          },
          "   制表人：admin"},
     };
-    openPayroll();
+    window = openHeadOfficeMonth();
+    window->show();
     for (const Case &c : cases) {
         printSalarySheet();
         QPointer<TFmLVDatePrint> preview = FmLVDatePrint;
