@@ -27,7 +27,7 @@ TFmLVDatePrint::TFmLVDatePrint(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FmLVDatePrint"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("数据打印"));
+    setWindowTitle(plainCaption());
     platform::closeOnEscape(this);
     resize(808, 608);
 
@@ -77,6 +77,18 @@ TFmLVDatePrint::~TFmLVDatePrint()
 {
     if (FmLVDatePrint == this)
         FmLVDatePrint = nullptr;
+}
+
+QString TFmLVDatePrint::plainCaption() { return QStringLiteral("数据打印"); }
+
+TFmLVDatePrint *TFmLVDatePrint::forPrint(QWidget *owner, const QString &caption)
+{
+    if (!FmLVDatePrint)
+        FmLVDatePrint = new TFmLVDatePrint(owner);
+    else if (FmLVDatePrint->parentWidget() != owner)
+        FmLVDatePrint->setParent(owner, FmLVDatePrint->windowFlags()); // hidden until the print shows it
+    FmLVDatePrint->setWindowTitle(caption);
+    return FmLVDatePrint;
 }
 
 QFont TFmLVDatePrint::tableFont(int pointSize)

@@ -138,21 +138,29 @@ TEST_F(SchemaToolTest, MakesADatabaseFromTheSqlBesideIt)
     EXPECT_EQ(sha256Of(other.fileName()), otherContent);
 }
 
-// The office's database, or any other file, is never replaced: the tool
-// says in Chinese what to do instead and leaves the file and its folder
-// as they were.
+// The office's database, any other file, or a folder of that name is never
+// replaced: the tool says in Chinese what to do instead, calling a folder a
+// folder, and leaves the name and the folder it stands in as they were.
 TEST_F(SchemaToolTest, AnExistingFileIsRefusedInChineseAndLeftAsItWas)
 {
     const QString database = elsewhere.filePath("HRMS.mdb");
     ASSERT_EQ(run({"--out", database}).exitCode, 0);
+    const QString folder = elsewhere.filePath("旧数据/HRMS.mdb");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile inside(folder + "/名单.txt");
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.write("张三\n");
+    inside.close();
     struct Case {
         const char *what;
         QString file;
         QByteArray content; // written unless the file is there already
+        QString called;     // what the refusal calls it
     } cases[] = {
-        {"the office's database", database, {}},
-        {"an empty file", elsewhere.filePath("empty.mdb"), ""},
-        {"a file that is no database", elsewhere.filePath("名单.txt"), "张三\n李四\n"},
+        {"the office's database", database, {}, "文件"},
+        {"an empty file", elsewhere.filePath("empty.mdb"), "", "文件"},
+        {"a file that is no database", elsewhere.filePath("名单.txt"), "张三\n李四\n", "文件"},
+        {"a folder", folder, {}, "文件夹"},
     };
     for (const Case &c : cases) {
         if (!QFile::exists(c.file)) {
@@ -161,18 +169,22 @@ TEST_F(SchemaToolTest, AnExistingFileIsRefusedInChineseAndLeftAsItWas)
             file.write(c.content);
         }
         const QByteArray before = sha256Of(c.file);
-        const QStringList folderBefore = folderState(elsewhere.path());
+        const QString around = QFileInfo(c.file).path();
+        const QStringList folderBefore = folderState(around);
+        const QStringList contentBefore = folderState(c.file); // of a folder
         for (const QStringList &arguments :
              {QStringList{"--out", c.file}, QStringList{"--out", c.file, "--version", "8.0"}}) {
             const ToolRun refused = run(arguments);
             EXPECT_EQ(refused.exitCode, 1) << c.what;
-            EXPECT_TRUE(refused.errors.startsWith(QStringLiteral("calvento-mkdb：文件“%1”已经存在，没有改动：").arg(c.file)))
+            EXPECT_TRUE(refused.errors.startsWith(
+                QStringLiteral("calvento-mkdb：%1“%2”已经存在，没有改动：").arg(c.called, c.file)))
                 << c.what << ": " << refused.errors.toStdString();
             EXPECT_TRUE(refused.errors.contains(QStringLiteral("请在 --out 后写一个还不存在的文件名")))
                 << c.what << ": " << refused.errors.toStdString();
             EXPECT_FALSE(holdsEnglishSentence(refused.errors)) << c.what << ": " << refused.errors.toStdString();
             EXPECT_EQ(sha256Of(c.file), before) << c.what;
-            EXPECT_EQ(folderState(elsewhere.path()), folderBefore) << c.what;
+            EXPECT_EQ(folderState(around), folderBefore) << c.what;
+            EXPECT_EQ(folderState(c.file), contentBefore) << c.what;
         }
     }
 }

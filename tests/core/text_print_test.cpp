@@ -3,21 +3,29 @@
 #include "core/text_table.h"
 #include "platform/registry.h"
 #include "platform/text/gbk.h"
+#include "platform/ui/window_front.h"
+#include "support/blocked_windows.h"
 #include "support/data_module_fixture.h"
 #include "support/qt_printers.h"
 #include "support/report_pdf_reading.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMap>
 #include <QPageLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace testing_support;
 
@@ -122,6 +130,61 @@ TEST_F(TextPrintTest, OnePreviewIsReusedAndKeepsItsFontSize)
     ASSERT_NE(FmLVDatePrint, nullptr);
     EXPECT_EQ(FmLVDatePrint->SE_FontSize->value(), 14);
     EXPECT_EQ(FmLVDatePrint->REM_Date->font().pointSize(), 14);
+}
+
+// A preview left open by one window's print (owned by it, captioned with
+// its title) is reused by a print asked for from a modal window: it comes up
+// active above that window and usable, captioned as a print of its own, and
+// 保存 proposes that caption; it outlives the modal window.
+TEST_F(TextPrintTest, APreviewReusedFromAModalWindowComesUpInFrontUnderItsOwnCaption)
+{
+    QTreeWidget list;
+    list.setHeaderLabels({"部门", "实发工资"});
+    new QTreeWidgetItem(&list, QStringList{"财务部", "3200.00"});
+    QTableWidget grid(2, 2);
+    grid.setItem(0, 1, new QTableWidgetItem("实发工资"));
+    grid.setItem(1, 1, new QTableWidgetItem("3200.00"));
+    struct Case {
+        const char *what;
+        std::function<void()> print;
+    } cases[] = {
+        {"a list", [&] { dm().PreviewListView(&list, "台帐", "2026-01-15", "admin"); }},
+        {"a string grid", [&] { dm().PreviewStringGrid(&grid, "台帐", "2026-01-15", "admin"); }},
+    };
+    for (const Case &c : cases) {
+        QWidget payroll(nullptr, Qt::Window);
+        payroll.show();
+        // As the payroll window shows its salary sheet.
+        QPointer<TFmLVDatePrint> preview = FmLVDatePrint = new TFmLVDatePrint(&payroll);
+        preview->setWindowTitle("全体人员2026年1月工资");
+        platform::showInFront(preview, &payroll);
+        auto ledger = std::make_unique<QDialog>(&payroll);
+        testing_support::BlockedWindows blocked;
+        ledger->setWindowModality(Qt::ApplicationModal); // as it runs
+        ledger->show();
+        ledger->activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(blocked.contains(preview.data())) << c.what;
+
+        c.print();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(FmLVDatePrint, preview.data()) << c.what; // reused
+        EXPECT_TRUE(preview->isVisible()) << c.what;
+        EXPECT_EQ(QApplication::activeWindow(), preview.data()) << c.what;
+        EXPECT_FALSE(blocked.contains(preview.data())) << c.what;
+        EXPECT_FALSE(blocked.contains(preview->windowHandle())) << c.what;
+        EXPECT_TRUE(preview->REM_Date->toPlainText().startsWith("   台帐\n")) << c.what;
+        EXPECT_EQ(preview->windowTitle(), "数据打印") << c.what;
+        dialogs.answerFile("");
+        preview->TBtn_Save->trigger();
+        EXPECT_EQ(dialogs.last().text, "数据打印.txt") << c.what;
+
+        ledger.reset();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(preview) << c.what;
+        EXPECT_TRUE(preview->isVisible()) << c.what;
+        delete preview.data();
+    }
 }
 
 TEST_F(TextPrintTest, SavingWritesGbkLinesEndedByCrLfUnderATxtName)

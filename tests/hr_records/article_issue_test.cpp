@@ -239,9 +239,13 @@ TEST_F(ResOutRegisterTest, DeleteAsksAndStandsOnTheNextRowOrTheOneBeforeTheLast)
 TEST_F(ResOutRegisterTest, AddDiscardsWhatTheEditorLeftAndQueriesAgainAndTitleClicksSort)
 {
     choose("销售部");
-    // Closing after a refused save leaves no half-filled issue behind.
-    dialogs.answerModal(QDialog::Rejected, [this](QDialog &d) {
+    const QString two = "  物品领用次数：2";
+    ASSERT_EQ(reg->countPanel->text(), two);
+    // Closing after a refused save leaves no half-filled issue behind; the
+    // new row counts only once saved.
+    dialogs.answerModal(QDialog::Rejected, [&](QDialog &d) {
         auto &editor = dynamic_cast<TFmEditResOut &>(d);
+        EXPECT_EQ(reg->countPanel->text(), two);
         EXPECT_TRUE(editor.SBtn_SelectName->isEnabled());
         type(editor.DBEdt_OutCount, "2");
         EXPECT_FALSE(save(editor));
@@ -250,14 +254,18 @@ TEST_F(ResOutRegisterTest, AddDiscardsWhatTheEditorLeftAndQueriesAgainAndTitleCl
     reg->TBtn_AddResOutClick();
     EXPECT_EQ(count(), 5);
     EXPECT_EQ(shownNames(), QStringList({"赵六", "王五"}));
+    EXPECT_EQ(reg->countPanel->text(), two);
 
-    dialogs.answerModal(QDialog::Rejected, [this](QDialog &d) {
+    dialogs.answerModal(QDialog::Rejected, [&](QDialog &d) {
         auto &editor = dynamic_cast<TFmEditResOut &>(d);
+        EXPECT_EQ(reg->countPanel->text(), two);
         pickEmployee(16, "孙八", "02", "销售部");
         editor.SBtn_SelectNameClick();
         type(editor.DBEdt_OutCount, "5");
         editor.DTP_OutTime->setChecked(true);
+        EXPECT_EQ(reg->countPanel->text(), two);
         EXPECT_TRUE(save(editor));
+        EXPECT_EQ(reg->countPanel->text(), "  物品领用次数：3");
     });
     reg->TBtn_AddResOutClick();
     EXPECT_EQ(shownNames(), QStringList({"孙八", "赵六", "王五"}));

@@ -268,6 +268,7 @@ TEST_F(CertifRegisterTest, ANewRowTheEditorLeftUnsavedIsCancelledAndASavedOneSta
     EXPECT_EQ(reg->countPanel->text(), "  证照记录数：1");
     dialogs.answerModal(QDialog::Rejected, [this](QDialog &d) {
         auto &editor = dynamic_cast<TFmEditCertif &>(d);
+        EXPECT_EQ(reg->countPanel->text(), "  证照记录数：1"); // the new row counts once saved
         pickEmployee(15, "钱七", "02", "销售部");
         editor.SBtn_SelectNameClick();
         type(editor.DBEdit_CertifName, "厨师证");

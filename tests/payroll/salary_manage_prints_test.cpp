@@ -8,6 +8,7 @@
 #include "platform/program_folder.h"
 #include "platform/registry.h"
 
+#include "head_office_month.h"
 #include "salary_manage_fixture.h"
 
 #include <QAction>
@@ -106,14 +107,7 @@ protected:
         SalaryManageFixture::SetUp();
         standardMonth();
         setListOptions({{QStringLiteral("部门"), QStringLiteral("sDept"), 1}});
-        window = std::make_unique<TFrmSalaryManage>();
-        FrmSalaryManage = window.get();
-        window->FormShow();
-        window->SpinEditYear->setValue(2024);
-        const auto found = window->TViewMain->findItems(QStringLiteral("总部"), Qt::MatchExactly | Qt::MatchRecursive);
-        window->TViewMainClick(found.first());
-        window->TViewMain->setCurrentItem(found.first());
-        window->SBtnViewSalary->click();
+        window = openHeadOfficeMonth();
     }
     void TearDown() override
     {

@@ -24,15 +24,6 @@ QString cellText(const QTableWidget *grid, int row, int column)
     return item ? item->text() : QString();
 }
 
-TFmLVDatePrint *preview()
-{
-    if (!FmLVDatePrint)
-        FmLVDatePrint = new TFmLVDatePrint;
-    return FmLVDatePrint;
-}
-
-void showPreview() { platform::showInFront(FmLVDatePrint); }
-
 } // namespace
 
 bool TDMhrms::PrintListView(const QTreeWidget *list, QPlainTextEdit *edit, const QString &title, const QString &date,
@@ -77,13 +68,15 @@ bool TDMhrms::PrintStringGrid(const QTableWidget *grid, QPlainTextEdit *edit, co
 void TDMhrms::PreviewListView(const QTreeWidget *list, const QString &title, const QString &date,
                               const QString &maker)
 {
-    PrintListView(list, preview()->REM_Date, title, date, maker);
-    showPreview();
+    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(nullptr);
+    PrintListView(list, preview->REM_Date, title, date, maker);
+    platform::showInFront(preview);
 }
 
 void TDMhrms::PreviewStringGrid(const QTableWidget *grid, const QString &title, const QString &date,
                                 const QString &maker)
 {
-    PrintStringGrid(grid, preview()->REM_Date, title, date, maker);
-    showPreview();
+    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(nullptr);
+    PrintStringGrid(grid, preview->REM_Date, title, date, maker);
+    platform::showInFront(preview);
 }

@@ -122,6 +122,14 @@ QString cellText(const QStringList &fields, const QVariantList &row, const QStri
     return v.toString();
 }
 
+QString peopleText(int count) { return QString::number(count) + QStringLiteral(" 人"); }
+
+// The rows a page lists, counted from one as they are numbered for the user.
+QString pageRangeText(const employee_page::PagePlan &plan)
+{
+    return QStringLiteral("第 %1-%2 人").arg(plan.shown > 0 ? plan.firstRow() + 1 : 0).arg(plan.returned);
+}
+
 QToolButton *toolButton(QWidget *owner, const QString &name, const QString &text)
 {
     auto *b = new QToolButton(owner);
@@ -508,7 +516,7 @@ void TFrmHuman::tvDeptChange(QTreeWidgetItem *node)
         setPanel(5, QString());
     } else {
         const int quota = DMhrms->GetDeptQuota(code);
-        setPanel(5, quota == -1 ? QStringLiteral("未启用部门编制限制人数") : QString::number(quota) + QStringLiteral(" 人"));
+        setPanel(5, quota == -1 ? QStringLiteral("未启用部门编制限制人数") : peopleText(quota));
     }
 }
 
@@ -576,7 +584,7 @@ void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
             }
             const QTreeWidgetItem *node = selectedNode();
             setPanel(2, (node ? node->text(0) : QString()) + QStringLiteral("人数"));
-            setPanel(3, QString::number(count) + QStringLiteral(" 人"));
+            setPanel(3, peopleText(count));
         } catch (const platform::DbError &) {
         }
         ListSql = employee_page::listSql(selection, PageEnd).trimmed();
@@ -590,9 +598,7 @@ void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
         rows = page.rows;
         returned = page.plan.returned;
         paged = true;
-        // Counted from one, as the rows are numbered for the user.
-        const int firstShown = page.plan.shown > 0 ? page.plan.firstRow() + 1 : 0;
-        setPanel(1, QStringLiteral("第 %1-%2 人").arg(firstShown).arg(returned));
+        setPanel(1, pageRangeText(page.plan));
     } else {
         if (mode == 1) {
             ListSql = deptOrSql.trimmed();
@@ -605,16 +611,22 @@ void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
             return;
         }
         returned = int(rows.values.size());
-        if (mode == 1) {
-            setPanel(1, QString::number(returned) + QStringLiteral(" 人"));
-            setPanel(3, QString::number(returned) + QStringLiteral(" 人"));
-            setPanel(2, QStringLiteral("查询结果"));
-        }
         paged = mode == -1 && ListStatus != 1;
+        std::optional<employee_page::PagePlan> plan;
         if (paged) {
-            const employee_page::PagePlan plan = employee_page::planPage(returned, PageSize, PageEnd);
-            rows.values.erase(rows.values.begin(), rows.values.begin() + plan.firstRow());
-            rows.values.resize(size_t(plan.shown));
+            plan = employee_page::planPage(returned, PageSize, PageEnd);
+            rows.values.erase(rows.values.begin(), rows.values.begin() + plan->firstRow());
+            rows.values.resize(size_t(plan->shown));
+        }
+        if (mode == 1)
+            setPanel(2, QStringLiteral("查询结果"));
+        // Read again after the record editor: the counts follow what it saved.
+        if (mode == 1 || mode == -1) {
+            setPanel(1, plan ? pageRangeText(*plan) : peopleText(returned));
+            try {
+                setPanel(3, peopleText(plan ? employee_page::countOf(*DMhrms, FullListSql) : returned));
+            } catch (const platform::DbError &) {
+            }
         }
     }
 

@@ -50,7 +50,7 @@ public:
     int CanDelete = 0;
 
     // Mode 0, 2-5: that class for the department code (empty: all); 1: the
-    // statement as a search; -1: ListSql again.
+    // statement as a search; -1: ListSql again, the same page, counted again.
     void FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeWidget *list, int mode);
     void FillEmployeeList(const QString &deptCode, QTreeWidget *list, int mode)
     {
@@ -175,6 +175,8 @@ private:
     void buildCommands(class QToolBar *toolbar, class QHBoxLayout *bar);
     QString selectedNodeCode() const; // "00" for "全体员工"
     bool refuseEmptyListSql() const;
+    // The record editor for that employee (0: a new one), then the list read again.
+    void runRecordEditor(int emplyId);
 
     bool m_shown = false;
     bool m_photoOn = false;

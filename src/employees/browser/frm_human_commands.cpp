@@ -245,7 +245,15 @@ void TFrmHuman::NewEmployeeClick()
         platform::notice(Hint, NoNewRight);
         return;
     }
-    ShowHumanDetail(this, 0);
+    runRecordEditor(0);
+}
+
+void TFrmHuman::runRecordEditor(int emplyId)
+{
+    ShowHumanDetail(this, emplyId);
+    // What was saved shows at once, in the list and in its counts.
+    if (!ListSql.isEmpty())
+        FillEmployeeList(ListSql, lvEmply, -1);
 }
 
 void TFrmHuman::EditEmployeeClick()
@@ -259,9 +267,7 @@ void TFrmHuman::EditEmployeeClick()
         NewEmployeeClick();
         return;
     }
-    ShowHumanDetail(this, row->data(0, Qt::UserRole).toInt());
-    if (!ListSql.isEmpty())
-        FillEmployeeList(ListSql, lvEmply, -1);
+    runRecordEditor(row->data(0, Qt::UserRole).toInt());
 }
 
 void TFrmHuman::DeleteEmployeeClick()

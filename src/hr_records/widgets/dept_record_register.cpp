@@ -130,10 +130,11 @@ void DeptRecordRegister::buildWindow(const QList<Column> &columns)
     m_proxy = new platform::QuerySortProxy(this);
     m_proxy->setSourceModel(m_model);
     grid->setModel(m_proxy);
-    // The count follows the rows the grid shows: a saved, added or deleted
-    // record changes it as a new list does.
+    // The count follows the saved rows the grid shows: a saved or deleted
+    // record changes it as a new list does; a new row counts once posted.
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_model, signal, this, [this] { followCount(); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { followCount(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followCount(); });
     m_model->followCurrentRecord(grid);
     for (int i = 0; i < columns.size(); ++i)
@@ -226,8 +227,10 @@ void DeptRecordRegister::showCount(const QString &format)
 
 void DeptRecordRegister::followCount()
 {
-    if (!m_countFormat.isEmpty())
-        countPanel->setText(m_countFormat.arg(m_set.isActive() ? m_set.recordCount() : 0));
+    if (!m_countFormat.isEmpty()) {
+        const int unsaved = m_set.state() == platform::RecordSet::State::Insert ? 1 : 0;
+        countPanel->setText(m_countFormat.arg(m_set.isActive() ? m_set.recordCount() - unsaved : 0));
+    }
     enableRowButtons();
 }
 

@@ -68,8 +68,9 @@ public:
     // Rebuilds the tree and selects (and so loads) the node at the
     // remembered position when it still exists.
     void refreshTree();
-    // The count into the second panel, from now on following the rows as
-    // they are added or deleted; "编辑" and "删除" follow the rows.
+    // The count into the second panel, from now on following the saved rows
+    // as they are added or deleted (a new row counts once it is saved);
+    // "编辑" and "删除" follow the rows.
     void showCount(const QString &format);
     void enableRowButtons();
     // The current row's key (0 without a row).

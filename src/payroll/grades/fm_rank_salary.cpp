@@ -17,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/ui/tool_bar_button.h"
+#include "platform/ui/window_front.h"
 #include "platform/widgets/hidden_label.h"
 
 #include <QAction>
@@ -553,10 +554,10 @@ QString TFmRankSalary::ExportTitle() const
 void TFmRankSalary::ExportTextClick()
 {
     // The preview belongs to this window, so it stays usable beside it.
-    if (!FmLVDatePrint)
-        FmLVDatePrint = new TFmLVDatePrint(this);
-    DMhrms->PreviewListView(LV_Main, ExportTitle(), platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
-                            CurrentUser);
+    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(this);
+    DMhrms->PrintListView(LV_Main, preview->REM_Date, ExportTitle(),
+                          platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")), CurrentUser);
+    platform::showInFront(preview, this);
 }
 
 void TFmRankSalary::LV_MainColumnClick(int column)

@@ -46,12 +46,11 @@ void TFrmSalaryManage::BankFileClick(int layout)
     const QString monthText = CoBoxMonth->currentText().trimmed();
     if (monthText.isEmpty() || monthText == QStringLiteral("无"))
         return;
-    if (!FmLVDatePrint)
-        FmLVDatePrint = new TFmLVDatePrint(this);
-    FmLVDatePrint->setWindowTitle(LabelDept->text() + SpinEditYear->text().trimmed() + QLatin1Char('-') + monthText
-                                  + QStringLiteral("银行转帐盘"));
-    ExportBankFile(FmLVDatePrint->REM_Date, CurSalaryDate, CurBatchNo, CurSuitNo, LabelDeptNo->text(), layout);
-    platform::showInFront(FmLVDatePrint, this);
+    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(
+        this, LabelDept->text() + SpinEditYear->text().trimmed() + QLatin1Char('-') + monthText
+                  + QStringLiteral("银行转帐盘"));
+    ExportBankFile(preview->REM_Date, CurSalaryDate, CurBatchNo, CurSuitNo, LabelDeptNo->text(), layout);
+    platform::showInFront(preview, this);
 }
 
 void TFrmSalaryManage::ExportBankFile(QPlainTextEdit *editor, const QString &month, int batchNo, int suitNo,

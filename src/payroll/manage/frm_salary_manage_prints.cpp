@@ -189,13 +189,11 @@ void TFrmSalaryManage::printSalaryText(payroll::SalaryTextKind kind)
                           + QStringLiteral("年") + CoBoxMonth->currentText() + QStringLiteral("月")
                           + CbBoxSuitList->currentText() + QStringLiteral("(套帐) 工资  共计")
                           + QString::number(rows - 1) + QStringLiteral(" 条记录");
-    if (!FmLVDatePrint)
-        FmLVDatePrint = new TFmLVDatePrint(this);
-    FmLVDatePrint->setWindowTitle(title);
+    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(this, title);
     const SalaryReportMonth m = ReportMonth();
-    writeSalaryText(kind, LVSalaryTable, FmLVDatePrint->REM_Date, title,
-                    platform::shortDateText(platform::Clock::today()), CurrentUser, m.batch, m.suit);
-    platform::showInFront(FmLVDatePrint, this);
+    writeSalaryText(kind, LVSalaryTable, preview->REM_Date, title, platform::shortDateText(platform::Clock::today()),
+                    CurrentUser, m.batch, m.suit);
+    platform::showInFront(preview, this);
 }
 
 void TFrmSalaryManage::MMN_PrintSalarySheetTextClick() { printSalaryText(payroll::SalaryTextKind::SalarySheet); }

@@ -139,9 +139,13 @@ bool occupied(const QString &path)
 }
 
 // The file form never replaces a file: the name may well be the office's
-// database in use.
-QString existingFileRefusal(const QString &path)
+// database in use. A folder of that name is called one.
+QString existingNameRefusal(const QString &path)
 {
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("文件夹“%1”已经存在，没有改动：calvento-mkdb 只建立新的数据库文件，不会用数据库文件代替已有的"
+                              "文件夹。请在 --out 后写一个还不存在的文件名。")
+            .arg(QDir::toNativeSeparators(path));
     return QStringLiteral("文件“%1”已经存在，没有改动：calvento-mkdb 只建立新的数据库文件，不会覆盖已有的文件，"
                           "它可能是正在使用的数据库。请在 --out 后写一个还不存在的文件名。确实要用新的空数据库"
                           "代替这个文件时，请先把它改名或移到别处保存，然后再执行 calvento-mkdb。")
@@ -168,7 +172,7 @@ QString reserveNameBeside(const QString &path)
 void buildDatabase(const QString &sqlDir, const QString &targetPath, SchemaVariant variant)
 {
     if (occupied(targetPath))
-        throw DbError(existingFileRefusal(targetPath));
+        throw DbError(existingNameRefusal(targetPath));
     const QDir dir(sqlDir);
     const QString partial = reserveNameBeside(targetPath);
     try {
@@ -189,7 +193,7 @@ void buildDatabase(const QString &sqlDir, const QString &targetPath, SchemaVaria
         // A file that appeared meanwhile is not replaced either: the move
         // refuses an existing name.
         if (!QFile::rename(partial, targetPath))
-            throw DbError(occupied(targetPath) ? existingFileRefusal(targetPath)
+            throw DbError(occupied(targetPath) ? existingNameRefusal(targetPath)
                                                : QStringLiteral("无法把新数据库移到%1").arg(targetPath));
     } catch (...) {
         QFile::remove(partial);

@@ -1039,8 +1039,8 @@ void TFmSatSalaryItem::MMN_PrinTTxtDeptEmTzClick()
         platform::notice(Hint, QStringLiteral("请先合计所有人员台账！"));
         return;
     }
-    if (!FmLVDatePrint)
-        FmLVDatePrint = new TFmLVDatePrint;
-    FmLVDatePrint->REM_Date->setPlainText(Memo_info->toPlainText());
-    platform::showInFront(FmLVDatePrint, this);
+    // Owned by the application, so that it stays open after this window closes.
+    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(nullptr);
+    preview->REM_Date->setPlainText(Memo_info->toPlainText());
+    platform::showInFront(preview, this);
 }

@@ -2,6 +2,7 @@
 #include "core/layouts/column_layout_store.h"
 #include "employees/browser/employee_page.h"
 #include "employees/browser/frm_human.h"
+#include "employees/editor/frm_human_detail.h"
 #include "platform/registry.h"
 #include "platform/widgets/list_grid_lines.h"
 #include "support/cell_looks.h"
@@ -15,12 +16,15 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 using namespace testing_support;
 
@@ -501,6 +505,48 @@ TEST_F(BrowserTest, TheSelectedRowStaysReadableWhenTheEditorCloses)
                                                   window->lvEmply->palette().color(group, QPalette::Highlight)))
         << qPrintable(looks.background.name());
     EXPECT_GT(looks.readablePixels, 20);
+}
+
+// What the record editor saved shows when it closes: a new employee is
+// listed and counted at once, and an edited one leaves the count of a
+// department it has left.
+TEST_F(BrowserTest, WhatTheEditorSavedIsListedAndCountedWhenItCloses)
+{
+    const double version = std::exchange(DbVersion, 8.6); // the editor reads its rights
+    const auto restore = qScopeGuard([version] { DbVersion = version; });
+    addEmployees(101, 103, "01", 2); // ids the new employee does not take
+    open();
+    window->CanEdit = window->CanNew = 1;
+    choose("总部");
+    ASSERT_EQ(ids(), range(101, 103));
+    ASSERT_EQ(panel(3), "3 人");
+
+    dialogs.answerModal(QDialog::Accepted, [this](QDialog &d) {
+        auto &editor = dynamic_cast<TFrmHumanDetail &>(d);
+        editor.show(); // as it runs
+        editor.edtEmplyNo->setText("900001");
+        editor.edtName->setText("王新");
+        editor.setBoxText("sSex", "男");
+        editor.edtDept->setText("总部");
+        editor.Lbl_sSortNo->setText("01");
+        dialogs.answer(platform::Ok);
+        EXPECT_TRUE(editor.SBtn_SaveClick()) << dialogs.last().text.toStdString();
+    });
+    window->NewEmployeeClick();
+    ASSERT_EQ(window->lvEmply->topLevelItemCount(), 4);
+    EXPECT_EQ(window->lvEmply->findItems("王新", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(panel(1), "第 1-4 人");
+    EXPECT_EQ(panel(2), "总部人数");
+    EXPECT_EQ(panel(3), "4 人");
+
+    window->lvEmply->setCurrentItem(window->lvEmply->topLevelItem(0));
+    dialogs.answerModal(QDialog::Accepted,
+                        [this](QDialog &) { db().execute("UPDATE sthrEmployee SET sDeptNo='02' WHERE iEmplyID=101"); });
+    window->EditEmployeeClick();
+    EXPECT_EQ(ids().size(), 3);
+    EXPECT_FALSE(ids().contains(101));
+    EXPECT_EQ(panel(1), "第 1-3 人");
+    EXPECT_EQ(panel(3), "3 人");
 }
 
 // Every page read, from the front or from the end, is the slice of the full

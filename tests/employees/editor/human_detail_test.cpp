@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/date_mask_edit.h"
+#include "support/blocked_windows.h"
 #include "support/data_module_fixture.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
@@ -583,24 +583,6 @@ TEST_F(HumanDetailTest, ASaveOverAnotherCopysChangeIsRefusedAndKeepsTheTypedValu
     EXPECT_EQ(stored(7, "sPhone"), "010-1234");
     EXPECT_EQ(stored(7, "sEmail"), "again@b.cn");
 }
-
-// Records the windows a modal window blocks.
-class BlockedWindows : public QObject {
-public:
-    BlockedWindows() { qApp->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowBlocked)
-            m_blocked.insert(watched);
-        else if (event->type() == QEvent::WindowUnblocked)
-            m_blocked.remove(watched);
-        return false;
-    }
-    bool contains(QObject *o) const { return m_blocked.contains(o); }
-
-private:
-    QSet<QObject *> m_blocked;
-};
 
 // 打印 in the editor opened over the maximised employee browser: the card's
 // preview comes up active above the editor (so its modality does not block

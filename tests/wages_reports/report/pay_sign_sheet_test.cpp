@@ -13,6 +13,7 @@
 #include "wages_reports/report/salary_report_parts.h"
 #include "wages_reports/wages_reports_windows.h"
 
+#include "payroll/head_office_month.h"
 #include "payroll/salary_manage_fixture.h"
 #include "support/report_pdf_reading.h"
 #include "salary_report_model_reading.h"
@@ -319,14 +320,7 @@ TEST_F(PaySignSheetPrintTest, AnUnknownKindShowsNothingAndFreesTheForm)
 
 TEST_F(PaySignSheetPrintTest, ThePayrollWindowPrintsBothSheetsOfTheShownMonth)
 {
-    window = std::make_unique<TFrmSalaryManage>();
-    FrmSalaryManage = window.get();
-    window->FormShow();
-    window->SpinEditYear->setValue(2024);
-    const auto found = window->TViewMain->findItems(QStringLiteral("总部"), Qt::MatchExactly | Qt::MatchRecursive);
-    window->TViewMainClick(found.first());
-    window->TViewMain->setCurrentItem(found.first());
-    window->SBtnViewSalary->click();
+    window = openHeadOfficeMonth();
     const auto trigger = [this](const QString &text) {
         for (QAction *a : window->MenuPrint->actions())
             if (a->text() == text) {

@@ -11,6 +11,7 @@
 #include "wages_reports/report/fm_salary_rep.h"
 #include "wages_reports/wages_reports_windows.h"
 
+#include "payroll/head_office_month.h"
 #include "payroll/salary_manage_fixture.h"
 #include "report_form_fixture.h"
 #include "support/report_pdf_reading.h"
@@ -71,14 +72,7 @@ protected:
 
     void openPayroll()
     {
-        window = std::make_unique<TFrmSalaryManage>();
-        FrmSalaryManage = window.get();
-        window->FormShow();
-        window->SpinEditYear->setValue(2024);
-        const auto found = window->TViewMain->findItems(QStringLiteral("总部"), Qt::MatchExactly | Qt::MatchRecursive);
-        window->TViewMainClick(found.first());
-        window->TViewMain->setCurrentItem(found.first());
-        window->SBtnViewSalary->click();
+        window = openHeadOfficeMonth();
     }
     void trigger(const QString &text)
     {
