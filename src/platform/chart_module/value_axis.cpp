@@ -13,13 +13,15 @@ void fitValueAxis(QValueAxis *axis, const QList<double> &values, double room)
         low = std::min(low, value);
         high = std::max(high, value);
     }
-    if (low == high)
-        high = 1;
     const double span = high - low;
-    if (high > 0)
-        high += span * room;
-    if (low < 0)
-        low -= span * room;
+    if (span == 0) {
+        high = 1;
+    } else {
+        if (high > 0)
+            high += span * room;
+        if (low < 0)
+            low -= span * room;
+    }
     axis->setRange(low, high);
     axis->applyNiceNumbers();
 }

@@ -13,7 +13,7 @@ namespace chart_module {
 namespace {
 
 constexpr double Gap = 3;      // between a bar's end and its mark
-constexpr double PointGap = 5; // between a point and its mark, clear of the point's square
+constexpr double PointGap = 7; // between a point and its mark, clear of the point's square
 constexpr double Spacing = 4; // at least between two marks, as a blank between words
 constexpr int MostRows = 200; // how far out a mark is looked for a place
 
