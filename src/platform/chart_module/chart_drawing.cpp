@@ -1,7 +1,5 @@
 #include "platform/chart_module/chart_drawing.h"
 
-#include "platform/chart_module/value_marks.h"
-
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
@@ -9,7 +7,7 @@
 
 namespace chart_module {
 
-platform::ChartDrawing drawingOf(const QChartView &view, const QList<QRectF> &values,
+platform::ChartDrawing drawingOf(const QChartView &view, const QList<MarkSite> &values,
                                  const QList<QGraphicsSimpleTextItem *> &marks)
 {
     const QChart *chart = view.chart();
@@ -26,8 +24,8 @@ platform::ChartDrawing drawingOf(const QChartView &view, const QList<QRectF> &va
             drawing.axisHigh = valueAxis->max();
         }
     }
-    for (const QRectF &value : values)
-        drawing.values << toWidget.mapRect(value);
+    for (const MarkSite &value : values)
+        drawing.values << toWidget.mapRect(value.rect);
     for (const QGraphicsSimpleTextItem *mark : marks) {
         if (!mark->isVisible())
             continue;

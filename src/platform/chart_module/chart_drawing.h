@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/chart/chart_views.h"
+#include "platform/chart_module/value_marks.h"
 
 #include <QList>
 #include <QRectF>
@@ -11,9 +12,9 @@ class QGraphicsSimpleTextItem;
 namespace chart_module {
 
 // What the view shows now, in its widget's coordinates: its plot area, its
-// value axis (when it has one), the values where they are drawn (given in
-// the chart's coordinates) and those of the marks that are visible.
-platform::ChartDrawing drawingOf(const QChartView &view, const QList<QRectF> &values,
+// value axis (when it has one), the values where they are drawn (their
+// sites) and those of the marks that are visible.
+platform::ChartDrawing drawingOf(const QChartView &view, const QList<MarkSite> &values,
                                  const QList<QGraphicsSimpleTextItem *> &marks);
 
 } // namespace chart_module

@@ -228,15 +228,12 @@ QStringList SeriesChartWidget::visibleMarkTexts() const
 
 platform::ChartDrawing SeriesChartWidget::drawing() const
 {
-    QList<QRectF> values;
-    for (const MarkSite &site : sites())
-        values << site.rect;
     QList<QGraphicsSimpleTextItem *> marks;
     for (const auto &labels : m_pieLabels)
         marks << labels->items();
     if (m_valueMarks)
         marks << m_valueMarks->items();
-    return drawingOf(*this, values, marks);
+    return drawingOf(*this, sites(), marks);
 }
 
 void SeriesChartWidget::resizeEvent(QResizeEvent *event)

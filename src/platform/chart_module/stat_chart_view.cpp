@@ -222,15 +222,12 @@ QList<MarkSite> StatChartWidget::sites() const
 
 platform::ChartDrawing StatChartWidget::drawing() const
 {
-    QList<QRectF> values;
-    for (const MarkSite &site : sites())
-        values << site.rect;
     QList<QGraphicsSimpleTextItem *> marks;
     if (m_sliceLabels)
         marks << m_sliceLabels->items();
     if (m_valueMarks)
         marks << m_valueMarks->items();
-    return drawingOf(*this, values, marks);
+    return drawingOf(*this, sites(), marks);
 }
 
 // The pie in the middle of the plot area, made smaller when its labels need

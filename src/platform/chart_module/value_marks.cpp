@@ -14,8 +14,8 @@ namespace {
 
 constexpr double Gap = 3;      // between a bar's end and its mark
 constexpr double PointGap = 7; // between a point and its mark, clear of the point's square
-constexpr double Spacing = 4; // at least between two marks, as a blank between words
-constexpr int MostRows = 200; // how far out a mark is looked for a place
+constexpr double Spacing = 4;  // at least between two marks, as a blank between words
+constexpr int MostRows = 200;  // how far out a mark is looked for a place
 
 struct Candidate {
     QRectF box;
