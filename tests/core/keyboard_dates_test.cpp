@@ -305,6 +305,8 @@ TEST_F(KeyboardDatesTest, ChartPicturesAreBitmapsOrPngAndAMetafileIsRefusedWithI
 
     dialogs.answerFile("/tmp/chart.emf").answer(platform::Ok).answerFile("/tmp/chart.png");
     EXPECT_EQ(dm().SavePictureDialog1Execute("chart", Files::ChartPicture), "/tmp/chart.png");
+    // The file types are named in Chinese.
+    EXPECT_EQ(dialogs.last().filter, "BMP 位图文件 (*.bmp)|*.bmp|PNG 图片文件 (*.png)|*.png");
     // Other callers keep the designed rule: a metafile name is taken, a PNG is not.
     dialogs.answerFile("/tmp/x.png").answer(platform::Ok).answerFile("/tmp/x.emf");
     EXPECT_EQ(dm().SavePictureDialog1Execute("x"), "/tmp/x.emf");

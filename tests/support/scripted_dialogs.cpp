@@ -68,7 +68,9 @@ std::optional<QString> ScriptedDialogs::input(const InputRequest &r)
 
 QString ScriptedDialogs::chooseFile(const FileRequest &r)
 {
-    const auto a = take(SeenDialog::File, {SeenDialog::File, r.caption, r.directory, DialogIcon::None, 0, NoButton});
+    SeenDialog seen{SeenDialog::File, r.caption, r.directory, DialogIcon::None, 0, NoButton};
+    seen.filter = r.filter;
+    const auto a = take(SeenDialog::File, seen);
     return a && a->text ? *a->text : QString();
 }
 

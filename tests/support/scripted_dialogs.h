@@ -23,6 +23,7 @@ struct SeenDialog {
     // and the engine's text).
     QString explanation = {};
     QString detail = {};
+    QString filter = {}; // a file dialog's filter, as the program gave it
 };
 
 // Answers dialogs from a script and records them. A dialog with no answer

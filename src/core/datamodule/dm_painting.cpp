@@ -99,7 +99,7 @@ QString TDMhrms::SavePictureDialog1Execute(const QString &proposedName, PictureF
     request.kind = platform::FileRequest::Save;
     request.directory = proposedName;
     request.filter = files == PictureFiles::ChartPicture
-                         ? QStringLiteral("Bitmaps (*.bmp)|*.bmp|PNG (*.png)|*.png")
+                         ? QStringLiteral("BMP 位图文件 (*.bmp)|*.bmp|PNG 图片文件 (*.png)|*.png")
                          : QStringLiteral("Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf");
     for (;;) {
         const QString chosen = platform::dialogs().chooseFile(request);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -39,15 +40,31 @@ struct ChartSeries {
     bool operator==(const ChartSeries &) const = default;
 };
 
+// What a chart shows now, in its widget's coordinates: read back by the
+// program's tests to see that every value is drawn and marked.
+struct ChartDrawing {
+    QRectF plotArea;
+    double axisLow = 0; // the value axis (both 0 where there is none: pies)
+    double axisHigh = 0;
+    // Where each value is drawn: its bar, or its point as an empty rectangle;
+    // series after series (none for pies).
+    QList<QRectF> values;
+    // The visible marks (value marks, pie labels): their texts and the boxes
+    // their ink takes.
+    QStringList marks;
+    QList<QRectF> markBoxes;
+};
+
 // A chart of one list of counts. The view is a widget owned by its parent.
 class StatChartView {
 public:
     virtual QWidget *widget() = 0;
-    // Replaces the points and the title; a pie labels its slices with
-    // `pieLabels` (one per point).
-    virtual void draw(const QList<ChartPoint> &points, const QStringList &pieLabels, const QString &title) = 0;
+    // Replaces the points and the title; each point is marked with its text
+    // of `markTexts` (a pie's slice labels, the other charts' values).
+    virtual void draw(const QList<ChartPoint> &points, const QStringList &markTexts, const QString &title) = 0;
     virtual QString title() const = 0;
     virtual void setValuesShown(bool shown) = 0;
+    virtual ChartDrawing drawing() const = 0;
 
 protected:
     ~StatChartView() = default;
@@ -64,6 +81,7 @@ public:
     virtual void setMarksShown(bool shown) = 0;
     // The texts of the marks that are visible now, series after series.
     virtual QStringList visibleMarkTexts() const = 0;
+    virtual ChartDrawing drawing() const = 0;
 
 protected:
     ~SeriesChartView() = default;

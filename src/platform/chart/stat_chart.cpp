@@ -40,7 +40,7 @@ QString StatChart::title() const { return m_view->title(); }
 void StatChart::fill(const QList<ChartPoint> &points, const QString &title)
 {
     m_points = points;
-    m_view->draw(m_points, pieLabels(), title);
+    m_view->draw(m_points, allMarkTexts(), title);
 }
 
 void StatChart::setValuesShown(bool shown)
@@ -60,17 +60,19 @@ QStringList StatChart::pieLabels() const
     return labels;
 }
 
-QStringList StatChart::markTexts() const
+QStringList StatChart::allMarkTexts() const
 {
-    QStringList texts;
-    if (!m_valuesShown)
-        return texts;
     if (m_kind == ChartKind::Pie)
         return pieLabels();
+    QStringList texts;
     for (const ChartPoint &p : m_points)
         texts << floatToStr(p.value);
     return texts;
 }
+
+QStringList StatChart::markTexts() const { return m_valuesShown ? allMarkTexts() : QStringList(); }
+
+ChartDrawing StatChart::drawing() const { return m_view->drawing(); }
 
 QImage StatChart::picture() { return grab().toImage(); }
 

@@ -30,6 +30,8 @@ public:
     bool valuesShown() const { return m_valuesShown; }
     // The texts of the marks as they are drawn, in point order (empty while hidden).
     QStringList markTexts() const;
+    // What the chart shows now, in this widget's coordinates.
+    ChartDrawing drawing() const;
 
     // The chart as it looks now, at its widget's size.
     QImage picture();
@@ -39,6 +41,7 @@ public:
 
 private:
     QStringList pieLabels() const;
+    QStringList allMarkTexts() const;
 
     ChartKind m_kind;
     QList<ChartPoint> m_points;

@@ -27,6 +27,7 @@ public:
     void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
     QStringList texts() const;
+    const QList<QGraphicsSimpleTextItem *> &items() const { return m_texts; }
 
     // The room a label column takes beside the pie: the widest label, the
     // leader line's arm and the gaps.

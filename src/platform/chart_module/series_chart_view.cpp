@@ -1,5 +1,8 @@
 #include "platform/chart_module/series_chart_view.h"
 
+#include "platform/chart_module/chart_drawing.h"
+#include "platform/chart_module/value_axis.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -13,6 +16,7 @@
 #include <QPieSlice>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 using platform::ChartKind;
 using platform::ChartSeries;
@@ -32,24 +36,18 @@ QColor categoryColour(int index)
     return colours[index % colours.size()];
 }
 
-double largestValue(const QList<ChartSeries> &series)
-{
-    double top = 0;
-    for (const ChartSeries &one : series)
-        for (const double value : one.values)
-            top = std::max(top, value);
-    return top;
-}
-
-// From 0 to a round amount with room for the marks above the largest value;
-// whole amounts on the axis unless the values are small.
+// From 0 to a round amount with room for the marks beyond the values (below
+// 0 too where there are negative ones); whole amounts on the axis unless the
+// values are small.
 QValueAxis *valueAxisFor(const QList<ChartSeries> &series)
 {
     auto *axis = new QValueAxis;
-    const double top = std::max(1.0, largestValue(series) * 1.15);
-    axis->setRange(0, top);
-    axis->applyNiceNumbers();
-    axis->setLabelFormat(top >= 100 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
+    QList<double> values;
+    for (const ChartSeries &one : series)
+        values << one.values;
+    fitValueAxis(axis, values, 0.15);
+    const double largest = std::max(std::abs(axis->min()), std::abs(axis->max()));
+    axis->setLabelFormat(largest >= 100 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
     return axis;
 }
 
@@ -76,7 +74,7 @@ SeriesChartWidget::SeriesChartWidget(ChartKind kind, const QString &designTitle,
     c->legend()->setAlignment(Qt::AlignBottom);
     connect(c, &QChart::plotAreaChanged, this, [this] {
         placePies();
-        placeLineMarks();
+        placeValueMarks();
     });
 }
 
@@ -87,8 +85,7 @@ void SeriesChartWidget::draw(const QString &title, const QStringList &categories
     qDeleteAll(m_pieCaptions);
     m_pieCaptions.clear();
     m_pieLabels.clear();
-    qDeleteAll(m_lineMarks);
-    m_lineMarks.clear();
+    m_valueMarks.reset();
     c->removeAllSeries();
     const QList<QAbstractAxis *> axes = c->axes();
     for (QAbstractAxis *axis : axes) {
@@ -154,14 +151,11 @@ void SeriesChartWidget::addBars()
         auto *set = new QBarSet(one.title);
         for (const double value : one.values)
             set->append(value);
-        set->setLabelColor(Qt::black); // the theme writes them white, into the bar
-        set->setLabelFont(markFont());
         bars->append(set);
     }
-    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    bars->setLabelsPrecision(15); // whole amounts with their cents, never an exponent
-    if (!horizontal)
-        bars->setLabelsAngle(-90); // upright amounts above narrow bars
+    // Bars of a month side by side with little space between them, so that
+    // upright marks of close amounts find room each over its own bar.
+    bars->setBarWidth(0.8);
     c->addSeries(bars);
 
     auto *categories = new QBarCategoryAxis;
@@ -176,6 +170,7 @@ void SeriesChartWidget::addBars()
     }
     bars->attachAxis(categories);
     bars->attachAxis(values);
+    addValueMarks();
 }
 
 void SeriesChartWidget::addLines()
@@ -186,7 +181,6 @@ void SeriesChartWidget::addLines()
     auto *values = valueAxisFor(m_series);
     c->addAxis(categories, Qt::AlignBottom);
     c->addAxis(values, Qt::AlignLeft);
-    const QFont font = markFont();
     for (const ChartSeries &one : std::as_const(m_series)) {
         auto *line = new QLineSeries;
         line->setName(one.title);
@@ -196,31 +190,28 @@ void SeriesChartWidget::addLines()
         c->addSeries(line);
         line->attachAxis(categories);
         line->attachAxis(values);
-        // Drawn here rather than as the series' own point labels, which
-        // write large amounts with an exponent.
-        for (int k = 0; k < one.values.size(); ++k) {
-            auto *mark = new QGraphicsSimpleTextItem(one.markTexts.value(k), c);
-            mark->setFont(font);
-            mark->setZValue(10);
-            m_lineMarks << mark;
-        }
     }
-    placeLineMarks();
+    addValueMarks();
+}
+
+void SeriesChartWidget::addValueMarks()
+{
+    QStringList texts;
+    for (const ChartSeries &one : std::as_const(m_series))
+        for (int k = 0; k < one.values.size(); ++k)
+            texts << one.markTexts.value(k);
+    m_valueMarks = std::make_unique<ValueMarks>(chart(), texts, markFont());
 }
 
 void SeriesChartWidget::setMarksShown(bool shown)
 {
     m_marksShown = shown;
-    const QList<QAbstractSeries *> series = chart()->series();
-    for (QAbstractSeries *one : series) {
-        if (auto *bars = qobject_cast<QAbstractBarSeries *>(one))
-            bars->setLabelsVisible(shown);
-    }
     for (const auto &labels : m_pieLabels)
         labels->setVisible(shown);
-    for (QGraphicsSimpleTextItem *mark : std::as_const(m_lineMarks))
-        mark->setVisible(shown);
+    if (m_valueMarks)
+        m_valueMarks->setVisible(shown);
     placePies(); // outside labels need a smaller pie
+    placeValueMarks();
 }
 
 QStringList SeriesChartWidget::visibleMarkTexts() const
@@ -229,30 +220,27 @@ QStringList SeriesChartWidget::visibleMarkTexts() const
     for (const auto &labels : m_pieLabels)
         if (labels->isVisible())
             texts << labels->texts();
-    const QList<QAbstractSeries *> series = chart()->series();
-    for (QAbstractSeries *one : series) {
-        if (auto *bars = qobject_cast<QAbstractBarSeries *>(one)) {
-            if (!bars->isLabelsVisible())
-                continue;
-            // Qt writes the bars' own labels; their texts are the ones the
-            // caller gave for the same values.
-            const QList<QBarSet *> sets = bars->barSets();
-            for (int s = 0; s < sets.size(); ++s)
-                for (int i = 0; i < sets[s]->count(); ++i)
-                    texts << m_series.value(s).markTexts.value(i);
-        }
-    }
-    for (const QGraphicsSimpleTextItem *mark : m_lineMarks)
-        if (mark->isVisible())
+    if (m_valueMarks && m_valueMarks->isVisible())
+        for (const QGraphicsSimpleTextItem *mark : m_valueMarks->items())
             texts << mark->text();
     return texts;
+}
+
+platform::ChartDrawing SeriesChartWidget::drawing() const
+{
+    QList<QGraphicsSimpleTextItem *> marks;
+    for (const auto &labels : m_pieLabels)
+        marks << labels->items();
+    if (m_valueMarks)
+        marks << m_valueMarks->items();
+    return drawingOf(*this, sites(), marks);
 }
 
 void SeriesChartWidget::resizeEvent(QResizeEvent *event)
 {
     QChartView::resizeEvent(event);
     placePies();
-    placeLineMarks();
+    placeValueMarks();
 }
 
 // Each pie in a cell of a grid over the plot area, with its caption at the
@@ -315,26 +303,30 @@ void SeriesChartWidget::placePies()
     }
 }
 
-void SeriesChartWidget::placeLineMarks()
+void SeriesChartWidget::placeValueMarks()
 {
-    if (m_lineMarks.isEmpty())
-        return;
-    const QList<QAbstractSeries *> series = chart()->series();
-    int index = 0;
+    if (m_valueMarks)
+        m_valueMarks->place(sites(), chart()->plotArea(), false);
+}
+
+QList<MarkSite> SeriesChartWidget::sites() const
+{
+    QList<MarkSite> out;
+    QChart *c = chart();
+    const QList<QAbstractSeries *> series = c->series();
     for (QAbstractSeries *one : series) {
-        auto *line = qobject_cast<QLineSeries *>(one);
-        if (!line)
-            continue;
-        const QList<QPointF> points = line->points();
-        for (const QPointF &point : points) {
-            if (index >= m_lineMarks.size())
-                return;
-            QGraphicsSimpleTextItem *mark = m_lineMarks[index++];
-            const QPointF at = chart()->mapToPosition(point, line);
-            const QRectF box = mark->boundingRect();
-            mark->setPos(at.x() - box.width() / 2, at.y() - box.height() - 3);
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(one)) {
+            const QList<QBarSet *> sets = bars->barSets();
+            for (int s = 0; s < sets.size(); ++s)
+                for (int k = 0; k < sets[s]->count(); ++k)
+                    out << barSite(c, bars, k, s, int(sets.size()), sets[s]->at(k), sets[s]->color());
+        } else if (auto *line = qobject_cast<QLineSeries *>(one)) {
+            const QList<QPointF> points = line->points();
+            for (const QPointF &point : points)
+                out << pointSite(c, line, point);
         }
     }
+    return out;
 }
 
 } // namespace chart_module

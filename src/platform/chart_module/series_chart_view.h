@@ -3,6 +3,7 @@
 #include "platform/chart/chart_views.h"
 
 #include "platform/chart_module/pie_labels.h"
+#include "platform/chart_module/value_marks.h"
 
 #include <QChartView>
 #include <QList>
@@ -27,6 +28,7 @@ public:
               bool marksShown) override;
     void setMarksShown(bool shown) override;
     QStringList visibleMarkTexts() const override;
+    platform::ChartDrawing drawing() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -35,8 +37,11 @@ private:
     void addPies();
     void addBars();
     void addLines();
+    void addValueMarks();
     void placePies();
-    void placeLineMarks();
+    void placeValueMarks();
+    // Where each value of the bars or lines is drawn now, series after series.
+    QList<MarkSite> sites() const;
 
     platform::ChartKind m_kind;
     QStringList m_categories;
@@ -44,7 +49,7 @@ private:
     bool m_marksShown = false;
     QList<QGraphicsSimpleTextItem *> m_pieCaptions;
     std::vector<std::unique_ptr<PieLabels>> m_pieLabels; // one per pie, in the order of the pies
-    QList<QGraphicsSimpleTextItem *> m_lineMarks; // one per category on each line, in series order
+    std::unique_ptr<ValueMarks> m_valueMarks; // of the bars or lines: one per value, series after series
 };
 
 } // namespace chart_module

@@ -1,7 +1,9 @@
 #include "platform/chart_module/stat_chart_view.h"
 
+#include "platform/chart_module/chart_drawing.h"
+#include "platform/chart_module/value_axis.h"
+
 #include <QBarCategoryAxis>
-#include <algorithm>
 #include <QBarSet>
 #include <QChart>
 #include <QHorizontalStackedBarSeries>
@@ -12,6 +14,7 @@
 #include <QPieSlice>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+#include <algorithm>
 
 using platform::ChartKind;
 using platform::ChartPoint;
@@ -44,16 +47,6 @@ QImage rectangleMarker(const QColor &colour)
     return image;
 }
 
-// The value axis from 0 to a round number above the largest value.
-void fitValueAxis(QValueAxis *axis, const QList<ChartPoint> &points)
-{
-    double top = 1;
-    for (const ChartPoint &p : points)
-        top = std::max(top, p.value);
-    axis->setRange(0, top);
-    axis->applyNiceNumbers();
-}
-
 } // namespace
 
 StatChartWidget::StatChartWidget(ChartKind kind, const QString &designTitle, const platform::ChartLook &look,
@@ -76,7 +69,7 @@ StatChartWidget::StatChartWidget(ChartKind kind, const QString &designTitle, con
     c->setBackgroundBrush(gradient);
     c->legend()->setVisible(kind == ChartKind::Pie);
     c->legend()->setAlignment(Qt::AlignRight);
-    connect(c, &QChart::plotAreaChanged, this, [this] { placePieLabels(); });
+    connect(c, &QChart::plotAreaChanged, this, [this] { placeMarks(); });
     if (kind != ChartKind::Pie) {
         // The axes stay; each fill attaches its new series to them.
         m_categoryAxis = new QBarCategoryAxis;
@@ -91,10 +84,10 @@ StatChartWidget::StatChartWidget(ChartKind kind, const QString &designTitle, con
 
 QString StatChartWidget::title() const { return chart()->title(); }
 
-void StatChartWidget::draw(const QList<ChartPoint> &points, const QStringList &pieLabels, const QString &title)
+void StatChartWidget::draw(const QList<ChartPoint> &points, const QStringList &markTexts, const QString &title)
 {
     m_points = points;
-    m_pieLabels = pieLabels;
+    m_markTexts = markTexts;
     chart()->setTitle(title);
     rebuild();
 }
@@ -109,14 +102,19 @@ void StatChartWidget::rebuild()
 {
     QChart *c = chart();
     m_sliceLabels.reset();
+    m_valueMarks.reset();
     c->removeAllSeries();
     if (m_categoryAxis) {
         m_categoryAxis->clear();
         QStringList categories;
-        for (const ChartPoint &p : m_points)
+        QList<double> values;
+        for (const ChartPoint &p : m_points) {
             categories << p.label;
+            values << p.value;
+        }
         m_categoryAxis->append(categories);
-        fitValueAxis(m_valueAxis, m_points);
+        fitValueAxis(m_valueAxis, values, 0);
+        m_valueMarks = std::make_unique<ValueMarks>(c, m_markTexts, QFont());
     }
     switch (m_kind) {
     case ChartKind::Pie:
@@ -139,7 +137,7 @@ void StatChartWidget::addPie()
 {
     auto *series = new QPieSeries;
     for (int i = 0; i < m_points.size(); ++i) {
-        QPieSlice *slice = series->append(m_pieLabels.value(i), m_points[i].value);
+        QPieSlice *slice = series->append(m_markTexts.value(i), m_points[i].value);
         slice->setBrush(pointColour(i));
     }
     series->setPieSize(PieSize);
@@ -158,7 +156,6 @@ void StatChartWidget::addBars(bool horizontal)
         for (int k = 0; k < m_points.size(); ++k)
             set->append(k == i ? m_points[i].value : 0);
         set->setColor(pointColour(i));
-        set->setLabelColor(Qt::black);
         series->append(set);
     }
     series->setBarWidth(0.7);
@@ -188,27 +185,49 @@ void StatChartWidget::addLine()
 
 void StatChartWidget::showMarks()
 {
-    const QList<QAbstractSeries *> all = chart()->series();
-    for (QAbstractSeries *series : all) {
-        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
-            bars->setLabelsVisible(m_valuesShown);
-            bars->setLabelsFormat(QStringLiteral("@value"));
-            bars->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
-        } else if (auto *line = qobject_cast<QLineSeries *>(series)) {
-            line->setPointLabelsVisible(m_valuesShown);
-            line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-            line->setPointLabelsClipping(false);
-        }
-    }
     if (m_sliceLabels)
         m_sliceLabels->setVisible(m_valuesShown);
-    placePieLabels();
+    if (m_valueMarks)
+        m_valueMarks->setVisible(m_valuesShown);
+    placeMarks();
 }
 
 void StatChartWidget::resizeEvent(QResizeEvent *event)
 {
     QChartView::resizeEvent(event);
+    placeMarks();
+}
+
+void StatChartWidget::placeMarks()
+{
     placePieLabels();
+    if (m_valueMarks)
+        m_valueMarks->place(sites(), chart()->plotArea(), true);
+}
+
+QList<MarkSite> StatChartWidget::sites() const
+{
+    QList<MarkSite> out;
+    const QList<QAbstractSeries *> all = chart()->series();
+    QAbstractSeries *series = all.isEmpty() ? nullptr : all.first();
+    if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+        for (int i = 0; i < m_points.size(); ++i)
+            out << barSite(chart(), bars, i, 0, 1, m_points[i].value, pointColour(i));
+    } else if (qobject_cast<QLineSeries *>(series)) {
+        for (int i = 0; i < m_points.size(); ++i)
+            out << pointSite(chart(), series, QPointF(i, m_points[i].value));
+    }
+    return out;
+}
+
+platform::ChartDrawing StatChartWidget::drawing() const
+{
+    QList<QGraphicsSimpleTextItem *> marks;
+    if (m_sliceLabels)
+        marks << m_sliceLabels->items();
+    if (m_valueMarks)
+        marks << m_valueMarks->items();
+    return drawingOf(*this, sites(), marks);
 }
 
 // The pie in the middle of the plot area, made smaller when its labels need

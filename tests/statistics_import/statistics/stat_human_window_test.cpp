@@ -6,7 +6,9 @@
 #include "platform/chart/chart_output.h"
 #include "statistics_import/statistics/widgets/stat_chart_pages.h"
 #include "statistics_import/statistics_import_windows.h"
+#include "support/chart_drawing_checks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -348,6 +350,61 @@ TEST_F(StatHumanTest, SavingWritesBitmapsAndPngsAndRefusesMetafiles)
     EXPECT_TRUE(texts.contains(QStringLiteral("本系统不能保存EMF图元文件，请保存为.bmp或.png图片文件")));
     EXPECT_TRUE(texts.contains(QStringLiteral("请您输入正确的文件扩展名")));
     EXPECT_FALSE(QFileInfo::exists(emf));
+}
+
+// 82 employees in one department and 2 in each of two others: the short
+// bars beside the tall one carry their marks, on screen and in the saved
+// picture, whichever chart shows them.
+TEST_F(StatHumanTest, ShortBarsBesideATallOneCarryTheirMarksOnScreenAndInTheSavedPicture)
+{
+    seedDepartments();
+    const auto employ = [&](int id, const char *deptNo, const char *dept) {
+        dm().ADOConnectionHrms.execute(
+            QStringLiteral("INSERT INTO sthrEmployee (iEmplyID, sName, sDeptNo, sDept, iflag) VALUES (:i, :n, :d, :s, 2)"),
+            {{QStringLiteral("i"), id},
+             {QStringLiteral("n"), QStringLiteral("员工%1").arg(id)},
+             {QStringLiteral("d"), QString::fromLatin1(deptNo)},
+             {QStringLiteral("s"), QString::fromUtf8(dept)}});
+    };
+    int id = 0;
+    for (int i = 0; i < 82; ++i)
+        employ(++id, "000102", "生产部");
+    for (int i = 0; i < 2; ++i) {
+        employ(++id, "000101", "财务部");
+        employ(++id, "0002", "分公司");
+    }
+    open();
+    window->show();
+    for (const int page : {1, 2, 3}) {
+        SCOPED_TRACE(page);
+        window->ChB_SHowData->setChecked(true);
+        window->ChB_SHowDataClick();
+        window->PC_Main->setCurrentIndex(page);
+        window->TBtn_rushClick();
+        QApplication::processEvents();
+        platform::StatChart *shown = chart(page);
+        ASSERT_EQ(points(shown), (QStringList{"分公司|2", "生产部|82", "财务部|2"}));
+        QList<double> values;
+        QStringList texts;
+        for (const platform::ChartPoint &p : shown->points()) {
+            values << p.value;
+            texts << QString::number(p.value);
+        }
+        const platform::ChartKind kind = shown->kind();
+        const platform::ChartDrawing drawing = shown->drawing();
+        expectEveryValueDrawn(drawing, values, kind);
+        expectMarksApart(drawing, texts, kind);
+
+        const QString path = env.filePath(QStringLiteral("chart%1.png").arg(page));
+        dialogs.answer(platform::Yes).answerFile(path);
+        window->TBtn_SavePictClick();
+        EXPECT_EQ(dialogs.last().filter, QStringLiteral("BMP 位图文件 (*.bmp)|*.bmp|PNG 图片文件 (*.png)|*.png"));
+        const QImage saved(path);
+        ASSERT_FALSE(saved.isNull());
+        window->ChB_SHowData->setChecked(false);
+        window->ChB_SHowDataClick();
+        expectMarksInPicture(saved, shown->picture(), drawing);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/chart/chart_output.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/guarded_slot.h"
+#include "support/chart_drawing_checks.h"
 #include "support/data_module_fixture.h"
 #include "wages_reports/chart/fm_salary_chart.h"
 #include "wages_reports/chart/widgets/month_series_chart.h"
@@ -268,6 +269,7 @@ TEST_F(SalaryChartTest, SavingWritesBitmapsAndPngsOnly)
         dialogs.answerFile(path);
         w->ToolButton5Click();
         EXPECT_EQ(dialogs.last().text, ""); // the dialog starts without a name
+        EXPECT_EQ(dialogs.last().filter, "BMP 位图文件 (*.bmp)|*.bmp|PNG 图片文件 (*.png)|*.png");
         QImageReader reader(path);
         EXPECT_EQ(reader.size(), page(*w, 1)->size()) << name;
         EXPECT_EQ(QString::fromLatin1(reader.format()), QString::fromLatin1(name).right(3).toLower()) << name;
@@ -280,6 +282,53 @@ TEST_F(SalaryChartTest, SavingWritesBitmapsAndPngsOnly)
     EXPECT_TRUE(dialogs.texts().contains("本系统不能保存EMF图元文件，请保存为.bmp或.png图片文件"));
     EXPECT_FALSE(QFileInfo::exists(emf));
     EXPECT_EQ(QDir(env.filePath(".")).entryList({"chart.*"}, QDir::Files).size(), 2);
+}
+
+// A department whose December is deeply negative beside ten-digit months:
+// every month is drawn on an axis that takes the negative one in, and with
+// the amounts shown each has its mark apart from the others, on screen and
+// in the saved picture, on the bars, the lying bars and the line.
+TEST_F(SalaryChartTest, ANegativeMonthIsDrawnAndEveryAmountIsReadable)
+{
+    db().execute("DELETE FROM stsySalaryDetail WHERE iEmplyID = 5");
+    QList<double> amounts;
+    for (int month = 1; month <= 11; ++month) {
+        amounts << 1234567890.12 + month * 1000;
+        pay(5, QString("2026-%1").arg(month, 2, 10, QChar('0')), amounts.last());
+    }
+    amounts << -999893042.55;
+    pay(5, "2026-12", amounts.last());
+    QStringList texts;
+    for (const double amount : amounts)
+        texts << QString::number(amount, 'f', 2);
+
+    auto w = open();
+    for (const int index : {1, 2, 3}) {
+        SCOPED_TRACE(index);
+        w->CheckBox1->setChecked(true);
+        w->PC_Main->setCurrentIndex(index);
+        choose(*w, "分厂");
+        QApplication::processEvents();
+        MonthSeriesChart *chart = page(*w, index);
+        ASSERT_EQ(seriesOf(chart).size(), 1);
+        EXPECT_EQ(seriesOf(chart)[0].values, amounts);
+        const platform::ChartDrawing drawing = chart->drawing();
+        expectEveryValueDrawn(drawing, amounts, chart->kind());
+        expectMarksApart(drawing, texts, chart->kind());
+
+        const QString path = env.filePath(QString("chart%1.png").arg(index));
+        dialogs.answerFile(path);
+        w->ToolButton5Click();
+        const QImage saved(path);
+        ASSERT_FALSE(saved.isNull());
+        w->CheckBox1->setChecked(false);
+        w->CheckBox1Click();
+        expectMarksInPicture(saved, chart->grab().toImage(), drawing);
+
+        // Without the amounts the months are drawn all the same.
+        expectEveryValueDrawn(chart->drawing(), amounts, chart->kind());
+        EXPECT_TRUE(chart->drawing().marks.isEmpty());
+    }
 }
 
 TEST_F(SalaryChartTest, PrintingAsksFirstAndPrintsTheActiveChart)

@@ -41,3 +41,5 @@ void MonthSeriesChart::draw(const QString &title, const QList<MonthSeries> &seri
 void MonthSeriesChart::setMarksShown(bool shown) { m_view->setMarksShown(shown); }
 
 QStringList MonthSeriesChart::visibleMarkTexts() const { return m_view->visibleMarkTexts(); }
+
+platform::ChartDrawing MonthSeriesChart::drawing() const { return m_view->drawing(); }

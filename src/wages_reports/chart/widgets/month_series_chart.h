@@ -28,6 +28,8 @@ public:
     void setMarksShown(bool shown);
     // The texts of the marks that are visible now, series after series.
     QStringList visibleMarkTexts() const;
+    // What the chart shows now, in this widget's coordinates.
+    platform::ChartDrawing drawing() const;
 
     // The module's view inside (a QChartView).
     QWidget *view() const { return m_view->widget(); }
