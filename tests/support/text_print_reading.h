@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace text_print_reading {
 
@@ -24,8 +25,10 @@ inline void printThroughPreview(TFmLVDatePrint &preview, testing_support::Script
     preview.REM_Date->setPlainText(text);
     dialogs.answerModal(QDialog::Accepted, [&](QDialog &dialog) {
         auto *box = qobject_cast<QPrintDialog *>(&dialog);
-        if (!box)
+        if (!box) {
+            ADD_FAILURE() << "the print asked for another dialog";
             return;
+        }
         box->printer()->setOutputFormat(QPrinter::PdfFormat);
         box->printer()->setOutputFileName(pdf);
         box->printer()->setPageSize(QPageSize(QPageSize::A4));
