@@ -85,6 +85,8 @@ QList<QList<qsizetype>> textPagesDown(const QStringList &lines, const TextSheetP
         const qsizetype length = sizeAtTop(lines, range(section.start, section.end));
         const qsizetype headingAtTop = sizeAtTop(lines, heading);
         const qsizetype firstRow = rows.isEmpty() ? 0 : rows.front().size();
+        // Not fitting what is left of the page: the next page, when the
+        // section fits a page or when not even its heading and first row fit here.
         if (!pages.atTop() && section.end - section.start > pages.room()
             && (length <= pages.perPage() || heading.size() + firstRow > pages.room()))
             pages.turn();
