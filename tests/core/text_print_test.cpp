@@ -8,6 +8,7 @@
 #include "support/data_module_fixture.h"
 #include "support/qt_printers.h"
 #include "support/report_pdf_reading.h"
+#include "support/text_print_reading.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -291,17 +292,8 @@ protected:
     std::vector<report_pdf_reading::PdfWord> print(const QString &text, QPageLayout::Orientation orientation)
     {
         TFmLVDatePrint *preview = FmLVDatePrint ? FmLVDatePrint : (FmLVDatePrint = new TFmLVDatePrint);
-        preview->REM_Date->setPlainText(text);
         pdf = env.filePath(QStringLiteral("text%1.pdf").arg(++printed));
-        dialogs.answerModal(QDialog::Accepted, [&](QDialog &dialog) {
-            auto *box = qobject_cast<QPrintDialog *>(&dialog);
-            ASSERT_NE(box, nullptr);
-            box->printer()->setOutputFormat(QPrinter::PdfFormat);
-            box->printer()->setOutputFileName(pdf);
-            box->printer()->setPageSize(QPageSize(QPageSize::A4));
-            box->printer()->setPageOrientation(orientation);
-        });
-        preview->TBtn_Print->trigger();
+        text_print_reading::printThroughPreview(*preview, dialogs, text, pdf, orientation);
         return report_pdf_reading::words(pdf);
     }
 
@@ -359,6 +351,8 @@ TEST_F(TextPrintOnPaperTest, EveryCharacterOfTheTextIsPrintedOnThePaper)
         for (const report_pdf_reading::PdfWord &word : words) {
             if (word.box.left() < 0 || word.box.right() > paperWidth)
                 offThePaper << word.text;
+            if (text_print_reading::isPageNumber(word.text))
+                continue; // under the text, not of it
             if (word.text == "员工编号")
                 ++pagesAcross;
             if (!isRuleWord(word.text)) {

@@ -422,6 +422,7 @@ TEST_F(SalaryManagePrintsTest, ThePrintOfTheListAsShownTurnsThePageEachTime)
     EXPECT_TRUE(texts.contains(QStringLiteral("总部2024-03\n签字 人事：        财务：        领导：")))
         << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("制表日期：2026-01-15 制表人：admin")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("第1页/共%1页").arg(report.pageCount()))) << texts.join(u'|').toStdString();
     // The captions of the visible columns in their order.
     const QTreeWidgetItem *header = window->LVSalaryTable->headerItem();
     QStringList expected;

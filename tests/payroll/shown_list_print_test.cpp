@@ -81,6 +81,12 @@ TEST_P(ShownListPrintTest, EveryCaptionAndValueIsPrintedWholeInsideItsCell)
             GTEST_SKIP() << "pdftotext is not installed";
         const grid_print_reading::ReadGrid grid = grid_print_reading::read(report, words);
         EXPECT_EQ(grid.faults, QStringList());
+        // Every page says which it is, as the other prints do.
+        const QStringList pages = report_pdf_reading::text(file).split(u'\f', Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), report.pageCount());
+        for (qsizetype p = 0; p < pages.size(); ++p)
+            EXPECT_TRUE(pages[p].contains(QStringLiteral("第%1页/共%2页").arg(p + 1).arg(pages.size())))
+                << "page " << p + 1;
 
         const QMap<int, QString> captions = grid.captions();
         ASSERT_EQ(captions.size(), list->columnCount());

@@ -4,6 +4,7 @@
 #include "payroll/manage/frm_salary_manage.h"
 
 #include "core/datamodule/dm_hrms.h"
+#include "core/layouts/grid_print_report.h"
 #include "core/text_print_preview.h"
 #include "payroll/formats/frm_salary_date_format.h"
 #include "payroll/formats/salary_format_store.h"
@@ -334,6 +335,7 @@ platform::GridReportSpec TFrmSalaryManage::ShownListReport()
                              + QStringLiteral("签字 人事：        财务：        领导：");
     spec.pageFooter.center = QStringLiteral("制表日期：") + platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd"))
                              + QStringLiteral(" 制表人：") + CurrentUser;
+    spec.pageFooter.right = grid_print::PageFields;
     spec.headerFont = platform::ReportFont{platform::FontFace::Song, 12};
 
     QStringList fields;
