@@ -36,8 +36,8 @@ TFmLVDatePrint::TFmLVDatePrint(QWidget *parent) : QWidget(parent, Qt::Window)
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     TBtn_Exit = ToolBar1->addAction(QStringLiteral("退出"), this, &QWidget::close);
     TBtn_Refresh = ToolBar1->addAction(QStringLiteral("刷新")); // nothing to refresh
-    TBtn_Print = ToolBar1->addAction(QStringLiteral("打印"), this, &TFmLVDatePrint::TBtn_PrintClick);
-    TBtn_Save = ToolBar1->addAction(QStringLiteral("保存"), this, &TFmLVDatePrint::TBtn_SaveClick);
+    TBtn_Print = ToolBar1->addAction(QStringLiteral("打印"), this, GuardedSlot(this, &TFmLVDatePrint::TBtn_PrintClick));
+    TBtn_Save = ToolBar1->addAction(QStringLiteral("保存"), this, GuardedSlot(this, &TFmLVDatePrint::TBtn_SaveClick));
     TBtn_Copy = ToolBar1->addAction(QStringLiteral("复制"));
     TBtn_SelectAll = ToolBar1->addAction(QStringLiteral("全选"));
     ToolBar1->addSeparator();

@@ -10,6 +10,7 @@
 #include "core/shell/frm_shell_main.h"
 #include "employees/employee_windows.h"
 #include "hr_records/hr_records_windows.h"
+#include "payroll/manage/frm_salary_manage.h"
 #include "payroll/payroll_windows.h"
 #include "platform/ui/desktop.h"
 #include "statistics_import/statistics_import_windows.h"
@@ -19,6 +20,9 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <iostream>
 
 using namespace testing_support;
@@ -72,7 +76,7 @@ std::vector<WindowToOpen> everyWindow()
 // Steps that end the program or leave the computer: not taken.
 const QStringList LeftOut = {QStringLiteral("退出系统"), QStringLiteral("重新登录"), QStringLiteral("注销")};
 
-class ServerLossSweepTest : public LostServerTest, public ::testing::WithParamInterface<WindowToOpen> {
+class ServerLossSweepFixture : public LostServerTest {
 protected:
     void SetUp() override
     {
@@ -135,11 +139,19 @@ protected:
     QWidget *open(const WindowToOpen &window)
     {
         if (window.className == MainWindow) {
-            shell = std::make_unique<TfrmShellMain>();
+            // The main window as the login leaves it (the login itself is
+            // the start's, not a step of the window).
+            // One closed is kept till the end: a main window going away ends
+            // the program's event loops, the modal windows' too.
+            shells.push_back(std::make_unique<TfrmShellMain>());
+            TfrmShellMain *shell = shells.back().get();
             shell->OpenModule = [](const QString &, const QString &) {};
             shell->BuildPanes();
+            shell->BuildResourceTree();
+            shell->LoadTaskList();
             shell->show();
-            return shell.get();
+            QCoreApplication::removePostedEvents(shell, QEvent::MetaCall); // its first show's login
+            return shell;
         }
         ModuleArgs args;
         if (window.recordKind > 0)
@@ -161,40 +173,73 @@ protected:
         return parts.join(u';');
     }
 
-    std::unique_ptr<TfrmShellMain> shell;
+    // Sweeps the window `open` gives (the server answering) and checks what
+    // the sweep found; then the window opens again without a box. Gives the
+    // number of steps that found the server gone.
+    int sweepWindow(const QString &caption, const std::function<QWidget *()> &open)
+    {
+        platform::RecordingUrlOpener urls;
+        QString stored;
+        ServerLossSweep sweep(dm().ADOConnectionHrms, LeftOut);
+        QStringList writes;
+        ServerLossSweep::Window window;
+        window.open = open;
+        window.stopServer = [&] {
+            stored = everythingStored();
+            ASSERT_TRUE(server->stop());
+        };
+        window.startServer = [&] {
+            ASSERT_TRUE(server->start());
+            if (everythingStored() != stored)
+                writes << QStringLiteral("服务器停止时有数据被写入");
+        };
+        const QStringList faults = sweep.sweep(caption, window);
+        EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
+        EXPECT_TRUE(writes.isEmpty()) << qPrintable(writes.join(QLatin1Char('\n')));
+
+        // With the server back the same program opens the window again,
+        // without a box about the server.
+        const int serverBoxes = sweep.serverBoxesShown();
+        QPointer<QWidget> again = open();
+        EXPECT_TRUE(again);
+        EXPECT_EQ(sweep.serverBoxesShown(), serverBoxes);
+        std::cout << qPrintable(caption) << ": " << sweep.stepsTaken() << " steps, "
+                  << sweep.stepsThatLostTheServer() << " found the server gone\n";
+        return sweep.stepsThatLostTheServer();
+    }
+
+    std::vector<std::unique_ptr<TfrmShellMain>> shells;
 };
+
+class ServerLossSweepTest : public ServerLossSweepFixture, public ::testing::WithParamInterface<WindowToOpen> {};
 
 TEST_P(ServerLossSweepTest, EveryStepThatFindsTheServerGoneShowsOneBoxAndLeavesTheWindowAsItWas)
 {
     const WindowToOpen &target = GetParam();
-    const QString className = target.className;
-    platform::RecordingUrlOpener urls;
-    QString stored;
-    ServerLossSweep sweep(dm().ADOConnectionHrms, LeftOut);
-    QStringList writes;
-    ServerLossSweep::Window window;
-    window.open = [&] { return open(target); };
-    window.stopServer = [&] {
-        stored = everythingStored();
-        ASSERT_TRUE(server->stop());
-    };
-    window.startServer = [&] {
-        ASSERT_TRUE(server->start());
-        if (everythingStored() != stored)
-            writes << QStringLiteral("服务器停止时有数据被写入");
-    };
-    const QStringList faults = sweep.sweep(className, window);
-    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
-    EXPECT_TRUE(writes.isEmpty()) << qPrintable(writes.join(QLatin1Char('\n')));
+    sweepWindow(target.className, [&] { return open(target); });
+}
 
-    // With the server back the same program opens the window again, without
-    // a box about the server.
-    const int serverBoxes = sweep.serverBoxesShown();
-    QPointer<QWidget> again = open(target);
-    EXPECT_TRUE(again);
-    EXPECT_EQ(sweep.serverBoxesShown(), serverBoxes);
-    std::cout << qPrintable(className) << ": " << sweep.stepsTaken() << " steps, " << sweep.stepsThatLostTheServer()
-              << " found the server gone\n";
+// The payroll window with a month listed, as a clerk works in it: its
+// entries then read the month (import, entry, statistics, recomputing).
+using ServerLossSweepOfAMonth = ServerLossSweepFixture;
+
+TEST_F(ServerLossSweepOfAMonth, EveryStepOfThePayrollWindowOverAListedMonth)
+{
+    const int lost = sweepWindow(QStringLiteral("工资管理 2026-01"), [&]() -> QWidget * {
+        auto *window = qobject_cast<TFrmSalaryManage *>(open({QStringLiteral("TFrmSalaryManage")}));
+        if (!window)
+            return nullptr;
+        window->SpinEditYear->setValue(2026);
+        const QList<QTreeWidgetItem *> head =
+            window->TViewMain->findItems(QStringLiteral("总部"), Qt::MatchExactly | Qt::MatchRecursive);
+        if (head.isEmpty())
+            return nullptr;
+        window->TViewMain->setCurrentItem(head.first());
+        window->TViewMainClick(head.first());
+        window->SBtnViewSalary->click();
+        return window->LVSalaryTable->topLevelItemCount() > 0 ? window : nullptr;
+    });
+    EXPECT_GT(lost, 40); // the month's entries read it
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, ServerLossSweepTest, ::testing::ValuesIn(everyWindow()),

@@ -3,6 +3,7 @@
 #include "support/window_content.h"
 
 #include "platform/db/database.h"
+#include "platform/ui/action_scope.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -261,7 +262,8 @@ DialogButton ServerLossSweep::showMessage(const MessageRequest &request)
     if (namesTheLostServer(request))
         ++m_serverBoxes;
     if (m_step)
-        m_step->shown.push_back({request.text, request, {}, m_db.lostStatementCount() > m_lostAtStart});
+        m_step->shown.push_back({request.text, request, {}, m_db.lostStatementCount() > m_lostAtStart,
+                                 ActionScope::innermost() != nullptr});
     if (request.buttons & Yes)
         return Yes;
     if (request.buttons & Ok)
@@ -348,6 +350,8 @@ QStringList ServerLossSweep::takeStep(QWidget *window, const UserStep &step, con
         if (shown.modal.isEmpty()) {
             if (shown.box.startsWith(QStringLiteral("程序运行出错")))
                 faults << what + QStringLiteral(": 未处理的错误：") + shown.box;
+            if (!shown.guarded)
+                faults << what + QStringLiteral(": 提示框不是由受保护的处理程序显示的：") + shown.box;
             if (!shown.afterLoss) {
                 if (namesTheLostServer(shown.request))
                     faults << what + QStringLiteral(": 没有失败的语句却说服务器断开：") + shown.box;
@@ -412,10 +416,26 @@ QStringList ServerLossSweep::sweep(const QString &caption, const Window &target)
         return {caption + QStringLiteral(": 服务器正常时窗口没有打开")};
     }
     settle();
-    int count = int(stepsOf(window, m_leftOut).size());
+    // The steps of the window as it opens; one that an earlier step closed
+    // or hid is taken in the window opened afresh.
+    QStringList names;
+    for (const UserStep &step : stepsOf(window, m_leftOut))
+        names << step.name;
     target.stopServer();
-    for (int i = 0; i < count; ++i) {
-        if (!window || !window->isVisible()) {
+    const auto find = [this, &window](const QString &name) -> std::optional<UserStep> {
+        if (!window || !window->isVisible())
+            return std::nullopt;
+        for (const UserStep &step : stepsOf(window, m_leftOut))
+            if (step.name == name)
+                return step;
+        return std::nullopt;
+    };
+    for (const QString &name : std::as_const(names)) {
+        std::optional<UserStep> step = find(name);
+        if (!step) {
+            if (window)
+                window->close();
+            settle();
             target.startServer();
             window = target.open();
             settle();
@@ -424,12 +444,10 @@ QStringList ServerLossSweep::sweep(const QString &caption, const Window &target)
                 faults << caption + QStringLiteral(": 服务器恢复后窗口没有再打开");
                 break;
             }
+            step = find(name);
         }
-        const QList<UserStep> steps = stepsOf(window, m_leftOut);
-        count = int(steps.size());
-        if (i >= count)
-            break;
-        faults += takeStep(window, steps[i], caption, 0);
+        if (step)
+            faults += takeStep(window, *step, caption, 0);
     }
     target.startServer();
     if (window)

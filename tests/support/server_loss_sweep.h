@@ -79,6 +79,7 @@ private:
         platform::MessageRequest request;
         QString modal;
         bool afterLoss = false; // shown once a statement had found the server gone
+        bool guarded = true;    // shown by a handler running through the guard
     };
     struct StepRecord {
         std::vector<Shown> shown;

@@ -57,8 +57,8 @@ TfrmLevMsg::TfrmLevMsg(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     setFixedSize(420, 280);
 
-    connect(Memo1, &QPlainTextEdit::textChanged, this, &TfrmLevMsg::limitMemoLength);
-    connect(btnSelectUser, &QToolButton::clicked, this, &TfrmLevMsg::btnSelectUserClick);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, GuardedSlot(this, &TfrmLevMsg::limitMemoLength));
+    connect(btnSelectUser, &QToolButton::clicked, this, GuardedSlot(this, &TfrmLevMsg::btnSelectUserClick));
     connect(btnSend, &QPushButton::clicked, this, GuardedSlot([this] { btnSendClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -79,14 +79,14 @@ TfrmSelectUser::TfrmSelectUser(QWidget *parent) : QDialog(parent)
     connect(tvUser, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem *node) { RunGuarded([this, node] { tvUserExpanding(node); }); });
     connect(tvUser, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *node) { addUser(node); });
-    connect(tvUser, &QTreeWidget::currentItemChanged, this, &TfrmSelectUser::UpdateButtons);
-    connect(lvUsers, &QTreeWidget::itemSelectionChanged, this, &TfrmSelectUser::UpdateButtons);
-    connect(lvUsers, &QTreeWidget::itemDoubleClicked, this, &TfrmSelectUser::btnDelClick);
+    connect(tvUser, &QTreeWidget::currentItemChanged, this, GuardedSlot(this, &TfrmSelectUser::UpdateButtons));
+    connect(lvUsers, &QTreeWidget::itemSelectionChanged, this, GuardedSlot(this, &TfrmSelectUser::UpdateButtons));
+    connect(lvUsers, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, &TfrmSelectUser::btnDelClick));
     connect(lvUsers, &NodeDragTree::nodeDropped, this,
             [this](NodeDragTree *, QTreeWidgetItem *node, QTreeWidgetItem *) { lvUsersDragDrop(node); });
-    connect(tvUser, &NodeDragTree::nodeDropped, this, &TfrmSelectUser::tvUserDragDrop);
-    connect(btnAdd, &QPushButton::clicked, this, &TfrmSelectUser::btnAddClick);
-    connect(btnDel, &QPushButton::clicked, this, &TfrmSelectUser::btnDelClick);
+    connect(tvUser, &NodeDragTree::nodeDropped, this, GuardedSlot(this, &TfrmSelectUser::tvUserDragDrop));
+    connect(btnAdd, &QPushButton::clicked, this, GuardedSlot(this, &TfrmSelectUser::btnAddClick));
+    connect(btnDel, &QPushButton::clicked, this, GuardedSlot(this, &TfrmSelectUser::btnDelClick));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -93,7 +93,7 @@ TfrmViewMsg::TfrmViewMsg(QWidget *parent) : QDialog(parent)
     layout->addWidget(StatusBar1);
     resize(620, 440);
 
-    connect(lvMsg->header(), &QHeaderView::sectionClicked, this, &TfrmViewMsg::lvMsgColumnClick);
+    connect(lvMsg->header(), &QHeaderView::sectionClicked, this, GuardedSlot(this, &TfrmViewMsg::lvMsgColumnClick));
     connect(lvMsg->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected, const QItemSelection &deselected) {
                 RunGuarded([&] { selectionChanged(selected, deselected); });

@@ -62,7 +62,7 @@ void TfrmShellMain::setUpTaskPanel()
             [this](const QPoint &pos) { PopupMenuTask->popup(lvTask->viewport()->mapToGlobal(pos)); });
     connect(lvTask, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { RunGuarded([this, item] { lvTaskDblClick(item); }); });
-    connect(btnAddItem, &QToolButton::clicked, this, &TfrmShellMain::btnAddItemClick);
+    connect(btnAddItem, &QToolButton::clicked, this, GuardedSlot(this, &TfrmShellMain::btnAddItemClick));
 
     // Tree nodes are dragged onto the list and tasks onto the tree; each view
     // takes drops from the other only, and neither moves anything by itself.

@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -196,6 +197,17 @@ void TFrmSetSalary::FormShow()
 
 void TFrmSetSalary::PC_MainChange()
 {
+    // A page whose values could not be read is not shown: the page read
+    // before stays in front, so that nothing unread is shown or saved.
+    bool read = false;
+    const auto keepReadPage = qScopeGuard([this, &read] {
+        if (read) {
+            m_readPage = PC_Main->currentIndex();
+        } else if (m_readPage >= 0) {
+            const QSignalBlocker quiet(PC_Main);
+            PC_Main->setCurrentIndex(m_readPage);
+        }
+    });
     switch (PC_Main->currentIndex()) {
     case ListPage: {
         if (!EnsureUserRows(CurrentUser))
@@ -209,11 +221,13 @@ void TFrmSetSalary::PC_MainChange()
         LoadPrintSettings();
         break;
     case CutoffPage:
-        LoadCutoffDay(payroll::CutoffDayKind);
+        if (!LoadCutoffDay(payroll::CutoffDayKind))
+            return;
         break;
     default:
         break;
     }
+    read = true;
 }
 
 void TFrmSetSalary::BBtn_SaveClick()
@@ -314,7 +328,7 @@ void TFrmSetSalary::Btn_DefaultClick()
     showPrintSettings(s);
 }
 
-void TFrmSetSalary::LoadCutoffDay(int kind)
+bool TFrmSetSalary::LoadCutoffDay(int kind)
 {
     Q_ASSERT(kind == payroll::CutoffDayKind);
     payroll::CutoffDay cutoff;
@@ -322,11 +336,12 @@ void TFrmSetSalary::LoadCutoffDay(int kind)
         cutoff = payroll::loadCutoffDay(DMhrms->ADOConnectionHrms);
     } catch (const platform::DbError &) {
         showAccessError();
-        return;
+        return false;
     }
     Lbl_CountSalaryMonthDay->setText(QString::number(cutoff.id));
     Edt_MonthDay->setValue(cutoff.day);
     m_cutoffVersion = cutoff.version;
+    return true;
 }
 
 bool TFrmSetSalary::SaveOptionRow(int id, int kind, const QString &day)

@@ -40,7 +40,7 @@ public:
     void LoadPrintSettings();
     void SavePrintSettings();
     // --- page "计时计件工资结算日"
-    void LoadCutoffDay(int kind);
+    bool LoadCutoffDay(int kind); // false: could not be read (told)
     bool SaveOptionRow(int id, int kind, const QString &day);
 
     enum Page { ListPage = 0, PrintPage = 1, CutoffPage = 2 };
@@ -74,6 +74,7 @@ private:
     void showPrintSettings(const payroll::SalaryPrintSettings &settings);
 
     bool m_shown = false;
+    int m_readPage = -1; // the page whose values were last read
     platform::RowVersion m_cutoffVersion; // the cut-off row as last read or saved
 };
 

@@ -53,9 +53,9 @@ ReportPreviewWindow::ReportPreviewWindow(LaidOutReport report, PreviewOptions op
     m_pageLabel = new QLabel(this);
     bar->addWidget(m_pageLabel);
     bar->addSeparator();
-    bar->addAction(QStringLiteral("打印"), this, &ReportPreviewWindow::printWithDialog);
-    bar->addAction(QStringLiteral("保存为PDF"), this, &ReportPreviewWindow::askAndSavePdf);
-    m_export = bar->addAction(QStringLiteral("导出Excel"), this, &ReportPreviewWindow::askAndExport);
+    bar->addAction(QStringLiteral("打印"), this, GuardedSlot(this, &ReportPreviewWindow::printWithDialog));
+    bar->addAction(QStringLiteral("保存为PDF"), this, GuardedSlot(this, &ReportPreviewWindow::askAndSavePdf));
+    m_export = bar->addAction(QStringLiteral("导出Excel"), this, GuardedSlot(this, &ReportPreviewWindow::askAndExport));
     m_export->setEnabled(canExport());
     bar->addSeparator();
     bar->addAction(QStringLiteral("关闭"), this, &QWidget::close);

@@ -120,13 +120,14 @@ void TFrmCountSalary::addLeftBottomControls(QWidget *panel, QVBoxLayout *layout)
     layout->addLayout(grid);
 }
 
-void TFrmCountSalary::runCard(const QString &caption, int id)
+bool TFrmCountSalary::runCard(const QString &caption, int id)
 {
     auto card = std::make_unique<TFrmEdtCountSalary>(this);
     FrmEdtCountSalary = card.get();
     card->setWindowTitle(caption);
     card->Lbl_ID->setText(QString::number(id));
     platform::dialogs().runModal(*card);
+    return card->SavedAny;
 }
 
 void TFrmCountSalary::ToolButton1Click() { runMaintenance(this, FrmProduct); }

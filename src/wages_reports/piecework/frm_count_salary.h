@@ -46,7 +46,7 @@ public:
 protected:
     void addModuleButtons(QToolBar *bar) override;
     void addLeftBottomControls(QWidget *panel, QVBoxLayout *layout) override;
-    void runCard(const QString &caption, int id) override;
+    bool runCard(const QString &caption, int id) override;
 
 private:
     WageKeyFilter *m_priceKeys = nullptr;

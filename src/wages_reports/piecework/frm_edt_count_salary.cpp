@@ -613,6 +613,7 @@ bool TFrmEdtCountSalary::BBtn_OKClick()
     });
     if (!platform::succeeded(saved))
         return false;
+    SavedAny = true;
     Lbl_ID->setText(QString::number(*saved));
     if (ChB_SaveAutoNew->isChecked())
         ClearCard();

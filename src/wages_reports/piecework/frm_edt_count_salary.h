@@ -29,6 +29,7 @@ public:
     explicit TFrmEdtCountSalary(QWidget *parent = nullptr);
 
     QString SumMask; // "cSPPoint", read once; "0.0000" when empty
+    bool SavedAny = false; // a record was saved since the card opened
 
     RuledPanel *Pnl_Pnt = nullptr;
     QLabel *Lbl_ID = nullptr;

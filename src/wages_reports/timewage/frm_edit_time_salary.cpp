@@ -452,8 +452,10 @@ void TFrmEditTimeSalary::saveSingle(const timewage::TimeSalaryCard &values)
                                         timewage::savedTexts(values),
                                         [] { return DMhrms->NextSerialNo(timewage::TimeSalaryCounter); });
     }();
-    if (platform::succeeded(saved))
-        Lbl_ID->setText(QString::number(*saved));
+    if (!platform::succeeded(saved))
+        return;
+    SavedAny = true;
+    Lbl_ID->setText(QString::number(*saved));
 }
 
 void TFrmEditTimeSalary::saveBatch(const timewage::TimeSalaryCard &values)
@@ -478,6 +480,7 @@ void TFrmEditTimeSalary::saveBatch(const timewage::TimeSalaryCard &values)
     }();
     if (!platform::succeeded(saved))
         return;
+    SavedAny = true;
     // The card stays with the last employee, bound to the last record.
     Lbl_EmID->setText(QString::number(employees.constLast()));
     Edt_EmName->setText(last->text(0));

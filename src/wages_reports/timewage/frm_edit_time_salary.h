@@ -29,6 +29,7 @@ public:
     ~TFrmEditTimeSalary() override;
 
     QString PriceMask;     // "tSPPoint", read when the card is made
+    bool SavedAny = false; // a record was saved since the card opened
     QStringList DeptCodes; // the code of each node of tvDept, at its absolute index
 
     QLabel *Lbl_ID = nullptr;

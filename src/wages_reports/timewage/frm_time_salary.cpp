@@ -58,13 +58,14 @@ void TFrmTimeSalary::addModuleButtons(QToolBar *bar)
     TBtn_WorkType = toolButton(bar, QStringLiteral("TBtn_WorkType"), QStringLiteral(" 工种维护"));
 }
 
-void TFrmTimeSalary::runCard(const QString &caption, int id)
+bool TFrmTimeSalary::runCard(const QString &caption, int id)
 {
     auto card = std::make_unique<TFrmEditTimeSalary>(this);
     FrmEditTimeSalary = card.get();
     card->setWindowTitle(caption);
     card->Lbl_ID->setText(QString::number(id));
     platform::dialogs().runModal(*card);
+    return card->SavedAny;
 }
 
 void TFrmTimeSalary::TBtn_WorkTypeClick()

@@ -23,7 +23,7 @@ public:
 
 protected:
     void addModuleButtons(QToolBar *bar) override;
-    void runCard(const QString &caption, int id) override;
+    bool runCard(const QString &caption, int id) override;
 };
 
 inline QPointer<TFrmTimeSalary> FrmTimeSalary;

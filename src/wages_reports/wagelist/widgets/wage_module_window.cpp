@@ -467,10 +467,12 @@ void WageModuleWindow::SBtn_SearchClick()
     ListRecords(QString(), dateText(DTP_BeginDate->date()), dateText(DTP_EndDate->date()), 1);
 }
 
+// The list is read again only after the card saved: closing a card that
+// wrote nothing reads nothing (and says nothing while the server is away).
 void WageModuleWindow::NewClick()
 {
-    runCard(m_config.newCaption, 0);
-    refreshFromTree();
+    if (runCard(m_config.newCaption, 0))
+        refreshFromTree();
 }
 
 void WageModuleWindow::EditClick()
@@ -480,8 +482,8 @@ void WageModuleWindow::EditClick()
         platform::notice(QStringLiteral("提醒"), QStringLiteral("请您选择要编辑的员工！"));
         return;
     }
-    runCard(m_config.editCaption, row->data(0, Qt::UserRole).toInt());
-    refreshFromTree();
+    if (runCard(m_config.editCaption, row->data(0, Qt::UserRole).toInt()))
+        refreshFromTree();
 }
 
 void WageModuleWindow::DeleteClick()

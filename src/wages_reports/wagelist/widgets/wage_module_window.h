@@ -132,8 +132,9 @@ protected:
     virtual void addModuleButtons(QToolBar *bar) = 0;
     // The module's own controls of the left bottom panel, before "小数点：".
     virtual void addLeftBottomControls(QWidget *panel, QVBoxLayout *layout);
-    // Shows the card of the module modally, captioned, for the id (0: new).
-    virtual void runCard(const QString &caption, int id) = 0;
+    // Shows the card of the module modally, captioned, for the id (0: new);
+    // true when the card saved a record.
+    virtual bool runCard(const QString &caption, int id) = 0;
 
     // The department listing of the selected node again; nothing without one.
     void refreshFromTree();
