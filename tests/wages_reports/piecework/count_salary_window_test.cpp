@@ -216,14 +216,21 @@ TEST_F(CountSalaryWindowTest, NewEditAndDeleteGoThroughTheCardAndTheQuestion)
     auto w = openWindow<TFrmCountSalary>();
     choose(*w, "0101");
 
-    dialogs.answerModal(QDialog::Rejected, [this](QDialog &card) {
-        EXPECT_EQ(card.objectName(), "FrmEdtCountSalary");
-        EXPECT_EQ(card.windowTitle(), "新增员工计件工资");
-        EXPECT_EQ(card.findChild<QLabel *>("Lbl_ID")->text(), "0");
-        add({.id = 7, .no = "P-7", .amount = 1});
-    });
-    w->TBtn_New->click();
-    EXPECT_EQ(ids(w->LV_Main), QStringList({"1", "2", "7", "-1"}));
+    // A card closed without saving reads nothing; one that saved has the list
+    // read again.
+    for (const bool saved : {false, true}) {
+        dialogs.answerModal(QDialog::Rejected, [this, saved](QDialog &card) {
+            EXPECT_EQ(card.objectName(), "FrmEdtCountSalary");
+            EXPECT_EQ(card.windowTitle(), "新增员工计件工资");
+            EXPECT_EQ(card.findChild<QLabel *>("Lbl_ID")->text(), "0");
+            if (saved) {
+                add({.id = 7, .no = "P-7", .amount = 1});
+                static_cast<TFrmEdtCountSalary &>(card).SavedAny = true;
+            }
+        });
+        w->TBtn_New->click();
+        EXPECT_EQ(ids(w->LV_Main), saved ? QStringList({"1", "2", "7", "-1"}) : QStringList({"1", "2", "-1"}));
+    }
 
     select(w->LV_Main, 1);
     dialogs.answerModal(QDialog::Rejected, [](QDialog &card) {
