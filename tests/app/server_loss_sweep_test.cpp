@@ -3,20 +3,15 @@
 // database server stopped under it: each step that finds the server gone
 // shows one box naming it, opens no window and leaves what was shown; nothing
 // is written; with the server back the window opens again without a box.
-#include "core/core_windows.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_dispatcher.h"
 #include "core/modules/module_registry.h"
 #include "core/shell/frm_shell_main.h"
-#include "employees/employee_windows.h"
-#include "hr_records/hr_records_windows.h"
 #include "payroll/manage/frm_salary_manage.h"
-#include "payroll/payroll_windows.h"
 #include "platform/ui/desktop.h"
-#include "statistics_import/statistics_import_windows.h"
+#include "support/every_window.h"
 #include "support/lost_server.h"
 #include "support/server_loss_sweep.h"
-#include "wages_reports/wages_reports_windows.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -28,16 +23,6 @@
 using namespace testing_support;
 
 namespace {
-
-void registerEveryWindow()
-{
-    RegisterCoreWindows();
-    RegisterEmployeeWindows();
-    RegisterPayrollWindows();
-    RegisterWagesReportsWindows();
-    RegisterStatisticsImportWindows();
-    RegisterHrRecordsWindows();
-}
 
 const QString MainWindow = QStringLiteral("TfrmShellMain");
 

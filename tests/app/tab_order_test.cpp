@@ -1,13 +1,9 @@
-#include "core/core_windows.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_registry.h"
-#include "employees/employee_windows.h"
-#include "hr_records/hr_records_windows.h"
 #include "payroll/manage/frm_salary_manage.h"
-#include "payroll/payroll_windows.h"
-#include "statistics_import/statistics_import_windows.h"
-#include "wages_reports/wages_reports_windows.h"
 #include "support/data_module_fixture.h"
+#include "support/every_window.h"
+#include "support/window_content.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -28,19 +24,6 @@ struct TabStop {
     QWidget *widget;
     QRect place;
 };
-
-QString nameOf(const QWidget *w)
-{
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-bool insideCompound(const QWidget *w, const QWidget *window)
-{
-    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p))
-            return true;
-    return false;
-}
 
 bool isTabStop(const QWidget *w, const QWidget *window)
 {
@@ -105,12 +88,12 @@ QStringList stepsAgainstLayout(QWidget *window)
             continue;
         }
         if (closingSeen)
-            faults << nameOf(stop.widget) + QStringLiteral(" comes after OK/Cancel");
+            faults << controlName(stop.widget) + QStringLiteral(" comes after OK/Cancel");
         body << stop;
     }
     for (qsizetype i = 1; i < body.size(); ++i)
         if (!followsLayout(body[i - 1].place, body[i].place))
-            faults << nameOf(body[i - 1].widget) + QStringLiteral(" -> ") + nameOf(body[i].widget);
+            faults << controlName(body[i - 1].widget) + QStringLiteral(" -> ") + controlName(body[i].widget);
     return faults;
 }
 
@@ -129,12 +112,7 @@ protected:
                    "VALUES (1, 'A001', '张三', '01', '总部', 2)");
         db.execute("INSERT INTO stsysuit (iSuitNo, sSuitName, iflag) VALUES (1, '工资', 1)");
         db.execute("INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (1, 1, 0)");
-        RegisterCoreWindows();
-        RegisterEmployeeWindows();
-        RegisterPayrollWindows();
-        RegisterWagesReportsWindows();
-        RegisterStatisticsImportWindows();
-        RegisterHrRecordsWindows();
+        registerEveryWindow();
     }
     void TearDown() override
     {

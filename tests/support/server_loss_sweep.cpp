@@ -37,11 +37,6 @@ QString cleanText(QString text)
     return text.simplified();
 }
 
-QString nameOf(const QObject *o)
-{
-    return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
-}
-
 // Every entry of a menu and of its submenus, with the path of titles to it.
 void addMenuEntries(QMenu *menu, const QString &path, QList<QPair<QString, QAction *>> &out)
 {
@@ -198,7 +193,7 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
             continue;
         QPointer<QAbstractButton> pressed(button);
         const QString text = cleanText(button->text());
-        offer(text.isEmpty() ? nameOf(button) : text + QStringLiteral(" (") + nameOf(button) + u')', [pressed] {
+        offer(text.isEmpty() ? controlName(button) : text + QStringLiteral(" (") + controlName(button) + u')', [pressed] {
             if (pressed && pressed->isEnabled() && pressed->isVisible())
                 pressed->click();
         });
@@ -212,7 +207,7 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
         QPointer<QAbstractItemView> list(view);
         const int rows = view->model()->rowCount(view->rootIndex());
         for (const int row : rows > 1 ? QList<int>{0, rows - 1} : QList<int>{0})
-            offer(nameOf(view) + QStringLiteral(" 第%1行").arg(row + 1), [list, row] {
+            offer(controlName(view) + QStringLiteral(" 第%1行").arg(row + 1), [list, row] {
                 if (list && row < list->model()->rowCount(list->rootIndex()))
                     clickAt(list, list->model()->index(row, 0, list->rootIndex()));
             });
@@ -224,7 +219,7 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
         for (int page = 0; page < tabs->count(); ++page)
             if (page != tabs->currentIndex() && tabs->isTabEnabled(page))
                 offer(
-                    nameOf(tabs) + QStringLiteral(" ") + cleanText(tabs->tabText(page)),
+                    controlName(tabs) + QStringLiteral(" ") + cleanText(tabs->tabText(page)),
                     [pages, page] {
                         if (pages)
                             pages->setCurrentIndex(page);
@@ -236,7 +231,7 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
             continue;
         QPointer<QComboBox> box(combo);
         offer(
-            nameOf(combo) + QStringLiteral(" 下一项"),
+            controlName(combo) + QStringLiteral(" 下一项"),
             [box] {
                 if (!box)
                     return;
@@ -290,7 +285,7 @@ QString ServerLossSweep::chooseFile(const FileRequest &request)
 int ServerLossSweep::showModal(QDialog &dialog)
 {
     if (m_step)
-        m_step->shown.push_back({{}, {}, cleanText(dialog.windowTitle()) + u'(' + nameOf(&dialog) + u')',
+        m_step->shown.push_back({{}, {}, cleanText(dialog.windowTitle()) + u'(' + controlName(&dialog) + u')',
                                  m_db.lostStatementCount() > m_lostAtStart});
     // The program's own windows, one level down; Qt's (printing) are cancelled.
     const bool ours = !QByteArray(dialog.metaObject()->className()).startsWith('Q');
@@ -310,7 +305,7 @@ int ServerLossSweep::showModal(QDialog &dialog)
 QStringList ServerLossSweep::sweepModal(QDialog &dialog)
 {
     QStringList faults;
-    const QString where = cleanText(dialog.windowTitle()) + u'(' + nameOf(&dialog) + u')';
+    const QString where = cleanText(dialog.windowTitle()) + u'(' + controlName(&dialog) + u')';
     for (const UserStep &step : stepsOf(&dialog, m_leftOut)) {
         if (!dialog.isVisible())
             break;
@@ -389,7 +384,7 @@ QStringList ServerLossSweep::takeStep(QWidget *window, const UserStep &step, con
         }
         for (QWidget *opened : shownWindows() - windowsBefore)
             faults << what + QStringLiteral(": 留下了新打开的窗口 ") + cleanText(opened->windowTitle()) + u'('
-                          + nameOf(opened) + u')';
+                          + controlName(opened) + u')';
         if (living && living->isVisible())
             for (const QString &change : changesOf(before, shownContent(living), step.own))
                 faults << what + QStringLiteral(": 窗口显示的内容变了：") + change;

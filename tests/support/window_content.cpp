@@ -28,22 +28,21 @@ void addRows(const QAbstractItemModel &model, const QModelIndex &parent, const Q
     }
 }
 
-QString nameOf(const QWidget *w)
+} // namespace
+
+QString controlName(const QObject *control)
 {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                           : control->objectName();
 }
 
-// The controls inside a spin box or a combo box (its line edit, its list)
-// are said by the control itself.
-bool insideCompound(const QWidget *w, const QWidget *window)
+bool insideCompound(const QWidget *control, const QWidget *window)
 {
-    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    for (const QWidget *p = control->parentWidget(); p && p != window; p = p->parentWidget())
         if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p))
             return true;
     return false;
 }
-
-} // namespace
 
 QList<ShownControl> shownContent(const QWidget *window)
 {
@@ -51,7 +50,7 @@ QList<ShownControl> shownContent(const QWidget *window)
     for (const QWidget *w : window->findChildren<QWidget *>()) {
         if (w->window() != window || !w->isVisibleTo(window) || insideCompound(w, window))
             continue;
-        const QString name = nameOf(w);
+        const QString name = controlName(w);
         const auto add = [&](const QString &text, bool typed = false) { out.append({w, name, text, typed}); };
         if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
             if (view->model() && !qobject_cast<const QComboBox *>(w->parentWidget())) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+class QObject;
 class QWidget;
 
 namespace testing_support {
@@ -16,6 +17,13 @@ struct ShownControl {
     QString text;
     bool typed = false; // a box the user types into
 };
+
+// A control's name: its object name, else its class.
+QString controlName(const QObject *control);
+
+// Whether the control is part of a spin box or a combo box of the window
+// (its line edit, its list), which says what it shows itself.
+bool insideCompound(const QWidget *control, const QWidget *window);
 
 // What a window shows, control by control (the controls a user can see, in
 // the order they were made).
