@@ -273,6 +273,14 @@ std::optional<QString> ServerLossSweep::input(const InputRequest &) { return QSt
 
 QString ServerLossSweep::chooseFile(const FileRequest &request)
 {
+    // The names of the file types a user reads are Chinese.
+    const QStringList entries = request.filter.contains(u'|') ? request.filter.split(u'|')
+                                                              : request.filter.split(QStringLiteral(";;"));
+    for (qsizetype i = 0; i < entries.size(); i += request.filter.contains(u'|') ? 2 : 1) {
+        const QString name = entries[i].section(u'(', 0, 0).trimmed();
+        if (!name.isEmpty() && !name.contains(QRegularExpression(QStringLiteral("\\p{Han}"))))
+            m_stepFaults << QStringLiteral("文件对话框的类型名不是中文：") + name;
+    }
     if (request.kind != FileRequest::Save)
         return {};
     QString suffix = request.defaultSuffix;
@@ -395,6 +403,8 @@ QStringList ServerLossSweep::takeStep(QWidget *window, const UserStep &step, con
         for (QWidget *opened : shownWindows() - windowsBefore)
             opened->close();
     settle();
+    for (const QString &fault : std::exchange(m_stepFaults, {}))
+        faults << what + QStringLiteral(": ") + fault;
     if (depth == 0 && !m_modalFaults.isEmpty())
         faults += std::exchange(m_modalFaults, {});
     return faults;

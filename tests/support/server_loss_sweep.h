@@ -42,7 +42,9 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut = {});
 // shows it and its own steps are taken in turn (one level down). Each step
 // that found the server gone must show one box, naming the lost server, open
 // no window and leave what the window showed as it was; a step that did not
-// must show no box about the server. The faults found, one line each.
+// must show no box about the server. Every box of a step comes from a
+// guarded handler, and the file types a file dialog names are Chinese. The
+// faults found, one line each.
 class ServerLossSweep final : public platform::DialogService {
 public:
     explicit ServerLossSweep(platform::Database &db, QStringList leftOut = {});
@@ -94,6 +96,7 @@ private:
     qint64 m_lostAtStart = 0; // failed statements before the step under way
     int m_depth = 0;
     QStringList m_modalFaults;
+    QStringList m_stepFaults; // found by the dialogs of the step under way
     int m_stepsTaken = 0;
     int m_lostSteps = 0;
     int m_fileNumber = 0;

@@ -100,7 +100,7 @@ QString TDMhrms::SavePictureDialog1Execute(const QString &proposedName, PictureF
     request.directory = proposedName;
     request.filter = files == PictureFiles::ChartPicture
                          ? QStringLiteral("BMP 位图文件 (*.bmp)|*.bmp|PNG 图片文件 (*.png)|*.png")
-                         : QStringLiteral("Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf");
+                         : QStringLiteral("BMP 位图文件 (*.bmp)|*.bmp|EMF 增强型图元文件 (*.emf)|*.emf");
     for (;;) {
         const QString chosen = platform::dialogs().chooseFile(request);
         if (chosen.isEmpty())

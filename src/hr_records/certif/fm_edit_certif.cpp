@@ -32,8 +32,8 @@
 namespace {
 
 const QString PictureTitle = QStringLiteral("选择员工证照图片，建议文件不超过20K Bytes");
-const QString PictureFilter = QStringLiteral("All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File "
-                                             "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp");
+const QString PictureFilter = QStringLiteral("所有图片 (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG 图片文件 "
+                                             "(*.jpg;*.jpeg)|*.jpg;*.jpeg|BMP 位图文件 (*.bmp)|*.bmp");
 
 // Bytes beginning "BM" are a bitmap; anything else is what Qt's readers
 // recognise (JPEG above all).

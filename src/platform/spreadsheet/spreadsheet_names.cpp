@@ -82,7 +82,7 @@ QString workbookOpenFilter()
 
 QString workbookSaveFilter()
 {
-    return QStringLiteral("Excel|*.xlsx");
+    return QStringLiteral("Excel格式文件|*.xlsx");
 }
 
 } // namespace platform
