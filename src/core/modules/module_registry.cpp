@@ -97,7 +97,6 @@ void UpdateModuleWindow(const QString &className, QWidget *window, const ModuleA
         placeholder->setArgs(args);
 }
 
-
 QWidget *ShowModuleWindow(const QString &className, const QString &caption, ShowMode mode, const ModuleArgs &args)
 {
     const ModuleWindowFactory factory = registry().value(className, placeholderFactory(className, caption));
