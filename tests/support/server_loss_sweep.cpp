@@ -94,6 +94,16 @@ bool namesTheLostServer(const MessageRequest &box)
     return box.explanation.contains(QStringLiteral("数据库服务器")) && box.explanation.contains(QStringLiteral("重新连接"));
 }
 
+// A choice among round buttons is one control: clicking one clears the other.
+bool isPartOf(const QWidget *control, const QWidget *own)
+{
+    if (control == own)
+        return true;
+    const auto *choice = qobject_cast<const QRadioButton *>(own);
+    return choice && qobject_cast<const QRadioButton *>(control) && choice->autoExclusive()
+           && control->parentWidget() == own->parentWidget();
+}
+
 // What a step that found the server gone changed of what the window showed,
 // a line a control: a control it changed itself (a tab, a choice), a box
 // left empty that it filled (a price filled with zero before saving) and a
@@ -102,7 +112,7 @@ QStringList changesOf(const QList<ShownControl> &before, const QList<ShownContro
 {
     QStringList changes;
     for (const ShownControl &was : before) {
-        if (!was.control || was.control == own)
+        if (!was.control || isPartOf(was.control, own))
             continue;
         for (const ShownControl &is : after) {
             if (is.control != was.control || is.text == was.text)
@@ -184,11 +194,25 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
         });
     }
 
-    // Other buttons (ticks and choices are said by the window's content).
+    // Other buttons; a tick or a choice is a step of its own, and stays as
+    // clicked.
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         if (button->window() != window || !button->isVisibleTo(window) || !button->isEnabled()
-            || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button) || opensOnlyAMenu(button))
+            || opensOnlyAMenu(button))
             continue;
+        if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)) {
+            if (button->isChecked() && qobject_cast<QRadioButton *>(button))
+                continue;
+            QPointer<QAbstractButton> tick(button);
+            offer(
+                controlName(button) + QStringLiteral(" 勾选"),
+                [tick] {
+                    if (tick && tick->isEnabled() && tick->isVisible())
+                        tick->click();
+                },
+                button);
+            continue;
+        }
         if (auto *tool = qobject_cast<QToolButton *>(button); tool && actions.contains(tool->defaultAction()))
             continue;
         QPointer<QAbstractButton> pressed(button);
@@ -415,7 +439,15 @@ QStringList ServerLossSweep::sweep(const QString &caption, const Window &target)
     CloseUnaskedLoops closer;
     qApp->installEventFilter(&closer);
     QStringList faults;
-    QPointer<QWidget> window = target.open();
+    // As large as on an office's screen, so that no control is left out for
+    // want of room (a toolbar's overflow).
+    const auto open = [&target]() -> QWidget * {
+        QWidget *opened = target.open();
+        if (opened)
+            opened->resize(opened->size().expandedTo(QSize(1366, 768)));
+        return opened;
+    };
+    QPointer<QWidget> window = open();
     if (!window) {
         qApp->removeEventFilter(&closer);
         return {caption + QStringLiteral(": 服务器正常时窗口没有打开")};
@@ -442,7 +474,7 @@ QStringList ServerLossSweep::sweep(const QString &caption, const Window &target)
                 window->close();
             settle();
             target.startServer();
-            window = target.open();
+            window = open();
             settle();
             target.stopServer();
             if (!window) {
