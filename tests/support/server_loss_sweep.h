@@ -17,8 +17,8 @@ class Database;
 namespace testing_support {
 
 // One thing a user can do in a window: take a menu entry or a toolbar
-// button, press a button, click a row of a list or tree, pick a tab or
-// another choice of a combo box.
+// button, press a button, tick a box, click a row of a list or tree, pick a
+// tab or another choice of a combo box.
 struct UserStep {
     QString name;
     std::function<void()> take;
@@ -28,10 +28,10 @@ struct UserStep {
 };
 
 // The steps a window offers, in a fixed order (the same for a window made
-// again): its menu entries and toolbar buttons, then its other buttons (not
-// the ticks, nor a button that only opens a menu, whose entries are steps of
-// their own), then the first and the last row of each list or tree, each
-// further tab and the next choice of each combo box. Steps whose name
+// again): its menu entries and toolbar buttons, then its other buttons (a
+// tick, a round button not yet chosen; not a button that only opens a menu,
+// whose entries are steps of their own), then the first and the last row of
+// each list or tree, each further tab and the next choice of each combo box. Steps whose name
 // contains one of `leftOut` are not offered.
 QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut = {});
 
