@@ -22,8 +22,9 @@ namespace testing_support {
 struct UserStep {
     QString name;
     std::function<void()> take;
-    // The control the step changes itself (a tab, a combo box): what it
-    // shows afterwards is the step's own doing.
+    // The control the step changes itself (a tab, a tick, a combo box, a round
+    // button with those of its choice): what it shows afterwards is the step's
+    // own doing.
     QPointer<QWidget> own = {};
 };
 
