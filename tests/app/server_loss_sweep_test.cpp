@@ -3,13 +3,13 @@
 // database server stopped under it: each step that finds the server gone
 // shows one box naming it, opens no window and leaves what was shown; nothing
 // is written; with the server back the window opens again without a box.
+#include "every_window.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_dispatcher.h"
 #include "core/modules/module_registry.h"
 #include "core/shell/frm_shell_main.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "platform/ui/desktop.h"
-#include "support/every_window.h"
 #include "support/lost_server.h"
 #include "support/server_loss_sweep.h"
 
@@ -42,7 +42,7 @@ std::ostream &operator<<(std::ostream &out, const WindowToOpen &w)
 // are listed (and taken back, so that no other test finds them registered).
 std::vector<WindowToOpen> everyWindow()
 {
-    registerEveryWindow();
+    RegisterEveryWindow();
     std::vector<WindowToOpen> windows{{MainWindow}};
     for (const QString &name : RegisteredModuleWindows()) {
         bool byKind = false;
@@ -106,7 +106,7 @@ protected:
             " VALUES (2, '2026-01', 1, 1, 2600.5, 2500.5, 100, 2600.5);"
             "INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal, fItem1, fItem2, fItem3)"
             " VALUES (3, '2026-01', 1, 1, 1000, 1000, 0, 1000)"));
-        registerEveryWindow();
+        RegisterEveryWindow();
     }
 
     void TearDown() override

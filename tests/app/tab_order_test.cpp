@@ -1,8 +1,8 @@
+#include "every_window.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_registry.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "support/data_module_fixture.h"
-#include "support/every_window.h"
 #include "support/window_content.h"
 
 #include <QAbstractButton>
@@ -112,7 +112,7 @@ protected:
                    "VALUES (1, 'A001', '张三', '01', '总部', 2)");
         db.execute("INSERT INTO stsysuit (iSuitNo, sSuitName, iflag) VALUES (1, '工资', 1)");
         db.execute("INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (1, 1, 0)");
-        registerEveryWindow();
+        RegisterEveryWindow();
     }
     void TearDown() override
     {

@@ -7,11 +7,9 @@
 #include "statistics_import/statistics_import_windows.h"
 #include "wages_reports/wages_reports_windows.h"
 
-namespace testing_support {
-
-// Registers the windows of every library with the dispatcher, as the program
-// does at its start (for tests that link every library).
-inline void registerEveryWindow()
+// Registers the windows of every library with the dispatcher: the program's
+// start does, and so do the tests that go through every window it knows.
+inline void RegisterEveryWindow()
 {
     RegisterCoreWindows();
     RegisterEmployeeWindows();
@@ -20,5 +18,3 @@ inline void registerEveryWindow()
     RegisterStatisticsImportWindows();
     RegisterHrRecordsWindows();
 }
-
-} // namespace testing_support
