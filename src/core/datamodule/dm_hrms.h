@@ -246,9 +246,11 @@ public:
                        const QString &maker);
     bool PrintStringGrid(const QTableWidget *grid, QPlainTextEdit *edit, const QString &title,
                          const QString &date, const QString &maker);
-    // The same into the one text print preview, created when there is none.
+    // The same into the one text print preview, created when there is none;
+    // `owner`: the window it belongs to and comes up beside (none: the
+    // application's, so that it outlives the window that printed).
     void PreviewListView(const QTreeWidget *list, const QString &title, const QString &date,
-                         const QString &maker);
+                         const QString &maker, QWidget *owner = nullptr);
     void PreviewStringGrid(const QTableWidget *grid, const QString &title, const QString &date,
                            const QString &maker);
     // --- end of keyboard, dates, painting and text printing

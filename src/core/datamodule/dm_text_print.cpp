@@ -66,11 +66,11 @@ bool TDMhrms::PrintStringGrid(const QTableWidget *grid, QPlainTextEdit *edit, co
 }
 
 void TDMhrms::PreviewListView(const QTreeWidget *list, const QString &title, const QString &date,
-                              const QString &maker)
+                              const QString &maker, QWidget *owner)
 {
-    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(nullptr);
+    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(owner);
     PrintListView(list, preview->REM_Date, title, date, maker);
-    platform::showInFront(preview);
+    platform::showInFront(preview, owner);
 }
 
 void TDMhrms::PreviewStringGrid(const QTableWidget *grid, const QString &title, const QString &date,

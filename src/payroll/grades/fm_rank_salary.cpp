@@ -3,7 +3,6 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/datamodule/list_images.h"
 #include "core/searches/fm_search_single.h"
-#include "core/text_print_preview.h"
 #include "payroll/grades/fm_edit_rank_salary.h"
 #include "payroll/grades/grade_employee_list.h"
 #include "payroll/grades/salary_grade_store.h"
@@ -17,7 +16,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/ui/tool_bar_button.h"
-#include "platform/ui/window_front.h"
 #include "platform/widgets/hidden_label.h"
 
 #include <QAction>
@@ -554,10 +552,8 @@ QString TFmRankSalary::ExportTitle() const
 void TFmRankSalary::ExportTextClick()
 {
     // The preview belongs to this window, so it stays usable beside it.
-    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(this);
-    DMhrms->PrintListView(LV_Main, preview->REM_Date, ExportTitle(),
-                          platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")), CurrentUser);
-    platform::showInFront(preview, this);
+    DMhrms->PreviewListView(LV_Main, ExportTitle(), platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
+                            CurrentUser, this);
 }
 
 void TFmRankSalary::LV_MainColumnClick(int column)
