@@ -120,15 +120,7 @@ void TFrmCountSalary::addLeftBottomControls(QWidget *panel, QVBoxLayout *layout)
     layout->addLayout(grid);
 }
 
-bool TFrmCountSalary::runCard(const QString &caption, int id)
-{
-    auto card = std::make_unique<TFrmEdtCountSalary>(this);
-    FrmEdtCountSalary = card.get();
-    card->setWindowTitle(caption);
-    card->Lbl_ID->setText(QString::number(id));
-    platform::dialogs().runModal(*card);
-    return card->SavedAny;
-}
+bool TFrmCountSalary::runCard(const QString &caption, int id) { return runCardOf(FrmEdtCountSalary, caption, id); }
 
 void TFrmCountSalary::ToolButton1Click() { runMaintenance(this, FrmProduct); }
 

@@ -58,15 +58,7 @@ void TFrmTimeSalary::addModuleButtons(QToolBar *bar)
     TBtn_WorkType = toolButton(bar, QStringLiteral("TBtn_WorkType"), QStringLiteral(" 工种维护"));
 }
 
-bool TFrmTimeSalary::runCard(const QString &caption, int id)
-{
-    auto card = std::make_unique<TFrmEditTimeSalary>(this);
-    FrmEditTimeSalary = card.get();
-    card->setWindowTitle(caption);
-    card->Lbl_ID->setText(QString::number(id));
-    platform::dialogs().runModal(*card);
-    return card->SavedAny;
-}
+bool TFrmTimeSalary::runCard(const QString &caption, int id) { return runCardOf(FrmEditTimeSalary, caption, id); }
 
 void TFrmTimeSalary::TBtn_WorkTypeClick()
 {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/ui/dialogs.h"
 #include "wages_reports/wagelist/wage_list_store.h"
 
+#include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -135,6 +139,18 @@ protected:
     // Shows the card of the module modally, captioned, for the id (0: new);
     // true when the card saved a record.
     virtual bool runCard(const QString &caption, int id) = 0;
+    // The module's card made for the run, held in `open` while it runs
+    // (the card's id label `Lbl_ID`, its mark `SavedAny`).
+    template <typename Card>
+    bool runCardOf(QPointer<Card> &open, const QString &caption, int id)
+    {
+        auto card = std::make_unique<Card>(this);
+        open = card.get();
+        card->setWindowTitle(caption);
+        card->Lbl_ID->setText(QString::number(id));
+        platform::dialogs().runModal(*card);
+        return card->SavedAny;
+    }
 
     // The department listing of the selected node again; nothing without one.
     void refreshFromTree();
