@@ -11,9 +11,14 @@
 #include "payroll/manage/frm_salary_manage.h"
 #include "platform/ui/desktop.h"
 #include "support/lost_server.h"
+#include "support/server_loss_opening.h"
 #include "support/server_loss_sweep.h"
 
+#include "core/shell/web_pane.h"
+#include "platform/ui/guarded_slot.h"
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSpinBox>
 #include <QToolButton>
@@ -144,6 +149,36 @@ protected:
         return ShowModuleWindow(window.className, window.className, ShowMode::Single, args);
     }
 
+    // A registered window opened as the program opens it: by the
+    // dispatcher's row for it (its mode, a record list's kind), else as the
+    // windows that open it do, one instance.
+    void openAsTheProgramDoes(const WindowToOpen &window)
+    {
+        for (const DispatchRow &row : DispatchTable())
+            if (row.className == window.className && row.recordKind == window.recordKind) {
+                dm().OpenModule(row.formName, QString());
+                return;
+            }
+        ShowModuleWindow(window.className, window.className, ShowMode::Single);
+    }
+
+    // The payroll window with the head office's month 2026-01 listed.
+    TFrmSalaryManage *openPayrollOverAMonth()
+    {
+        auto *window = qobject_cast<TFrmSalaryManage *>(open({QStringLiteral("TFrmSalaryManage")}));
+        if (!window)
+            return nullptr;
+        window->SpinEditYear->setValue(2026);
+        const QList<QTreeWidgetItem *> head =
+            window->TViewMain->findItems(QStringLiteral("总部"), Qt::MatchExactly | Qt::MatchRecursive);
+        if (head.isEmpty())
+            return nullptr;
+        window->TViewMain->setCurrentItem(head.first());
+        window->TViewMainClick(head.first());
+        window->SBtnViewSalary->click();
+        return window->LVSalaryTable->topLevelItemCount() > 0 ? window : nullptr;
+    }
+
     // Every row of every table, as one text: what a step could have written.
     QString everythingStored()
     {
@@ -204,27 +239,84 @@ TEST_P(ServerLossSweepTest, EveryStepThatFindsTheServerGoneShowsOneBoxAndLeavesT
     sweepWindow(target.className, [&] { return open(target); });
 }
 
+TEST_P(ServerLossSweepTest, AServerLostDuringTheFirstReadsLeavesNoWindowAndTheWindowOpensAgain)
+{
+    const WindowToOpen &target = GetParam();
+    if (target.className == MainWindow)
+        GTEST_SKIP() << "the main window's first reads are the login's";
+    ServerLossOpening opening(dm().ADOConnectionHrms);
+    ServerLossOpening::Opening how;
+    how.open = [&] { openAsTheProgramDoes(target); };
+    how.stopServer = [&] { ASSERT_TRUE(server->stop()); };
+    how.startServer = [&] { ASSERT_TRUE(server->start()); };
+    const QStringList faults = opening.check(target.className, how);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
+    std::cout << qPrintable(target.className) << ": server lost at " << opening.lossesTried()
+              << " statements of the opening\n";
+}
+
 // The payroll window with a month listed, as a clerk works in it: its
 // entries then read the month (import, entry, statistics, recomputing).
 using ServerLossSweepOfAMonth = ServerLossSweepFixture;
 
 TEST_F(ServerLossSweepOfAMonth, EveryStepOfThePayrollWindowOverAListedMonth)
 {
-    const int lost = sweepWindow(QStringLiteral("工资管理 2026-01"), [&]() -> QWidget * {
-        auto *window = qobject_cast<TFrmSalaryManage *>(open({QStringLiteral("TFrmSalaryManage")}));
-        if (!window)
-            return nullptr;
-        window->SpinEditYear->setValue(2026);
-        const QList<QTreeWidgetItem *> head =
-            window->TViewMain->findItems(QStringLiteral("总部"), Qt::MatchExactly | Qt::MatchRecursive);
-        if (head.isEmpty())
-            return nullptr;
-        window->TViewMain->setCurrentItem(head.first());
-        window->TViewMainClick(head.first());
-        window->SBtnViewSalary->click();
-        return window->LVSalaryTable->topLevelItemCount() > 0 ? window : nullptr;
-    });
+    const int lost = sweepWindow(QStringLiteral("工资管理 2026-01"), [&] { return openPayrollOverAMonth(); });
     EXPECT_GT(lost, 40); // the month's entries read it
+}
+
+// 重新计算当前工资 with the server gone: the window's own headline, the lost
+// server told under it, and the month's rows as they were.
+TEST_F(ServerLossSweepOfAMonth, RecomputingTheMonthTellsTheLostServerUnderTheWindowsHeadline)
+{
+    TFrmSalaryManage *window = openPayrollOverAMonth();
+    ASSERT_NE(window, nullptr);
+    const int rows = window->LVSalaryTable->topLevelItemCount();
+    ASSERT_TRUE(server->stop());
+    const size_t before = dialogs.seen().size();
+    dialogs.answer(platform::Ok);
+    window->N_Recount->trigger();
+    EXPECT_EQ(lostServerBoxesFrom(before), QStringList{"访问数据库出现错误！"});
+    EXPECT_EQ(window->LVSalaryTable->topLevelItemCount(), rows);
+    ASSERT_TRUE(server->start());
+}
+
+// Opening a module notes it as the user's last, a write of the program's
+// own: with the server gone the user, who only opened something, is told
+// that a read failed, whichever way the module was asked for.
+using OpeningAModule = ServerLossSweepFixture;
+
+TEST_F(OpeningAModule, WithTheServerGoneIsToldAsAFailedReadWhicheverWayItWasAskedFor)
+{
+    auto *shell = static_cast<TfrmShellMain *>(open({MainWindow}));
+    const QList<QTreeWidgetItem *> found =
+        shell->TreeView1->findItems(QStringLiteral("人员调动管理"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    QTreeWidgetItem *node = found.first();
+    const QString code = node->data(0, Qt::UserRole).toString();
+    ASSERT_FALSE(code.isEmpty());
+    const std::vector<std::pair<const char *, std::function<void()>>> ways = {
+        {"double click", [&] { Q_EMIT shell->TreeView1->itemDoubleClicked(node, 0); }},
+        {"Enter",
+         [&] {
+             shell->TreeView1->setCurrentItem(node);
+             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QCoreApplication::sendEvent(shell->TreeView1, &enter);
+         }},
+        {"home page link", [&] { RunGuarded([&] { shell->WebBrowser1->navigate(QStringLiteral("VAREX:") + code); }); }},
+    };
+    for (const auto &[way, take] : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(server->stop());
+        const size_t before = dialogs.seen().size();
+        dialogs.answer(platform::Ok);
+        take();
+        ASSERT_EQ(lostServerBoxesFrom(before).size(), 1);
+        EXPECT_TRUE(dialogs.last().explanation.contains(QStringLiteral("数据没有读出")));
+        EXPECT_FALSE(dialogs.last().explanation.contains(QStringLiteral("没有保存")));
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("打开数据库出现错误！"));
+        ASSERT_TRUE(server->start());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, ServerLossSweepTest, ::testing::ValuesIn(everyWindow()),

@@ -58,6 +58,17 @@ QWidget *createWindow(const ModuleWindowFactory &factory, const ModuleArgs &args
     return window.data();
 }
 
+// A window made by this opening whose first reads (as it was made or shown)
+// found the server gone is released as the opening ends, the action's box
+// having said why: the next opening makes it anew.
+[[nodiscard]] auto releaseIfUnread(const QPointer<QWidget> &window, bool made)
+{
+    return qScopeGuard([&window, made] {
+        if (made && platform::actionLostServer())
+            delete window.data();
+    });
+}
+
 } // namespace
 
 void RegisterModuleWindow(const QString &className, ModuleWindowFactory factory)
@@ -111,22 +122,18 @@ QWidget *ShowModuleWindow(const QString &className, const QString &caption, Show
             platform::showInFront(living, nullptr, platform::FrontStacking::Beside);
             return living;
         }
-        living = create(args);
-        if (!living)
+        [[fallthrough]];
+    case ShowMode::NewMaximised: {
+        const QPointer<QWidget> window(create(args));
+        if (!window)
             return nullptr;
-        living->setAttribute(Qt::WA_DeleteOnClose);
-        if (mode == ShowMode::SingleMaximised)
-            living->setWindowState(living->windowState() | Qt::WindowMaximized);
-        platform::showInFront(living, nullptr, platform::FrontStacking::Beside);
-        return living;
-    case ShowMode::NewMaximised:
-        living = create(args);
-        if (!living)
-            return nullptr;
-        living->setAttribute(Qt::WA_DeleteOnClose);
-        living->setWindowState(living->windowState() | Qt::WindowMaximized);
-        platform::showInFront(living, nullptr, platform::FrontStacking::Beside);
-        return living;
+        const auto release = releaseIfUnread(window, true);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        if (mode != ShowMode::Single)
+            window->setWindowState(window->windowState() | Qt::WindowMaximized);
+        platform::showInFront(window, nullptr, platform::FrontStacking::Beside);
+        return platform::actionLostServer() ? nullptr : window.data();
+    }
     case ShowMode::ModalKept: {
         const bool made = !living;
         if (made)
@@ -135,15 +142,10 @@ QWidget *ShowModuleWindow(const QString &className, const QString &caption, Show
             factory.update(living, args);
         if (!living)
             return nullptr;
-        QPointer<QWidget> guard(living);
-        // A window made now that could not do its first reads as it was shown
-        // is not kept: the next opening makes it anew.
-        const auto releaseUnread = qScopeGuard([&guard, made] {
-            if (made && platform::actionLostServer())
-                delete guard.data();
-        });
+        const QPointer<QWidget> window(living);
+        const auto release = releaseIfUnread(window, made);
         platform::dialogs().runModal(asDialog(living, className));
-        return guard.data();
+        return made && platform::actionLostServer() ? nullptr : window.data();
     }
     case ShowMode::ModalNew: {
         QPointer<QWidget> window(create(args));

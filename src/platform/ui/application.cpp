@@ -4,7 +4,6 @@
 #include "platform/db/lock_wait.h"
 #include "platform/db/row_version.h"
 #include "platform/text/chinese_text.h"
-#include "platform/ui/action_scope.h"
 #include "platform/told_error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_placement.h"
@@ -32,19 +31,6 @@ Application::Application(int &argc, char **argv) : CountingApplication(argc, arg
 }
 
 Application::~Application() { setLockWaitListener({}); }
-
-bool Application::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return CountingApplication::notify(receiver, event);
-    } catch (const ActionEnded &) {
-    } catch (const DbError &e) {
-        showUnhandledError(e);
-    } catch (const std::exception &e) {
-        showUnhandledError(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
 
 namespace {
 // Every error box says "错误", as the windows' own do; the program's name is

@@ -6,14 +6,14 @@
 namespace platform {
 
 // The program's application object. A database failure that no rule caught
-// reaches here: its engine text is shown in an error box and the action that
-// raised it stops, while the program goes on. While a statement waits for a
-// lock another copy of the program holds, the busy cursor shows.
+// is shown in an error box where its event was delivered (see
+// CountingApplication) and the program goes on. While a statement waits for a
+// lock another copy of the program holds, the busy cursor shows; a new
+// window is placed over the one it belongs to.
 class Application : public CountingApplication {
 public:
     Application(int &argc, char **argv);
     ~Application() override;
-    bool notify(QObject *receiver, QEvent *event) override;
 };
 
 // While a statement waits for a lock another copy of the program holds, the

@@ -1,5 +1,8 @@
 #include "platform/ui/event_delivery.h"
 
+#include "platform/ui/action_scope.h"
+#include "platform/ui/application.h"
+
 #include <QScopeGuard>
 
 namespace platform {
@@ -14,9 +17,20 @@ CountingApplication::CountingApplication(int &argc, char **argv) : QApplication(
 
 bool CountingApplication::notify(QObject *receiver, QEvent *event)
 {
+    // The failure is shown while the delivery still counts: its box cannot
+    // end the action from here, so nothing unwinds through the Qt frames
+    // that sent the event (a window's show would be left half done).
     ++deliveries;
     const auto delivered = qScopeGuard([] { --deliveries; });
-    return QApplication::notify(receiver, event);
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ActionEnded &) {
+    } catch (const DbError &e) {
+        showUnhandledError(e);
+    } catch (const std::exception &e) {
+        showUnhandledError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
 }
 
 } // namespace platform

@@ -11,7 +11,9 @@ namespace platform {
 int eventDeliveryDepth();
 
 // The application object that counts them (the program's, through
-// Application, and the tests').
+// Application, and the tests'). A failure that no handler caught ends at the
+// delivery that raised it: it is shown (a lost server as the action's one
+// box) and the program goes on.
 class CountingApplication : public QApplication {
 public:
     CountingApplication(int &argc, char **argv);
