@@ -94,6 +94,14 @@ bool namesTheLostServer(const MessageRequest &box)
     return box.explanation.contains(QStringLiteral("数据库服务器")) && box.explanation.contains(QStringLiteral("重新连接"));
 }
 
+// A step that saves what the window holds: a button or entry named 保存
+// (not a save into a file, "保存为…").
+bool isSaveButton(const QString &step)
+{
+    const QString label = step.section(QStringLiteral(" → "), -1).section(QStringLiteral(" ("), 0, 0);
+    return label == QStringLiteral("保存");
+}
+
 // A choice among round buttons is one control: clicking one clears the other.
 bool isPartOf(const QWidget *control, const QWidget *own)
 {
@@ -413,6 +421,9 @@ QStringList ServerLossSweep::takeStep(QWidget *window, const UserStep &step, con
             for (QString text : {box.caption, box.text, box.explanation})
                 if (text.remove(QStringLiteral("Excel")).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
                     faults << what + QStringLiteral(": 提示框中有英文：") + text;
+            // A save that could not reach the server says that nothing was saved.
+            if (isSaveButton(step.name) && !box.explanation.contains(QStringLiteral("没有保存")))
+                faults << what + QStringLiteral(": 保存失败却没有说没有保存：") + box.explanation;
         }
         for (QWidget *opened : shownWindows() - windowsBefore)
             faults << what + QStringLiteral(": 留下了新打开的窗口 ") + cleanText(opened->windowTitle()) + u'('

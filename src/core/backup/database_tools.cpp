@@ -163,7 +163,11 @@ platform::Done Compact(TDMhrms &dm)
     if (!platform::isDatabaseFile(db)) {
         try {
             dm.CompactDatabase({}, {});
-        } catch (const platform::DbError &) {
+        } catch (const platform::DbError &e) {
+            // A lost server is the cause, told under the headline: no guess
+            // at another one.
+            if (e.failure() == platform::EngineFailure::ConnectionLost)
+                return errorNotice(Texts::CompactFailedHeadline);
             return failed;
         }
         return platform::Done::done();

@@ -26,8 +26,9 @@ inline const QString BackupFailed =
     QStringLiteral("备份出现异常，请确定没有其他用户在使用，并且已经关闭了其他应用模块");
 inline const QString CompactQuestion = QStringLiteral("您确认没有其它用户在使用数据库吗？");
 inline const QString CompactDone = QStringLiteral("数据库已成功整理！");
+inline const QString CompactFailedHeadline = QStringLiteral("数据库整理时发生异常！");
 inline const QString CompactFailed =
-    QStringLiteral("数据库整理时发生异常！\r请检查是否有其他用户在使用本系统或者没有关闭其它功能模块。");
+    CompactFailedHeadline + QStringLiteral("\r请检查是否有其他用户在使用本系统或者没有关闭其它功能模块。");
 inline const QString RestoreCaption = QStringLiteral("警告！");
 inline const QString RestoreQuestion =
     QStringLiteral("恢复数据操作将用您指定的备份数据完全替换系统当前数据，建议您在进行本操作之前首先对当前数据进行"

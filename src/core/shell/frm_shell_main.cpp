@@ -11,6 +11,7 @@
 #include "core/shell/granted_tree.h"
 #include "core/shell/skins.h"
 #include "core/shell/web_pane.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 #include "platform/program_folder.h"
@@ -362,14 +363,14 @@ bool TfrmShellMain::eventFilter(QObject *watched, QEvent *event)
     if ((watched == cbCommand || watched == cbCommand->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            RunCommandBox();
+            RunGuarded([this] { RunCommandBox(); });
             return true;
         }
     }
     if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && TreeView1->currentItem()) {
-            openTreeNodeByKey(TreeView1->currentItem());
+            RunGuarded([this] { openTreeNodeByKey(TreeView1->currentItem()); });
             return true;
         }
     }
@@ -496,6 +497,9 @@ void TfrmShellMain::RunResource(const QString &code)
 
 void TfrmShellMain::SetCurrentModule(const QString &code)
 {
+    // Noting the module opened is the program's own bookkeeping: the user
+    // only opens something, so a server lost here is told as a failed read.
+    const platform::LossCountedAs noting(platform::CountedAs::Read);
     DMhrms->ADOConnectionHrms.execute(QStringLiteral("UPDATE tLogin SET uMID=:Code WHERE uID=:User"),
                                       {{QStringLiteral("Code"), code}, {QStringLiteral("User"), ShellUser}});
 }

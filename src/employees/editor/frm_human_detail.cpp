@@ -7,6 +7,7 @@
 #include "employees/employee_table.h"
 #include "employees/photo/fm_show_picture.h"
 #include "platform/clock.h"
+#include "platform/db/row_version.h"
 #include "platform/program_folder.h"
 #include "platform/text/date_text.h"
 #include "platform/ui/busy_cursor.h"
@@ -1165,6 +1166,8 @@ bool TFrmHumanDetail::CheckEmployeeNoUnique()
 bool TFrmHumanDetail::SBtn_SaveClick()
 {
     platform::BusyCursor busy;
+    // Its checks read before it writes: a server lost there is a failed save.
+    const platform::LossCountedAs saving(platform::CountedAs::Save);
     const bool isNew = recordId() <= 0;
     if (isNew && CanNew == 0) {
         platform::notice(Hint, QStringLiteral("您没有被授予新增人员的权限！(请到用户授权中授权)"));
@@ -1228,10 +1231,13 @@ bool TFrmHumanDetail::SBtn_SaveClick()
         // A new record now exists: its sub-record buttons may be used.
         EnableSubRecordButtons(PageControlHuman->currentIndex());
     } else {
+        // A refusal because another copy changed the row says all there is.
+        const bool refused = saved.notice() == platform::RecordChangedError::notice();
         if (saved.notice().text != SaveFailed)
             platform::tell(saved.notice());
         EnableSubRecordButtons(PageControlHuman->currentIndex());
-        platform::notice(Hint, SaveFailed);
+        if (!refused)
+            platform::notice(Hint, SaveFailed);
     }
     SaveDefineFieldNames();
     return bool(saved);

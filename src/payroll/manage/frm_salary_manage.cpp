@@ -611,10 +611,9 @@ bool TFrmSalaryManage::RecountSalary()
     try {
         payroll::RecountSalaryMonth(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month},
                                     LabelDeptNo->text(), progress);
-    } catch (const platform::DbError &e) {
+    } catch (const platform::DbError &) {
         progressWindow.reset();
-        platform::dialogs().beep();
-        platform::databaseErrorBox(e.engineText());
+        showAccessError();
         return false;
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include "platform/text/chinese_text.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -9,21 +11,32 @@ namespace {
 thread_local std::optional<RecentFailure> recent;
 thread_local int scopeDepth = 0;
 thread_local ServerLoss *serverLoss = nullptr;
+thread_local std::optional<CountedAs> countedAs;
 
 QString inUsersWords(const QString &text)
 {
     return containsChinese(text) ? text : DbError::DatabaseFailed + text;
 }
+
+// Whether a failure counts as part of a save: as the statement says, unless
+// the work under way says otherwise (see LossCountedAs).
+bool countsAsWriting(EngineFailure failure, bool whileWriting)
+{
+    if (failure != EngineFailure::ConnectionLost || !countedAs)
+        return whileWriting;
+    return *countedAs == CountedAs::Save;
+}
 } // namespace
 
 DbError::DbError(const QString &engineText, const QString &statement, EngineFailure failure, bool whileWriting)
     : std::runtime_error(inUsersWords(engineText).toStdString()), m_text(inUsersWords(engineText)),
-      m_detail(engineText), m_statement(statement), m_failure(failure), m_whileWriting(whileWriting)
+      m_detail(engineText), m_statement(statement), m_failure(failure),
+      m_whileWriting(countsAsWriting(failure, whileWriting))
 {
-    recent = RecentFailure{failure, engineText, whileWriting};
+    recent = RecentFailure{failure, engineText, m_whileWriting};
     if (failure == EngineFailure::ConnectionLost && serverLoss) {
         serverLoss->lost = true;
-        serverLoss->whileWriting = serverLoss->whileWriting || whileWriting;
+        serverLoss->whileWriting = serverLoss->whileWriting || m_whileWriting;
         serverLoss->engineText = engineText;
     }
 }
@@ -44,6 +57,10 @@ RecentFailureScope::~RecentFailureScope()
     --scopeDepth;
     recent = scopeDepth > 0 ? std::move(m_outer) : std::nullopt;
 }
+
+LossCountedAs::LossCountedAs(CountedAs counted) : m_outer(std::exchange(countedAs, counted)) {}
+
+LossCountedAs::~LossCountedAs() { countedAs = m_outer; }
 
 ServerLoss *actionServerLoss() { return serverLoss; }
 

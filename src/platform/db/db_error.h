@@ -84,6 +84,24 @@ struct ServerLoss {
     QString engineText;
 };
 
+// What a statement that finds the server gone counts as while a
+// LossCountedAs lives, whatever the statement is: the reads a save makes
+// before it writes (its checks) are part of the save, so nothing was saved;
+// a note the program keeps for itself (the module last opened) is no save of
+// the user's, who only opened something.
+enum class CountedAs { Save, Read };
+
+class LossCountedAs {
+public:
+    explicit LossCountedAs(CountedAs countedAs);
+    ~LossCountedAs();
+    LossCountedAs(const LossCountedAs &) = delete;
+    LossCountedAs &operator=(const LossCountedAs &) = delete;
+
+private:
+    std::optional<CountedAs> m_outer;
+};
+
 // The record of the action under way; nullptr outside any action.
 ServerLoss *actionServerLoss();
 

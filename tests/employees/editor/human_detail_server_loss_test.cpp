@@ -43,10 +43,10 @@ TEST_F(HumanDetailServerLoss, TheTypedValuesStayAndAreSavedOnceTheServerAnswersA
     const size_t before = dialogs.seen().size();
     dialogs.answer(platform::Ok);
     EXPECT_FALSE(w->SBtn_SaveClick());
-    // The save stopped at its first read (the check of the number): what the
-    // window shows stays.
+    // The save stopped at its first read (the check of the number): the user
+    // saved, and is told that nothing was saved.
     ASSERT_EQ(lostServerBoxesFrom(before), QStringList{"访问数据库出现错误！"});
-    EXPECT_TRUE(dialogs.seen()[before].explanation.contains(QStringLiteral("保持不变")));
+    EXPECT_TRUE(dialogs.seen()[before].explanation.contains(QStringLiteral("没有保存")));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->edtName->text(), QStringLiteral("改名"));
 
@@ -55,6 +55,26 @@ TEST_F(HumanDetailServerLoss, TheTypedValuesStayAndAreSavedOnceTheServerAnswersA
     EXPECT_TRUE(w->SBtn_SaveClick());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("信息已经保存！"));
     EXPECT_EQ(storedName(), QStringLiteral("改名"));
+}
+
+// 关闭 with the record changed asks whether to save it; 是 saves, and a
+// server lost there is a failed save too, the window staying open.
+TEST_F(HumanDetailServerLoss, SavingOnClosingWithTheServerGoneSaysNothingWasSaved)
+{
+    auto w = std::make_unique<TFrmHumanDetail>();
+    w->setRecordId(1);
+    w->show();
+    w->edtName->setText(QStringLiteral("改名"));
+
+    ASSERT_TRUE(server->stop());
+    const size_t before = dialogs.seen().size();
+    dialogs.answer(platform::Yes).answer(platform::Ok);
+    w->SBtn_CloseClick();
+    const QStringList boxes = lostServerBoxesFrom(before + 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(dialogs.seen()[before + 1].explanation.contains(QStringLiteral("没有保存")));
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_TRUE(server->start());
 }
 
 } // namespace

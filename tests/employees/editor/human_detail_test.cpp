@@ -561,10 +561,13 @@ TEST_F(HumanDetailTest, ASaveOverAnotherCopysChangeIsRefusedAndKeepsTheTypedValu
         runOn(env.location(), c.otherCopy);
         const QStringList before = rowTexts(db(), "SELECT * FROM sthrEmployee");
         dialogs.answer(platform::Ok);
-        dialogs.answer(platform::Ok);
+        const size_t boxesBefore = dialogs.seen().size();
         EXPECT_FALSE(w->SBtn_SaveClick());
-        EXPECT_EQ(dialogs.texts().mid(dialogs.texts().size() - 2),
-                  (QStringList{"数据已被其他用户修改或删除，请刷新后再试。", "信息保存失败！"}));
+        // The refusal is the one box: no "信息保存失败！" after it.
+        ASSERT_EQ(dialogs.seen().size(), boxesBefore + 1);
+        EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+        EXPECT_EQ(dialogs.last().caption, "提示");
+        EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Warning);
         EXPECT_EQ(rowTexts(db(), "SELECT * FROM sthrEmployee"), before);
         EXPECT_EQ(w->boxText("sEmail"), "mine@b.cn");
     }
