@@ -1,12 +1,16 @@
 // The payroll window while its server stops: refreshing says that the
-// server was lost and the department tree keeps its rows.
+// server was lost and the department tree keeps its rows; a department, year
+// or month chosen whose reads fail goes back to the one whose rows are shown.
 #include "core/datamodule/dm_hrms.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/options/frm_set_salary.h"
 #include "platform/ui/guarded_slot.h"
 #include "support/lost_server.h"
 
+#include <QComboBox>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
 
@@ -22,6 +26,41 @@ QStringList treeTexts(QTreeWidget *tree)
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         out << (*it)->text(0);
     return out;
+}
+
+QTreeWidgetItem *treeNode(QTreeWidget *tree, const QString &text)
+{
+    const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// What the window shows and has chosen for it, as one text a line.
+QStringList shownAndChosen(const TFrmSalaryManage &window)
+{
+    QStringList out;
+    for (QTreeWidgetItemIterator it(window.LVSalaryTable); *it; ++it) {
+        QStringList cells;
+        for (int c = 0; c < window.LVSalaryTable->columnCount(); ++c)
+            cells << (*it)->text(c);
+        out << cells.join(u'|');
+    }
+    const QTreeWidgetItem *dept = window.TViewMain->currentItem();
+    out << QStringLiteral("部门 ") + (dept ? dept->text(0) : QString()) + u' ' + window.LabelDept->text() + u' '
+               + window.LabelDeptNo->text();
+    out << QStringLiteral("年月 ") + window.SpinEditYear->text() + u'-' + window.CoBoxMonth->currentText() + u' '
+               + window.SelectedMonthText() + u' ' + window.CbBoxSuitList->currentText();
+    for (const QToolButton *command : {window.TBtn_EditSalary, window.TBtn_Inport, window.TBtn_SalaryBillPrint,
+                                       window.TBtn_SalaryExport, window.SBtnViewSalary})
+        out << command->objectName() + (command->isEnabled() ? QStringLiteral(" 可用") : QStringLiteral(" 不可用"));
+    return out;
+}
+
+void clickDepartment(TFrmSalaryManage &window, const QString &text)
+{
+    QTreeWidgetItem *node = treeNode(window.TViewMain, text);
+    ASSERT_NE(node, nullptr) << text.toStdString();
+    window.TViewMain->setCurrentItem(node);
+    Q_EMIT window.TViewMain->itemClicked(node, 0);
 }
 
 TEST_F(SalaryManageServerLoss, ARefreshNamesTheLostServerAndTheTreeKeepsItsRows)
@@ -43,6 +82,78 @@ TEST_F(SalaryManageServerLoss, ARefreshNamesTheLostServerAndTheTreeKeepsItsRows)
     ASSERT_TRUE(server->start());
     window->TBtn_RefreshClick();
     EXPECT_EQ(treeTexts(window->TViewMain), (QStringList{"总部", "财务部"}));
+}
+
+// 销售部 with 王五 and 生产部 with 赵六, whose set 工资 has the months
+// 2026-11, 2026-12 and 2027-01; the window shows 销售部's 2026-12.
+TEST_F(SalaryManageServerLoss, AChoiceWhoseReadsFailGoesBackToTheMonthShownAndDeleteAsksAboutIt)
+{
+    QString script = QStringLiteral(
+        "DELETE FROM tUserPower;"
+        "INSERT INTO tUserPower (uID, uRes, iNew, iEdit, iDelete) VALUES ('系统管理员', '0201', 1, 1, 1);"
+        "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('01', '销售部');"
+        "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('02', '生产部');"
+        "INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, iflag)"
+        " VALUES (5, 'X005', '王五', '01', '销售部', '男', 2);"
+        "INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, iflag)"
+        " VALUES (6, 'X006', '赵六', '02', '生产部', '女', 2);"
+        "INSERT INTO stsysuit (iSuitNo, sSuitName, iflag) VALUES (1, '工资', 1);");
+    const QList<QPair<QString, int>> months = {{"2026-11", 1100}, {"2026-12", 1200}, {"2027-01", 100}};
+    for (const auto &[month, pay] : months) {
+        script += QStringLiteral("INSERT INTO stsyTitle (iBatchNo, iSuitNo, sSalaryDate, sItemsName, sFormula,"
+                                 " iSalaryItemNo) VALUES (1, 1, '%1', '实发工资', ':g10@', 10);")
+                      .arg(month);
+        for (const int employee : {5, 6})
+            script += QStringLiteral("INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal, fItem1)"
+                                     " VALUES (%1, '%2', 1, 1, %3, %3);")
+                          .arg(employee)
+                          .arg(month)
+                          .arg(pay + employee);
+    }
+    script.chop(1);
+    dm().ADOConnectionHrms.executeScript(script);
+    auto window = std::make_unique<TFrmSalaryManage>();
+    window->FormShow();
+    window->SpinEditYear->setValue(2026);
+    clickDepartment(*window, QStringLiteral("销售部"));
+    window->SBtnViewSalary->click();
+    const QStringList shown = shownAndChosen(*window);
+    ASSERT_TRUE(shown.first().contains(QStringLiteral("王五"))) << qPrintable(shown.join(u'\n'));
+    ASSERT_TRUE(shown.contains(QStringLiteral("年月 2026-12 2026-12 工资")));
+    ASSERT_TRUE(shown.contains(QStringLiteral("TBtn_Inport 可用")));
+
+    const struct {
+        const char *choice;
+        std::function<void()> make;
+    } choices[] = {
+        {"年份 2027", [&] { window->SpinEditYear->setValue(2027); }},
+        {"部门 生产部", [&] { clickDepartment(*window, QStringLiteral("生产部")); }},
+        {"月份 11",
+         [&] {
+             window->CoBoxMonth->setCurrentIndex(0);
+             Q_EMIT window->CoBoxMonth->activated(0);
+         }},
+    };
+    for (const auto &c : choices) {
+        SCOPED_TRACE(c.choice);
+        ASSERT_TRUE(server->stop());
+        const size_t before = dialogs.seen().size();
+        dialogs.answer(platform::Ok);
+        c.make();
+        EXPECT_EQ(lostServerBoxesFrom(before).size(), 1);
+        EXPECT_EQ(shownAndChosen(*window), shown);
+        ASSERT_TRUE(server->start());
+    }
+
+    // With the server back the rows shown are the ones 删除 asks about.
+    window->LVSalaryTable->setCurrentItem(window->LVSalaryTable->topLevelItem(0));
+    dialogs.answer(platform::Cancel);
+    const size_t before = dialogs.seen().size();
+    window->N_DeleteClick();
+    ASSERT_EQ(dialogs.seen().size(), before + 1);
+    EXPECT_EQ(dialogs.seen().back().text, QStringLiteral("确认删除员工[王五2026年12月]工资记录？请确定"));
+    window->SpinEditYear->setValue(2027);
+    EXPECT_EQ(window->CoBoxMonth->currentText(), QStringLiteral("01"));
 }
 
 // 工资设置 opened on its print page (kept on this computer): the list page,

@@ -374,4 +374,41 @@ TEST_F(RecordSetTest, AGridFollowsTheRecordSet)
     EXPECT_EQ(view.currentIndex().row(), 0);
 }
 
+// A read for another statement that fails leaves the set, and the grid over
+// it, on the statement, rows, row and field attributes it had; one that
+// succeeds replaces them.
+TEST_F(RecordSetTest, AReadInsteadThatFailsLeavesTheRowsShown)
+{
+    set.addAfterOpen([](RecordSet &s) { s.setDisplayFormat("iTopicID", "0.00"); });
+    openAll();
+    QueryTableModel model(set);
+    model.setColumns({"iEvaluateID", "iTopicID"});
+    QTableView view;
+    view.setModel(&model);
+    model.followCurrentRecord(&view);
+    set.moveTo(1);
+    const QString sql = set.sql();
+
+    const auto readMissingTable = [&] {
+        set.setSql("SELECT * FROM noSuchTable WHERE iEvaluateID = :Id");
+        set.bind("Id", 1);
+    };
+    EXPECT_THROW(set.openInstead(readMissingTable), DbError);
+    EXPECT_EQ(set.sql(), sql);
+    EXPECT_EQ(set.state(), State::Browse);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(set.asInt("iEvaluateID"), 12);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    EXPECT_EQ(set.displayFormat("iTopicID"), "0.00");
+    set.requery();
+    EXPECT_EQ(set.recordCount(), 3);
+
+    set.openInstead([&] {
+        set.setSql("SELECT * FROM sthrEvaluate WHERE iEvaluateID = :Id");
+        set.bind("Id", 13);
+    });
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(set.asInt("iEvaluateID"), 13);
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
+#include "platform/widgets/kept_choice.h"
 #include "platform/widgets/list_grid_lines.h"
 
 #include <QAction>
@@ -487,6 +488,7 @@ void TFrmHuman::buildTree()
         tvDept->topLevelItem(0)->setExpanded(true);
     tvDept->setCurrentItem(nullptr);
     tvDept->clearSelection();
+    platform::keepChoice(tvDept);
 }
 
 QTreeWidgetItem *TFrmHuman::selectedNode() const
@@ -506,6 +508,7 @@ void TFrmHuman::tvDeptChange(QTreeWidgetItem *node)
     if (!node)
         return;
     platform::BusyCursor busy;
+    const platform::ChoiceRead choice(tvDept);
     ListStatus = ChosenStatus;
     SearchShown = false;
     PageEnd = PageSize;

@@ -39,16 +39,16 @@ QString emptySql() { return selectList() + QStringLiteral(" from hrCertif where 
 
 void loadCertifList(platform::RecordSet &set, const QString &deptCode, bool all)
 {
-    set.close();
-    if (all) {
-        set.setSql(selectList() + QStringLiteral(" from hrCertif order by iEmplyID"));
-    } else {
-        set.setSql(selectList() + QStringLiteral(" from hrCertif where (")
-                   + deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("Dept"))
-                   + QStringLiteral(") order by iEmplyID"));
-        bindDeptSubtree(set, QStringLiteral("Dept"), deptCode);
-    }
-    set.open();
+    set.openInstead([&] {
+        if (all) {
+            set.setSql(selectList() + QStringLiteral(" from hrCertif order by iEmplyID"));
+        } else {
+            set.setSql(selectList() + QStringLiteral(" from hrCertif where (")
+                       + deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("Dept"))
+                       + QStringLiteral(") order by iEmplyID"));
+            bindDeptSubtree(set, QStringLiteral("Dept"), deptCode);
+        }
+    });
 }
 
 void deleteCertificate(platform::Database &db, int certifId)

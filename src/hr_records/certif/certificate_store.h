@@ -28,7 +28,8 @@ QString selectList();
 QString emptySql();
 
 // Opens the set on the certificates of the department and its
-// sub-departments, or on all of them; by holder. Throws platform::DbError.
+// sub-departments, or on all of them; by holder. Throws platform::DbError,
+// the set left as it was.
 void loadCertifList(platform::RecordSet &set, const QString &deptCode, bool all);
 // Deletes one certificate. Throws platform::DbError.
 void deleteCertificate(platform::Database &db, int certifId);

@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
+#include "platform/widgets/kept_choice.h"
 #include "platform/widgets/query_grid_model.h"
 
 #include <QAction>
@@ -174,6 +175,7 @@ void TFmInsManManage::buildWindow()
     status->setObjectName(QStringLiteral("StatusBar1"));
     StatusHint = new QLabel(QStringLiteral("提示信息"), status);
     StatusCount = new QLabel(status);
+    StatusCount->setObjectName(QStringLiteral("StatusCount"));
     StatusError = new QLabel(status);
     status->addWidget(StatusHint);
     status->addWidget(StatusCount);
@@ -235,6 +237,7 @@ void TFmInsManManage::buildTree()
     TV_Dept->topLevelItem(0)->setExpanded(true);
     TV_Dept->setCurrentItem(nullptr);
     TV_Dept->clearSelection();
+    platform::keepChoice(TV_Dept);
 }
 
 void TFmInsManManage::FormClose()
@@ -251,15 +254,16 @@ void TFmInsManManage::TV_DeptChange()
     if (!node)
         return;
     platform::BusyCursor busy;
+    const platform::ChoiceRead choice(TV_Dept);
     platform::RecordSet &set = dataset();
-    set.close();
-    if (node->text(0) != insurance::allPersonsNodeText()) {
-        set.setSql(DeptSql);
-        bindDeptSubtree(set, QStringLiteral("Dept"), TDMhrms::TreeNodeCode(DeptCodes, node));
-    } else {
-        set.setSql(AllSql);
-    }
-    set.open();
+    set.openInstead([&] {
+        if (node->text(0) != insurance::allPersonsNodeText()) {
+            set.setSql(DeptSql);
+            bindDeptSubtree(set, QStringLiteral("Dept"), TDMhrms::TreeNodeCode(DeptCodes, node));
+        } else {
+            set.setSql(AllSql);
+        }
+    });
     StatusCount->setText(QStringLiteral("  投保人记录数：%1").arg(set.recordCount()));
     enableRowActions();
 }

@@ -42,33 +42,33 @@ QString emptySql() { return QStringLiteral("select  *  from hrResOut where 1=2 o
 
 void loadResOutList(platform::RecordSet &set, const QString &textOrCode, ListMode mode, const QString &searchColumn)
 {
-    set.close();
-    switch (mode) {
-    case ListMode::Department:
-        set.setSql(QStringLiteral("SELECT * FROM hrResOut WHERE (")
-                   + deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("Dept")) + u')' + OrderBy);
-        bindDeptSubtree(set, QStringLiteral("Dept"), textOrCode);
-        break;
-    case ListMode::Everyone:
-        set.setSql(QStringLiteral("SELECT * FROM hrResOut") + OrderBy);
-        break;
-    case ListMode::Search: {
-        // Only a column of the fixed list is ever named in the statement.
-        QString column;
-        for (const SearchCondition &c : searchConditions())
-            if (c.column.compare(searchColumn, Qt::CaseInsensitive) == 0)
-                column = c.column;
-        if (column.isEmpty())
-            throw platform::DbError(QStringLiteral("Unknown search column: ") + searchColumn);
-        const QString searched = isNumberColumn(column) ? QStringLiteral("CAST(") + column + QStringLiteral(" AS TEXT)")
-                                                        : column;
-        set.setSql(QStringLiteral("SELECT * FROM hrResOut WHERE (") + searched + QStringLiteral(" LIKE :Text)")
-                   + OrderBy);
-        set.bind(QStringLiteral("Text"), QString(textOrCode + u'%'));
-        break;
-    }
-    }
-    set.open();
+    set.openInstead([&] {
+        switch (mode) {
+        case ListMode::Department:
+            set.setSql(QStringLiteral("SELECT * FROM hrResOut WHERE (")
+                       + deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("Dept")) + u')' + OrderBy);
+            bindDeptSubtree(set, QStringLiteral("Dept"), textOrCode);
+            break;
+        case ListMode::Everyone:
+            set.setSql(QStringLiteral("SELECT * FROM hrResOut") + OrderBy);
+            break;
+        case ListMode::Search: {
+            // Only a column of the fixed list is ever named in the statement.
+            QString column;
+            for (const SearchCondition &c : searchConditions())
+                if (c.column.compare(searchColumn, Qt::CaseInsensitive) == 0)
+                    column = c.column;
+            if (column.isEmpty())
+                throw platform::DbError(QStringLiteral("Unknown search column: ") + searchColumn);
+            const QString searched = isNumberColumn(column) ? QStringLiteral("CAST(") + column + QStringLiteral(" AS TEXT)")
+                                                            : column;
+            set.setSql(QStringLiteral("SELECT * FROM hrResOut WHERE (") + searched + QStringLiteral(" LIKE :Text)")
+                       + OrderBy);
+            set.bind(QStringLiteral("Text"), QString(textOrCode + u'%'));
+            break;
+        }
+        }
+    });
 }
 
 void deleteIssue(platform::Database &db, int resOutId)

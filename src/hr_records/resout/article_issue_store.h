@@ -31,7 +31,7 @@ enum class ListMode { Department = 0, Everyone = 1, Search = 2 };
 // Opens the set, newest issue first (issues without a date last, ties by
 // id): the department subtree of `textOrCode`, everyone, or the rows whose
 // `searchColumn` begins with `textOrCode` (a number column by its text).
-// Throws platform::DbError.
+// Throws platform::DbError, the set left as it was.
 void loadResOutList(platform::RecordSet &set, const QString &textOrCode, ListMode mode,
                     const QString &searchColumn = {});
 // Deletes one issue. Throws platform::DbError.

@@ -102,6 +102,30 @@ int Query::execute()
     return m_rows.empty() ? 0 : m_rows.front().value(0).toInt();
 }
 
+void Query::openInstead(const std::function<void()> &prepare)
+{
+    const QString sql = m_sql;
+    const QHash<QString, QVariant> params = m_params;
+    const QStringList fields = m_fields;
+    const QList<int> fieldTypes = m_fieldTypes;
+    const std::vector<QVariantList> rows = m_rows;
+    const int pos = m_pos;
+    const bool active = m_active;
+    try {
+        prepare();
+        open();
+    } catch (...) {
+        m_sql = sql;
+        m_params = params;
+        m_fields = fields;
+        m_fieldTypes = fieldTypes;
+        m_rows = rows;
+        m_pos = pos;
+        m_active = active;
+        throw;
+    }
+}
+
 bool Query::tryOpen()
 {
     try {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -39,6 +40,11 @@ public:
     bool tryExecute();
     virtual void close();
     bool isActive() const { return m_active; }
+    // Runs `prepare`, which gives the query another statement and its values,
+    // and opens it. When that fails the query is as it was before, statement,
+    // values, rows and position, and the failure goes on: a list read for a
+    // new choice is replaced only once the read succeeded.
+    virtual void openInstead(const std::function<void()> &prepare);
 
     bool isEmpty() const { return m_rows.empty(); }
     int recordCount() const { return int(m_rows.size()); }

@@ -99,6 +99,30 @@ void RecordSet::open()
         scrolled();
 }
 
+void RecordSet::openInstead(const std::function<void()> &prepare)
+{
+    const State state = m_state;
+    const bool modified = m_modified;
+    const QVariantList original = m_original;
+    const QHash<QString, QString> editMasks = m_editMasks;
+    const QHash<QString, QString> displayFormats = m_displayFormats;
+    const QHash<QString, int> displayPrecisions = m_displayPrecisions;
+    try {
+        Query::openInstead(prepare);
+    } catch (...) {
+        m_state = state;
+        m_modified = modified;
+        m_original = original;
+        m_editMasks = editMasks;
+        m_displayFormats = displayFormats;
+        m_displayPrecisions = displayPrecisions;
+        notify(RecordSetChange::Reset, -1);
+        if (isActive() && !isEmpty())
+            notify(RecordSetChange::CurrentChanged, position() < recordCount() ? position() : -1);
+        throw;
+    }
+}
+
 void RecordSet::close()
 {
     const bool wasActive = isActive();

@@ -68,6 +68,9 @@ public:
 
     void open() override;
     void close() override;
+    // A failed read leaves the state and the field attributes of the open
+    // before as well, and the grids are told of the rows they show again.
+    void openInstead(const std::function<void()> &prepare) override;
     void moveTo(int index) override;
     // On an editable record set an empty row added by an editor is an insert.
     void appendEmptyRow() override { append(); }
