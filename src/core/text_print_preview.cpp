@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/registry.h"
 #include "platform/report/pdf_text_map.h"
+#include "platform/text/file_name_text.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/escape_closes.h"
@@ -22,6 +23,17 @@
 #include <QVBoxLayout>
 
 TFmLVDatePrint *FmLVDatePrint = nullptr;
+
+namespace {
+
+// The name 保存 proposes for a print captioned `caption`.
+QString proposedTextFile(const QString &caption)
+{
+    const QString name = platform::fileNameFromTitle(caption);
+    return (name.isEmpty() ? TFmLVDatePrint::plainCaption() : name) + QStringLiteral(".txt");
+}
+
+} // namespace
 
 TFmLVDatePrint::TFmLVDatePrint(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -81,14 +93,21 @@ TFmLVDatePrint::~TFmLVDatePrint()
 
 QString TFmLVDatePrint::plainCaption() { return QStringLiteral("数据打印"); }
 
-TFmLVDatePrint *TFmLVDatePrint::forPrint(QWidget *owner, const QString &caption)
+TFmLVDatePrint *TFmLVDatePrint::forPrint(QWidget *owner, const QString &name)
 {
     if (!FmLVDatePrint)
         FmLVDatePrint = new TFmLVDatePrint(owner);
     else if (FmLVDatePrint->parentWidget() != owner)
         FmLVDatePrint->setParent(owner, FmLVDatePrint->windowFlags()); // hidden until the print shows it
-    FmLVDatePrint->setWindowTitle(caption);
+    const QString caption = name.trimmed();
+    FmLVDatePrint->setWindowTitle(caption.isEmpty() ? plainCaption() : caption);
     return FmLVDatePrint;
+}
+
+QString TFmLVDatePrint::listName(const QString &what, const QString &title)
+{
+    const QString listed = title.trimmed();
+    return listed.isEmpty() ? what : what + u'(' + listed + u')';
 }
 
 QFont TFmLVDatePrint::tableFont(int pointSize)
@@ -120,7 +139,7 @@ void TFmLVDatePrint::TBtn_PrintClick()
     QPrintDialog dialog(&printer, this);
     if (platform::dialogs().runModal(dialog) != QDialog::Accepted)
         return;
-    printer.setDocName(QStringLiteral("人员档案列表"));
+    printer.setDocName(windowTitle());
     const bool printed = printFixedWidthText(REM_Date->toPlainText().split(u'\n'), REM_Date->font(), &printer);
     // Printed to a file: its text copies out as the characters printed.
     if (printed && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
@@ -133,7 +152,7 @@ void TFmLVDatePrint::TBtn_SaveClick()
 {
     platform::FileRequest request;
     request.kind = platform::FileRequest::Save;
-    request.directory = windowTitle() + QStringLiteral(".txt");
+    request.directory = proposedTextFile(windowTitle());
     request.filter = QStringLiteral("文本.txt|*.txt");
     const QString chosen = platform::dialogs().chooseFile(request);
     if (chosen.isEmpty())

@@ -107,7 +107,7 @@ TEST_F(TextPrintTest, OnePreviewIsReusedAndKeepsItsFontSize)
     dm().PreviewListView(&list, "第一次", "2026-01-15", "admin");
     ASSERT_NE(FmLVDatePrint, nullptr);
     TFmLVDatePrint *first = FmLVDatePrint;
-    EXPECT_EQ(first->windowTitle(), "数据打印");
+    EXPECT_EQ(first->windowTitle(), "第一次");
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->REM_Date->font().pointSize(), 9);
     EXPECT_EQ(first->REM_Date->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -118,6 +118,7 @@ TEST_F(TextPrintTest, OnePreviewIsReusedAndKeepsItsFontSize)
     grid.setItem(0, 1, new QTableWidgetItem("列"));
     dm().PreviewStringGrid(&grid, "第二次", "", "admin");
     EXPECT_EQ(FmLVDatePrint, first);
+    EXPECT_EQ(first->windowTitle(), "第二次");
     EXPECT_EQ(lines(*first->REM_Date), QStringList({"   第二次", "----", " 列", "----", "----"}));
 
     first->SE_FontSize->setValue(1);
@@ -175,16 +176,71 @@ TEST_F(TextPrintTest, APreviewReusedFromAModalWindowComesUpInFrontUnderItsOwnCap
         EXPECT_FALSE(blocked.contains(preview.data())) << c.what;
         EXPECT_FALSE(blocked.contains(preview->windowHandle())) << c.what;
         EXPECT_TRUE(preview->REM_Date->toPlainText().startsWith("   台帐\n")) << c.what;
-        EXPECT_EQ(preview->windowTitle(), "数据打印") << c.what;
+        EXPECT_EQ(preview->windowTitle(), "台帐") << c.what;
         dialogs.answerFile("");
         preview->TBtn_Save->trigger();
-        EXPECT_EQ(dialogs.last().text, "数据打印.txt") << c.what;
+        EXPECT_EQ(dialogs.last().text, "台帐.txt") << c.what;
 
         ledger.reset();
         QCoreApplication::processEvents();
         ASSERT_TRUE(preview) << c.what;
         EXPECT_TRUE(preview->isVisible()) << c.what;
         delete preview.data();
+    }
+}
+
+// Each print names the preview: its caption, the file its 保存 proposes (as a
+// file may be named) and the title of the document its 打印 prints, whatever
+// print had the preview before; "数据打印" only for a print without a name.
+TEST_F(TextPrintTest, APrintNamesThePreviewItsSaveAndItsPrintedDocument)
+{
+    using text_print_reading::namedAs;
+    QTreeWidget list;
+    list.setHeaderLabels({"姓名", "部门"});
+    new QTreeWidgetItem(&list, QStringList{"张三", "办公室"});
+    QTableWidget grid(2, 2);
+    grid.setItem(0, 1, new QTableWidgetItem("姓名"));
+    grid.setItem(1, 1, new QTableWidgetItem("张三"));
+    const QString listed = TFmLVDatePrint::listName("奖惩管理", "总部");
+    EXPECT_EQ(listed, "奖惩管理(总部)");
+    EXPECT_EQ(TFmLVDatePrint::listName("员工账套设定", " "), "员工账套设定");
+    struct Case {
+        const char *what;
+        std::function<void()> print;
+        text_print_reading::PrintNames names;
+        QString heading; // the text begins so
+    } cases[] = {
+        {"a list by its title", [&] { dm().PreviewListView(&list, "办公室人员档案", "2026-01-15", "admin"); },
+         namedAs("办公室人员档案"), "   办公室人员档案\n"},
+        {"a string grid by its title", [&] { dm().PreviewStringGrid(&grid, "总部奖惩", "2026-01-15", "admin"); },
+         namedAs("总部奖惩"), "   总部奖惩\n"},
+        {"a list by its own name",
+         [&] { dm().PreviewListView(&list, "总部", "2026-01-15", "admin", nullptr, listed); },
+         namedAs("奖惩管理(总部)"), "   总部\n"},
+        {"a string grid by its own name",
+         [&] { dm().PreviewStringGrid(&grid, "总部", "2026-01-15", "admin", nullptr, listed); },
+         namedAs("奖惩管理(总部)"), "   总部\n"},
+        {"a list without a heading, by its name",
+         [&] { dm().PreviewListView(&list, "", "2026-01-15", "admin", nullptr, "导入补贴"); }, namedAs("导入补贴"),
+         "   制表人：admin"},
+        {"a title a file cannot be named",
+         [&] { dm().PreviewListView(&list, " 研发/测试:2026年*统计? ", "", ""); },
+         namedAs("研发/测试:2026年*统计?", "研发_测试_2026年_统计_.txt"), "    研发/测试:2026年*统计? "},
+        {"a text of its own",
+         [] { TFmLVDatePrint::forPrint(nullptr, "财务部所有人员2026年工资台账")->REM_Date->setPlainText("x"); },
+         namedAs("财务部所有人员2026年工资台账"), "x"},
+        {"a print without a name", [&] { dm().PreviewListView(&list, " ", "2026-01-15", "admin"); },
+         namedAs("数据打印"), "   制表人：admin"},
+    };
+    int printed = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.print();
+        ASSERT_TRUE(FmLVDatePrint);
+        EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith(c.heading))
+            << FmLVDatePrint->REM_Date->toPlainText().left(30).toStdString();
+        const QString pdf = env.filePath(QStringLiteral("named%1.pdf").arg(++printed));
+        EXPECT_EQ(text_print_reading::printNames(*FmLVDatePrint, dialogs, pdf), c.names);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "hr_records/widgets/fixed_column_grid.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
+#include "support/text_print_reading.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -434,6 +435,8 @@ TEST_F(RecordListWindowTest, PrintingShowsTheQuickViewOfThePageAndItsReport)
     EXPECT_EQ(spec.reportTitle, "奖惩管理-[打印]");
 }
 
+// 导文本 of the grid and of the list: titled by the chosen node, named as
+// the window names the list's prints.
 TEST_F(RecordListWindowTest, TextPreviewIsTitledByTheChosenNode)
 {
     usualRewards();
@@ -443,12 +446,14 @@ TEST_F(RecordListWindowTest, TextPreviewIsTitledByTheChosenNode)
     ASSERT_NE(FmLVDatePrint, nullptr);
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains("总部"));
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains("O'Brien"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("总部[奖惩管理]"));
     delete FmLVDatePrint;
     w->TV_Left->setCurrentItem(nullptr);
     w->MM_LVS_LVClick();
     w->SBtn_ExportListTextClick();
     ASSERT_NE(FmLVDatePrint, nullptr);
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains("未分类"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("未分类[奖惩管理]"));
 }
 
 TEST_F(RecordListWindowTest, ListHeadingsSortDescendingFirstAndItemsExplainThemselves)

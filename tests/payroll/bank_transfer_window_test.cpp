@@ -4,6 +4,7 @@
 #include "platform/text/gbk.h"
 #include "salary_manage_fixture.h"
 #include "support/key_presses.h"
+#include "support/text_print_reading.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -106,7 +107,8 @@ TEST_F(BankTransferWindowTest, ExportMenuOffersTheFourLayoutsAndWritesTheShownMo
         EXPECT_EQ(FmLVDatePrint, first); // one preview, reused
         EXPECT_EQ(FmLVDatePrint->parentWidget(), window.get());
         EXPECT_TRUE(FmLVDatePrint->isVisible());
-        EXPECT_EQ(FmLVDatePrint->windowTitle(), QStringLiteral("总部2024-03银行转帐盘"));
+        EXPECT_EQ(text_print_reading::previewNames(dialogs, env),
+                  text_print_reading::namedAs(QStringLiteral("总部2024-03银行转帐盘")));
         EXPECT_EQ(previewText().split(u'\n'), c.lines);
     }
 }

@@ -11,6 +11,7 @@
 #include "support/refused_writes.h"
 
 #include "salary_manage_fixture.h"
+#include "support/text_print_reading.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -578,11 +579,14 @@ TEST_F(SalaryGradesTest, TheTextExportIsTitledByTheDepartment)
     EXPECT_TRUE(text.contains(QStringLiteral("员工等级工资"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("张三"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("2024-03-20"))) << text.toStdString();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工等级工资"));
 
     clickDept(QStringLiteral("财务科"), 2);
     EXPECT_EQ(window->ExportTitle(), "员工等级工资(财务科(离职人员))");
     window->MI_ExportText->trigger();
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(QStringLiteral("员工等级工资(财务科(离职人员))")));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env),
+              text_print_reading::namedAs("员工等级工资(财务科(离职人员))"));
 }
 
 TEST_F(SalaryGradesTest, SortingByAColumn)

@@ -10,6 +10,7 @@
 
 #include "head_office_month.h"
 #include "salary_manage_fixture.h"
+#include "support/text_print_reading.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -271,11 +272,14 @@ TEST_F(SalaryManagePrintsTest, TextPrintsWithAllColumnsWhenTheSettingSaysSo)
     EXPECT_TRUE(lines.last().trimmed().startsWith(QStringLiteral("合计")));
     EXPECT_EQ(FmLVDatePrint->REM_Date->font().pointSize(), 8);
     EXPECT_TRUE(dialogs.seen().empty());
+    const auto sheetNames = text_print_reading::namedAs(QStringLiteral("总部2024年03月工资(套帐) 工资  共计2 条记录"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), sheetNames);
 
     Registry::setValue(QStringLiteral("prtxtfs"), QStringLiteral("12"));
     action(window->MenuPrint, QStringLiteral("4、工资条(文本)"))->trigger();
     EXPECT_EQ(previewLines().size(), 2 + 3 * 3);
     EXPECT_EQ(FmLVDatePrint->REM_Date->font().pointSize(), 12);
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), sheetNames);
 
     Registry::setValue(QStringLiteral("SysSalaryPrint"), QStringLiteral("2")); // prints nothing
     FmLVDatePrint->REM_Date->clear();

@@ -7,6 +7,7 @@
 #include "payroll/payroll_windows.h"
 #include "platform/registry.h"
 #include "support/data_module_fixture.h"
+#include "support/text_print_reading.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -330,6 +331,11 @@ TEST_F(SuitAgentWindowTest, PrintIsTitledWithTheNodeAndLeavesTheSetNumberOut)
                                      [](const QString &l) { return l.contains(QStringLiteral("员工姓名")); });
     ASSERT_NE(header, lines.end());
     EXPECT_TRUE(header->trimmed().endsWith(QStringLiteral("已设定账套名称")));
+    // The node says whose list it is; the print is this window's.
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工账套设定(全部员工)"));
+    window->TV_Dep->clearSelection();
+    window->TBtn_PrintClick();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工账套设定"));
 }
 
 TEST_F(SuitAgentWindowTest, ColumnClickSortsBothWays)

@@ -8,6 +8,7 @@
 #include "payroll/formula/formula_text.h"
 #include "payroll/payroll_windows.h"
 #include "support/data_module_fixture.h"
+#include "support/text_print_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,6 +127,7 @@ TEST_F(SuitWindowTest, NewSetsAreAskedForAndItemsStayBeforeNetPay)
     window->SBtn_PrintItemClick();
     ASSERT_NE(FmLVDatePrint, nullptr);
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(QStringLiteral("账套名称：甲")));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("账套名称：甲"));
 }
 
 TEST_F(SuitWindowTest, MovesNeedTheConfirmationAndStopAtTheEndsAndTheNetPayItem)

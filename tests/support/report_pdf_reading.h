@@ -35,6 +35,20 @@ inline QString text(const QString &file)
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
+// The document title of a PDF through poppler's pdfinfo; empty when it is
+// not installed (or the PDF has no title).
+inline QString title(const QString &file)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file});
+    p.waitForFinished(30000);
+    static const QRegularExpression line(QStringLiteral("^Title:[ ]*(.*)$"), QRegularExpression::MultilineOption);
+    return line.match(QString::fromUtf8(p.readAllStandardOutput())).captured(1);
+}
+
 // A word of a PDF page as poppler reads it: its text and where it stands, in
 // report units (1/96 inch) from the page's top-left corner.
 struct PdfWord {

@@ -248,11 +248,13 @@ public:
                          const QString &date, const QString &maker);
     // The same into the one text print preview, created when there is none;
     // `owner`: the window it belongs to and comes up beside (none: the
-    // application's, so that it outlives the window that printed).
+    // application's, so that it outlives the window that printed). `name`
+    // names the print (blank: its title): the preview's caption, the file
+    // its 保存 proposes and the title of the document its 打印 prints.
     void PreviewListView(const QTreeWidget *list, const QString &title, const QString &date,
-                         const QString &maker, QWidget *owner = nullptr);
+                         const QString &maker, QWidget *owner = nullptr, const QString &name = {});
     void PreviewStringGrid(const QTableWidget *grid, const QString &title, const QString &date,
-                           const QString &maker);
+                           const QString &maker, QWidget *owner = nullptr, const QString &name = {});
     // --- end of keyboard, dates, painting and text printing
 
     // --- employee prints and list export (dm_employee_card.cpp, dm_list_export.cpp)

@@ -24,6 +24,9 @@ QString cellText(const QTableWidget *grid, int row, int column)
     return item ? item->text() : QString();
 }
 
+// A print is named by its title unless it has a name of its own.
+QString printName(const QString &name, const QString &title) { return name.trimmed().isEmpty() ? title : name; }
+
 } // namespace
 
 bool TDMhrms::PrintListView(const QTreeWidget *list, QPlainTextEdit *edit, const QString &title, const QString &date,
@@ -66,17 +69,17 @@ bool TDMhrms::PrintStringGrid(const QTableWidget *grid, QPlainTextEdit *edit, co
 }
 
 void TDMhrms::PreviewListView(const QTreeWidget *list, const QString &title, const QString &date,
-                              const QString &maker, QWidget *owner)
+                              const QString &maker, QWidget *owner, const QString &name)
 {
-    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(owner);
+    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(owner, printName(name, title));
     PrintListView(list, preview->REM_Date, title, date, maker);
     platform::showInFront(preview, owner);
 }
 
 void TDMhrms::PreviewStringGrid(const QTableWidget *grid, const QString &title, const QString &date,
-                                const QString &maker)
+                                const QString &maker, QWidget *owner, const QString &name)
 {
-    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(nullptr);
+    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(owner, printName(name, title));
     PrintStringGrid(grid, preview->REM_Date, title, date, maker);
-    platform::showInFront(preview);
+    platform::showInFront(preview, owner);
 }

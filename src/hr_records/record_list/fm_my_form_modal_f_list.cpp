@@ -535,8 +535,10 @@ void TFmMyFormModal_f::SBtn_ExportListTextClick()
     const QTreeWidgetItem *node = TV_Left->currentItem();
     const QString title = node ? node->text(0) : QStringLiteral("未分类");
     const QString today = platform::shortDateText(platform::Clock::today());
+    // Named as this window names the list's prints: "总部[奖惩管理]".
+    const QString name = record_list::treeCaption(title, ListTitle);
     if (currentView() == GridView)
-        DMhrms->PreviewStringGrid(SG_Main, title, today, CurrentUser);
+        DMhrms->PreviewStringGrid(SG_Main, title, today, CurrentUser, nullptr, name);
     else if (currentView() == ListView)
-        DMhrms->PreviewListView(LV_Main, title, today, CurrentUser);
+        DMhrms->PreviewListView(LV_Main, title, today, CurrentUser, nullptr, name);
 }

@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/datamodule/list_images.h"
 #include "core/modules/module_registry.h"
+#include "core/text_print_preview.h"
 #include "payroll/suits/suit_store.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
@@ -530,8 +531,9 @@ void TFmSuitAgent::TBtn_PrintClick()
             copy->setText(c, row->text(c));
     }
     const auto nodes = TV_Dep->selectedItems();
-    DMhrms->PreviewListView(&shown, nodes.isEmpty() ? QString() : nodes.first()->text(0),
-                            platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")), CurrentUser);
+    const QString title = nodes.isEmpty() ? QString() : nodes.first()->text(0);
+    DMhrms->PreviewListView(&shown, title, platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
+                            CurrentUser, nullptr, TFmLVDatePrint::listName(windowTitle(), title));
 }
 
 TFmSuitAgent *OpenFmSuitAgent()

@@ -286,7 +286,9 @@ void TFmBirhtDaySub::MMN_P_EMlistClick()
 {
     if (LV_Main->topLevelItemCount() == 0)
         return;
-    DMhrms->PreviewListView(LV_Main, QString(), platform::shortDateText(platform::Clock::today()), CurrentUser);
+    // The list has no heading: the print is named after this window.
+    DMhrms->PreviewListView(LV_Main, QString(), platform::shortDateText(platform::Clock::today()), CurrentUser,
+                            nullptr, windowTitle());
 }
 
 void TFmBirhtDaySub::MMN_P_EMlistExcelClick()

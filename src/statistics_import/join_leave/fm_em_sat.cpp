@@ -448,8 +448,11 @@ QString listTitle(const QTreeWidgetItem *node, const QString &status, const QStr
 
 void TFmEmSat::MMN_Print_ListClick()
 {
-    DMhrms->PreviewListView(LV_Main, listTitle(selectedNode(), statusText(), rangeText(), kindText()),
-                            platform::shortDateText(platform::Clock::today()), CurrentUser);
+    // Without a department the title says only "未分类人员": the print is named after this window.
+    const QTreeWidgetItem *node = selectedNode();
+    DMhrms->PreviewListView(LV_Main, listTitle(node, statusText(), rangeText(), kindText()),
+                            platform::shortDateText(platform::Clock::today()), CurrentUser, nullptr,
+                            node ? QString() : windowTitle());
 }
 
 void TFmEmSat::Excel1Click()

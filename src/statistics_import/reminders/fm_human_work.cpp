@@ -505,8 +505,9 @@ void TFmHumanWork::MMN_P_EMlistClick()
     if (LV_Main->topLevelItemCount() == 0)
         return;
     SBtn_EmListClick();
-    DMhrms->PreviewListView(LV_Main, selectedItemCaption(),
-                            platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")), CurrentUser);
+    const QString title = selectedItemCaption();
+    DMhrms->PreviewListView(LV_Main, title, platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
+                            CurrentUser, nullptr, TFmLVDatePrint::listName(windowTitle(), title));
 }
 
 void TFmHumanWork::SBtn_NewEmInfoClick()

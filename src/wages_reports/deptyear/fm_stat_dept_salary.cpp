@@ -303,7 +303,9 @@ QString TFmStatDeptSalary::title() const
 
 void TFmStatDeptSalary::SBtn_ExportListTextClick()
 {
-    DMhrms->PreviewListView(LV_Main, title(), platform::shortDateText(platform::Clock::today()), CurrentUser);
+    // Without a department the title says only "未分类": the print is named after this window.
+    DMhrms->PreviewListView(LV_Main, title(), platform::shortDateText(platform::Clock::today()), CurrentUser, nullptr,
+                            TV_Left->currentItem() ? QString() : windowTitle());
 }
 
 void TFmStatDeptSalary::SpeedButton4Click()

@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/datamodule/list_images.h"
 #include "core/searches/fm_search_single.h"
+#include "core/text_print_preview.h"
 #include "payroll/month/salary_month_view.h"
 #include "payroll/salary_list_globals.h"
 #include "platform/clock.h"
@@ -285,8 +286,10 @@ void TFmSalarySumEmYear::MMN_EmSalaryYearSumPrintTextClick()
 {
     if (!summed())
         return;
+    // The title names the department and year; the print is this window's.
+    const QString listed = TV_left->currentItem() ? printTitle() : QString();
     DMhrms->PreviewListView(LV_SumEmSalaryYear, printTitle(), platform::shortDateText(platform::Clock::today()),
-                            CurrentUser);
+                            CurrentUser, nullptr, TFmLVDatePrint::listName(windowTitle(), listed));
 }
 
 void TFmSalarySumEmYear::MMN_EmSalaryYearSumExportExcelClick()

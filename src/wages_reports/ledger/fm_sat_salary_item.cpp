@@ -930,6 +930,9 @@ void TFmSatSalaryItem::Tbtn_CouEmtzClick()
         return;
     showRightPanels(RightPanels::Text);
     Memo_info->clear();
+    const QTreeWidgetItem *dept = selectedDept();
+    m_peopleLedgerName = (dept ? dept->text(0) : QString()) + QStringLiteral("所有人员")
+                         + SpinEditYear->text().trimmed() + QStringLiteral("年工资台账");
     QStringList lines{QStringLiteral("   制表人：") + CurrentUser + QString(23, u' ') + QStringLiteral("制表日期：")
                           + today(),
                       QString()};
@@ -976,7 +979,7 @@ QString TFmSatSalaryItem::printTitle(const QString &personEnding) const
 
 void TFmSatSalaryItem::printList(QTreeWidget *list, const QString &title)
 {
-    DMhrms->PreviewListView(list, title, today(), CurrentUser);
+    DMhrms->PreviewListView(list, title, today(), CurrentUser, nullptr, title.isEmpty() ? windowTitle() : QString());
 }
 
 void TFmSatSalaryItem::saveListAsWorkbook(QTreeWidget *list, const QString &title, bool show)
@@ -1040,7 +1043,7 @@ void TFmSatSalaryItem::MMN_PrinTTxtDeptEmTzClick()
         return;
     }
     // Owned by the application, so that it stays open after this window closes.
-    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(nullptr);
+    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(nullptr, m_peopleLedgerName);
     preview->REM_Date->setPlainText(Memo_info->toPlainText());
     platform::showInFront(preview, this);
 }

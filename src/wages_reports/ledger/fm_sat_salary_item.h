@@ -155,6 +155,10 @@ private:
     void moveItem(int step, const QString &emptyNotice);
     void printList(QTreeWidget *list, const QString &title);
     void saveListAsWorkbook(QTreeWidget *list, const QString &title, bool show);
+
+    // The name of the ledger of all listed employees in Memo_info, for its
+    // print: the department's, as the run is asked for, and the year.
+    QString m_peopleLedgerName;
 };
 
 inline QPointer<TFmSatSalaryItem> FmSatSalaryItem;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/datamodule/dm_hrms.h"
+#include "core/text_print_preview.h"
 #include "employees/browser/employee_commands.h"
 #include "employees/browser/frm_human.h"
 #include "support/data_module_fixture.h"
@@ -31,7 +32,11 @@ protected:
                                         int layout) { grids.push_back({sql, caption, status, layout}); };
         TFrmHuman::PreviewReport = [this](const platform::TemplateRequest &r) { reports.push_back(seenReport(r)); };
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override
+    {
+        window.reset();
+        delete FmLVDatePrint;
+    }
 
     platform::Database &db() { return dm().ADOConnectionHrms; }
 

@@ -7,11 +7,13 @@
 #include "platform/report/report_template.h"
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
+#include "support/text_print_reading.h"
 #include "browser_commands_fixture.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -84,6 +86,23 @@ TEST_F(BrowserCommandsTest, RefusalsNameWhatIsMissing)
     }
     EXPECT_TRUE(cards.empty());
     EXPECT_TRUE(grids.empty());
+}
+
+// "打印-员工档案 列表(文本)": the chosen department's records, named after
+// them; the preview outlives the browser.
+TEST_F(BrowserCommandsTest, TheListsTextPrintIsNamedAfterTheDepartmentsRecords)
+{
+    add(1, 2, "0101", 2);
+    open();
+    choose("财务部");
+    window->PrintTextClick();
+    ASSERT_TRUE(FmLVDatePrint);
+    const QString text = FmLVDatePrint->REM_Date->toPlainText();
+    EXPECT_TRUE(text.startsWith("   财务部人员档案\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("员工2")) << text.toStdString();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("财务部人员档案"));
+    window.reset();
+    EXPECT_TRUE(FmLVDatePrint);
 }
 
 TEST_F(BrowserCommandsTest, MarkDeletedRemovesOneRowOrRefreshes)

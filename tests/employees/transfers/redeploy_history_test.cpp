@@ -5,6 +5,7 @@
 #include "platform/ui/guarded_slot.h"
 #include <QFileInfo>
 #include "support/refused_writes.h"
+#include "support/text_print_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -283,6 +284,7 @@ TEST_F(HistoryTest, PrintTitles)
     ASSERT_TRUE(FmLVDatePrint);
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(QStringLiteral("人员调动记录共3条)")))
         << FmLVDatePrint->REM_Date->toPlainText().toStdString();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("人员调动记录共3条)"));
 
     chooseNode(QStringLiteral("财务科"));
     window->SetIconView(true);
@@ -290,6 +292,8 @@ TEST_F(HistoryTest, PrintTitles)
     EXPECT_FALSE(window->LV_Change->isHeaderHidden()); // back to the report view
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(
         QStringLiteral("财务科(在职人员)人员调动记录 共3条(2026-05-16至2026-06-15)")));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env),
+              text_print_reading::namedAs("财务科(在职人员)人员调动记录 共3条(2026-05-16至2026-06-15)"));
 }
 
 TEST_F(HistoryTest, ExportTitlesAndTheEmptyListRefusal)

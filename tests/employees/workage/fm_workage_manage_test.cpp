@@ -1,10 +1,12 @@
 #include "core/datamodule/dm_hrms.h"
+#include "core/text_print_preview.h"
 #include "employees/workage/fm_workage_manage.h"
 #include "payroll/month/salary_month.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
+#include "support/text_print_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +43,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        delete FmLVDatePrint;
         TFmworkagemanage::RunSearch = originalSearch;
         platform::Clock::useSystemTime();
     }
@@ -179,6 +182,10 @@ TEST_F(WorkAgeWindowTest, PrintTitleAndExportRefusal)
     EXPECT_EQ(window->printTitle(), "员工工龄信息");
     window->tvDept->setCurrentItem(window->tvDept->topLevelItem(0));
     EXPECT_EQ(window->printTitle(), "员工工龄信息(总部(在职人员))");
+    window->PrintClick();
+    ASSERT_TRUE(FmLVDatePrint);
+    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   员工工龄信息(总部(在职人员))\n"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工工龄信息(总部(在职人员))"));
     window->LV_Main->clear();
     dialogs.answer(platform::Ok);
     window->ExportClick();

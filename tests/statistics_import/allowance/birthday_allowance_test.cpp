@@ -1,7 +1,9 @@
+#include "core/text_print_preview.h"
 #include "payroll/salary_manage_fixture.h"
 #include "platform/clock.h"
 #include "statistics_import/allowance/birthday_allowance.h"
 #include "statistics_import/allowance/fm_birht_day_sub.h"
+#include "support/text_print_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +39,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        delete FmLVDatePrint;
         platform::Clock::useSystemTime();
     }
     // Department codes under the company's root begin with "00".
@@ -245,6 +248,18 @@ TEST_F(BirthdayAllowanceTest, AnEmptyListIsNeitherPrintedNorExported)
     window->MMN_P_EMlistExcelClick();
     EXPECT_EQ(dialogs.last().text, "人员列表中没有数据！");
     EXPECT_EQ(dialogs.last().caption, "提示");
+}
+
+// "打印员工名细列表": the list has no heading, the print is named after the window.
+TEST_F(BirthdayAllowanceTest, TheListsPrintIsNamedAfterTheWindow)
+{
+    open();
+    window->MMN_P_EMlistClick();
+    ASSERT_TRUE(FmLVDatePrint);
+    const QString text = FmLVDatePrint->REM_Date->toPlainText();
+    EXPECT_TRUE(text.startsWith("   制表人：")) << text.toStdString();
+    EXPECT_TRUE(text.contains("张三")) << text.toStdString();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("导入补贴"));
 }
 
 TEST_F(BirthdayAllowanceTest, TheExportProposesAnUntitledWorkbook)

@@ -9,6 +9,7 @@
 #include "statistics_import/statistics/stat_counts.h"
 #include "statistics_import/statistics/widgets/stat_chart_pages.h"
 #include "statistics_import/statistics_import_windows.h"
+#include "support/text_print_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -278,15 +279,20 @@ TEST_F(JoinLeaveTest, PrintsExportAndPictures)
     QString text = FmLVDatePrint->REM_Date->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("总部(所有在离职类别)2026年01月 至 2026年02月增员\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("制表日期：2026-01-15"))) << text.toStdString();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env),
+              text_print_reading::namedAs("总部(所有在离职类别)2026年01月 至 2026年02月增员"));
 
     // The detail list prints even when empty.
     window->MMN_Print_ListClick();
     text = FmLVDatePrint->REM_Date->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("总部(所有在离职类别)2026年01月 至 2026年02月 [增员]列表")))
         << text.toStdString();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env),
+              text_print_reading::namedAs("总部(所有在离职类别)2026年01月 至 2026年02月 [增员]列表"));
     window->TV_Left->setCurrentItem(nullptr);
     window->MMN_Print_ListClick();
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(QStringLiteral("未分类人员")));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("人员增减统计"));
 
     window->TV_Left->setCurrentItem(window->TV_Left->topLevelItem(0));
     window->PC_Main->setCurrentIndex(TFmEmSat::ListPage);

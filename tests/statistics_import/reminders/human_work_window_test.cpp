@@ -8,6 +8,7 @@
 #include "statistics_import/statistics_import_windows.h"
 #include "support/data_module_fixture.h"
 #include "support/key_presses.h"
+#include "support/text_print_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -314,6 +315,7 @@ TEST_F(HumanWorkTest, PrintsTitledByTheSelectedItem)
     ASSERT_TRUE(FmLVDatePrint);
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(QStringLiteral("员工信息提醒统计")));
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(QStringLiteral("本月试用到期的")));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工信息提醒统计"));
 
     click(window->LV_Left, QStringLiteral("本日入职的"));
     window->SBtn_EmIconClick();
@@ -321,6 +323,8 @@ TEST_F(HumanWorkTest, PrintsTitledByTheSelectedItem)
     EXPECT_FALSE(window->LV_Main->isHeaderHidden());
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(QStringLiteral("本日入职的")));
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(QStringLiteral("甲")));
+    // The reminder's caption says whose list it is; the print is the window's.
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("人事工作提醒(本日入职的)"));
 }
 
 TEST_F(HumanWorkTest, ExportNamesTheFileAndKeepsTheWindowOnTop)

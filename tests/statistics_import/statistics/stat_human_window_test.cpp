@@ -7,6 +7,7 @@
 #include "statistics_import/statistics/widgets/stat_chart_pages.h"
 #include "statistics_import/statistics_import_windows.h"
 #include "support/chart_drawing_checks.h"
+#include "support/text_print_reading.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -304,6 +305,8 @@ TEST_F(StatHumanTest, PrintingTheTableAndTheChart)
     EXPECT_TRUE(text.contains(QStringLiteral("制表人：admin"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("制表日期：2026-01-15"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("共5人"))) << text.toStdString();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env),
+              text_print_reading::namedAs("全体人员(所有在离职类别)部门结构统计表"));
 
     platform::RecordingChartPrinter printer;
     dialogs.answer(platform::No);

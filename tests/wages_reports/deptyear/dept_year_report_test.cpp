@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/workbook_reader.h"
 #include "support/data_module_fixture.h"
 #include "support/key_presses.h"
+#include "support/text_print_reading.h"
 #include "wages_reports/deptyear/dept_year_table.h"
 #include "wages_reports/deptyear/fm_stat_dept_salary.h"
 #include "wages_reports/wages_reports_windows.h"
@@ -183,6 +184,7 @@ TEST_F(DeptYearReportTest, TheTableGoesToTheTextPrintAndIntoAWorkbook)
     w->SBtn_ExportListTextClick();
     ASSERT_NE(FmLVDatePrint, nullptr);
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains("未分类"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("部门工资年报统计"));
     delete FmLVDatePrint;
 
     choose(*w, "财务部");
@@ -192,6 +194,7 @@ TEST_F(DeptYearReportTest, TheTableGoesToTheTextPrintAndIntoAWorkbook)
     EXPECT_TRUE(text.contains("财务部工资2026年统计"));
     EXPECT_TRUE(text.contains("出纳组"));
     EXPECT_TRUE(text.contains("50.50"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("财务部工资2026年统计"));
 
     const QString file = env.filePath("财务部工资2026年统计.xlsx");
     dialogs.answerFile(file);

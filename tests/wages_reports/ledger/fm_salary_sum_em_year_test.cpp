@@ -8,6 +8,7 @@
 #include "wages_reports/wages_reports_windows.h"
 #include "ledger_fixture.h"
 #include "support/key_presses.h"
+#include "support/text_print_reading.h"
 
 #include <QAction>
 #include <QApplication>
@@ -258,6 +259,7 @@ TEST_F(SalarySumEmYearTest, PrintAndWorkbookWorkOnASummaryOnlyWithTheYearOfTheMo
     EXPECT_EQ(lines[0], "   财务部(2025年)");
     EXPECT_TRUE(lines[3].startsWith(" 编号 姓名 部门"));
     EXPECT_TRUE(lines[lines.size() - 2].startsWith(" 合计"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工收入汇总(财务部(2025年))"));
 
     const QString file = env.filePath("year");
     dialogs.answerFile(file);
@@ -274,6 +276,9 @@ TEST_F(SalarySumEmYearTest, PrintAndWorkbookWorkOnASummaryOnlyWithTheYearOfTheMo
 
     w.TV_left->setCurrentItem(nullptr);
     EXPECT_EQ(w.printTitle(), "员工年收入汇总：");
+    w.MMN_EmSalaryYearSumPrintText->trigger();
+    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   员工年收入汇总：\n"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工收入汇总"));
 }
 
 TEST_F(SalarySumEmYearTest, HeaderClicksSortByTextAndMarkTheDirection)

@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/spreadsheet/spreadsheet_viewer.h"
 #include "platform/spreadsheet/workbook_reader.h"
+#include "support/text_print_reading.h"
 #include "wages_reports/wages_reports_windows.h"
 #include "ledger_fixture.h"
 
@@ -27,6 +28,7 @@
 #include <memory>
 
 using namespace testing_support;
+using text_print_reading::namedAs;
 
 namespace {
 
@@ -439,6 +441,7 @@ TEST_F(SatSalaryItemTest, TheAllEmployeesRunWritesTheTextLedger)
     w->MMN_PrinTTxtDeptEmTz->trigger();
     ASSERT_TRUE(FmLVDatePrint);
     EXPECT_EQ(FmLVDatePrint->REM_Date->toPlainText(), w->Memo_info->toPlainText());
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), namedAs("财务部所有人员2026年工资台账"));
 
     // Back on the department page the text is cleared.
     w->PC_Left->setCurrentIndex(0);
@@ -458,6 +461,7 @@ TEST_F(SatSalaryItemTest, PrintsAndWorkbooksCarryThePagesTitle)
     w->MMN_PrintText->trigger();
     ASSERT_TRUE(FmLVDatePrint);
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   公司(2026年01)月工资统计\n"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), namedAs("公司(2026年01)月工资统计"));
 
     const QString file = env.filePath("dept");
     dialogs.answerFile(file);
@@ -474,11 +478,17 @@ TEST_F(SatSalaryItemTest, PrintsAndWorkbooksCarryThePagesTitle)
     dialogs.answer(platform::Ok);
     w->MMN_PrintTextPerC->trigger();
     EXPECT_EQ(dialogs.last().text, "请选择员工！");
+    // No employee chosen: the department's table prints without a title, named after the window.
+    w->MMN_PrintText->trigger();
+    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   制表人：admin"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), namedAs("工资台帐统计"));
     clickEmployee(*w, "A01");
     w->MMN_PrintTextPerC->trigger();
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   张三(A01)2026年工资合计\n"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), namedAs("张三(A01)2026年工资合计"));
     w->MMN_PrintText->trigger();
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   张三(A01)2026年工资统计\n"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), namedAs("张三(A01)2026年工资统计"));
     dialogs.answerFile(env.filePath("person.xlsx"));
     w->MMN_ExcelPerC->trigger();
     EXPECT_EQ(dialogs.last().text, "张三(A01)2026年工资合计.xlsx");

@@ -6,6 +6,7 @@
 #include "payroll/salary_manage_fixture.h"
 #include "platform/clock.h"
 #include "support/blocked_windows.h"
+#include "support/text_print_reading.h"
 #include "wages_reports/ledger/fm_sat_salary_item.h"
 #include "wages_reports/wages_reports_windows.h"
 
@@ -67,21 +68,22 @@ protected:
 
 // 统计 → 工资台帐统计 while the payroll sheet's text preview is open: the
 // ledger's text comes up in that preview, active above the modal ledger and
-// usable, captioned and saved as a print of its own, and stays open when
-// the ledger closes.
+// usable, captioned, saved and printed under the ledger print's own name,
+// and stays open when the ledger closes.
 TEST_F(LedgerTextPreviewTest, TheLedgersTextComesUpInFrontOfTheModalLedgerUnderItsOwnCaption)
 {
     struct Case {
         const char *what;
         std::function<void(TFmSatSalaryItem &)> print;
         QString text; // the text begins so
+        QString name; // the print's
     } cases[] = {
         {"打印(文本)",
          [](TFmSatSalaryItem &ledger) {
              ledger.SBtn_Sat->trigger();
              ledger.MMN_PrintText->trigger();
          },
-         "   总部(2024年"},
+         "   总部(2024年", "总部(2024年)月工资统计"},
         {"打印合计-本部门所有人员台账",
          [this](TFmSatSalaryItem &ledger) {
              ledger.PC_Left->setCurrentIndex(1);
@@ -92,7 +94,7 @@ TEST_F(LedgerTextPreviewTest, TheLedgersTextComesUpInFrontOfTheModalLedgerUnderI
              ledger.Tbtn_CouEmtz->trigger();
              ledger.MMN_PrinTTxtDeptEmTz->trigger();
          },
-         "   制表人：admin"},
+         "   制表人：admin", "总部所有人员2024年工资台账"},
     };
     window = openHeadOfficeMonth();
     window->show();
@@ -121,10 +123,8 @@ TEST_F(LedgerTextPreviewTest, TheLedgersTextComesUpInFrontOfTheModalLedgerUnderI
             EXPECT_EQ(QApplication::activeWindow(), preview.data()) << c.what;
             EXPECT_FALSE(blocked.contains(preview.data())) << c.what;
             EXPECT_FALSE(blocked.contains(preview->windowHandle())) << c.what;
-            EXPECT_EQ(preview->windowTitle(), "数据打印") << c.what;
-            dialogs.answerFile("");
-            preview->TBtn_Save->trigger();
-            EXPECT_EQ(dialogs.last().text, "数据打印.txt") << c.what;
+            EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs(c.name))
+                << c.what;
         });
         window->N16Click();
         QCoreApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/report/grid_report.h"
 #include "piecework_fixture.h"
+#include "support/text_print_reading.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -331,6 +332,7 @@ TEST_F(CatalogueWindowTest, ThePrintsShowTheListAsShown)
     for (const char *part : {"产品列表", "admin", "B10", "垫片", "0.2500", "B_1", "计件单价"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("螺丝"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("产品列表"));
 
     const platform::GridReportSpec grid = list->gridReport();
     EXPECT_EQ(grid.rowNumberCaption, "No");

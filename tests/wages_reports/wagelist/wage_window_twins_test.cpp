@@ -3,6 +3,7 @@
 
 #include "platform/registry.h"
 #include "platform/text/date_text.h"
+#include "support/text_print_reading.h"
 #include "wage_window_fixture.h"
 
 #include <QAction>
@@ -51,6 +52,7 @@ struct Twin {
     QString exportKind;
     QString noDepartment;
     QString statName;
+    QString caption; // the window's, which names its text print without a department
 };
 
 void addPiece(WageWindowTest &t, int id, int emplyId, const QString &no, const QString &date, double qty,
@@ -79,7 +81,7 @@ const Twin Twins[] = {
       {10, "3", true, {"2"}}, {9, "2", false, {"1", "3"}}},
      "FrmEdtCountSalary", "新增员工计件工资", "编辑计件工资", "请选择要删除的计件工资！", "是否真要删除?生产单号[",
      "列表中没有计件工资数据！", " 人员 ", " 计件工资  共计", " 计件工资",
-     "您还没有新建任何【部门】!\r请到工具模块的【基本信息】设置部门信息", "Tbtn_Stat"},
+     "您还没有新建任何【部门】!\r请到工具模块的【基本信息】设置部门信息", "Tbtn_Stat", "计件工资管理"},
     {"Time", [](WageWindowTest &t) -> std::unique_ptr<WageModuleWindow> { return t.openWindow<TFrmTimeSalary>(); },
      addTime, "sttimesalary", 10, 9, {}, "0", "tSPPoint", "cSPPoint", true, false,
      {{0, "李四", true, {"1"}}, {0, "李%", false, {"1", "3"}}, {1, "B01", true, {"2"}}, {2, "N-2", true, {"2"}},
@@ -88,7 +90,7 @@ const Twin Twins[] = {
       {2, "", false, {"4"}}}, // an empty text finds empty values
      "FrmEditTimeSalary", "新增计时工资", "编辑计时工资", "请选择要删除的计时工资！", "是否真要删除?单据编号[",
      "列表中没有计时工资数据！", "人员", " 计时工资 共计", " 计时工资", "您还没有新建任何【部门】!\r请先设置部门机构信息",
-     "ToolButton1"},
+     "ToolButton1", "计时工资管理"},
 };
 
 class WageWindowTwinTest : public ::testing::TestWithParam<Twin>, public WageWindowTest {
@@ -224,12 +226,18 @@ TEST_P(WageWindowTwinTest, TitlesRefusalsAndSettingsAreTheirOwn)
     EXPECT_EQ(dialogs.last().caption, "提示！");
     EXPECT_EQ(dialogs.last().text, twin().exportRefusal);
     EXPECT_EQ(w->printTitle(), "未分类人员");
+    // The text print is named by its title, or by the window without a department.
+    w->MMN_ExportText->trigger();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs(twin().caption));
 
     choose(*w, "0101");
     const QString begin = platform::shortDateText(QDate(2026, 1, 1));
     const QString end = platform::shortDateText(QDate(2026, 1, 31));
     EXPECT_EQ(w->printTitle(), "车间" + twin().printMiddle + begin + "至" + end + twin().printKind + "1 条记录");
     EXPECT_EQ(w->exportTitle(), "车间" + begin + "至" + end + twin().exportKind);
+    w->MMN_ExportText->trigger();
+    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   " + w->printTitle() + "\n"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs(w->printTitle()));
 
     w->CbB_sPoint->setCurrentText("0.00");
     EXPECT_EQ(platform::Registry::value(twin().maskKey), "0.00");

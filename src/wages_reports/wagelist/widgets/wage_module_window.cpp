@@ -522,7 +522,9 @@ QString WageModuleWindow::exportTitle() const
 
 void WageModuleWindow::ExportTextClick()
 {
-    DMhrms->PreviewListView(LV_Main, printTitle(), platform::shortDateText(platform::Clock::today()), CurrentUser);
+    // Without a department the title says only "未分类人员": the print is named after this window.
+    DMhrms->PreviewListView(LV_Main, printTitle(), platform::shortDateText(platform::Clock::today()), CurrentUser,
+                            nullptr, TV_Left->currentItem() ? QString() : windowTitle());
 }
 
 void WageModuleWindow::ExportExcelClick()
