@@ -1,5 +1,6 @@
 #include "support/server_loss_opening.h"
 
+#include "support/going_on.h"
 #include "support/window_content.h"
 
 #include "platform/db/database.h"
@@ -20,14 +21,6 @@ using namespace platform;
 
 namespace {
 
-void settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 // The windows of the program, shown or hidden (not its menus, tooltips and
 // the popups of its controls).
 QList<QWidget *> programWindows()
@@ -39,11 +32,6 @@ QList<QWidget *> programWindows()
             windows << w;
     }
     return windows;
-}
-
-bool namesTheLostServer(const MessageRequest &box)
-{
-    return box.explanation.contains(QStringLiteral("数据库服务器")) && box.explanation.contains(QStringLiteral("重新连接"));
 }
 
 // When a statement of an opening is sent.
@@ -73,14 +61,7 @@ DialogButton ServerLossOpening::showMessage(const MessageRequest &request)
 {
     if (m_opened)
         m_opened->boxes.push_back(request);
-    if (request.buttons & Yes)
-        return Yes;
-    if (request.buttons & Ok)
-        return Ok;
-    for (int bit = Ok; bit <= Ignore; bit <<= 1)
-        if (request.buttons & bit)
-            return DialogButton(bit);
-    return Ok;
+    return goOnThrough(request);
 }
 
 std::optional<QString> ServerLossOpening::input(const InputRequest &) { return std::nullopt; }

@@ -1,5 +1,6 @@
 #include "support/server_loss_sweep.h"
 
+#include "support/going_on.h"
 #include "support/window_content.h"
 
 #include "platform/db/database.h"
@@ -79,19 +80,6 @@ QSet<QWidget *> shownWindows()
         if (w->isVisible() && !qobject_cast<QMenu *>(w) && !(w->windowType() == Qt::ToolTip))
             out.insert(w);
     return out;
-}
-
-void settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-bool namesTheLostServer(const MessageRequest &box)
-{
-    return box.explanation.contains(QStringLiteral("数据库服务器")) && box.explanation.contains(QStringLiteral("重新连接"));
 }
 
 // A step that saves what the window holds: a button or entry named 保存
@@ -291,14 +279,7 @@ DialogButton ServerLossSweep::showMessage(const MessageRequest &request)
     if (m_step)
         m_step->shown.push_back({request.text, request, {}, m_db.lostStatementCount() > m_lostAtStart,
                                  ActionScope::innermost() != nullptr});
-    if (request.buttons & Yes)
-        return Yes;
-    if (request.buttons & Ok)
-        return Ok;
-    for (int bit = Ok; bit <= Ignore; bit <<= 1)
-        if (request.buttons & bit)
-            return DialogButton(bit);
-    return Ok;
+    return goOnThrough(request);
 }
 
 std::optional<QString> ServerLossSweep::input(const InputRequest &) { return QStringLiteral("1"); }

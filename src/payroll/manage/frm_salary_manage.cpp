@@ -623,9 +623,16 @@ bool TFrmSalaryManage::RecountSalary()
     try {
         payroll::RecountSalaryMonth(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month},
                                     LabelDeptNo->text(), progress);
-    } catch (const platform::DbError &) {
+    } catch (const platform::DbError &e) {
         progressWindow.reset();
-        showAccessError();
+        // A formula's refusal says what it refused; a lost server is told
+        // under the window's own headline.
+        if (e.failure() == platform::EngineFailure::ConnectionLost) {
+            showAccessError();
+        } else {
+            platform::dialogs().beep();
+            platform::databaseErrorBox(e.engineText());
+        }
         return false;
     }
     return true;

@@ -25,6 +25,16 @@ protected:
                            "fTitleCount) VALUES (1, '000001', '张三', '财务部', '0001', '男', 2, 0)"));
     }
 
+    // The record open in the editor, its name changed and not yet saved.
+    std::unique_ptr<TFrmHumanDetail> renamedInTheEditor()
+    {
+        auto w = std::make_unique<TFrmHumanDetail>();
+        w->setRecordId(1);
+        w->show();
+        w->edtName->setText(QStringLiteral("改名"));
+        return w;
+    }
+
     QString storedName()
     {
         return dm().ADOConnectionHrms.scalar(QStringLiteral("SELECT sName FROM sthrEmployee WHERE iEmplyID=1"))
@@ -34,10 +44,7 @@ protected:
 
 TEST_F(HumanDetailServerLoss, TheTypedValuesStayAndAreSavedOnceTheServerAnswersAgain)
 {
-    auto w = std::make_unique<TFrmHumanDetail>();
-    w->setRecordId(1);
-    w->show();
-    w->edtName->setText(QStringLiteral("改名"));
+    auto w = renamedInTheEditor();
 
     ASSERT_TRUE(server->stop());
     const size_t before = dialogs.seen().size();
@@ -61,10 +68,7 @@ TEST_F(HumanDetailServerLoss, TheTypedValuesStayAndAreSavedOnceTheServerAnswersA
 // server lost there is a failed save too, the window staying open.
 TEST_F(HumanDetailServerLoss, SavingOnClosingWithTheServerGoneSaysNothingWasSaved)
 {
-    auto w = std::make_unique<TFrmHumanDetail>();
-    w->setRecordId(1);
-    w->show();
-    w->edtName->setText(QStringLiteral("改名"));
+    auto w = renamedInTheEditor();
 
     ASSERT_TRUE(server->stop());
     const size_t before = dialogs.seen().size();
