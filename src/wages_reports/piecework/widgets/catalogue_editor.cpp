@@ -1,6 +1,7 @@
 #include "wages_reports/piecework/widgets/catalogue_editor.h"
 
 #include "core/datamodule/dm_hrms.h"
+#include "platform/db/db_error.h"
 #include "platform/registry.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/busy_cursor.h"
@@ -162,6 +163,8 @@ bool CatalogueEditor::SaveClick()
     std::optional<platform::BusyCursor> busy;
     if (m_config.busyWhileSaving)
         busy.emplace();
+    // Its checks read before it writes: a server lost there is a failed save.
+    const platform::LossCountedAs saving(platform::CountedAs::Save);
     if (!saveEntry())
         return false;
     if (ChB_AutoSaveNew->isChecked())
