@@ -34,8 +34,7 @@ QList<QWidget *> programWindows()
     return windows;
 }
 
-// When a statement of an opening is sent.
-enum class Phase { Made, Shown, AfterOpening };
+using Phase = ServerLossOpening::Phase;
 
 QString phaseName(Phase phase)
 {
@@ -94,9 +93,9 @@ ServerLossOpening::Opened ServerLossOpening::openOnce(const Opening &opening, in
     bool inOpening = true;
     int sent = 0;
     m_db.setBeforeStatement([&] {
-        opened.phases.push_back(!inOpening                 ? int(Phase::AfterOpening)
-                                : eventDeliveryDepth() > 0 ? int(Phase::Shown)
-                                                           : int(Phase::Made));
+        opened.phases.push_back(!inOpening                 ? Phase::AfterOpening
+                                : eventDeliveryDepth() > 0 ? Phase::Shown
+                                                           : Phase::Made);
         if (++sent == loseAt) {
             opening.stopServer();
             opened.stopped = true;
@@ -137,7 +136,7 @@ QStringList ServerLossOpening::check(const QString &caption, const Opening &open
     // Where to lose the server: the first statement of each phase, and the last.
     QList<int> losses;
     for (const Phase phase : {Phase::Made, Phase::Shown, Phase::AfterOpening}) {
-        const auto first = std::find(found.phases.begin(), found.phases.end(), int(phase));
+        const auto first = std::find(found.phases.begin(), found.phases.end(), phase);
         if (first != found.phases.end())
             losses << int(first - found.phases.begin()) + 1;
     }
@@ -147,7 +146,7 @@ QStringList ServerLossOpening::check(const QString &caption, const Opening &open
     for (const int statement : std::as_const(losses)) {
         const QString where = caption + QStringLiteral(" 第%1条语句（%2）时服务器断开")
                                             .arg(statement)
-                                            .arg(phaseName(Phase(found.phases[statement - 1])));
+                                            .arg(phaseName(found.phases[statement - 1]));
         const Opened lost = openOnce(opening, statement);
         if (!lost.stopped)
             continue; // this opening sent fewer statements (a kept window is made once)

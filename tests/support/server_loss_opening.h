@@ -27,6 +27,9 @@ public:
     explicit ServerLossOpening(platform::Database &db);
     ~ServerLossOpening() override;
 
+    // When a statement of an opening is sent.
+    enum class Phase { Made, Shown, AfterOpening };
+
     struct Opening {
         // Opens the window the program's way (inside a guarded handler, as a
         // user's double-click would).
@@ -54,7 +57,7 @@ private:
         std::vector<platform::MessageRequest> boxes;
         QStringList windows; // shown, as text
         QStringList hidden;  // alive but not shown
-        std::vector<int> phases; // of each statement sent, in turn
+        std::vector<Phase> phases; // of each statement sent, in turn
         bool stopped = false;    // the server was taken away
         bool lost = false;       // a statement found it gone
     };
