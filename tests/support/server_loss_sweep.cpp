@@ -67,7 +67,6 @@ void pressAndRelease(QWidget *widget, const QPoint &at)
 
 void pressKey(QWidget *widget, Qt::Key key)
 {
-    widget->setFocus();
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, key, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &event);
@@ -200,7 +199,12 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
             continue;
         actions.insert(action);
         QPointer<QAction> entry(action);
-        offer(name, [entry] {
+        // The user's hand reaches the window first (a press on its menu bar
+        // or toolbar, a shortcut's key); the entry is then taken.
+        QPointer<QWidget> owner(window);
+        offer(name, [entry, owner] {
+            if (owner)
+                pressKey(owner, Qt::Key_Shift);
             if (entry && entry->isEnabled())
                 entry->trigger();
         });
@@ -220,7 +224,7 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
                 controlName(button) + QStringLiteral(" 勾选"),
                 [tick] {
                     if (tick && tick->isEnabled() && tick->isVisible())
-                        tick->click();
+                        pressAndRelease(tick, tick->rect().center());
                 },
                 button);
             continue;
@@ -231,7 +235,7 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
         const QString text = cleanText(button->text());
         offer(text.isEmpty() ? controlName(button) : text + QStringLiteral(" (") + controlName(button) + u')', [pressed] {
             if (pressed && pressed->isEnabled() && pressed->isVisible())
-                pressed->click();
+                pressAndRelease(pressed, pressed->rect().center());
         });
     }
 
