@@ -210,6 +210,8 @@ void noteChoicesBeforeInput(QObject *receiver, const QEvent *event)
 
 void settleChoicesAfterAction(int level, bool lostServer)
 {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return; // a tool without windows
     forgetClosedWindows();
     if (!lostServer) {
         // Windows noted at an outer level belong to an action still under way
