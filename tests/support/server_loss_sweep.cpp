@@ -1,6 +1,7 @@
 #include "support/server_loss_sweep.h"
 
 #include "support/going_on.h"
+#include "support/user_clicks.h"
 #include "support/window_content.h"
 
 #include "platform/db/database.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -49,18 +49,6 @@ void addMenuEntries(QMenu *menu, const QString &path, QList<QPair<QString, QActi
             addMenuEntries(action->menu(), name + QStringLiteral(" → "), out);
         else
             out.append({name, action});
-    }
-}
-
-void clickAt(QAbstractItemView *view, const QModelIndex &index)
-{
-    view->scrollTo(index);
-    const QPoint at = view->visualRect(index).center();
-    QWidget *viewport = view->viewport();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
     }
 }
 
