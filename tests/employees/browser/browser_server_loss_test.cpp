@@ -1,6 +1,6 @@
 // The employee browser while its server stops: a department click that found
 // the server gone leaves the list, its statements, its page and its counts as
-// they were, so the prints and the next page still take the department shown.
+// they were, so the prints and the page buttons still take the department shown.
 #include "core/datamodule/dm_hrms.h"
 #include "employees/browser/employee_commands.h"
 #include "employees/browser/employee_page.h"
@@ -116,10 +116,12 @@ protected:
     std::unique_ptr<TFrmHuman> window;
 };
 
-TEST_F(BrowserServerLoss, AFailedClickLeavesThePrintsAndTheNextPageToTheDepartmentShown)
+TEST_F(BrowserServerLoss, AFailedClickLeavesThePrintsAndThePagesToTheDepartmentShown)
 {
     click(QStringLiteral("销售部"));
     ASSERT_EQ(listed(), (QStringList{"赵一", "钱二"}));
+    window->Tbtn_NexView->click();
+    ASSERT_EQ(listed(), QStringList{"孙三"});
     const QStringList panels = {panel(1), panel(2), panel(3)};
     ASSERT_EQ(panels.at(1), QStringLiteral("销售部人数"));
 
@@ -131,11 +133,12 @@ TEST_F(BrowserServerLoss, AFailedClickLeavesThePrintsAndTheNextPageToTheDepartme
     ASSERT_TRUE(server->start());
 
     EXPECT_EQ(window->tvDept->currentItem(), node(QStringLiteral("销售部")));
-    EXPECT_EQ(listed(), (QStringList{"赵一", "钱二"}));
+    EXPECT_EQ(listed(), QStringList{"孙三"});
     EXPECT_EQ((QStringList{panel(1), panel(2), panel(3)}), panels);
-    EXPECT_EQ(window->PageEnd, 2);
+    EXPECT_EQ(window->PageEnd, 4);
     EXPECT_EQ(window->ListStatus, 2);
 
+    // The prints take the list's statement: its rows up to the page shown.
     QAction *grid = printEntry(QStringLiteral("打印-员工档案 列表(表格式并可选项目打印)"));
     QAction *addresses = printEntry(QStringLiteral("打印-员工通讯录(带照片)"));
     ASSERT_TRUE(grid && addresses);
@@ -143,14 +146,15 @@ TEST_F(BrowserServerLoss, AFailedClickLeavesThePrintsAndTheNextPageToTheDepartme
     addresses->trigger();
     ASSERT_EQ(grids.size(), 1u);
     EXPECT_EQ(grids[0].caption, QStringLiteral("销售部"));
-    EXPECT_EQ(namesOf(grids[0].sql), (QStringList{"赵一", "钱二"}));
+    EXPECT_EQ(namesOf(grids[0].sql), (QStringList{"赵一", "钱二", "孙三"}));
     ASSERT_EQ(cards.size(), 1u);
-    EXPECT_EQ(namesOf(cards[0][0].sql), (QStringList{"赵一", "钱二"}));
+    EXPECT_EQ(namesOf(cards[0][0].sql), (QStringList{"赵一", "钱二", "孙三"}));
 
+    window->TB_PrivView->click();
+    EXPECT_EQ(listed(), (QStringList{"赵一", "钱二"}));
     window->Tbtn_NexView->click();
     EXPECT_EQ(listed(), QStringList{"孙三"});
     EXPECT_EQ(panel(2), QStringLiteral("销售部人数"));
-    EXPECT_EQ(panel(3), panels.at(2));
 }
 
 } // namespace

@@ -101,6 +101,9 @@ TEST_P(WageWindowServerLoss, TheTextPrintAfterAFailedClickNamesTheDepartmentShow
     EXPECT_EQ(window->TV_Left->currentItem(), node(QStringLiteral("生产部")));
     EXPECT_EQ(window->LV_Main->topLevelItemCount(), 2);
     EXPECT_EQ(window->printTitle(), title);
+    // The titles follow the rows, even under a mark on another department.
+    window->TV_Left->setCurrentItem(node(QStringLiteral("销售部")));
+    EXPECT_EQ(window->printTitle(), title);
     EXPECT_TRUE(window->exportTitle().startsWith(QStringLiteral("生产部")));
     window->MMN_ExportText->trigger();
     ASSERT_TRUE(FmLVDatePrint);
