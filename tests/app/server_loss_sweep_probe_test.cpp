@@ -105,7 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
                          });
                          readDepartments(db);
                      },
-                     QStringLiteral("提示框不是由受保护的处理程序显示的")}),
+                     QStringLiteral("提示框不是由受保护的处理程序显示的")},
+        PlantedFault{"RetitlesBeforeReading",
+                     [](QWidget &window, QListWidget &, platform::Database &db) {
+                         window.setWindowTitle(QStringLiteral("工厂"));
+                         readDepartments(db);
+                     },
+                     QStringLiteral("窗口显示的内容变了：窗口标题")},
+        PlantedFault{"MarksAnotherRowOnceTheActionEnded",
+                     [](QWidget &window, QListWidget &list, platform::Database &db) {
+                         QTimer::singleShot(0, &window, [&list] { list.setCurrentRow(1); });
+                         readDepartments(db);
+                     },
+                     QStringLiteral("选择没有回到窗口显示的内容：LV_Rows")}),
     [](const ::testing::TestParamInfo<PlantedFault> &info) { return std::string(info.param.name); });
 
 } // namespace

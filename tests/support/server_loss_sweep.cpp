@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -49,6 +51,15 @@ void addMenuEntries(QMenu *menu, const QString &path, QList<QPair<QString, QActi
             addMenuEntries(action->menu(), name + QStringLiteral(" → "), out);
         else
             out.append({name, action});
+    }
+}
+
+void pressKey(QWidget *widget, Qt::Key key)
+{
+    widget->setFocus();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
     }
 }
 
@@ -226,29 +237,28 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
         QPointer<QTabWidget> pages(tabs);
         for (int page = 0; page < tabs->count(); ++page)
             if (page != tabs->currentIndex() && tabs->isTabEnabled(page))
-                offer(
-                    controlName(tabs) + QStringLiteral(" ") + cleanText(tabs->tabText(page)),
-                    [pages, page] {
-                        if (pages)
-                            pages->setCurrentIndex(page);
-                    },
-                    tabs);
+                offer(controlName(tabs) + QStringLiteral(" ") + cleanText(tabs->tabText(page)), [pages, page] {
+                    if (pages)
+                        pressAndRelease(pages->tabBar(), pages->tabBar()->tabRect(page).center());
+                });
     }
     for (QComboBox *combo : window->findChildren<QComboBox *>()) {
         if (combo->window() != window || !combo->isVisibleTo(window) || !combo->isEnabled() || combo->count() < 2)
             continue;
         QPointer<QComboBox> box(combo);
-        offer(
-            controlName(combo) + QStringLiteral(" 下一项"),
-            [box] {
-                if (!box)
-                    return;
-                const int next = (box->currentIndex() + 1) % box->count();
-                box->setCurrentIndex(next);
-                Q_EMIT box->activated(next);
-                Q_EMIT box->textActivated(box->itemText(next));
-            },
-            combo);
+        offer(controlName(combo) + QStringLiteral(" 下一项"), [box] {
+            if (box)
+                pressKey(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+        });
+    }
+    for (QSpinBox *spin : window->findChildren<QSpinBox *>()) {
+        if (spin->window() != window || !spin->isVisibleTo(window) || !spin->isEnabled() || spin->isReadOnly())
+            continue;
+        QPointer<QSpinBox> box(spin);
+        offer(controlName(spin) + QStringLiteral(" 加一"), [box] {
+            if (box)
+                pressKey(box, box->value() < box->maximum() ? Qt::Key_Up : Qt::Key_Down);
+        });
     }
     return steps;
 }
@@ -329,6 +339,7 @@ QStringList ServerLossSweep::takeStep(QWidget *window, const UserStep &step, con
     const QString what = where + QStringLiteral(" → ") + step.name;
     const QPointer<QWidget> living(window);
     const QList<ShownControl> before = shownContent(window);
+    const QList<ShownControl> choicesBefore = shownChoices(window);
     const QSet<QWidget *> windowsBefore = shownWindows();
     const qint64 lostBefore = m_db.lostStatementCount();
     const qint64 nestedBefore = m_nestedLost;
@@ -397,9 +408,13 @@ QStringList ServerLossSweep::takeStep(QWidget *window, const UserStep &step, con
         for (QWidget *opened : shownWindows() - windowsBefore)
             faults << what + QStringLiteral(": 留下了新打开的窗口 ") + cleanText(opened->windowTitle()) + u'('
                           + controlName(opened) + u')';
-        if (living && living->isVisible())
+        if (living && living->isVisible()) {
             for (const QString &change : changesOf(before, shownContent(living), step.own))
                 faults << what + QStringLiteral(": 窗口显示的内容变了：") + change;
+            // The selectors stand where they stood: on what the window shows.
+            for (const QString &change : changesOf(choicesBefore, shownChoices(living), nullptr))
+                faults << what + QStringLiteral(": 选择没有回到窗口显示的内容：") + change;
+        }
     }
     // What a step opened without the server (a preview of what is shown, a
     // window that reads nothing) is closed before the next.

@@ -7,16 +7,19 @@
 
 namespace testing_support {
 
+void pressAndRelease(QWidget *widget, const QPoint &at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
 void clickAt(QAbstractItemView *view, const QModelIndex &index)
 {
     view->scrollTo(index);
-    const QPoint at = view->visualRect(index).center();
-    QWidget *viewport = view->viewport();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-    }
+    pressAndRelease(view->viewport(), view->visualRect(index).center());
 }
 
 void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)

@@ -7,7 +7,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -26,6 +29,15 @@ void addRows(const QAbstractItemModel &model, const QModelIndex &parent, const Q
         if (model.hasChildren(first))
             addRows(model, first, indent + QLatin1String("  "), out);
     }
+}
+
+// A row named by its first cell and those of the rows above it.
+QString rowPath(QModelIndex index)
+{
+    QStringList path;
+    for (index = index.siblingAtColumn(0); index.isValid(); index = index.parent())
+        path.prepend(index.data(Qt::DisplayRole).toString());
+    return path.join(QLatin1Char('/'));
 }
 
 } // namespace
@@ -47,6 +59,7 @@ bool insideCompound(const QWidget *control, const QWidget *window)
 QList<ShownControl> shownContent(const QWidget *window)
 {
     QList<ShownControl> out;
+    out.append({window, QStringLiteral("窗口标题"), window->windowTitle()});
     for (const QWidget *w : window->findChildren<QWidget *>()) {
         if (w->window() != window || !w->isVisibleTo(window) || insideCompound(w, window))
             continue;
@@ -78,6 +91,36 @@ QList<ShownControl> shownContent(const QWidget *window)
             add(label->text());
         } else if (const auto *tabs = qobject_cast<const QTabWidget *>(w)) {
             add(QString::number(tabs->currentIndex()));
+        }
+    }
+    return out;
+}
+
+QList<ShownControl> shownChoices(const QWidget *window)
+{
+    QList<ShownControl> out;
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || insideCompound(w, window))
+            continue;
+        const QString name = controlName(w);
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
+            const QItemSelectionModel *model = view->selectionModel();
+            if (!model)
+                continue;
+            QStringList selected;
+            for (const QModelIndex &row : model->selectedIndexes())
+                selected << rowPath(row);
+            selected.removeDuplicates();
+            out.append({w, name,
+                        QStringLiteral("当前 %1，选中 %2").arg(rowPath(model->currentIndex()), selected.join(u','))});
+        } else if (const auto *spin = qobject_cast<const QSpinBox *>(w)) {
+            out.append({w, name, QString::number(spin->value())});
+        } else if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
+            out.append({w, name, combo->currentText()});
+        } else if (const auto *tabs = qobject_cast<const QTabWidget *>(w)) {
+            out.append({w, name, tabs->tabText(tabs->currentIndex())});
+        } else if (const auto *bar = qobject_cast<const QTabBar *>(w); bar && !qobject_cast<const QTabWidget *>(w->parentWidget())) {
+            out.append({w, name, bar->tabText(bar->currentIndex())});
         }
     }
     return out;

@@ -29,4 +29,9 @@ bool insideCompound(const QWidget *control, const QWidget *window);
 // the order they were made).
 QList<ShownControl> shownContent(const QWidget *window);
 
+// Where each selector of a window stands, as a user sees it marked: the
+// current and the selected rows of a list or tree, the choice of a combo box,
+// the value of a spin box, the tab shown. One entry a selector.
+QList<ShownControl> shownChoices(const QWidget *window);
+
 } // namespace testing_support

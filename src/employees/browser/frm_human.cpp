@@ -12,7 +12,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
-#include "platform/widgets/kept_choice.h"
 #include "platform/widgets/list_grid_lines.h"
 
 #include <QAction>
@@ -488,7 +487,6 @@ void TFrmHuman::buildTree()
         tvDept->topLevelItem(0)->setExpanded(true);
     tvDept->setCurrentItem(nullptr);
     tvDept->clearSelection();
-    platform::keepChoice(tvDept);
 }
 
 QTreeWidgetItem *TFrmHuman::selectedNode() const
@@ -508,7 +506,6 @@ void TFrmHuman::tvDeptChange(QTreeWidgetItem *node)
     if (!node)
         return;
     platform::BusyCursor busy;
-    const platform::ChoiceRead choice(tvDept);
     const bool all = node->data(0, AllEmployeesRole).toBool();
     const QString code = all ? QString() : TDMhrms::TreeNodeCode(DeptCodes, node);
     if (!showEmployeeList(platform::SqlStatement(code), lvEmply, ChosenStatus, PageSize))

@@ -13,7 +13,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
-#include "platform/widgets/kept_choice.h"
 #include "platform/widgets/query_grid_model.h"
 
 #include <QAction>
@@ -237,7 +236,6 @@ void TFmInsManManage::buildTree()
     TV_Dept->topLevelItem(0)->setExpanded(true);
     TV_Dept->setCurrentItem(nullptr);
     TV_Dept->clearSelection();
-    platform::keepChoice(TV_Dept);
 }
 
 void TFmInsManManage::FormClose()
@@ -254,7 +252,6 @@ void TFmInsManManage::TV_DeptChange()
     if (!node)
         return;
     platform::BusyCursor busy;
-    const platform::ChoiceRead choice(TV_Dept);
     platform::RecordSet &set = dataset();
     set.openInstead([&] {
         if (node->text(0) != insurance::allPersonsNodeText()) {

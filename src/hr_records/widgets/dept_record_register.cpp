@@ -7,7 +7,6 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
-#include "platform/widgets/kept_choice.h"
 #include "platform/widgets/query_grid_model.h"
 
 #include <QAction>
@@ -162,7 +161,6 @@ void DeptRecordRegister::buildWindow(const QList<Column> &columns)
                 if (!node)
                     return;
                 platform::BusyCursor busy;
-                const platform::ChoiceRead choice(TV_Dept);
                 nodeChosen(node);
             }));
     connect(grid, &QTableView::doubleClicked, this, GuardedSlot([this] {
@@ -207,7 +205,6 @@ void DeptRecordRegister::buildTree()
         TV_Dept->topLevelItem(0)->setExpanded(true);
     TV_Dept->setCurrentItem(nullptr);
     TV_Dept->clearSelection();
-    platform::keepChoice(TV_Dept);
 }
 
 void DeptRecordRegister::refreshTree()

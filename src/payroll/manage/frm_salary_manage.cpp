@@ -3,7 +3,6 @@
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/box_looks.h"
 #include "platform/widgets/column_fit.h"
-#include "platform/widgets/kept_choice.h"
 #include "platform/widgets/list_grid_lines.h"
 
 #include "core/datamodule/dm_hrms.h"
@@ -210,7 +209,6 @@ void TFrmSalaryManage::FormShow()
         const QSignalBlocker block(SpinEditYear);
         SpinEditYear->setValue(platform::Clock::today().year());
     }
-    platform::keepChoice(SpinEditYear);
     SBtnViewSalary->setEnabled(false);
     if (FillDeptTree(TViewMain, DeptCodes)) {
         if (TViewMain->topLevelItemCount() == 0) {
@@ -224,7 +222,6 @@ void TFrmSalaryManage::FormShow()
     showEmptySelector(CbBoxSuitList, QStringLiteral("工资套帐"));
     if (TViewMain->topLevelItemCount() > 0)
         TViewMain->setCurrentItem(TViewMain->topLevelItem(0));
-    platform::keepChoice(TViewMain);
     setToolButtonsEnabled(false);
     if (DMhrms)
         setGridLines(DMhrms->GetIniFlag(CurrentUser, QStringLiteral("SalaryGrid")));
@@ -296,7 +293,6 @@ void TFrmSalaryManage::TViewMainClick(QTreeWidgetItem *node)
         return;
     // The department's months are read before anything of the one shown
     // changes: a read that fails leaves its rows, commands and choice.
-    const platform::ChoiceRead choice(TViewMain);
     const QString deptCode = TDMhrms::TreeNodeCode(DeptCodes, node);
     LoadSalaryMonths(deptCode, SpinEditYear->text());
     LoadMonthSuits(SelectedMonthText(), deptCode);
@@ -310,14 +306,12 @@ void TFrmSalaryManage::TViewMainClick(QTreeWidgetItem *node)
 
 void TFrmSalaryManage::SpinEditYearChange()
 {
-    const platform::ChoiceRead choice(SpinEditYear);
     LoadSalaryMonths(LabelDeptNo->text(), SpinEditYear->text());
     LoadMonthSuits(SelectedMonthText(), LabelDeptNo->text());
 }
 
 void TFrmSalaryManage::CoBoxMonthChange()
 {
-    const platform::ChoiceRead choice(CoBoxMonth);
     LoadMonthSuits(SelectedMonthText(), LabelDeptNo->text());
 }
 
@@ -361,7 +355,6 @@ bool TFrmSalaryManage::LoadMonthSuits(const QString &month, const QString &deptC
     }
     BatchNoList.clear();
     // The month chosen is the one whose sets are listed.
-    platform::keepChoice(CoBoxMonth);
     if (entries.isEmpty()) {
         showEmptySelector(CbBoxSuitList, QStringLiteral("未建任何工资"));
         TBtn_SalaryBillPrint->setEnabled(false);

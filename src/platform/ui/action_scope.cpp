@@ -3,6 +3,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/event_delivery.h"
+#include "platform/widgets/shown_choices.h"
 
 #include <QThread>
 
@@ -28,7 +29,12 @@ ActionScope::ActionScope()
     current = this;
 }
 
-ActionScope::~ActionScope() { current = m_outer; }
+ActionScope::~ActionScope()
+{
+    current = m_outer;
+    if (!m_part)
+        settleChoicesAfterAction(m_loopLevel, m_ownLoss.lost);
+}
 
 ActionScope *ActionScope::innermost() { return current; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/action_scope.h"
 #include "platform/ui/application.h"
+#include "platform/widgets/shown_choices.h"
 
 #include <QScopeGuard>
 
@@ -22,6 +23,7 @@ bool CountingApplication::notify(QObject *receiver, QEvent *event)
     // that sent the event (a window's show would be left half done).
     ++deliveries;
     const auto delivered = qScopeGuard([] { --deliveries; });
+    noteChoicesBeforeInput(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const ActionEnded &) {

@@ -1,0 +1,195 @@
+// A choice whose read finds the server gone: once the box is answered and
+// the user's press or key is done, the selector stands again on the choice
+// the window shows, marked and highlighted; with the server back the same
+// gesture moves it.
+#include "platform/db/engine_failure.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
+#include "support/scripted_dialogs.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+using testing_support::ScriptedDialogs;
+
+namespace {
+
+void pressAndRelease(QWidget *widget, const QPoint &at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+void pressKey(QWidget *widget, Qt::Key key)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+// A window whose every selector reads for its choice: a department tree
+// read as its current row changes, a list of months read when a row is
+// clicked, a combo box, a spin box and tabs.
+struct ReadingWindow {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QTreeWidget *tree = new QTreeWidget(window.get());
+    QTreeWidget *months = new QTreeWidget(window.get());
+    QComboBox *combo = new QComboBox(window.get());
+    QSpinBox *year = new QSpinBox(window.get());
+    QTabWidget *tabs = new QTabWidget(window.get());
+    bool serverGone = false;
+    QStringList reads;
+
+    ReadingWindow()
+    {
+        auto *layout = new QVBoxLayout(window.get());
+        for (QTreeWidget *list : {tree, months}) {
+            list->setHeaderHidden(true);
+            layout->addWidget(list);
+        }
+        for (const char *dept : {"销售部", "生产部", "财务部"})
+            new QTreeWidgetItem(tree, {QString::fromUtf8(dept)});
+        for (const char *month : {"01", "02", "03"})
+            new QTreeWidgetItem(months, {QString::fromUtf8(month)});
+        combo->addItems({QStringLiteral("工资"), QStringLiteral("奖金"), QStringLiteral("补贴")});
+        year->setRange(2000, 2100);
+        year->setValue(2026);
+        for (const char *page : {"列表", "图表", "汇总"})
+            tabs->addTab(new QWidget, QString::fromUtf8(page));
+        for (QWidget *w : std::initializer_list<QWidget *>{combo, year, tabs})
+            layout->addWidget(w);
+        QObject::connect(tree, &QTreeWidget::currentItemChanged, window.get(),
+                         GuardedSlot([this](QTreeWidgetItem *node) { read(node ? node->text(0) : QString()); }));
+        QObject::connect(months, &QTreeWidget::itemClicked, window.get(),
+                         GuardedSlot([this](QTreeWidgetItem *row) { read(row->text(0)); }));
+        QObject::connect(combo, &QComboBox::activated, window.get(), GuardedSlot([this] { read(combo->currentText()); }));
+        QObject::connect(year, &QSpinBox::valueChanged, window.get(),
+                         GuardedSlot([this](int value) { read(QString::number(value)); }));
+        QObject::connect(tabs, &QTabWidget::currentChanged, window.get(),
+                         GuardedSlot([this](int page) { read(tabs->tabText(page)); }));
+        window->resize(400, 600);
+        window->show();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        months->setCurrentItem(months->topLevelItem(0));
+        RunGuarded([] {}); // the window as shown is what its reads found
+        reads.clear();
+    }
+
+    // The window's rule: a failed read says so in a box of its own.
+    void read(const QString &choice)
+    {
+        try {
+            if (serverGone)
+                throw platform::connectionLostError(QStringLiteral("SELECT * FROM sthrDept WHERE sDept = :d"));
+            reads << choice;
+        } catch (const platform::DbError &) {
+            platform::notice(QStringLiteral("提示"), QStringLiteral("访问数据库出现错误！"));
+        }
+    }
+};
+
+QString marked(const QTreeWidget *tree)
+{
+    QStringList selected;
+    for (const QTreeWidgetItem *item : tree->selectedItems())
+        selected << item->text(0);
+    return (tree->currentItem() ? tree->currentItem()->text(0) : QString()) + u'/' + selected.join(u',');
+}
+
+struct Gesture {
+    const char *name;
+    std::function<void(ReadingWindow &)> make;
+    std::function<QString(const ReadingWindow &)> mark;
+    QString before;
+    QString after;
+};
+
+void PrintTo(const Gesture &gesture, std::ostream *out) { *out << gesture.name; }
+
+class ShownChoicesTest : public ::testing::TestWithParam<Gesture> {};
+
+TEST_P(ShownChoicesTest, AChoiceWhoseReadLostTheServerGoesBackOnceTheGestureIsDone)
+{
+    const Gesture &gesture = GetParam();
+    ReadingWindow w;
+    ASSERT_EQ(gesture.mark(w).toStdString(), gesture.before.toStdString());
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(platform::Ok);
+    w.serverGone = true;
+    gesture.make(w);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(gesture.mark(w).toStdString(), gesture.before.toStdString());
+    EXPECT_TRUE(w.reads.isEmpty());
+
+    w.serverGone = false;
+    gesture.make(w);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gesture.mark(w).toStdString(), gesture.after.toStdString());
+    EXPECT_EQ(w.reads.value(0).toStdString(), gesture.after.section(u'/', 0, 0).toStdString());
+    EXPECT_EQ(dialogs.seen().size(), 1u);
+}
+
+QPoint rowCentre(const QTreeWidget *tree, int row)
+{
+    return tree->visualItemRect(tree->topLevelItem(row)).center();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySelector, ShownChoicesTest,
+    ::testing::Values(
+        Gesture{"TreeRowPressed",
+                [](ReadingWindow &w) { pressAndRelease(w.tree->viewport(), rowCentre(w.tree, 2)); },
+                [](const ReadingWindow &w) { return marked(w.tree); }, QStringLiteral("销售部/销售部"),
+                QStringLiteral("财务部/财务部")},
+        Gesture{"TreeRowByKey", [](ReadingWindow &w) { pressKey(w.tree, Qt::Key_Down); },
+                [](const ReadingWindow &w) { return marked(w.tree); }, QStringLiteral("销售部/销售部"),
+                QStringLiteral("生产部/生产部")},
+        Gesture{"ListRowClicked",
+                [](ReadingWindow &w) { pressAndRelease(w.months->viewport(), rowCentre(w.months, 1)); },
+                [](const ReadingWindow &w) { return marked(w.months); }, QStringLiteral("01/01"),
+                QStringLiteral("02/02")},
+        Gesture{"ComboBoxByKey", [](ReadingWindow &w) { pressKey(w.combo, Qt::Key_Down); },
+                [](const ReadingWindow &w) { return w.combo->currentText(); }, QStringLiteral("工资"),
+                QStringLiteral("奖金")},
+        Gesture{"SpinBoxByKey", [](ReadingWindow &w) { pressKey(w.year, Qt::Key_Up); },
+                [](const ReadingWindow &w) { return QString::number(w.year->value()); }, QStringLiteral("2026"),
+                QStringLiteral("2027")},
+        Gesture{"TabPressed",
+                [](ReadingWindow &w) { pressAndRelease(w.tabs->tabBar(), w.tabs->tabBar()->tabRect(1).center()); },
+                [](const ReadingWindow &w) { return w.tabs->tabText(w.tabs->currentIndex()); },
+                QStringLiteral("列表"), QStringLiteral("图表")}),
+    [](const ::testing::TestParamInfo<Gesture> &info) { return std::string(info.param.name); });
+
+// A choice made by the window itself in an action that read well is the one
+// a later failed read goes back to.
+TEST(ShownChoices, AChoiceTheWindowMadeInAnActionThatReadWellIsTheOneKept)
+{
+    ReadingWindow w;
+    RunGuarded([&] {
+        const QSignalBlocker quiet(w.year);
+        w.year->setValue(2030);
+    });
+    ScriptedDialogs dialogs;
+    dialogs.answer(platform::Ok);
+    w.serverGone = true;
+    pressKey(w.year, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.year->value(), 2030);
+}
+
+} // namespace
