@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("窗口显示的内容变了：窗口标题")},
         PlantedFault{"MarksAnotherRowOnceTheActionEnded",
                      [](QWidget &window, QListWidget &list, platform::Database &db) {
-                         QTimer::singleShot(0, &window, [&list] { list.setCurrentRow(1); });
+                         QTimer::singleShot(0, &window, [&window, &list] {
+                             QTimer::singleShot(0, &window, [&list] { list.setCurrentRow(1); });
+                         });
                          readDepartments(db);
                      },
                      QStringLiteral("选择没有回到窗口显示的内容：LV_Rows")}),

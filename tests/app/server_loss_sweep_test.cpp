@@ -203,7 +203,12 @@ protected:
         ServerLossSweep sweep(dm().ADOConnectionHrms, LeftOut);
         QStringList writes;
         ServerLossSweep::Window window;
-        window.open = open;
+        // Opened by a user's action, as from the main window's tree.
+        window.open = [&open] {
+            QWidget *opened = nullptr;
+            RunGuarded([&] { opened = open(); });
+            return opened;
+        };
         window.stopServer = [&] {
             stored = everythingStored();
             ASSERT_TRUE(server->stop());

@@ -56,7 +56,6 @@ void addMenuEntries(QMenu *menu, const QString &path, QList<QPair<QString, QActi
 
 void pressKey(QWidget *widget, Qt::Key key)
 {
-    widget->setFocus();
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, key, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &event);
@@ -183,7 +182,12 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
             continue;
         actions.insert(action);
         QPointer<QAction> entry(action);
-        offer(name, [entry] {
+        // The user's hand reaches the window first (a press on its menu bar
+        // or toolbar, a shortcut's key); the entry is then taken.
+        QPointer<QWidget> owner(window);
+        offer(name, [entry, owner] {
+            if (owner)
+                pressKey(owner, Qt::Key_Shift);
             if (entry && entry->isEnabled())
                 entry->trigger();
         });
@@ -203,7 +207,7 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
                 controlName(button) + QStringLiteral(" 勾选"),
                 [tick] {
                     if (tick && tick->isEnabled() && tick->isVisible())
-                        tick->click();
+                        pressAndRelease(tick, tick->rect().center());
                 },
                 button);
             continue;
@@ -214,7 +218,7 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
         const QString text = cleanText(button->text());
         offer(text.isEmpty() ? controlName(button) : text + QStringLiteral(" (") + controlName(button) + u')', [pressed] {
             if (pressed && pressed->isEnabled() && pressed->isVisible())
-                pressed->click();
+                pressAndRelease(pressed, pressed->rect().center());
         });
     }
 

@@ -24,6 +24,7 @@ namespace {
 struct Choice {
     QPointer<QWidget> selector;
     int value = 0; // a spin box's value, a combo box's or a tab's index
+    QString text;  // what an editable combo box shows, typed or chosen
     QPersistentModelIndex current;
     bool hadCurrent = false;
     QItemSelection selection;
@@ -98,6 +99,7 @@ Choice choiceOf(QWidget *selector)
         choice.value = spin->value();
     } else if (auto *combo = qobject_cast<QComboBox *>(selector)) {
         choice.value = combo->currentIndex();
+        choice.text = combo->currentText();
     } else if (auto *tabs = qobject_cast<QTabWidget *>(selector)) {
         choice.value = tabs->currentIndex();
     } else if (auto *bar = qobject_cast<QTabBar *>(selector)) {
@@ -146,15 +148,20 @@ void putBack(const Choice &kept)
     }
     const QSignalBlocker quiet(selector);
     if (auto *spin = qobject_cast<QSpinBox *>(selector)) {
-        spin->setValue(kept.value);
+        if (spin->value() != kept.value)
+            spin->setValue(kept.value);
     } else if (auto *combo = qobject_cast<QComboBox *>(selector)) {
-        if (kept.value < combo->count())
+        // Choosing the index again would also put its item's text over what
+        // was typed into an editable one.
+        if (combo->currentIndex() != kept.value && kept.value < combo->count())
             combo->setCurrentIndex(kept.value);
+        if (combo->isEditable() && combo->currentText() != kept.text)
+            combo->setEditText(kept.text);
     } else if (auto *tabs = qobject_cast<QTabWidget *>(selector)) {
-        if (kept.value < tabs->count())
+        if (tabs->currentIndex() != kept.value && kept.value < tabs->count())
             tabs->setCurrentIndex(kept.value);
     } else if (auto *bar = qobject_cast<QTabBar *>(selector)) {
-        if (kept.value < bar->count())
+        if (bar->currentIndex() != kept.value && kept.value < bar->count())
             bar->setCurrentIndex(kept.value);
     }
 }

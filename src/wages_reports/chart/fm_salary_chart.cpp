@@ -142,20 +142,25 @@ void TFmSalaryChart::TBtn_RushClick()
         return;
     }
     const platform::BusyCursor busy;
-    ChartYear = SpinEditYear->text();
-    ChartDeptNo = TDMhrms::TreeNodeCode(DeptCodes, node);
-    ChartTitle = salary_chart::chartTitle(node->text(0), ChartYear);
-    BuildChart(ChartTitle, ChartDeptNo, ChartYear);
+    const QString year = SpinEditYear->text();
+    const QString deptNo = TDMhrms::TreeNodeCode(DeptCodes, node);
+    const QString title = salary_chart::chartTitle(node->text(0), year);
+    BuildChart(title, deptNo, year);
+    // The chart shown is the one read: a read that failed leaves its title
+    // and what its prints and refreshes are of.
+    ChartYear = year;
+    ChartDeptNo = deptNo;
+    ChartTitle = title;
 }
 
 void TFmSalaryChart::BuildChart(const QString &Title, const QString &DeptNo, const QString &Year)
 {
     const platform::BusyCursor busy;
+    const auto closeData = qScopeGuard([] { DMhrms->AQMaster.close(); });
+    DMhrms->OpenDeptYearSalary(DeptNo, Year);
     // Before a department is chosen there is no title: the caption stays.
     if (!Title.isEmpty())
         setWindowTitle(Title);
-    const auto closeData = qScopeGuard([] { DMhrms->AQMaster.close(); });
-    DMhrms->OpenDeptYearSalary(DeptNo, Year);
     if (MonthSeriesChart *chart = activeChart())
         chart->draw(Title, salary_chart::readMonthSeries(DMhrms->AQMaster), CheckBox1->isChecked());
 }
