@@ -1,6 +1,7 @@
 #include "support/server_loss_sweep.h"
 
 #include "support/going_on.h"
+#include "support/user_clicks.h"
 #include "support/window_content.h"
 
 #include "platform/db/database.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -54,29 +54,12 @@ void addMenuEntries(QMenu *menu, const QString &path, QList<QPair<QString, QActi
     }
 }
 
-// As a user's hand does it: the press and the release, each delivered as the
-// window system delivers it (through the application object).
-void pressAndRelease(QWidget *widget, const QPoint &at)
-{
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &event);
-    }
-}
-
 void pressKey(QWidget *widget, Qt::Key key)
 {
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, key, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &event);
     }
-}
-
-void clickAt(QAbstractItemView *view, const QModelIndex &index)
-{
-    view->scrollTo(index);
-    pressAndRelease(view->viewport(), view->visualRect(index).center());
 }
 
 bool opensOnlyAMenu(const QAbstractButton *button)

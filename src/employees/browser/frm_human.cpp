@@ -506,12 +506,12 @@ void TFrmHuman::tvDeptChange(QTreeWidgetItem *node)
     if (!node)
         return;
     platform::BusyCursor busy;
-    ListStatus = ChosenStatus;
-    SearchShown = false;
-    PageEnd = PageSize;
     const bool all = node->data(0, AllEmployeesRole).toBool();
     const QString code = all ? QString() : TDMhrms::TreeNodeCode(DeptCodes, node);
-    FillEmployeeList(code, lvEmply, ListStatus);
+    if (!showEmployeeList(platform::SqlStatement(code), lvEmply, ChosenStatus, PageSize))
+        return;
+    ListStatus = ChosenStatus;
+    SearchShown = false;
     if (all) {
         setPanel(5, QString());
     } else {
@@ -520,7 +520,7 @@ void TFrmHuman::tvDeptChange(QTreeWidgetItem *node)
     }
 }
 
-void TFrmHuman::fillForSelectedNode()
+void TFrmHuman::fillForSelectedNode(int pageEnd)
 {
     QTreeWidgetItem *node = selectedNode();
     if (!node) {
@@ -529,7 +529,16 @@ void TFrmHuman::fillForSelectedNode()
         return;
     }
     const bool all = node->data(0, AllEmployeesRole).toBool();
-    FillEmployeeList(all ? QString() : TDMhrms::TreeNodeCode(DeptCodes, node), lvEmply, ListStatus);
+    const QString code = all ? QString() : TDMhrms::TreeNodeCode(DeptCodes, node);
+    showEmployeeList(platform::SqlStatement(code), lvEmply, ListStatus, pageEnd);
+}
+
+void TFrmHuman::showSearchResult(const platform::SqlStatement &sql)
+{
+    if (!showEmployeeList(sql, lvEmply, 1, PageEnd))
+        return;
+    ListStatus = 1;
+    SearchShown = true;
 }
 
 void TFrmHuman::fillRows(QTreeWidget *list, const employee_page::Rows &rows, bool)
@@ -560,15 +569,26 @@ void TFrmHuman::fillRows(QTreeWidget *list, const employee_page::Rows &rows, boo
 
 void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeWidget *list, int mode)
 {
+    showEmployeeList(deptOrSql, list, mode, PageEnd);
+}
+
+bool TFrmHuman::showEmployeeList(const platform::SqlStatement &deptOrSql, QTreeWidget *list, int mode, int pageEnd)
+{
     const QTreeWidgetItem *current = list->currentItem();
     const int rememberedId = current ? current->data(0, Qt::UserRole).toInt() : -1;
 
+    // What the list is about to show: the window takes it over only once the
+    // rows are read, so that a failed read leaves the rows, their statements
+    // and their counts together.
+    platform::SqlStatement fullListSql = FullListSql;
+    platform::SqlStatement listSql = ListSql;
+    QList<std::pair<int, QString>> panels;
     employee_page::Rows rows;
     bool paged = false;
     int returned = 0;
     if (mode == 0 || (mode >= 2 && mode <= 5)) {
         const employee_page::Selection selection{mode, deptOrSql.text()};
-        FullListSql = employee_page::fullListSql(selection).trimmed();
+        fullListSql = employee_page::fullListSql(selection).trimmed();
         // The page's count comes with the one shown: with a department
         // chosen it is the very same selection.
         std::optional<int> selectionCount;
@@ -579,57 +599,62 @@ void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
                 count = counts.listed;
                 selectionCount = counts.rows;
             } else {
-                count = employee_page::countOf(*DMhrms, FullListSql);
+                count = employee_page::countOf(*DMhrms, fullListSql);
                 selectionCount = count;
             }
             const QTreeWidgetItem *node = selectedNode();
-            setPanel(2, (node ? node->text(0) : QString()) + QStringLiteral("人数"));
-            setPanel(3, peopleText(count));
+            panels.append({2, (node ? node->text(0) : QString()) + QStringLiteral("人数")});
+            panels.append({3, peopleText(count)});
         } catch (const platform::DbError &) {
         }
-        ListSql = employee_page::listSql(selection, PageEnd).trimmed();
+        listSql = employee_page::listSql(selection, pageEnd).trimmed();
         employee_page::Page page;
         try {
-            page = employee_page::readPage(*DMhrms, selection, PageSize, PageEnd, selectionCount);
+            page = employee_page::readPage(*DMhrms, selection, PageSize, pageEnd, selectionCount);
         } catch (const platform::DbError &) {
             platform::databaseErrorBox(DbMessages::AccessError);
-            return;
+            return false;
         }
         rows = page.rows;
         returned = page.plan.returned;
         paged = true;
-        setPanel(1, pageRangeText(page.plan));
+        panels.append({1, pageRangeText(page.plan)});
     } else {
         if (mode == 1) {
-            ListSql = deptOrSql.trimmed();
-            FullListSql = ListSql;
+            listSql = deptOrSql.trimmed();
+            fullListSql = listSql;
         }
         try {
-            rows = employee_page::readAll(*DMhrms, ListSql);
+            rows = employee_page::readAll(*DMhrms, listSql);
         } catch (const platform::DbError &) {
             platform::databaseErrorBox(DbMessages::AccessError);
-            return;
+            return false;
         }
         returned = int(rows.values.size());
         paged = mode == -1 && ListStatus != 1;
         std::optional<employee_page::PagePlan> plan;
         if (paged) {
-            plan = employee_page::planPage(returned, PageSize, PageEnd);
+            plan = employee_page::planPage(returned, PageSize, pageEnd);
             rows.values.erase(rows.values.begin(), rows.values.begin() + plan->firstRow());
             rows.values.resize(size_t(plan->shown));
         }
         if (mode == 1)
-            setPanel(2, QStringLiteral("查询结果"));
+            panels.append({2, QStringLiteral("查询结果")});
         // Read again after the record editor: the counts follow what it saved.
         if (mode == 1 || mode == -1) {
-            setPanel(1, plan ? pageRangeText(*plan) : peopleText(returned));
+            panels.append({1, plan ? pageRangeText(*plan) : peopleText(returned)});
             try {
-                setPanel(3, peopleText(plan ? employee_page::countOf(*DMhrms, FullListSql) : returned));
+                panels.append({3, peopleText(plan ? employee_page::countOf(*DMhrms, fullListSql) : returned)});
             } catch (const platform::DbError &) {
             }
         }
     }
 
+    FullListSql = fullListSql;
+    ListSql = listSql;
+    PageEnd = pageEnd;
+    for (const auto &[panel, text] : panels)
+        setPanel(panel, text);
     list->setUpdatesEnabled(false);
     list->clear();
     if (paged) {
@@ -646,6 +671,7 @@ void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
             list->setCurrentItem(list->topLevelItem(i));
             break;
         }
+    return true;
 }
 
 void TFrmHuman::ApplyListColumns(QTreeWidget *list)
@@ -727,10 +753,8 @@ void TFrmHuman::tbRefreshClick()
         return;
     }
     if (ListStatus == 1) {
-        if (!FullListSql.isEmpty()) {
-            FillEmployeeList(FullListSql, lvEmply, 1);
-            SearchShown = true;
-        }
+        if (!FullListSql.isEmpty())
+            showSearchResult(FullListSql);
         return;
     }
     const int index = node ? TDMhrms::TreeAbsoluteIndex(node) : 0;
@@ -755,8 +779,7 @@ void TFrmHuman::Tbtn_NexViewClick()
         return;
     }
     TB_PrivView->setEnabled(true);
-    PageEnd += PageSize;
-    fillForSelectedNode();
+    fillForSelectedNode(PageEnd + PageSize);
 }
 
 void TFrmHuman::TB_PrivViewClick()
@@ -766,11 +789,10 @@ void TFrmHuman::TB_PrivViewClick()
         Tbtn_NexView->setEnabled(false);
         return;
     }
-    Tbtn_NexView->setEnabled(true);
     if (PageEnd > PageSize) {
-        PageEnd -= PageSize;
-        fillForSelectedNode();
+        fillForSelectedNode(PageEnd - PageSize);
     } else {
+        Tbtn_NexView->setEnabled(true);
         TB_PrivView->setEnabled(false);
     }
 }
@@ -782,9 +804,7 @@ void TFrmHuman::SBtn_SearchEmClick()
         platform::notice(QStringLiteral("提示"), QStringLiteral("请在查询框中录入姓名或编号！"));
         return;
     }
-    ListStatus = 1;
-    FillEmployeeList(employee_page::quickSearchSql(typed, ChB_SearchEmLike->isChecked()), lvEmply, 1);
-    SearchShown = true;
+    showSearchResult(employee_page::quickSearchSql(typed, ChB_SearchEmLike->isChecked()));
 }
 
 void TFrmHuman::SingleSearchClick()
@@ -792,9 +812,7 @@ void TFrmHuman::SingleSearchClick()
     platform::SqlStatement result;
     if (!RunSingleSearch(this, result))
         return;
-    ListStatus = 1;
-    FillEmployeeList(result.trimmed(), lvEmply, 1);
-    SearchShown = true;
+    showSearchResult(result.trimmed());
 }
 
 void TFrmHuman::GeneralQueryClick()
@@ -802,9 +820,7 @@ void TFrmHuman::GeneralQueryClick()
     platform::SqlStatement result;
     if (!RunGeneralQuery(this, result))
         return;
-    ListStatus = 1;
-    FillEmployeeList(result, lvEmply, 1);
-    SearchShown = true;
+    showSearchResult(result);
 }
 
 void TFrmHuman::LV_RightClick(QTreeWidgetItem *item)

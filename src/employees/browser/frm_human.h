@@ -170,7 +170,14 @@ private:
     void reloadLayout();
     void fillRows(QTreeWidget *list, const employee_page::Rows &rows, bool atTop);
     QTreeWidgetItem *selectedNode() const;
-    void fillForSelectedNode();
+    // FillEmployeeList at that page end: the list's statements, page end and
+    // status panels change only once its rows are read. False when the read
+    // failed (told).
+    bool showEmployeeList(const platform::SqlStatement &deptOrSql, QTreeWidget *list, int mode, int pageEnd);
+    // The selected node's list at that page end.
+    void fillForSelectedNode(int pageEnd);
+    // The statement's rows as the list (mode 1), then a search shown.
+    void showSearchResult(const platform::SqlStatement &sql);
     void setPanel(int panel, const QString &text);
     void buildCommands(class QToolBar *toolbar, class QHBoxLayout *bar);
     QString selectedNodeCode() const; // "00" for "全体员工"

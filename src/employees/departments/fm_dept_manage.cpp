@@ -75,6 +75,14 @@ QLabel *caption(const QString &text, QWidget *parent)
 
 } // namespace
 
+// What the panel shows of a department: the counts, then its row (none when
+// the department has no row).
+struct TFmDeptManage::PanelRead {
+    int employees = 0;
+    QString statusText;
+    std::optional<employees::DeptDetail> detail;
+};
+
 TFmDeptManage::TFmDeptManage(QWidget *parent)
     : QWidget(parent, Qt::Window),
       m_store(DMhrms->ADOConnectionHrms, [](int type) { return DMhrms->NextSerialNo(type); })
@@ -320,40 +328,89 @@ void TFmDeptManage::TV_leftClick()
     if (!node)
         return;
     platform::BusyCursor busy;
-    ShowDeptDetail(TDMhrms::TreeNodeCode(DeptCodes, node));
-    LoadDeptChanges(LV_Main, Edt_sNo->text().trimmed());
-}
-
-void TFmDeptManage::ShowDeptDetail(const QString &code)
-{
-    std::optional<employees::DeptDetail> detail;
+    const QString code = TDMhrms::TreeNodeCode(DeptCodes, node);
+    PanelRead read;
+    QList<employees::DeptChange> changes;
     try {
-        Edt_EmCount->setText(QString::number(m_store.CountEmployees(code, EmployeeCount::NotDeleted)));
-        Lbl_Emstat->setText(QStringLiteral("."));
-        for (EmployeeCount which : {EmployeeCount::OnTheJob, EmployeeCount::OnProbation, EmployeeCount::HasLeft})
-            Lbl_Emstat->setText(Lbl_Emstat->text() +
-                                employees::EmployeeCountText(which, m_store.CountEmployees(code, which)));
-        detail = m_store.FindDept(code);
+        read = readPanel(code);
+        // The number the panel is about to show (a department without a row
+        // leaves the number shown).
+        changes = m_store.ChangesOf(read.detail ? employees::ShownNumber(*read.detail).trimmed()
+                                                : Edt_sNo->text().trimmed());
     } catch (const platform::DbError &) {
         errorBox(DeptMessages::ReadFailed);
         return;
     }
-    if (!detail)
+    showPanel(code, read);
+    fillChangeList(LV_Main, changes);
+}
+
+TFmDeptManage::PanelRead TFmDeptManage::readPanel(const QString &code)
+{
+    PanelRead read;
+    read.employees = m_store.CountEmployees(code, EmployeeCount::NotDeleted);
+    read.statusText = QStringLiteral(".");
+    for (EmployeeCount which : {EmployeeCount::OnTheJob, EmployeeCount::OnProbation, EmployeeCount::HasLeft})
+        read.statusText += employees::EmployeeCountText(which, m_store.CountEmployees(code, which));
+    read.detail = m_store.FindDept(code);
+    return read;
+}
+
+void TFmDeptManage::ShowDeptDetail(const QString &code)
+{
+    PanelRead read;
+    try {
+        read = readPanel(code);
+    } catch (const platform::DbError &) {
+        errorBox(DeptMessages::ReadFailed);
         return;
-    Edt_sNo->setText(employees::ShownNumber(*detail));
-    Edt_sDept->setText(detail->name);
-    CbB_sMoneySource->setEditText(detail->moneySource);
-    Edt_sMgr->setText(detail->manager);
-    CbB_sMgerTitle->setEditText(detail->managerTitle);
-    MemoMain->setPlainText(detail->memo);
-    showDate(DTP_sDateBuid, detail->founded);
-    showDate(DTP_sDateabort, detail->dissolved);
-    showDate(DPT_sDateMgr, detail->managerSince);
-    ChkB_iConFirmEC->setChecked(detail->limitEnforced);
-    Edt_iDeptEmCount->setEnabled(detail->limitEnforced);
-    Edt_iDeptEmCount->setText(QString::number(detail->headcountLimit));
-    ShownDeptId = detail->deptId;
-    ShownDeptVersion = detail->version;
+    }
+    showPanel(code, read);
+}
+
+void TFmDeptManage::showPanel(const QString &code, const PanelRead &read)
+{
+    Edt_EmCount->setText(QString::number(read.employees));
+    Lbl_Emstat->setText(read.statusText);
+    if (!read.detail)
+        return;
+    const employees::DeptDetail &detail = *read.detail;
+    Edt_sNo->setText(employees::ShownNumber(detail));
+    Edt_sDept->setText(detail.name);
+    CbB_sMoneySource->setEditText(detail.moneySource);
+    Edt_sMgr->setText(detail.manager);
+    CbB_sMgerTitle->setEditText(detail.managerTitle);
+    MemoMain->setPlainText(detail.memo);
+    showDate(DTP_sDateBuid, detail.founded);
+    showDate(DTP_sDateabort, detail.dissolved);
+    showDate(DPT_sDateMgr, detail.managerSince);
+    ChkB_iConFirmEC->setChecked(detail.limitEnforced);
+    Edt_iDeptEmCount->setEnabled(detail.limitEnforced);
+    Edt_iDeptEmCount->setText(QString::number(detail.headcountLimit));
+    ShownDeptId = detail.deptId;
+    ShownDeptVersion = detail.version;
+    ShownDeptCode = code;
+}
+
+void TFmDeptManage::clearPanel()
+{
+    for (QLineEdit *edit : {Edt_sNo, Edt_sDept, Edt_EmCount, Edt_sMgr, Edt_iDeptEmCount})
+        edit->clear();
+    Lbl_Emstat->clear();
+    for (QComboBox *combo : {CbB_sMoneySource, CbB_sMgerTitle}) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    }
+    MemoMain->clear();
+    for (platform::CheckedDateEdit *picker : {DTP_sDateBuid, DTP_sDateabort, DPT_sDateMgr})
+        picker->setChecked(false);
+    ChkB_iConFirmEC->setChecked(false);
+    Edt_iDeptEmCount->setEnabled(false);
+    ShownDeptId = 0;
+    ShownDeptVersion = {};
+    ShownDeptCode.clear();
+    LV_Main->clear();
+    Memo_Bottom->clear();
 }
 
 void TFmDeptManage::TBtn_SaveDeptClick()
@@ -473,9 +530,10 @@ bool TFmDeptManage::InsertChildDept(const QString &name, const QString &parentCo
 
 void TFmDeptManage::TBtn_DeleteDeptClick()
 {
-    QTreeWidgetItem *node = selectedNode();
-    const QString code = TDMhrms::TreeNodeCode(DeptCodes, node);
-    if (!node || code.isEmpty()) {
+    // The department the panel shows: a tree mark that moved without the
+    // panel's read (a click that lost the server) names another one.
+    const QString code = ShownDeptCode;
+    if (code.isEmpty()) {
         platform::notice(DeptMessages::RemindCaption, DeptMessages::NoDeptSelected);
         return;
     }
@@ -491,7 +549,9 @@ void TFmDeptManage::TBtn_DeleteDeptClick()
                          platform::DialogIcon::Information);
     } else if (platform::ask(DeptMessages::NoticeCaption, DeptMessages::ConfirmDeleteDept,
                              platform::DialogIcon::Question, platform::Yes | platform::No) == platform::Yes) {
-        DeleteDeptSubtree(node);
+        // The rebuilt tree marks no department, so the panel shows none.
+        if (deleteSubtree(code))
+            clearPanel();
     }
     RefreshTree();
 }
@@ -499,21 +559,28 @@ void TFmDeptManage::TBtn_DeleteDeptClick()
 void TFmDeptManage::DeleteDeptSubtree(QTreeWidgetItem *node)
 {
     const QString code = TDMhrms::TreeNodeCode(DeptCodes, node);
-    if (code.isEmpty())
-        return;
+    if (!code.isEmpty())
+        deleteSubtree(code);
+}
+
+bool TFmDeptManage::deleteSubtree(const QString &code)
+{
     try {
         const employees::DeleteDeptResult result = m_store.DeleteSubtree(code);
-        if (result.outcome == employees::DeleteDeptOutcome::StillHasEmployees)
+        if (result.outcome == employees::DeleteDeptOutcome::StillHasEmployees) {
             platform::notice(DeptMessages::NoticeCaption, DeptMessages::DeptStillHasEmployees(result.employees),
                              platform::DialogIcon::Information);
+            return false;
+        }
     } catch (const platform::DbError &) {
         errorBox(DeptMessages::DeleteFailed);
+        return false;
     }
+    return true;
 }
 
 void TFmDeptManage::LoadDeptChanges(QTreeWidget *list, const QString &deptNumber)
 {
-    list->clear();
     QList<employees::DeptChange> changes;
     try {
         changes = m_store.ChangesOf(deptNumber);

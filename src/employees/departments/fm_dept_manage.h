@@ -59,7 +59,10 @@ public:
     void ChkB_iConFirmECClick();
 
     QStringList DeptCodes;
+    // The department the panel shows, set once its read succeeded: 保存 and
+    // 删除部门 act on it, whatever the tree marks.
     int ShownDeptId = 0;
+    QString ShownDeptCode;
     // The shown department's row as read or last saved, for the save's check.
     platform::RowVersion ShownDeptVersion;
     int SortColumn = 0;
@@ -97,6 +100,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct PanelRead;
+    PanelRead readPanel(const QString &code);
+    void showPanel(const QString &code, const PanelRead &read);
+    // The panel and the change list show no department.
+    void clearPanel();
+    // True when the department and its subtree are gone (told otherwise).
+    bool deleteSubtree(const QString &code);
     QWidget *buildDetailPanel();
     QWidget *buildChangePage();
     QTreeWidgetItem *selectedNode() const;

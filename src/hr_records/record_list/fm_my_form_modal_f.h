@@ -129,7 +129,8 @@ public:
     void LoadColumnChoices();
     void ReloadTreeAndColumns();
     void ApplyListColumns();
-    // The row count of the filter, or -1 when its statement failed.
+    // The row count of the filter, or -1 when a read failed: the views, the
+    // counts and the statement printing reopens then stay as they were.
     int FillRecordList(const record_list::Filter &filter, View view);
     void DeleteRecord(int recordId, int secondId = 0);
     QString MainListInfoTip(const QTreeWidgetItem *item) const;
@@ -207,7 +208,12 @@ private:
     // nothing (after telling why) when a choice is missing.
     std::optional<record_list::Filter> currentFilter();
     std::optional<record_list::Filter> searchFilterNow() const;
-    void fillFromFilter(const record_list::Filter &filter, const QString &captionLine);
+    // The filter's first page, then the filter mode and the print caption
+    // follow it; false when the read failed.
+    bool fillFromFilter(FilterMode mode, const record_list::Filter &filter, const QString &captionLine);
+    // FillRecordList at that page end, which changes only once the rows are read.
+    int fillRecords(const record_list::Filter &filter, View view, int pageEnd);
+    void showCount(int total);
     void fillGrid(const record_list::Rows &rows, int shown);
     void fillList(const record_list::Rows &rows, int shown);
     void openQuickView(const platform::SqlStatement &sql);

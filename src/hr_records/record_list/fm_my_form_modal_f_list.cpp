@@ -51,8 +51,7 @@ void TFmMyFormModal_f::TV_LeftClick()
         platform::notice(Hint, QStringLiteral("请先选中导航树！"));
         return;
     }
-    m_filterMode = TreeMode;
-    fillFromFilter(record_list::deptFilter(Config, TDMhrms::TreeNodeCode(DeptCodes, node)),
+    fillFromFilter(TreeMode, record_list::deptFilter(Config, TDMhrms::TreeNodeCode(DeptCodes, node)),
                    record_list::treeCaption(node->text(0), ListTitle));
 }
 
@@ -117,18 +116,20 @@ void TFmMyFormModal_f::LV_LeftClick()
     QTreeWidgetItem *chosen = LV_Left->currentItem();
     if (!chosen || !chosen->isSelected())
         return;
+    const QString entry = chosen->text(1);
+    const bool shown = m_sideListKind == 0 ? fillFromFilter(SideListMode, record_list::topicFilter(Config, entry),
+                                                            record_list::topicCaption(ListTitle, entry))
+                                           : fillFromFilter(SideListMode, record_list::monthFilter(Config, entry),
+                                                            record_list::monthCaption(ListTitle, entry));
+    if (!shown)
+        return;
+    // The entry whose records are listed carries the mark.
     for (int i = 0; i < LV_Left->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = LV_Left->topLevelItem(i);
         const bool on = item == chosen;
         item->setIcon(0, on ? DMhrms->ilCommon.icon(Config.chosenTopicImage) : QIcon());
         item->setData(0, TDMhrms::ImageIndexRole, on ? QVariant(Config.chosenTopicImage) : QVariant());
     }
-    m_filterMode = SideListMode;
-    const QString entry = chosen->text(1);
-    if (m_sideListKind == 0)
-        fillFromFilter(record_list::topicFilter(Config, entry), record_list::topicCaption(ListTitle, entry));
-    else
-        fillFromFilter(record_list::monthFilter(Config, entry), record_list::monthCaption(ListTitle, entry));
 }
 
 std::optional<record_list::Filter> TFmMyFormModal_f::searchFilterNow() const
@@ -139,15 +140,17 @@ std::optional<record_list::Filter> TFmMyFormModal_f::searchFilterNow() const
 
 void TFmMyFormModal_f::SBtn_ListSearchClick()
 {
-    m_filterMode = SearchMode;
-    fillFromFilter(*searchFilterNow(), record_list::searchCaption(CbB_ListTitleTextSet->currentText(), ListTitle));
+    fillFromFilter(SearchMode, *searchFilterNow(),
+                   record_list::searchCaption(CbB_ListTitleTextSet->currentText(), ListTitle));
 }
 
-void TFmMyFormModal_f::fillFromFilter(const record_list::Filter &filter, const QString &captionLine)
+bool TFmMyFormModal_f::fillFromFilter(FilterMode mode, const record_list::Filter &filter, const QString &captionLine)
 {
-    PageEnd = PageSize;
+    if (fillRecords(filter, currentView(), PageSize) < 0)
+        return false;
+    m_filterMode = mode;
     Mm_PrSetCapt->setPlainText(record_list::printCaptionText(captionLine, UserName, platform::Clock::today()));
-    FillRecordList(filter, currentView());
+    return true;
 }
 
 std::optional<record_list::Filter> TFmMyFormModal_f::currentFilter()
@@ -179,10 +182,8 @@ std::optional<record_list::Filter> TFmMyFormModal_f::currentFilter()
 
 void TFmMyFormModal_f::openQuickView(const platform::SqlStatement &sql)
 {
-    ADOQy_Main.close();
-    sql.applyTo(ADOQy_Main);
+    ADOQy_Main.openInstead([&] { sql.applyTo(ADOQy_Main); });
     LastStatement = sql;
-    ADOQy_Main.open();
     refreshQuickView();
 }
 
@@ -195,34 +196,42 @@ void TFmMyFormModal_f::refreshQuickView()
 
 int TFmMyFormModal_f::FillRecordList(const record_list::Filter &filter, View view)
 {
-    ADOQy_Main.close();
-    refreshQuickView();
+    return fillRecords(filter, view, PageEnd);
+}
+
+int TFmMyFormModal_f::fillRecords(const record_list::Filter &filter, View view, int pageEnd)
+{
+    if (view == QuickView) {
+        try {
+            openQuickView(record_list::listSql(Config, filter));
+        } catch (const platform::DbError &) {
+            return -1;
+        }
+        PageEnd = pageEnd;
+        const int total = ADOQy_Main.recordCount();
+        showCount(total);
+        return total;
+    }
+
     int total = 0;
     try {
-        if (view == QuickView) {
-            openQuickView(record_list::listSql(Config, filter));
-            total = ADOQy_Main.recordCount();
-        } else {
-            total = record_list::countRecords(DMhrms->ADOConnectionHrms, Config, filter);
-        }
+        total = record_list::countRecords(DMhrms->ADOConnectionHrms, Config, filter);
     } catch (const platform::DbError &) {
-        ADOQy_Main.close();
-        refreshQuickView();
         return -1;
     }
-    SB_Main.at(1)->clear();
-    SB_Main.at(3)->setText(record_list::countText(total));
-    if (view == QuickView)
-        return total;
-
-    const record_list::PagePlan plan = record_list::planPage(total, PageSize, PageEnd);
+    const record_list::PagePlan plan = record_list::planPage(total, PageSize, pageEnd);
     record_list::Rows rows;
     try {
         rows = record_list::readPageRows(DMhrms->ADOConnectionHrms, Config, filter, plan);
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
-        return total;
+        return -1;
     }
+    // The quick view, not shown, holds no rows of another filter.
+    ADOQy_Main.close();
+    refreshQuickView();
+    PageEnd = pageEnd;
+    showCount(total);
     LastStatement = record_list::firstRowsSql(Config, filter, PageEnd);
     SB_Main.at(2)->setText(record_list::pageRangeText(PageEnd, PageSize, plan.fetched));
     SBtn_PageListNext->setEnabled(plan.fetched >= PageEnd);
@@ -231,6 +240,12 @@ int TFmMyFormModal_f::FillRecordList(const record_list::Filter &filter, View vie
     else
         fillList(rows, plan.shown);
     return total;
+}
+
+void TFmMyFormModal_f::showCount(int total)
+{
+    SB_Main.at(1)->clear();
+    SB_Main.at(3)->setText(record_list::countText(total));
 }
 
 void TFmMyFormModal_f::fillGrid(const record_list::Rows &rows, int shown)
@@ -297,8 +312,7 @@ void TFmMyFormModal_f::SBtn_PageListNextClick()
     const std::optional<record_list::Filter> filter = currentFilter();
     if (!filter)
         return;
-    PageEnd += PageSize;
-    FillRecordList(*filter, currentView());
+    fillRecords(*filter, currentView(), PageEnd + PageSize);
     SBtn_PageListPre->setEnabled(true);
 }
 
@@ -308,8 +322,7 @@ void TFmMyFormModal_f::SBtn_PageListPreClick()
     if (!filter)
         return;
     if (PageEnd > PageSize) {
-        PageEnd -= PageSize;
-        FillRecordList(*filter, currentView());
+        fillRecords(*filter, currentView(), PageEnd - PageSize);
     } else {
         SBtn_PageListPre->setEnabled(false);
         SBtn_PageListNext->setEnabled(true);

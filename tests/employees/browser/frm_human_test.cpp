@@ -348,12 +348,17 @@ TEST_F(BrowserTest, AFailingListKeepsTheOldRowsAndRightsFailuresGiveNoRights)
     addEmployees(1, 3, "0101", 2);
     open();
     choose("财务部");
+    const platform::SqlStatement shown = window->ListSql;
+    const platform::SqlStatement shownWhole = window->FullListSql;
     dialogs.answer(platform::Ok);
     window->FillEmployeeList(platform::SqlStatement("SELECT * FROM sthrNoTable"), window->lvEmply, 1);
     EXPECT_EQ(dialogs.last().text, "访问数据库出现错误！");
     EXPECT_EQ(dialogs.last().caption, "错误");
     EXPECT_EQ(ids(), range(1, 3));
-    EXPECT_EQ(window->ListSql.text(), "SELECT * FROM sthrNoTable");
+    // The statements stay those of the rows shown, for the prints and the next page.
+    EXPECT_EQ(window->ListSql, shown);
+    EXPECT_EQ(window->FullListSql, shownWhole);
+    EXPECT_EQ(panel(2), "财务部人数");
 
     db().execute("DELETE FROM tUserPower");
     db().execute("INSERT INTO tUserPower (uID,uRes,iNew,iEdit,iDelete) VALUES ('系统管理员','0101',1,0,1)");

@@ -3,7 +3,9 @@
 // the server answers again the same buttons work.
 #include "core/datamodule/dm_hrms.h"
 #include "employees/departments/fm_dept_manage.h"
+#include "support/going_on.h"
 #include "support/lost_server.h"
+#include "support/user_clicks.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -29,6 +31,18 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
+    QTreeWidgetItem *node(const QString &text) const
+    {
+        return window->TV_left->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    }
+    // A click on the department's row, its boxes answered, then what it posted.
+    void click(const QString &text)
+    {
+        QTreeWidgetItem *row = node(text);
+        ASSERT_NE(row, nullptr) << text.toStdString();
+        clickItem(window->TV_left, row);
+        settle();
+    }
     QStringList treeTexts() const
     {
         QStringList out;
@@ -65,6 +79,48 @@ TEST_F(DeptWindowServerLoss, SaveAndRefreshNameTheLostServerAndTheTreeKeepsItsRo
     EXPECT_EQ(dialogs.last().text, QStringLiteral("部门机构信息更新成功"));
     window->TBtn_Refresh->click();
     EXPECT_EQ(treeTexts(), (QStringList{"总部", "财务部"}));
+}
+
+// A click that finds the server gone leaves the panel on the department it
+// showed; once the server answers, 保存 and 删除部门 act on that department,
+// whatever the tree marks.
+TEST_F(DeptWindowServerLoss, AfterAFailedClickSaveAndDeleteTakeTheDepartmentThePanelShows)
+{
+    dm().ADOConnectionHrms.executeScript(
+        QStringLiteral("INSERT INTO sthrDept (iDeptID,sDeptNo,sDept,sNo) VALUES (3,'0002','销售部','X01');"
+                       "INSERT INTO sthrDept (iDeptID,sDeptNo,sDept,sNo) VALUES (4,'0003','财务部','F01')"));
+    window->RefreshTree();
+    click("销售部");
+    ASSERT_EQ(window->Edt_sDept->text(), QStringLiteral("销售部"));
+
+    ASSERT_TRUE(server->stop());
+    const size_t before = dialogs.seen().size();
+    dialogs.answer(platform::Ok);
+    click("财务部");
+    EXPECT_EQ(lostServerBoxesFrom(before), QStringList{"访问数据库出现错误！"});
+    EXPECT_EQ(window->Edt_sDept->text(), QStringLiteral("销售部"));
+    EXPECT_EQ(window->Edt_sNo->text(), QStringLiteral("X01"));
+    EXPECT_EQ(window->ShownDeptCode, QStringLiteral("0002"));
+    EXPECT_EQ(window->TV_left->currentItem(), node("销售部"));
+
+    ASSERT_TRUE(server->start());
+    // A mark on another department (as a mark left behind would be) decides nothing.
+    window->TV_left->setCurrentItem(node("财务部"));
+    window->Edt_sMgr->setText(QStringLiteral("王五"));
+    dialogs.answer(platform::Ok);
+    window->BBtn_SaveDept->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("部门机构信息更新成功"));
+    platform::Database &db = dm().ADOConnectionHrms;
+    EXPECT_EQ(rowTexts(db, QStringLiteral("SELECT sDept, sMgr FROM sthrDept WHERE iDeptID IN (3,4) ORDER BY iDeptID")),
+              (QStringList{"销售部|王五", "财务部|"}));
+
+    dialogs.answer(platform::Yes);
+    window->TBtn_DeleteDept->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请确信要删除此部门及下属部门?"));
+    EXPECT_EQ(rowTexts(db, QStringLiteral("SELECT sDept FROM sthrDept ORDER BY sDeptNo")),
+              (QStringList{"总部", "财务科", "财务部"}));
+    EXPECT_EQ(treeTexts(), (QStringList{"总部", "财务科", "财务部"}));
+    EXPECT_TRUE(window->Edt_sDept->text().isEmpty());
 }
 
 } // namespace

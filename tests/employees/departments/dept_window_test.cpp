@@ -341,8 +341,14 @@ TEST_F(DeptWindowTest, DeletingABranch)
     window->TBtn_DeleteDeptClick();
     expectDialog("提醒", "请选择您要删除的部门！");
 
-    // No deletes nothing and still rebuilds the tree.
+    // A department marked in the tree but not shown is not the one deleted.
     window->TV_left->setCurrentItem(node("财务科"));
+    dialogs.answer(platform::Ok);
+    window->TBtn_DeleteDeptClick();
+    expectDialog("提醒", "请选择您要删除的部门！");
+
+    // No deletes nothing and still rebuilds the tree.
+    choose("财务科");
     run("INSERT INTO sthrDept (iDeptID,sDeptNo,sDept) VALUES (9,'0003','仓库')");
     dialogs.answer(platform::No);
     window->TBtn_DeleteDeptClick();
@@ -351,7 +357,7 @@ TEST_F(DeptWindowTest, DeletingABranch)
     EXPECT_EQ(codes().size(), 6);
     EXPECT_TRUE(node("仓库"));
 
-    window->TV_left->setCurrentItem(node("财务科"));
+    choose("财务科");
     dialogs.answer(platform::Yes);
     window->TBtn_DeleteDeptClick();
     EXPECT_EQ(codes(), (QStringList{"0001", "000102", "0002", "0003"}));
@@ -359,12 +365,58 @@ TEST_F(DeptWindowTest, DeletingABranch)
     EXPECT_EQ(count("SELECT Count(*) FROM sthrEmployee"), 2);
 }
 
+// The department just deleted is no longer shown: the rebuilt tree marks
+// none, so the panel and its change list show none, and a save has nothing
+// to write (no word of another user).
+TEST_F(DeptWindowTest, AfterADeleteThePanelShowsNoDepartmentAndSavesNothing)
+{
+    choose("总部");
+    dialogs.answerInput(QStringLiteral("人事部"));
+    window->TBtn_AddDeptClick();
+    run("UPDATE sthrDept SET sNo='R01', sMgr='王五', iConFirmEC=1, iDeptEmCount=4 WHERE sDept='人事部'");
+    addChange(1, "R01", "2025-01-01", "部门成立");
+    choose("人事部");
+    ASSERT_EQ(window->Edt_sDept->text(), QStringLiteral("人事部"));
+    ASSERT_EQ(listed(), QStringList{"部门成立"});
+
+    dialogs.answer(platform::Yes);
+    window->TBtn_DeleteDeptClick();
+    expectDialog("提示", "请确信要删除此部门及下属部门?");
+    EXPECT_FALSE(node("人事部"));
+    EXPECT_TRUE(window->TV_left->selectedItems().isEmpty());
+    EXPECT_EQ(window->ShownDeptId, 0);
+    EXPECT_TRUE(window->ShownDeptCode.isEmpty());
+    for (QLineEdit *shown : {window->Edt_sNo, window->Edt_sDept, window->Edt_EmCount, window->Edt_sMgr,
+                             window->Edt_iDeptEmCount})
+        EXPECT_TRUE(shown->text().isEmpty()) << shown->objectName().toStdString();
+    EXPECT_TRUE(window->Lbl_Emstat->text().isEmpty());
+    EXPECT_FALSE(window->ChkB_iConFirmEC->isChecked());
+    EXPECT_FALSE(window->Edt_iDeptEmCount->isEnabled());
+    EXPECT_TRUE(listed().isEmpty());
+
+    const QStringList rows = testing_support::rowTexts(db(), "SELECT * FROM sthrDept ORDER BY iDeptID");
+    dialogs.answer(platform::Ok);
+    window->BBtn_SaveDept->click();
+    expectDialog("提示:保存失败", "请录入部门编号");
+    window->Edt_sNo->setText("R01");
+    window->Edt_sDept->setText("人事部");
+    dialogs.answer(platform::Ok);
+    window->TBtn_SaveDeptClick();
+    expectDialog("提示", "请先在右面部门机构树中建立或选择部门机构，然后再填写其详细信息");
+    EXPECT_EQ(testing_support::rowTexts(db(), "SELECT * FROM sthrDept ORDER BY iDeptID"), rows);
+
+    // 删除部门 again has no department to delete.
+    dialogs.answer(platform::Ok);
+    window->TBtn_DeleteDeptClick();
+    expectDialog("提醒", "请选择您要删除的部门！");
+}
+
 TEST_F(DeptWindowTest, ABranchThatStillHasEmployeesIsNotDeleted)
 {
     addEmployee(1, "00010101", 3);
     addEmployee(2, "000102", 2);
     addEmployee(3, "0002", 2);
-    window->TV_left->setCurrentItem(node("总部"));
+    choose("总部");
     dialogs.answer(platform::Ok);
     window->TBtn_DeleteDeptClick();
     EXPECT_EQ(dialogs.seen().size(), 1u); // refused before any confirmation

@@ -443,8 +443,9 @@ void WageModuleWindow::refreshFromTree()
     if (!node)
         return;
     platform::BusyCursor busy;
-    ListRecords(DMhrms->TreeNodeCode(DeptCodes, node), dateText(DTP_BeginDate->date()),
-                dateText(DTP_EndDate->date()), 0);
+    if (ListRecords(DMhrms->TreeNodeCode(DeptCodes, node), dateText(DTP_BeginDate->date()),
+                    dateText(DTP_EndDate->date()), 0))
+        m_listedDept = node->text(0);
 }
 
 void WageModuleWindow::TBtn_RushClick() { refreshFromTree(); }
@@ -503,20 +504,18 @@ void WageModuleWindow::DeleteClick()
 
 QString WageModuleWindow::printTitle() const
 {
-    const QTreeWidgetItem *node = TV_Left->currentItem();
-    if (!node)
+    if (!m_listedDept)
         return QStringLiteral("未分类人员");
-    return node->text(0) + m_config.printMiddle + platform::shortDateText(DTP_BeginDate->date())
+    return *m_listedDept + m_config.printMiddle + platform::shortDateText(DTP_BeginDate->date())
            + QStringLiteral("至") + platform::shortDateText(DTP_EndDate->date()) + m_config.printKind
            + QString::number(LV_Main->topLevelItemCount() - 1) + QStringLiteral(" 条记录");
 }
 
 QString WageModuleWindow::exportTitle() const
 {
-    const QTreeWidgetItem *node = TV_Left->currentItem();
-    if (!node)
+    if (!m_listedDept)
         return QStringLiteral("未分类人员");
-    return node->text(0) + platform::shortDateText(DTP_BeginDate->date()) + QStringLiteral("至")
+    return *m_listedDept + platform::shortDateText(DTP_BeginDate->date()) + QStringLiteral("至")
            + platform::shortDateText(DTP_EndDate->date()) + m_config.exportKind;
 }
 
@@ -524,7 +523,7 @@ void WageModuleWindow::ExportTextClick()
 {
     // Without a department the title says only "未分类人员": the print is named after this window.
     DMhrms->PreviewListView(LV_Main, printTitle(), platform::shortDateText(platform::Clock::today()), CurrentUser,
-                            nullptr, TV_Left->currentItem() ? QString() : windowTitle());
+                            nullptr, m_listedDept ? QString() : windowTitle());
 }
 
 void WageModuleWindow::ExportExcelClick()

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -176,6 +177,9 @@ private:
     QString dateText(const QDate &date) const;
 
     WageWindowConfig m_config;
+    // The department whose records the list shows (its tree text), once
+    // their read succeeded: the titles name it, whatever the tree marks.
+    std::optional<QString> m_listedDept;
     bool m_shown = false;
     bool m_gridLines = false;
     bool m_checkBoxes = false;

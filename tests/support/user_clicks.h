@@ -1,0 +1,22 @@
+#pragma once
+
+class QAbstractItemView;
+class QModelIndex;
+class QPoint;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace testing_support {
+
+// As a user's hand does it: a press and a release of the left button at a
+// point of the widget, each delivered as the window system delivers it
+// (through the application object).
+void pressAndRelease(QWidget *widget, const QPoint &at);
+// A click on a row of a list or tree: the row scrolled into view, then
+// pressed and released at its centre on the view's viewport (the view must
+// be shown).
+void clickAt(QAbstractItemView *view, const QModelIndex &index);
+void clickItem(QTreeWidget *tree, QTreeWidgetItem *item);
+
+} // namespace testing_support
