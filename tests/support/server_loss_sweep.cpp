@@ -54,14 +54,6 @@ void addMenuEntries(QMenu *menu, const QString &path, QList<QPair<QString, QActi
     }
 }
 
-void pressKey(QWidget *widget, Qt::Key key)
-{
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &event);
-    }
-}
-
 bool opensOnlyAMenu(const QAbstractButton *button)
 {
     if (const auto *push = qobject_cast<const QPushButton *>(button))

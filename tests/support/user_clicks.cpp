@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -25,6 +26,14 @@ void clickAt(QAbstractItemView *view, const QModelIndex &index)
 void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
 {
     clickAt(tree, tree->indexFromItem(item));
+}
+
+void pressKey(QWidget *widget, Qt::Key key)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    }
 }
 
 } // namespace testing_support

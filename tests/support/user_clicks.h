@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QAbstractItemView;
 class QModelIndex;
 class QPoint;
@@ -18,5 +20,7 @@ void pressAndRelease(QWidget *widget, const QPoint &at);
 // be shown).
 void clickAt(QAbstractItemView *view, const QModelIndex &index);
 void clickItem(QTreeWidget *tree, QTreeWidgetItem *item);
+// A key pressed and released on the widget, without modifiers.
+void pressKey(QWidget *widget, Qt::Key key);
 
 } // namespace testing_support

@@ -6,10 +6,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "support/scripted_dialogs.h"
+#include "support/user_clicks.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -19,26 +18,11 @@
 #include <memory>
 #include <ostream>
 
+using testing_support::pressAndRelease;
+using testing_support::pressKey;
 using testing_support::ScriptedDialogs;
 
 namespace {
-
-void pressAndRelease(QWidget *widget, const QPoint &at)
-{
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &event);
-    }
-}
-
-void pressKey(QWidget *widget, Qt::Key key)
-{
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &event);
-    }
-}
 
 // A window whose every selector reads for its choice: a department tree
 // read as its current row changes, a list of months read when a row is
