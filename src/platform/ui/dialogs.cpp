@@ -1,4 +1,5 @@
 #include "platform/ui/dialogs.h"
+#include "platform/widgets/shown_choices.h"
 
 #include "platform/ui/action_scope.h"
 
@@ -215,6 +216,7 @@ DialogButton DialogService::message(const MessageRequest &request)
     loss->told = true;
     forgetRecentFailure();
     const MessageRequest box = serverLossBox(request, loss->whileWriting, loss->engineText);
+    putChoicesBackForTheBox();
     const DialogButton answer = showMessage(box);
     endActionIfAble();
     return box.buttons == request.buttons ? answer : cancellingAnswer(request);

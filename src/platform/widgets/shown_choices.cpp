@@ -234,4 +234,10 @@ void settleChoicesAfterAction(int level, bool lostServer)
     });
 }
 
+void putChoicesBackForTheBox()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        putBackAt(loopLevel());
+}
+
 } // namespace platform

@@ -26,4 +26,9 @@ void noteChoicesBeforeInput(QObject *receiver, const QEvent *event);
 // pressed after its handler returned); any other notes them anew.
 void settleChoicesAfterAction(int loopLevel, bool lostServer);
 
+// As the box that tells of the lost server comes up: the choices of the
+// action's windows go back at once, so that the box stands over what the
+// window shows.
+void putChoicesBackForTheBox();
+
 } // namespace platform
