@@ -308,6 +308,23 @@ void TFmDeptManage::RefreshTree()
         return;
     if (TV_left->topLevelItemCount() > 0)
         TV_left->topLevelItem(0)->setExpanded(true);
+    markShownDept();
+}
+
+// The tree built anew marks the department the panel shows; one that is no
+// longer in it is shown no more.
+void TFmDeptManage::markShownDept()
+{
+    if (ShownDeptCode.isEmpty())
+        return;
+    for (QTreeWidgetItemIterator it(TV_left); *it; ++it)
+        if (TDMhrms::TreeNodeCode(DeptCodes, *it) == ShownDeptCode) {
+            const QSignalBlocker quiet(TV_left);
+            TV_left->setCurrentItem(*it);
+            TV_left->scrollToItem(*it);
+            return;
+        }
+    clearPanel();
 }
 
 QTreeWidgetItem *TFmDeptManage::selectedNode() const

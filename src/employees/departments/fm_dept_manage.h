@@ -105,6 +105,7 @@ private:
     void showPanel(const QString &code, const PanelRead &read);
     // The panel and the change list show no department.
     void clearPanel();
+    void markShownDept();
     // True when the department and its subtree are gone (told otherwise).
     bool deleteSubtree(const QString &code);
     QWidget *buildDetailPanel();

@@ -411,6 +411,28 @@ TEST_F(DeptWindowTest, AfterADeleteThePanelShowsNoDepartmentAndSavesNothing)
     expectDialog("提醒", "请选择您要删除的部门！");
 }
 
+// The tree built anew (after 新增部门, after 刷新) marks the department the
+// panel shows; one another copy deleted meanwhile is shown no more.
+TEST_F(DeptWindowTest, ATreeBuiltAnewMarksTheDepartmentShownAndOneGoneIsShownNoMore)
+{
+    choose("总部");
+    dialogs.answerInput(QStringLiteral("人事部"));
+    window->TBtn_AddDeptClick();
+    ASSERT_TRUE(node("人事部"));
+    EXPECT_EQ(window->Edt_sDept->text(), QStringLiteral("总部"));
+    ASSERT_EQ(window->TV_left->selectedItems().size(), 1);
+    EXPECT_EQ(window->TV_left->selectedItems().first()->text(0), QStringLiteral("总部"));
+    EXPECT_EQ(window->TV_left->currentItem(), window->TV_left->selectedItems().first());
+
+    choose("人事部");
+    run("DELETE FROM sthrDept WHERE sDept='人事部'");
+    window->TBtn_Refresh->click();
+    EXPECT_FALSE(node("人事部"));
+    EXPECT_TRUE(window->TV_left->selectedItems().isEmpty());
+    EXPECT_TRUE(window->ShownDeptCode.isEmpty());
+    EXPECT_TRUE(window->Edt_sDept->text().isEmpty());
+}
+
 TEST_F(DeptWindowTest, ABranchThatStillHasEmployeesIsNotDeleted)
 {
     addEmployee(1, "00010101", 3);
