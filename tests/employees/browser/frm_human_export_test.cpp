@@ -2,6 +2,9 @@
 
 #include "platform/spreadsheet/sheet_content.h"
 #include "platform/spreadsheet/workbook_reader.h"
+#include "support/awkward_names.h"
+
+#include <QTemporaryDir>
 
 using namespace testing_support;
 
@@ -41,6 +44,28 @@ TEST_F(BrowserCommandsTest, ExportKeepsIdentityNumbersAsText)
     window->ExportClick();
     EXPECT_EQ(dialogs.last().caption, "错误");
     EXPECT_TRUE(dialogs.last().text.startsWith("导出Excel文件失败："));
+}
+
+// A department named as no file can be: saved as proposed, the workbook is
+// named by the whole title, not by what follows its last "/".
+TEST_F(BrowserCommandsTest, TheWorkbookSavedAsProposedIsNamedByTheWholeTitle)
+{
+    add(1, 2, "0101", 2);
+    for (const AwkwardName &dept : awkwardNames()) {
+        SCOPED_TRACE(dept.name.toStdString());
+        db().execute("UPDATE sthrDept SET sDept=:n WHERE sDeptNo='0101'", {{"n", dept.name}});
+        open();
+        choose(dept.name);
+        QTemporaryDir folder;
+        dialogs.answerFileAsProposed(folder.path());
+        window->ExportClick();
+        const QString file = "在职_" + dept.inFileName + "人员档案.xlsx";
+        EXPECT_EQ(dialogs.last().text, file);
+        ASSERT_EQ(entriesIn(folder.path()), QStringList{file});
+        auto reader = platform::openWorkbook(folder.filePath(file));
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->firstSheet().text(1, 1), "在职_" + dept.name + "人员档案") << "the title stays as it is";
+    }
 }
 
 } // namespace
