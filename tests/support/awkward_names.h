@@ -20,6 +20,7 @@ inline const std::vector<AwkwardName> &awkwardNames()
     static const std::vector<AwkwardName> names{
         {QStringLiteral("研发/测试\\组:甲*乙?\"丙\"‹丁>|戊"), QStringLiteral("研发_测试_组_甲_乙__丙_‹丁__戊")},
         {QStringLiteral("<总部>/一|二"), QStringLiteral("_总部__一_二")},
+        {QStringLiteral("财务:甲*乙?\"丙\"<丁>|戊\\己"), QStringLiteral("财务_甲_乙__丙__丁__戊_己")},
     };
     return names;
 }
