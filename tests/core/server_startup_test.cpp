@@ -36,6 +36,7 @@ protected:
         ASSERT_EQ(dialogs.seen().size(), 1u) << what;
         EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误")) << what;
         EXPECT_EQ(dialogs.last().text, QStringLiteral("初始化连接数据库错误！")) << what;
+        EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Error) << what;
         EXPECT_FALSE(dm().ADOConnectionHrms.isOpen()) << what;
     }
     void onMaintenance(const QString &sql)
@@ -277,6 +278,7 @@ TEST_F(ServerStartCausesTest, EachFormStartsOrSaysWhyItCannot)
             const SeenDialog box = dialogs.last();
             EXPECT_EQ(box.caption, QStringLiteral("错误")) << what;
             EXPECT_EQ(box.text, QStringLiteral("初始化连接数据库错误！")) << what;
+            EXPECT_EQ(box.icon, platform::DialogIcon::Error) << what;
             auto filledIn = [&](const char *text) {
                 return QString::fromUtf8(text)
                     .replace("%1", where)

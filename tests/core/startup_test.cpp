@@ -140,6 +140,7 @@ TEST(Startup, AMissingOrBrokenDatabaseEndsTheStartWithOneMessage)
         ASSERT_EQ(t.dialogs.seen().size(), 1u);
         EXPECT_EQ(t.dialogs.last().caption, QStringLiteral("错误"));
         EXPECT_EQ(t.dialogs.last().text, QStringLiteral("初始化连接数据库错误！"));
+        EXPECT_EQ(t.dialogs.last().icon, platform::DialogIcon::Error);
         EXPECT_FALSE(t.dm().ADOConnectionHrms.isOpen());
     }
 }
@@ -381,6 +382,7 @@ TEST(Startup, AFileThatCannotServeAsTheDatabaseIsRefusedAndLeftAsItWas)
         EXPECT_FALSE(PrepareDatabase(t.dm())) << c.what;
         EXPECT_EQ(t.dialogs.texts(), QStringList({"初始化连接数据库错误！"})) << c.what;
         EXPECT_EQ(t.dialogs.last().caption, QStringLiteral("错误")) << c.what;
+        EXPECT_EQ(t.dialogs.last().icon, platform::DialogIcon::Error) << c.what;
         EXPECT_FALSE(t.dm().ADOConnectionHrms.isOpen()) << c.what;
         EXPECT_EQ(folderState(folder), before) << c.what;
     }
@@ -415,6 +417,7 @@ TEST(Startup, AFileWithDamagedPagesInTheMiddleIsRefusedBeforeAnythingIsWritten)
     ASSERT_EQ(t.dialogs.seen().size(), 1u);
     EXPECT_EQ(t.dialogs.last().text, QStringLiteral("初始化连接数据库错误！"));
     EXPECT_EQ(t.dialogs.last().explanation, QStringLiteral("数据库文件已损坏，请从备份恢复。"));
+    EXPECT_EQ(t.dialogs.last().icon, platform::DialogIcon::Error);
     EXPECT_FALSE(t.dm().ADOConnectionHrms.isOpen());
     EXPECT_TRUE(fileBytes(path) == before) << "the damaged file was written to";
     EXPECT_EQ(folderState(t.env.folder()), folderBefore);

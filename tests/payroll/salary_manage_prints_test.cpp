@@ -278,8 +278,13 @@ TEST_F(SalaryManagePrintsTest, TextPrintsWithAllColumnsWhenTheSettingSaysSo)
     Registry::setValue(QStringLiteral("prtxtfs"), QStringLiteral("12"));
     action(window->MenuPrint, QStringLiteral("4、工资条(文本)"))->trigger();
     EXPECT_EQ(previewLines().size(), 2 + 3 * 3);
+    EXPECT_EQ(previewLines()[0], lines[0]) << "the sheet's title";
     EXPECT_EQ(FmLVDatePrint->REM_Date->font().pointSize(), 12);
-    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), sheetNames);
+    // Its own name, so that its 保存 does not propose the sheet's file.
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env),
+              text_print_reading::namedAs(QStringLiteral("总部2024年03月工资(套帐) 工资条  共计2 条记录")));
+    action(window->MenuPrint, QStringLiteral("3、工资单(文本)"))->trigger();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), sheetNames) << "the sheet's again";
 
     Registry::setValue(QStringLiteral("SysSalaryPrint"), QStringLiteral("2")); // prints nothing
     FmLVDatePrint->REM_Date->clear();

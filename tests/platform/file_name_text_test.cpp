@@ -23,4 +23,10 @@ TEST(FileNameTextTest, ATitleBecomesANameEveryFileSystemTakes)
         EXPECT_EQ(platform::fileNameFromTitle(c.title), c.name) << c.title.toStdString();
 }
 
+TEST(FileNameTextTest, AProposedFileIsTheTitleMadeANameWithItsSuffix)
+{
+    EXPECT_EQ(platform::proposedFileName("研发/测试 工资单. ", ".pdf"), "研发_测试 工资单.pdf");
+    EXPECT_EQ(platform::proposedFileName("", ".pdf"), ".pdf");
+}
+
 } // namespace

@@ -35,6 +35,7 @@ TEST(SpreadsheetNames, ExcelColourNumbersHoldBlueInTheHighByte)
 TEST(SpreadsheetNames, WorkbooksAreProposedAndWrittenAsXlsx)
 {
     EXPECT_EQ(proposedWorkbookName(QStringLiteral("人员调动记录")), QStringLiteral("人员调动记录.xlsx"));
+    EXPECT_EQ(proposedWorkbookName(QStringLiteral("研发/测试:甲 ")), QStringLiteral("研发_测试_甲.xlsx"));
     const std::pair<const char *, const char *> written[] = {
         {"/tmp/a/年工资统计", "/tmp/a/年工资统计.xlsx"},
         {"/tmp/a/3月工资单.xls", "/tmp/a/3月工资单.xlsx"},

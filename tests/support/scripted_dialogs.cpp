@@ -1,6 +1,7 @@
 #include "support/scripted_dialogs.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -30,6 +31,12 @@ ScriptedDialogs &ScriptedDialogs::answerInput(const std::optional<QString> &text
 ScriptedDialogs &ScriptedDialogs::answerFile(const QString &path)
 {
     m_script.push_back({SeenDialog::File, NoButton, path, {}});
+    return *this;
+}
+
+ScriptedDialogs &ScriptedDialogs::answerFileAsProposed(const QString &folder)
+{
+    m_script.push_back({SeenDialog::File, NoButton, std::nullopt, {}, folder});
     return *this;
 }
 
@@ -71,6 +78,8 @@ QString ScriptedDialogs::chooseFile(const FileRequest &r)
     SeenDialog seen{SeenDialog::File, r.caption, r.directory, DialogIcon::None, 0, NoButton};
     seen.filter = r.filter;
     const auto a = take(SeenDialog::File, seen);
+    if (a && a->proposedIn)
+        return *a->proposedIn + QLatin1Char('/') + QFileInfo(r.directory).fileName();
     return a && a->text ? *a->text : QString();
 }
 

@@ -36,6 +36,9 @@ public:
     ScriptedDialogs &answer(platform::DialogButton button);
     ScriptedDialogs &answerInput(const std::optional<QString> &text);
     ScriptedDialogs &answerFile(const QString &path);
+    // A save dialog in which the user keeps the proposed name, as the dialog
+    // shows it (after the last "/"), and goes to `folder`.
+    ScriptedDialogs &answerFileAsProposed(const QString &folder);
     // A window shown modally: `inspect` sees it (and may fill it in) before it
     // closes with `result`.
     ScriptedDialogs &answerModal(int result, std::function<void(QDialog &)> inspect = {});
@@ -72,6 +75,7 @@ private:
         platform::DialogButton button = platform::NoButton;
         std::optional<QString> text;
         std::function<void(QDialog &)> inspect;
+        std::optional<QString> proposedIn = std::nullopt; // the folder of answerFileAsProposed
     };
     std::optional<Answer> take(SeenDialog::Kind kind, const SeenDialog &seen);
 

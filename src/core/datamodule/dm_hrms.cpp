@@ -98,7 +98,7 @@ void tellServerStartFailure(const platform::DbError &error, const platform::Data
 {
     const QString cause = ServerStartFailureCause(error, location);
     platform::forgetRecentFailure();
-    platform::dialogs().message({DbMessages::ErrorCaption, DbMessages::OpenFailed, platform::DialogIcon::None,
+    platform::dialogs().message({DbMessages::ErrorCaption, DbMessages::OpenFailed, platform::DialogIcon::Error,
                                  platform::Ok, platform::NoButton, cause,
                                  error.detail() == cause ? QString() : error.detail()});
 }
@@ -130,7 +130,7 @@ bool TDMhrms::OpenDatabase()
         if (location.isServer())
             tellServerStartFailure(e, location);
         else
-            platform::databaseErrorBox(DbMessages::OpenFailed);
+            platform::notice(DbMessages::ErrorCaption, DbMessages::OpenFailed, platform::DialogIcon::Error);
         return false;
     }
 }

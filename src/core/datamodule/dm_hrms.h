@@ -236,7 +236,8 @@ public:
     // Accepts the name's extension (case ignored) or tells the refusal.
     void SavePictureDialog1CanClose(const QString &fileName, bool &canClose,
                                     PictureFiles files = PictureFiles::BitmapOrMetafile);
-    // Asks for a picture file name until one is accepted; empty when cancelled.
+    // Asks for a picture file name until one is accepted, proposing the name
+    // as a file can have it; empty when cancelled.
     QString SavePictureDialog1Execute(const QString &proposedName,
                                       PictureFiles files = PictureFiles::BitmapOrMetafile);
 

@@ -2,6 +2,7 @@
 #include "core/datamodule/dm_hrms.h"
 
 #include "core/datamodule/my_panel.h"
+#include "platform/text/file_name_text.h"
 #include "platform/ui/dialogs.h"
 
 #include <QFileInfo>
@@ -97,7 +98,7 @@ QString TDMhrms::SavePictureDialog1Execute(const QString &proposedName, PictureF
 {
     platform::FileRequest request;
     request.kind = platform::FileRequest::Save;
-    request.directory = proposedName;
+    request.directory = platform::fileNameFromTitle(proposedName);
     request.filter = files == PictureFiles::ChartPicture
                          ? QStringLiteral("BMP 位图文件 (*.bmp)|*.bmp|PNG 图片文件 (*.png)|*.png")
                          : QStringLiteral("BMP 位图文件 (*.bmp)|*.bmp|EMF 增强型图元文件 (*.emf)|*.emf");

@@ -4,6 +4,7 @@
 #include "core/text_print_preview.h"
 #include "payroll/formats/salary_format_store.h"
 #include "payroll/manage/frm_salary_manage.h"
+#include "platform/text/file_name_text.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -453,7 +454,7 @@ void TFrmSalaryDateFormat::TBtn_SaveClick()
 {
     platform::FileRequest request;
     request.kind = platform::FileRequest::Save;
-    request.directory = Label_DateSourceFileName->text() + QStringLiteral(".txt");
+    request.directory = platform::proposedFileName(Label_DateSourceFileName->text(), QStringLiteral(".txt"));
     request.filter = QStringLiteral("文本 (*.Txt *.txt);;所有文件(*.*)");
     QString path = platform::dialogs().chooseFile(request);
     if (path.isEmpty())

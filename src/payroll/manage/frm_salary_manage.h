@@ -146,7 +146,8 @@ public:
     void MMN_PrintPaySignDeptClick();       // "8、工资发放签领表(附部门信息)"
     void MMN_ExportSalarySheetClick();      // "工资单导为Excel": the workbook saved
     void MMN_ExportPaySlipsClick();         // "工资条导为Excel"
-    // The save dialog of the workbooks, starting in the folder last chosen;
+    // The save dialog of the workbooks, starting in the folder last chosen
+    // with the proposed name as a file can have it (platform::fileNameFromTitle);
     // the choice (empty when cancelled) is remembered in "program.ini".
     QString AskExportFileName(const QString &filter, const QString &proposedName);
     // The text prints into the editor, with the columns the user chooses

@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/spreadsheet/spreadsheet_names.h"
 #include "platform/text/date_text.h"
+#include "platform/text/file_name_text.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
@@ -126,12 +127,12 @@ void TFrmSalaryManage::MMN_PrintPaySignDeptClick()
 QString TFrmSalaryManage::AskExportFileName(const QString &filter, const QString &proposedName)
 {
     const QString remembered = payroll::salaryExportPath();
+    const QString name = platform::fileNameFromTitle(proposedName);
     platform::FileRequest request;
     request.kind = platform::FileRequest::Save;
     request.filter = filter;
-    request.directory = remembered.trimmed().isEmpty()
-                            ? proposedName
-                            : QFileInfo(remembered).absolutePath() + QLatin1Char('/') + proposedName;
+    request.directory =
+        remembered.trimmed().isEmpty() ? name : QFileInfo(remembered).absolutePath() + QLatin1Char('/') + name;
     const QString chosen = platform::dialogs().chooseFile(request);
     payroll::setSalaryExportPath(chosen.trimmed());
     return chosen;
@@ -186,11 +187,16 @@ void TFrmSalaryManage::printSalaryText(payroll::SalaryTextKind kind)
         return;
     }
     const QTreeWidgetItem *node = TViewMain->currentItem();
-    const QString title = (node ? node->text(0) : QStringLiteral("全体人员")) + SpinEditYear->text()
+    const QString month = (node ? node->text(0) : QStringLiteral("全体人员")) + SpinEditYear->text()
                           + QStringLiteral("年") + CoBoxMonth->currentText() + QStringLiteral("月")
-                          + CbBoxSuitList->currentText() + QStringLiteral("(套帐) 工资  共计")
-                          + QString::number(rows - 1) + QStringLiteral(" 条记录");
-    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(this, title);
+                          + CbBoxSuitList->currentText() + QStringLiteral("(套帐) ");
+    const QString count = QStringLiteral("  共计") + QString::number(rows - 1) + QStringLiteral(" 条记录");
+    const QString title = month + QStringLiteral("工资") + count;
+    // Both texts print the same title; the pay slips go by a name of their
+    // own, so that saving one does not propose the other's file.
+    const QString name =
+        kind == payroll::SalaryTextKind::PaySlips ? month + QStringLiteral("工资条") + count : title;
+    TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(this, name);
     const SalaryReportMonth m = ReportMonth();
     writeSalaryText(kind, LVSalaryTable, preview->REM_Date, title, platform::shortDateText(platform::Clock::today()),
                     CurrentUser, m.batch, m.suit);

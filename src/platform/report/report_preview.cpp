@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/report/report_renderer.h"
 #include "platform/spreadsheet/spreadsheet_names.h"
+#include "platform/text/file_name_text.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/ui/window_front.h"
 #include "platform/widgets/escape_closes.h"
@@ -135,7 +136,7 @@ void ReportPreviewWindow::askAndSavePdf()
     FileRequest request;
     request.kind = FileRequest::Save;
     request.caption = QStringLiteral("保存为PDF");
-    request.directory = m_report.title + QStringLiteral(".pdf");
+    request.directory = proposedFileName(m_report.title, QStringLiteral(".pdf"));
     request.filter = QStringLiteral("PDF 文件 (*.pdf)|*.pdf");
     request.defaultSuffix = QStringLiteral("pdf");
     QString name = dialogs().chooseFile(request);

@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/spreadsheet_names.h"
 
+#include "platform/text/file_name_text.h"
+
 #include <QFileInfo>
 
 namespace platform {
@@ -35,7 +37,7 @@ QColor colourFromExcel(quint32 excelColour)
 
 QString proposedWorkbookName(const QString &title)
 {
-    return title + QLatin1String(WorkbookSuffix);
+    return proposedFileName(title, QLatin1String(WorkbookSuffix));
 }
 
 namespace {

@@ -20,7 +20,8 @@ quint32 rgbFromExcel(quint32 excelColour); // 0xRRGGBB
 // The program writes .xlsx where the old design wrote .xls.
 inline constexpr const char *WorkbookSuffix = ".xlsx";
 
-// The name to propose in a save dialog for a workbook titled `title`.
+// The name to propose in a save dialog for a workbook titled `title`: the
+// title as a file name can hold it (platform::fileNameFromTitle), ".xlsx" after.
 QString proposedWorkbookName(const QString &title);
 
 // The chosen name made into the name of the file actually written: a name

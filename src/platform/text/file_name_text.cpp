@@ -18,4 +18,9 @@ QString fileNameFromTitle(const QString &title)
     return name.mid(begin, end - begin);
 }
 
+QString proposedFileName(const QString &title, const QString &suffix)
+{
+    return fileNameFromTitle(title) + suffix;
+}
+
 } // namespace platform

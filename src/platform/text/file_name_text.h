@@ -10,4 +10,8 @@ namespace platform {
 // and dots at the ends, which Windows drops or refuses, are left off.
 QString fileNameFromTitle(const QString &title);
 
+// The name a save dialog proposes for a file of what is titled `title`: the
+// title made a name as above, with `suffix` (".pdf") after it.
+QString proposedFileName(const QString &title, const QString &suffix);
+
 } // namespace platform

@@ -301,6 +301,9 @@ MessageRequest serverLossBox(const MessageRequest &request, bool whileWriting, c
         box.text = serverLossHeadline(whileWriting);
         box.buttons = Ok;
         box.defaultButton = NoButton;
+    } else if (whileWriting && request.text == serverLossHeadline(false)) {
+        // A save's check reads with the words of a read: the save failed.
+        box.text = serverLossHeadline(true);
     }
     box.caption = QStringLiteral("错误");
     box.icon = DialogIcon::Error;

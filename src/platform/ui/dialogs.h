@@ -122,7 +122,8 @@ MessageRequest withFailureCause(MessageRequest request);
 
 // The box that tells of a lost server, made from the box the window asked
 // for: the window's text where it reports a failure (a database error, a
-// failed save), otherwise (a conclusion drawn from what could not be read) the
+// failed save; the save's headline where a save's check reports with the
+// read's), otherwise (a conclusion drawn from what could not be read) the
 // read's or save's own headline with only an OK button; always the caption
 // "错误", the error icon, the cause for a read or a save (a save also where
 // the window's text says its save failed), and the engine's text as detail.

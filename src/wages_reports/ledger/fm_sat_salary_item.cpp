@@ -11,6 +11,7 @@
 #include "platform/spreadsheet/spreadsheet_viewer.h"
 #include "platform/text/gbk.h"
 #include "platform/text/date_text.h"
+#include "platform/text/file_name_text.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
@@ -871,8 +872,9 @@ void TFmSatSalaryItem::Btn_SaveItemClick()
 {
     QString proposed = QStringLiteral(".txt");
     if (const QTreeWidgetItem *employee = selectedEmployee(); employee && PC_Left->currentIndex() == PagePerson)
-        proposed = employee->text(1) + u'(' + employee->text(0) + u')' + SpinEditYear->text()
-                   + QStringLiteral("年工资合计-工资项目") + QStringLiteral(".txt");
+        proposed = platform::proposedFileName(employee->text(1) + u'(' + employee->text(0) + u')'
+                                                  + SpinEditYear->text() + QStringLiteral("年工资合计-工资项目"),
+                                              QStringLiteral(".txt"));
     platform::FileRequest request;
     request.kind = platform::FileRequest::Save;
     request.directory = proposed;

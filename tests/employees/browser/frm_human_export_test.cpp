@@ -2,6 +2,9 @@
 
 #include "platform/spreadsheet/sheet_content.h"
 #include "platform/spreadsheet/workbook_reader.h"
+#include "support/awkward_names.h"
+
+#include <QTemporaryDir>
 
 using namespace testing_support;
 
@@ -41,6 +44,31 @@ TEST_F(BrowserCommandsTest, ExportKeepsIdentityNumbersAsText)
     window->ExportClick();
     EXPECT_EQ(dialogs.last().caption, "错误");
     EXPECT_TRUE(dialogs.last().text.startsWith("导出Excel文件失败："));
+}
+
+// A department named as no file can be: saved as proposed, the workbook is
+// named by the whole title, each character a file name refuses made "_".
+TEST_F(BrowserCommandsTest, TheWorkbookSavedAsProposedIsNamedByTheWholeTitle)
+{
+    add(1, 2, "0101", 2);
+    for (const AwkwardName &dept : awkwardNames()) {
+        SCOPED_TRACE(dept.name.toStdString());
+        db().execute("UPDATE sthrDept SET sDept=:n WHERE sDeptNo='0101'", {{"n", dept.name}});
+        open();
+        choose(dept.name);
+        QTemporaryDir folder;
+        dialogs.answerFileAsProposed(folder.path());
+        window->ExportClick();
+        // The window's title leaves out a department whose name holds a "/".
+        const bool named = !dept.name.contains(u'/');
+        const QString title = named ? "在职_" + dept.name + "人员档案" : QStringLiteral("在职_人员档案");
+        const QString file = (named ? "在职_" + dept.inFileName + "人员档案" : title) + ".xlsx";
+        EXPECT_EQ(dialogs.last().text, file);
+        ASSERT_EQ(entriesIn(folder.path()), QStringList{file});
+        auto reader = platform::openWorkbook(folder.filePath(file));
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->firstSheet().text(1, 1), title) << "the title stays as it is";
+    }
 }
 
 } // namespace

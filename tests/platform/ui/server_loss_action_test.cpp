@@ -127,6 +127,29 @@ TEST(ServerLossAction, AFailureNothingToldIsToldWhenTheActionEndsAndASaveSaysItW
     EXPECT_TRUE(dialogs.last().explanation.isEmpty());
 }
 
+// A save's check reads first; a window that tells its failure in a read's
+// words (its rule for the check alone) is headed as the failed save it is.
+TEST(ServerLossAction, ASavesCheckToldInAReadsWordsIsHeadedAsAFailedSave)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(platform::Ok).answer(platform::Ok);
+    RunGuarded([] {
+        const platform::LossCountedAs saving(platform::CountedAs::Save);
+        if (!readFails())
+            platform::databaseErrorBox(ReadFailed);
+    });
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    expectServerBox(dialogs.last(), SaveFailed, true);
+
+    // The same words for a read stay a read's.
+    RunGuarded([] {
+        if (!readFails())
+            platform::databaseErrorBox(ReadFailed);
+    });
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    expectServerBox(dialogs.last(), ReadFailed, false);
+}
+
 TEST(ServerLossAction, EveryBoxThatTellsOfTheLostServerLooksTheSame)
 {
     struct Case {

@@ -299,7 +299,7 @@ TEST_F(JoinLeaveTest, PrintsExportAndPictures)
     const QString chosen = env.filePath(QStringLiteral("joins"));
     dialogs.answerFile(chosen);
     window->Excel1Click();
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("总部(所有在离职类别)2026年01月 至 2026年02月 [增员]列表 .xlsx"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("总部(所有在离职类别)2026年01月 至 2026年02月 [增员]列表.xlsx"));
     EXPECT_TRUE(QFileInfo::exists(chosen + QStringLiteral(".xlsx")));
 
     // On the detail page saving does nothing and a confirmed print prints nothing.

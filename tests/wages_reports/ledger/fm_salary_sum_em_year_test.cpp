@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/workbook_reader.h"
 #include "wages_reports/wages_reports_windows.h"
 #include "ledger_fixture.h"
+#include "support/awkward_names.h"
 #include "support/key_presses.h"
 #include "support/text_print_reading.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace testing_support;
@@ -279,6 +281,28 @@ TEST_F(SalarySumEmYearTest, PrintAndWorkbookWorkOnASummaryOnlyWithTheYearOfTheMo
     w.MMN_EmSalaryYearSumPrintText->trigger();
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   员工年收入汇总：\n"));
     EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工收入汇总"));
+}
+
+TEST_F(SalarySumEmYearTest, TheWorkbookSavedAsProposedIsNamedByTheWholeTitle)
+{
+    for (const AwkwardName &dept : awkwardNames()) {
+        SCOPED_TRACE(dept.name.toStdString());
+        run("UPDATE sthrDept SET sDept=:n WHERE sDeptNo='0001'", {{"n", dept.name}});
+        TFmSalarySumEmYear &w = *open();
+        clickDept(w, dept.name, 1);
+        w.TBtn_SatEmSumSalaryYear->trigger();
+        w.SpinEditYear->setValue(2025);
+        QTemporaryDir folder;
+        dialogs.answerFileAsProposed(folder.path());
+        w.MMN_EmSalaryYearSumExportExcel->trigger();
+        const QString file = dept.inFileName + "(2025年).xlsx";
+        EXPECT_EQ(dialogs.last().text, file);
+        ASSERT_EQ(entriesIn(folder.path()), QStringList{file});
+        auto book = platform::openWorkbook(folder.filePath(file));
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->firstSheet().text(1, 1), dept.name + "(2025年)");
+        delete FmSalarySumEmYear.data();
+    }
 }
 
 TEST_F(SalarySumEmYearTest, HeaderClicksSortByTextAndMarkTheDirection)
