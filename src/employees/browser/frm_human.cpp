@@ -520,17 +520,17 @@ void TFrmHuman::tvDeptChange(QTreeWidgetItem *node)
     }
 }
 
-void TFrmHuman::fillForSelectedNode(int pageEnd)
+bool TFrmHuman::fillForSelectedNode(int pageEnd)
 {
     QTreeWidgetItem *node = selectedNode();
     if (!node) {
         TB_PrivView->setEnabled(false);
         Tbtn_NexView->setEnabled(false);
-        return;
+        return false;
     }
     const bool all = node->data(0, AllEmployeesRole).toBool();
     const QString code = all ? QString() : TDMhrms::TreeNodeCode(DeptCodes, node);
-    showEmployeeList(platform::SqlStatement(code), lvEmply, ListStatus, pageEnd);
+    return showEmployeeList(platform::SqlStatement(code), lvEmply, ListStatus, pageEnd);
 }
 
 void TFrmHuman::showSearchResult(const platform::SqlStatement &sql)
@@ -778,8 +778,9 @@ void TFrmHuman::Tbtn_NexViewClick()
         TB_PrivView->setEnabled(true);
         return;
     }
-    TB_PrivView->setEnabled(true);
-    fillForSelectedNode(PageEnd + PageSize);
+    // The page before is there once the next one is shown.
+    if (fillForSelectedNode(PageEnd + PageSize))
+        TB_PrivView->setEnabled(true);
 }
 
 void TFrmHuman::TB_PrivViewClick()

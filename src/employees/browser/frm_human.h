@@ -175,7 +175,7 @@ private:
     // failed (told).
     bool showEmployeeList(const platform::SqlStatement &deptOrSql, QTreeWidget *list, int mode, int pageEnd);
     // The selected node's list at that page end.
-    void fillForSelectedNode(int pageEnd);
+    bool fillForSelectedNode(int pageEnd); // whether the page was read and shown
     // The statement's rows as the list (mode 1), then a search shown.
     void showSearchResult(const platform::SqlStatement &sql);
     void setPanel(int panel, const QString &text);

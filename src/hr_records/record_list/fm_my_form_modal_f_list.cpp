@@ -312,8 +312,9 @@ void TFmMyFormModal_f::SBtn_PageListNextClick()
     const std::optional<record_list::Filter> filter = currentFilter();
     if (!filter)
         return;
-    fillRecords(*filter, currentView(), PageEnd + PageSize);
-    SBtn_PageListPre->setEnabled(true);
+    // The page before is there once the next one is shown.
+    if (fillRecords(*filter, currentView(), PageEnd + PageSize) >= 0)
+        SBtn_PageListPre->setEnabled(true);
 }
 
 void TFmMyFormModal_f::SBtn_PageListPreClick()
