@@ -102,16 +102,10 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    QTreeWidgetItem *node(const QString &text) const
-    {
-        return window->TV_Left->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
-    }
+    QTreeWidgetItem *node(const QString &text) const { return itemNamed(window->TV_Left, text); }
     void click(const QString &text)
     {
-        QTreeWidgetItem *row = node(text);
-        ASSERT_NE(row, nullptr) << text.toStdString();
-        clickItem(window->TV_Left, row);
-        settle();
+        ASSERT_TRUE(clickItemNamed(window->TV_Left, text)) << text.toStdString();
     }
     // The texts of the quick view's rows.
     QStringList shownRows() const

@@ -1,5 +1,7 @@
 #include "support/user_clicks.h"
 
+#include "support/going_on.h"
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -26,6 +28,21 @@ void clickAt(QAbstractItemView *view, const QModelIndex &index)
 void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
 {
     clickAt(tree, tree->indexFromItem(item));
+}
+
+QTreeWidgetItem *itemNamed(const QTreeWidget *tree, const QString &text)
+{
+    return tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+}
+
+bool clickItemNamed(QTreeWidget *tree, const QString &text)
+{
+    QTreeWidgetItem *item = itemNamed(tree, text);
+    if (!item)
+        return false;
+    clickItem(tree, item);
+    settle();
+    return true;
 }
 
 void pressKey(QWidget *widget, Qt::Key key)

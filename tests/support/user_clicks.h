@@ -5,6 +5,7 @@
 class QAbstractItemView;
 class QModelIndex;
 class QPoint;
+class QString;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -20,6 +21,11 @@ void pressAndRelease(QWidget *widget, const QPoint &at);
 // be shown).
 void clickAt(QAbstractItemView *view, const QModelIndex &index);
 void clickItem(QTreeWidget *tree, QTreeWidgetItem *item);
+// The first row of the tree, at any depth, whose first column reads `text`.
+QTreeWidgetItem *itemNamed(const QTreeWidget *tree, const QString &text);
+// A click on that row, then what the click posted (its boxes answered by
+// the dialog double); false when there is no such row.
+bool clickItemNamed(QTreeWidget *tree, const QString &text);
 // A key pressed and released on the widget, without modifiers.
 void pressKey(QWidget *widget, Qt::Key key);
 

@@ -1,7 +1,7 @@
 #include "platform/ui/dialogs.h"
-#include "platform/widgets/shown_choices.h"
 
 #include "platform/ui/action_scope.h"
+#include "platform/widgets/shown_choices.h"
 
 #include <QApplication>
 #include <QDialog>

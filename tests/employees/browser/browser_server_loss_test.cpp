@@ -62,16 +62,10 @@ protected:
             TFrmHuman::PreviewGrid = keptPreviewGrid;
     }
 
-    QTreeWidgetItem *node(const QString &text) const
-    {
-        return window->tvDept->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
-    }
+    QTreeWidgetItem *node(const QString &text) const { return itemNamed(window->tvDept, text); }
     void click(const QString &text)
     {
-        QTreeWidgetItem *row = node(text);
-        ASSERT_NE(row, nullptr) << text.toStdString();
-        clickItem(window->tvDept, row);
-        settle();
+        ASSERT_TRUE(clickItemNamed(window->tvDept, text)) << text.toStdString();
     }
     QAction *printEntry(const QString &text) const
     {

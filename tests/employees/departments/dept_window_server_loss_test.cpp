@@ -31,17 +31,11 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    QTreeWidgetItem *node(const QString &text) const
-    {
-        return window->TV_left->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
-    }
+    QTreeWidgetItem *node(const QString &text) const { return itemNamed(window->TV_left, text); }
     // A click on the department's row, its boxes answered, then what it posted.
     void click(const QString &text)
     {
-        QTreeWidgetItem *row = node(text);
-        ASSERT_NE(row, nullptr) << text.toStdString();
-        clickItem(window->TV_left, row);
-        settle();
+        ASSERT_TRUE(clickItemNamed(window->TV_left, text)) << text.toStdString();
     }
     QStringList treeTexts() const
     {
