@@ -1,0 +1,63 @@
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace platform {
+
+// What a window shows rows of: a department, a status, a year, a period, a
+// record. A window titles, names, counts, prints, exports and deletes after
+// it, never after a selector or a typed box: those can stand on a choice
+// whose read failed or was never made. A new choice becomes the subject only
+// once the read that shows it succeeded.
+template <typename Subject>
+class ShownSubject {
+public:
+    ShownSubject() = default;
+    explicit ShownSubject(Subject initial) : m_shown(std::move(initial)) {}
+
+    const Subject &operator*() const { return m_shown; }
+    const Subject *operator->() const { return &m_shown; }
+    bool isShown() const { return m_isShown; }
+
+    // Fills the window for `next` through `read(next)`; `next` is then the
+    // subject. A read that throws, or tells its failure by returning false,
+    // leaves the subject that the window still shows. Returns whether `next`
+    // is shown.
+    template <typename Read>
+        requires std::invocable<Read, const Subject &>
+    bool show(Subject next, Read &&read)
+    {
+        if constexpr (std::is_same_v<std::invoke_result_t<Read, const Subject &>, bool>) {
+            if (!std::invoke(std::forward<Read>(read), std::as_const(next)))
+                return false;
+        } else {
+            std::invoke(std::forward<Read>(read), std::as_const(next));
+        }
+        m_shown = std::move(next);
+        m_isShown = true;
+        return true;
+    }
+
+    // The window was filled for `subject` by a read that has succeeded.
+    void shown(Subject subject)
+    {
+        m_shown = std::move(subject);
+        m_isShown = true;
+    }
+
+    // The window shows nothing (its rows were deleted or cleared).
+    void clear()
+    {
+        m_shown = Subject{};
+        m_isShown = false;
+    }
+
+private:
+    Subject m_shown{};
+    bool m_isShown = false;
+};
+
+} // namespace platform

@@ -1,0 +1,42 @@
+// A window's subject changes only once the read that shows it succeeded.
+#include "platform/shown_subject.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+using Department = platform::ShownSubject<QString>;
+
+TEST(ShownSubject, ANewChoiceIsTheSubjectOnlyOnceItsReadSucceeded)
+{
+    Department shown;
+    EXPECT_FALSE(shown.isShown());
+    EXPECT_TRUE(shown.show(QStringLiteral("销售部"), [](const QString &) {}));
+    EXPECT_EQ(*shown, QStringLiteral("销售部"));
+
+    // A read that throws leaves the subject the window still shows.
+    EXPECT_THROW(shown.show(QStringLiteral("生产部"), [](const QString &) { throw std::runtime_error("lost"); }),
+                 std::runtime_error);
+    EXPECT_EQ(*shown, QStringLiteral("销售部"));
+
+    // So does one that tells its failure itself.
+    EXPECT_FALSE(shown.show(QStringLiteral("生产部"), [](const QString &) { return false; }));
+    EXPECT_EQ(*shown, QStringLiteral("销售部"));
+
+    // The read sees the choice it reads for, not the subject.
+    QString readFor;
+    EXPECT_TRUE(shown.show(QStringLiteral("财务部"), [&](const QString &next) {
+        readFor = next;
+        return true;
+    }));
+    EXPECT_EQ(readFor, QStringLiteral("财务部"));
+    EXPECT_EQ(*shown, QStringLiteral("财务部"));
+
+    shown.clear();
+    EXPECT_FALSE(shown.isShown());
+    EXPECT_TRUE(shown->isEmpty());
+}
+
+} // namespace
