@@ -1,7 +1,10 @@
 #include "support/going_on.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
 
 namespace testing_support {
 
@@ -30,6 +33,24 @@ void settle()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+QSet<QWidget *> shownWindows()
+{
+    QSet<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMenu *>(w) && !(w->windowType() == Qt::ToolTip))
+            out.insert(w);
+    return out;
+}
+
+bool CloseUnaskedLoops::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->isWindow())
+            QTimer::singleShot(0, menu, &QMenu::close);
+    }
+    return false;
 }
 
 } // namespace testing_support

@@ -2,6 +2,11 @@
 
 #include "platform/ui/dialogs.h"
 
+#include <QObject>
+#include <QSet>
+
+class QWidget;
+
 namespace testing_support {
 
 // What tests that take the server away share: the answer of a user going on
@@ -10,5 +15,16 @@ namespace testing_support {
 platform::DialogButton goOnThrough(const platform::MessageRequest &box);
 bool namesTheLostServer(const platform::MessageRequest &box);
 void settle();
+
+// The windows a user sees (not menus, not tooltips).
+QSet<QWidget *> shownWindows();
+
+// While installed on the application: menus and windows run modally without
+// the dialog service (a popup menu a handler shows, say) are closed as soon
+// as their loop runs; a test going on chooses nothing there.
+class CloseUnaskedLoops final : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
 
 } // namespace testing_support

@@ -63,15 +63,6 @@ bool opensOnlyAMenu(const QAbstractButton *button)
     return false;
 }
 
-QSet<QWidget *> shownWindows()
-{
-    QSet<QWidget *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !qobject_cast<QMenu *>(w) && !(w->windowType() == Qt::ToolTip))
-            out.insert(w);
-    return out;
-}
-
 // A step that saves what the window holds: a button or entry named 保存
 // (not a save into a file, "保存为…").
 bool isSaveButton(const QString &step)
@@ -112,21 +103,6 @@ QStringList changesOf(const QList<ShownControl> &before, const QList<ShownContro
     }
     return changes;
 }
-
-// Menus and windows run modally without the dialog service (a popup menu a
-// handler shows, say) are closed as soon as their loop runs: the sweep
-// chooses nothing there.
-class CloseUnaskedLoops final : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->isWindow())
-                QTimer::singleShot(0, menu, &QMenu::close);
-        }
-        return false;
-    }
-};
 
 } // namespace
 

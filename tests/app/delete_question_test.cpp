@@ -1,0 +1,70 @@
+// Every window the program registers, and every modal window that a command
+// of it opens: each delete command, taken over a row a user marked, asks
+// before it deletes and names in its question every row it deletes.
+#include "every_window.h"
+#include "registered_windows.h"
+
+#include "core/datamodule/dm_hrms.h"
+#include "core/modules/module_registry.h"
+#include "core/shell/frm_shell_main.h"
+#include "platform/ui/guarded_slot.h"
+#include "support/data_module_fixture.h"
+#include "support/delete_question_check.h"
+#include "support/small_office.h"
+
+#include <QApplication>
+#include <iostream>
+
+using namespace testing_support;
+
+namespace {
+
+// Steps that end the program or leave the computer: not taken.
+const QStringList LeftOut = {QStringLiteral("退出系统"), QStringLiteral("重新登录"), QStringLiteral("注销")};
+
+class DeleteQuestionTest : public ::testing::TestWithParam<WindowToOpen>, public DataModuleTest {
+protected:
+    void SetUp() override
+    {
+        openDatabase();
+        DbVersion = 8.6;
+        CurrentUser = QStringLiteral("admin");
+        CurrentGroup = QStringLiteral("系统管理员");
+        ShellUser = QStringLiteral("admin");
+        ShellGroup = QStringLiteral("系统管理员");
+        seedSmallOffice(dm().ADOConnectionHrms);
+        seedOfficeRecords(dm().ADOConnectionHrms);
+        RegisterEveryWindow();
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString &name : RegisteredModuleWindows())
+            UnregisterModuleWindow(name);
+        ShellUser.clear();
+        ShellGroup.clear();
+    }
+
+    WindowOpener windows;
+};
+
+TEST_P(DeleteQuestionTest, EveryDeleteAsksFirstAndNamesEveryRowItDeletes)
+{
+    const WindowToOpen &target = GetParam();
+    DeleteQuestionCheck check(dm().ADOConnectionHrms, LeftOut);
+    const QStringList faults = check.check(target.className, [&] {
+        QWidget *opened = nullptr;
+        RunGuarded([&] { opened = windows.open(target); });
+        return opened;
+    });
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
+    for (const QString &taken : check.deletesTaken())
+        std::cout << qPrintable(taken) << '\n';
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, DeleteQuestionTest, ::testing::ValuesIn(everyWindow()), windowTestName);
+
+} // namespace

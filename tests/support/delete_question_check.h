@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/ui/dialogs.h"
+#include "support/stored_rows.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+namespace testing_support {
+
+// Every delete command of a window (a menu entry or a button whose caption
+// holds 删除) taken as a user takes it: a row of a list or tree marked by a
+// click (on each tab; a row of a list that a first click filled, too), the
+// command pressed, every question answered yes. A delete must ask before it
+// deletes anything, and its question must name every row it deleted or
+// marked deleted (see DeletedRowNames); so nothing is deleted that the
+// question leaves out. The modal windows that the window's commands open
+// are checked so too, one level down. After each delete the database is put
+// back as it was.
+class DeleteQuestionCheck final : public platform::DialogService {
+public:
+    DeleteQuestionCheck(platform::Database &db, QStringList leftOut);
+    ~DeleteQuestionCheck() override;
+
+    // Checks the window that `open` makes (anew for each delete) and the
+    // modal windows of its commands. The faults, one line each.
+    QStringList check(const QString &caption, const std::function<QWidget *()> &open);
+
+    // The deletes that deleted something, one line each: where, the command,
+    // the question and the rows.
+    const QStringList &deletesTaken() const { return m_deletesTaken; }
+
+    std::optional<QString> input(const platform::InputRequest &request) override;
+    QString chooseFile(const platform::FileRequest &request) override;
+
+protected:
+    platform::DialogButton showMessage(const platform::MessageRequest &request) override;
+    int showModal(QDialog &dialog) override;
+
+public:
+    // A click of a user: on a tab, on a row of a list or tree, or a choice
+    // of a combo box taken with the arrow keys.
+    struct Click {
+        QString control; // the control's name, with its place among controls of that name
+        int tab = -1;
+        QList<int> row;  // the row's place under each parent, from the top
+        QString text;
+        int choice = -1;
+    };
+    using Mark = QList<Click>;
+
+private:
+    // What a delete showed: its questions and the rows it had deleted by the first.
+    struct Asked {
+        StoredRows before;
+        QStringList questions;
+        QStringList boxes;
+        bool asked = false;
+        QList<StoredRow> deletedBeforeAsking;
+    };
+
+    QList<Mark> marksOf(const std::function<QWidget *()> &fresh);
+    QStringList checkMarks(const QString &where, const std::function<QWidget *()> &fresh, const QList<Mark> &marks);
+    void takeDelete(QWidget *window, const QString &command, const QString &where);
+    void exploreCommands(const QString &caption, const std::function<QWidget *()> &open, const QList<Mark> &marks);
+    void checkModal(QDialog &dialog);
+    QStringList deleteCommands(QWidget *window) const;
+    void putBack(const StoredRows &stored);
+
+    platform::Database &m_db;
+    QStringList m_leftOut;
+    QTemporaryDir m_files;
+    int m_fileNumber = 0;
+    Asked *m_asked = nullptr;
+    bool m_exploring = false;
+    QString m_exploringWhere;
+    QSet<QString> m_modalsChecked;
+    int m_depth = 0;
+    int m_boxesShown = 0;
+    int m_modalsShown = 0;
+    QStringList m_faults;
+    QStringList m_deletesTaken;
+};
+
+} // namespace testing_support

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/stored_rows.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace testing_support {
+
+// Whether a question names the rows a delete took, as a user reads it. A
+// row is named when the texts of it the question holds (a name, code,
+// number, title or date, a date in any of the forms the windows write it,
+// the name of what a column refers to) single it out from the rows of its
+// table that stay; a row of an employee names the employee as well (name or
+// number). Where many rows of a table go, a few named and how many in all
+// ("共12条") name them too.
+class DeletedRowNames {
+public:
+    // `stored`: the database before the delete.
+    explicit DeletedRowNames(const StoredRows &stored) : m_stored(stored) {}
+
+    // The rows of `deleted` the question leaves unnamed.
+    QList<StoredRow> unnamed(const QList<StoredRow> &deleted, const QString &question) const;
+
+private:
+    // A text of the row a question may name it by: the column it is read
+    // from and the forms it is written in.
+    struct Text {
+        QStringList columns;
+        QStringList forms;
+    };
+    QList<Text> textsOf(const StoredRow &row) const;
+    bool names(const StoredRow &row, const QList<StoredRow> &staying, const QString &question) const;
+
+    const StoredRows &m_stored;
+};
+
+} // namespace testing_support
