@@ -31,7 +31,12 @@ inline const QString LimitNotice =
 
 inline const QString RemindCaption = QStringLiteral("提醒");
 inline const QString NoDeptSelected = QStringLiteral("请选择您要删除的部门！");
-inline const QString ConfirmDeleteDept = QStringLiteral("请确信要删除此部门及下属部门?");
+// The department and those below it, named as the delete will take them.
+inline QString ConfirmDeleteDept(const QString &dept, const QString &below)
+{
+    return QStringLiteral("请确信要删除此部门【") + dept + QStringLiteral("】及下属部门")
+           + (below.isEmpty() ? QString() : u'【' + below + u'】') + u'?';
+}
 // Employees would otherwise move silently to a department that gets the code again.
 inline QString DeptStillHasEmployees(int count)
 {
@@ -42,4 +47,5 @@ inline QString DeptStillHasEmployees(int count)
 
 inline const QString NoChangeSelected = QStringLiteral("请在底部部门及领导变动列表中选择记录");
 inline const QString ConfirmDeleteChange = QStringLiteral("请确信要删除此部门及领导变动记录，删除后不能恢复?确定");
+inline const QString DeptUnit = QStringLiteral("个");
 } // namespace DeptMessages

@@ -29,6 +29,19 @@ struct DeptDetail {
 // code while none was typed, so that an unchanged department saves as shown.
 inline QString ShownNumber(const DeptDetail &d) { return d.number.trimmed().isEmpty() ? d.code : d.number; }
 
+// A department as a question names it: its name, and its number where
+// another department has the same name.
+struct DeptName {
+    QString code;           // sDeptNo
+    QString name;           // sDept
+    QString number;         // sNo, or the code while none was typed
+    bool nameRepeats = false;
+};
+inline QString NamedDept(const DeptName &d)
+{
+    return d.nameRepeats ? d.name + u'(' + d.number + u')' : d.name;
+}
+
 // One department or leader change (hrDeptMg).
 struct DeptChange {
     int id = 0;              // iID

@@ -185,6 +185,27 @@ NewDeptResult DeptStore::insertChildSerialised(const QString &name, const QStrin
     }
 }
 
+QList<DeptName> DeptStore::SubtreeNames(const QString &code)
+{
+    QList<DeptName> names;
+    if (code.isEmpty())
+        return names;
+    platform::Query q(m_db);
+    q.setSql(QStringLiteral("SELECT d.sDeptNo, d.sDept, d.sNo, (SELECT COUNT(*) FROM sthrDept o WHERE o.sDept=d.sDept)"
+                            " AS Named FROM sthrDept d WHERE ")
+             + deptSubtreeCondition(QStringLiteral("d.sDeptNo"), QStringLiteral("Code"))
+             + QStringLiteral(" ORDER BY d.sDeptNo"));
+    q.bind(QStringLiteral("Code"), deptSubtreePattern(code));
+    q.open();
+    q.forEachRow([&] {
+        const QString number = q.asString(QStringLiteral("sNo")).trimmed();
+        names.append({q.asString(QStringLiteral("sDeptNo")), q.asString(QStringLiteral("sDept")),
+                      number.isEmpty() ? q.asString(QStringLiteral("sDeptNo")) : number,
+                      q.asInt(QStringLiteral("Named")) > 1});
+    });
+    return names;
+}
+
 DeleteDeptResult DeptStore::DeleteSubtree(const QString &code)
 {
     // An empty code would select every department.

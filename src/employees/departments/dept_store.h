@@ -92,6 +92,9 @@ public:
     // refused later; failures are answered, not thrown.
     NewDeptResult AddChildDept(const QString &name, const QString &parent);
 
+    // The department and every department below it, in code order: what
+    // DeleteSubtree takes.
+    QList<DeptName> SubtreeNames(const QString &code);
     // Deletes the department and every department below it, unless employees
     // not deleted still carry one of their codes. Employees and change records
     // are not touched.

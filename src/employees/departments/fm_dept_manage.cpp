@@ -8,6 +8,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/text/date_text.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/checked_date_edit.h"
 
@@ -407,6 +408,8 @@ void TFmDeptManage::showPanel(const QString &code, const PanelRead &read)
     ShownDeptId = detail.deptId;
     ShownDeptVersion = detail.version;
     ShownDeptCode = code;
+    ShownDeptName = detail.name;
+    ShownDeptNumber = employees::ShownNumber(detail);
 }
 
 void TFmDeptManage::clearPanel()
@@ -426,6 +429,8 @@ void TFmDeptManage::clearPanel()
     ShownDeptId = 0;
     ShownDeptVersion = {};
     ShownDeptCode.clear();
+    ShownDeptName.clear();
+    ShownDeptNumber.clear();
     LV_Main->clear();
     Memo_Bottom->clear();
 }
@@ -555,8 +560,11 @@ void TFmDeptManage::TBtn_DeleteDeptClick()
         return;
     }
     int living = 0;
+    QList<employees::DeptName> subtree;
     try {
         living = m_store.CountEmployees(code, EmployeeCount::NotDeleted);
+        if (living == 0)
+            subtree = m_store.SubtreeNames(code);
     } catch (const platform::DbError &) {
         errorBox(DeptMessages::ReadFailed);
         return;
@@ -564,13 +572,27 @@ void TFmDeptManage::TBtn_DeleteDeptClick()
     if (living > 0) {
         platform::notice(DeptMessages::NoticeCaption, DeptMessages::DeptStillHasEmployees(living),
                          platform::DialogIcon::Information);
-    } else if (platform::ask(DeptMessages::NoticeCaption, DeptMessages::ConfirmDeleteDept,
-                             platform::DialogIcon::Question, platform::Yes | platform::No) == platform::Yes) {
+    } else if (platform::ask(DeptMessages::NoticeCaption, deleteDeptQuestion(subtree), platform::DialogIcon::Question,
+                             platform::Yes | platform::No) == platform::Yes) {
         // The rebuilt tree marks no department, so the panel shows none.
         if (deleteSubtree(code))
             clearPanel();
     }
     RefreshTree();
+}
+
+QString TFmDeptManage::deleteDeptQuestion(const QList<employees::DeptName> &subtree) const
+{
+    employees::DeptName shown{ShownDeptCode, ShownDeptName, ShownDeptNumber};
+    QStringList below;
+    for (const employees::DeptName &dept : subtree) {
+        if (dept.code == ShownDeptCode)
+            shown.nameRepeats = dept.nameRepeats;
+        else
+            below << employees::NamedDept(dept);
+    }
+    return DeptMessages::ConfirmDeleteDept(employees::NamedDept(shown),
+                                           platform::namesInAll(below, DeptMessages::DeptUnit));
 }
 
 void TFmDeptManage::DeleteDeptSubtree(QTreeWidgetItem *node)
@@ -668,8 +690,10 @@ void TFmDeptManage::TBtn_DeleteChangeClick()
         platform::notice(DeptMessages::NoticeCaption, DeptMessages::NoChangeSelected);
         return;
     }
-    if (platform::ask(DeptMessages::NoticeCaption, DeptMessages::ConfirmDeleteChange, platform::DialogIcon::Question,
-                      platform::Yes | platform::No) == platform::Yes)
+    // The record as the list shows it: its date and change.
+    const QString named = row->text(1) + u' ' + row->text(0);
+    if (platform::ask(DeptMessages::NoticeCaption, platform::questionAbout(DeptMessages::ConfirmDeleteChange, named),
+                      platform::DialogIcon::Question, platform::Yes | platform::No) == platform::Yes)
         DeleteDeptChange(row->data(0, Qt::UserRole).toInt());
 }
 

@@ -63,6 +63,9 @@ public:
     // 删除部门 act on it, whatever the tree marks.
     int ShownDeptId = 0;
     QString ShownDeptCode;
+    // Its name and number as read, which the delete's question names.
+    QString ShownDeptName;
+    QString ShownDeptNumber;
     // The shown department's row as read or last saved, for the save's check.
     platform::RowVersion ShownDeptVersion;
     int SortColumn = 0;
@@ -108,6 +111,8 @@ private:
     void markShownDept();
     // True when the department and its subtree are gone (told otherwise).
     bool deleteSubtree(const QString &code);
+    // The delete's question, naming the shown department and those below it.
+    QString deleteDeptQuestion(const QList<employees::DeptName> &subtree) const;
     QWidget *buildDetailPanel();
     QWidget *buildChangePage();
     QTreeWidgetItem *selectedNode() const;

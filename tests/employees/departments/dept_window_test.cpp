@@ -4,6 +4,8 @@
 #include "employees/departments/fm_dept_manage.h"
 #include "employees/departments/fm_edit_dept_change.h"
 #include "employees/employee_windows.h"
+#include "support/going_on.h"
+#include "support/user_clicks.h"
 #include "platform/widgets/checked_date_edit.h"
 
 #include <QApplication>
@@ -352,7 +354,7 @@ TEST_F(DeptWindowTest, DeletingABranch)
     run("INSERT INTO sthrDept (iDeptID,sDeptNo,sDept) VALUES (9,'0003','仓库')");
     dialogs.answer(platform::No);
     window->TBtn_DeleteDeptClick();
-    expectDialog("提示", "请确信要删除此部门及下属部门?");
+    expectDialog("提示", "请确信要删除此部门【财务科】及下属部门【出纳组】?");
     EXPECT_EQ(dialogs.last().buttons, platform::Yes | platform::No);
     EXPECT_EQ(codes().size(), 6);
     EXPECT_TRUE(node("仓库"));
@@ -363,6 +365,72 @@ TEST_F(DeptWindowTest, DeletingABranch)
     EXPECT_EQ(codes(), (QStringList{"0001", "000102", "0002", "0003"}));
     EXPECT_EQ(treeTexts(), (QStringList{"总部", "车间", "分厂", "仓库"}));
     EXPECT_EQ(count("SELECT Count(*) FROM sthrEmployee"), 2);
+}
+
+// 删除部门 takes the department the panel shows, however the panel came to
+// show it, and its question names that department: the other one stays.
+TEST_F(DeptWindowTest, DeleteTakesTheDepartmentShownAndItsQuestionNamesIt)
+{
+    window->show();
+    const auto clickOn = [this](const char *name) {
+        return [this, name] { ASSERT_TRUE(testing_support::clickItemNamed(window->TV_left, QString::fromUtf8(name))); };
+    };
+    const struct {
+        const char *how;
+        std::function<void()> mark;
+    } cases[] = {
+        {"人事部 clicked", clickOn("人事部")},
+        {"行政部 clicked", clickOn("行政部")},
+        {"人事部 clicked, then the key Down",
+         [&] {
+             clickOn("人事部")();
+             testing_support::pressKey(window->TV_left, Qt::Key_Down);
+             testing_support::settle();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        run("DELETE FROM sthrDept WHERE sDept IN ('人事部', '行政部')");
+        window->RefreshTree();
+        clickOn("总部")();
+        for (const char *name : {"人事部", "行政部"}) {
+            dialogs.answerInput(QString::fromUtf8(name));
+            window->TBtn_AddDeptClick();
+        }
+        ASSERT_TRUE(node("人事部") && node("行政部"));
+
+        c.mark();
+        const QString shown = window->Edt_sDept->text();
+        ASSERT_TRUE(shown == QStringLiteral("人事部") || shown == QStringLiteral("行政部"));
+        const QString other = shown == QStringLiteral("人事部") ? QStringLiteral("行政部") : QStringLiteral("人事部");
+        dialogs.answer(platform::Yes);
+        window->TBtn_DeleteDept->click();
+        expectDialog("提示", "请确信要删除此部门【" + shown + "】及下属部门?");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM sthrDept WHERE sDept='" + shown + "'"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM sthrDept WHERE sDept='" + other + "'"), 1);
+        EXPECT_EQ(codes().size(), 6);
+    }
+}
+
+// A department whose name another one bears is named with its number too,
+// and so are those below it; many below are named by a few and their count.
+TEST_F(DeptWindowTest, TheDeleteQuestionTellsDepartmentsOfTheSameNameApartAndCountsMany)
+{
+    addDept(6, "0003", "仓库", "K01");
+    for (int i = 1; i <= 6; ++i)
+        addDept(10 + i, QStringLiteral("0003%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("库区%1").arg(i));
+    addDept(20, "000307", "车间", "K07");
+    window->RefreshTree();
+    choose("仓库");
+    dialogs.answer(platform::No);
+    window->TBtn_DeleteDeptClick();
+    expectDialog("提示", "请确信要删除此部门【仓库】及下属部门【库区1、库区2、库区3等共7个】?");
+
+    choose("车间");
+    dialogs.answer(platform::No);
+    window->TBtn_DeleteDeptClick();
+    expectDialog("提示", "请确信要删除此部门【车间(J01)】及下属部门?");
+    EXPECT_EQ(codes().size(), 13);
 }
 
 // The department just deleted is no longer shown: the rebuilt tree marks
@@ -381,7 +449,7 @@ TEST_F(DeptWindowTest, AfterADeleteThePanelShowsNoDepartmentAndSavesNothing)
 
     dialogs.answer(platform::Yes);
     window->TBtn_DeleteDeptClick();
-    expectDialog("提示", "请确信要删除此部门及下属部门?");
+    expectDialog("提示", "请确信要删除此部门【人事部】及下属部门?");
     EXPECT_FALSE(node("人事部"));
     EXPECT_TRUE(window->TV_left->selectedItems().isEmpty());
     EXPECT_EQ(window->ShownDeptId, 0);
@@ -497,7 +565,7 @@ TEST_F(DeptWindowTest, DeletingAChangeAfterConfirmation)
     selectChange("领导变更");
     dialogs.answer(platform::No);
     window->TBtn_DeleteChangeClick();
-    expectDialog("提示", "请确信要删除此部门及领导变动记录，删除后不能恢复?确定");
+    expectDialog("提示", "请确信要删除此部门及领导变动记录，删除后不能恢复?确定\n2024-07-15 领导变更");
     EXPECT_EQ(count("SELECT Count(*) FROM hrDeptMg"), 2);
     dialogs.answer(platform::Yes);
     window->TBtn_DeleteChangeClick();
