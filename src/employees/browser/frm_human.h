@@ -117,6 +117,8 @@ public:
     // Gives false when the workbook could not be written (told).
     bool ExportEmployeesToExcel(QTreeWidget *list, const QString &title, const QString &fileName);
     QList<int> selectedIds() const;
+    // The selected employees as the list shows them: name (number).
+    QStringList selectedNames() const;
 
     QAction *MMN_showpicture;
     QAction *PMN_ShowPicture;

@@ -13,6 +13,7 @@
 #include "employees/browser/employee_sheet.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/ui/busy_cursor.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 
@@ -222,6 +223,15 @@ QList<int> TFrmHuman::selectedIds() const
     return ids;
 }
 
+QStringList TFrmHuman::selectedNames() const
+{
+    QStringList names;
+    for (int i = 0; i < lvEmply->topLevelItemCount(); ++i)
+        if (const QTreeWidgetItem *row = lvEmply->topLevelItem(i); row->isSelected())
+            names << row->text(0) + u'(' + row->text(1) + u')';
+    return names;
+}
+
 QString TFrmHuman::selectedNodeCode() const
 {
     QTreeWidgetItem *node = selectedNode();
@@ -281,8 +291,10 @@ void TFrmHuman::DeleteEmployeeClick()
         platform::notice(Hint, QStringLiteral("请选择一个员工记录！"), platform::DialogIcon::Information);
         return;
     }
-    if (platform::ask(Hint, QStringLiteral("确认删除员工记录？"), platform::DialogIcon::Question,
-                      platform::Ok | platform::Cancel)
+    if (platform::ask(Hint,
+                      platform::questionAbout(QStringLiteral("确认删除员工记录？"),
+                                              platform::namesInAll(selectedNames(), QStringLiteral("人"))),
+                      platform::DialogIcon::Question, platform::Ok | platform::Cancel)
         != platform::Ok)
         return;
     employee_commands::markDeleted(DMhrms->ADOConnectionHrms, ids);

@@ -10,6 +10,7 @@
 #include "employees/editor/frm_work_exp.h"
 #include "employees/editor/sub_record_store.h"
 #include "employees/employee_table.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/date_mask_edit.h"
@@ -285,7 +286,14 @@ void TFrmHumanDetail::SubRecordDeleteClick(int page)
         platform::notice(Hint, editablePage(page).selectToDelete);
         return;
     }
-    if (platform::ask(QStringLiteral("确认"), QStringLiteral("删除的记录无法恢复，请确认？"),
+    // Whose record it is, as read, and the record as the list shows it.
+    QStringList shown;
+    for (int column = 0; column < std::min(3, row->columnCount()); ++column)
+        if (!row->text(column).trimmed().isEmpty())
+            shown << row->text(column).trimmed();
+    const QString named = m_remembered.value(QStringLiteral("sname")) + u'('
+                          + m_remembered.value(QStringLiteral("semplyno")) + QStringLiteral(")：") + shown.join(u' ');
+    if (platform::ask(QStringLiteral("确认"), platform::questionAbout(QStringLiteral("删除的记录无法恢复，请确认？"), named),
                       platform::DialogIcon::Question, platform::Ok | platform::Cancel)
         != platform::Ok)
         return;

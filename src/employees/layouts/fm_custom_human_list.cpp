@@ -5,6 +5,7 @@
 #include "core/layouts/column_layout_store.h"
 #include "employees/layouts/employee_field_catalog.h"
 #include "platform/ui/busy_cursor.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 
@@ -420,8 +421,13 @@ void TFmCustomHumanList::Btn_DeleteClick()
     const std::optional<int> layout = chosenCustomLayout();
     if (!layout)
         return;
-    if (platform::ask(Hint, QStringLiteral("确认删除,删除后不可恢复？确定"), platform::DialogIcon::Question,
-                      platform::Ok | platform::Cancel) != platform::Ok)
+    // The layout as the list shows it: its number and name.
+    QString named;
+    for (int i = 0; i < LV_left->topLevelItemCount(); ++i)
+        if (const QTreeWidgetItem *row = LV_left->topLevelItem(i); row->text(0).toInt() == *layout)
+            named = row->text(0) + QStringLiteral(" 【") + row->text(1) + u'】';
+    if (platform::ask(Hint, platform::questionAbout(QStringLiteral("确认删除,删除后不可恢复？确定"), named),
+                      platform::DialogIcon::Question, platform::Ok | platform::Cancel) != platform::Ok)
         return;
     DeleteLayout(*layout);
 }

@@ -113,7 +113,7 @@ TEST_F(BrowserCommandsTest, MarkDeletedRemovesOneRowOrRefreshes)
     select({1});
     dialogs.answer(platform::Cancel);
     window->DeleteEmployeeClick();
-    EXPECT_EQ(dialogs.last().text, "确认删除员工记录？");
+    EXPECT_EQ(dialogs.last().text, "确认删除员工记录？\n员工2(N2)");
     EXPECT_EQ(ids().size(), 5);
 
     // One row: removed from the list; the list is not read again.

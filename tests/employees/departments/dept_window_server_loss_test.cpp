@@ -110,7 +110,7 @@ TEST_F(DeptWindowServerLoss, AfterAFailedClickSaveAndDeleteTakeTheDepartmentTheP
 
     dialogs.answer(platform::Yes);
     window->TBtn_DeleteDept->click();
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("请确信要删除此部门及下属部门?"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请确信要删除此部门【销售部】及下属部门?"));
     EXPECT_EQ(rowTexts(db, QStringLiteral("SELECT sDept FROM sthrDept ORDER BY sDeptNo")),
               (QStringList{"总部", "财务科", "财务部"}));
     EXPECT_EQ(treeTexts(), (QStringList{"总部", "财务科", "财务部"}));

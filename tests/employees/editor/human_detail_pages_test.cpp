@@ -248,7 +248,7 @@ TEST_F(HumanDetailPagesTest, AddEditAndDeleteFollowTheRightsAndRefillOnlyAfterOk
     w->LV_WorkExp->topLevelItem(0)->setSelected(true);
     dialogs.answer(platform::Cancel);
     w->SubRecordDeleteClick(TFrmHumanDetail::WorkExpPage);
-    EXPECT_EQ(dialogs.last().text, "删除的记录无法恢复，请确认？");
+    EXPECT_EQ(dialogs.last().text, "删除的记录无法恢复，请确认？\n张三(000001)：2001-01-01 甲公司");
     EXPECT_EQ(dialogs.last().buttons, platform::Ok | platform::Cancel);
     EXPECT_EQ(rowTexts(db(), "SELECT iWorkExpID FROM sthrEmplyWorkExp ORDER BY iWorkExpID"), QStringList({"1", "2"}));
     dialogs.answer(platform::Ok);
@@ -275,6 +275,7 @@ TEST_F(HumanDetailPagesTest, AddEditAndDeleteFollowTheRightsAndRefillOnlyAfterOk
     w->LV_RelationShip->topLevelItem(0)->setSelected(true);
     dialogs.answer(platform::Ok);
     w->SubRecordDeleteClick(TFrmHumanDetail::RelationShipPage);
+    EXPECT_EQ(dialogs.last().text, "删除的记录无法恢复，请确认？\n张三(000001)：张母 母子");
     EXPECT_EQ(w->LV_RelationShip->topLevelItemCount(), 0);
 }
 
