@@ -222,7 +222,7 @@ TEST_F(ResOutRegisterTest, DeleteAsksAndStandsOnTheNextRowOrTheOneBeforeTheLast)
     set().locate({"iResOutID"}, {2});
     dialogs.answer(platform::Cancel);
     reg->TBtn_DelResOutClick();
-    EXPECT_EQ(dialogs.last().text, "删除的记录无法恢复，请确认？");
+    EXPECT_EQ(dialogs.last().text, "删除的记录无法恢复，请确认？\n李四 A2 显示器 2026-01-10 00:00:00");
     EXPECT_EQ(count(), 5);
     dialogs.answer(platform::Ok);
     reg->TBtn_DelResOutClick();

@@ -228,7 +228,7 @@ TEST_F(CertifRegisterTest, DeleteAsksAndStandsOnTheNextRowOrTheOneBeforeTheLast)
     set().locate({"iCertifID"}, {2});
     dialogs.answer(platform::Cancel);
     reg->TBtn_DelCertifClick();
-    EXPECT_EQ(dialogs.last().text, "删除的记录无法恢复，请确认？");
+    EXPECT_EQ(dialogs.last().text, "删除的记录无法恢复，请确认？\n李四 会计证");
     EXPECT_EQ(dialogs.last().buttons, platform::Ok | platform::Cancel);
     EXPECT_EQ(count(), 4);
 

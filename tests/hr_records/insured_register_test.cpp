@@ -194,7 +194,7 @@ TEST_F(InsuredRegisterTest, DeleteTakesThePersonWithItsItemsAndDuesOfEveryMonth)
     dialogs.answer(platform::Ok);
     window->TBtn_DelInsManClick();
     EXPECT_EQ(dialogs.last().caption, "确认");
-    EXPECT_EQ(dialogs.last().text, "删除的记录无法恢复，请确认？");
+    EXPECT_EQ(dialogs.last().text, "删除的记录无法恢复，请确认？\n李四的投保人信息及其全部投保记录");
     EXPECT_EQ(dialogs.last().buttons, platform::Ok | platform::Cancel);
     EXPECT_EQ(count("SELECT COUNT(*) FROM hrInsManInfo WHERE iEmplyID=2"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM hrBusInsItem WHERE iEmplyID=2"), 0);

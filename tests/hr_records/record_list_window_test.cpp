@@ -334,7 +334,7 @@ TEST_F(RecordListWindowTest, DeleteAsksThenDeletesAndTellsTheOutcome)
     w->SG_Main->setCurrentCell(2, 3);
     dialogs.answer(platform::Cancel);
     w->TBtn_DeletClick();
-    EXPECT_EQ(dialogs.last().text, "确认删除选中记录,删除后无法恢复？请确认");
+    EXPECT_EQ(dialogs.last().text, "确认删除选中记录,删除后无法恢复？请确认\nO'Brien(A003) 嘉奖 2026-03-20 00:00:00");
     EXPECT_EQ(dialogs.last().buttons, platform::Ok | platform::Cancel);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sthrRewPun").toInt(), 3);
 

@@ -137,7 +137,8 @@ void TFmCertifManage::TBtn_EditCertifClick()
 
 void TFmCertifManage::TBtn_DelCertifClick()
 {
-    deleteCurrent(QStringLiteral("iCertifID"), [](int id) {
+    deleteCurrent(QStringLiteral("iCertifID"),
+                  {QStringLiteral("sName"), QStringLiteral("sCertifName"), QStringLiteral("sCertifNo")}, [](int id) {
         certificates::deleteCertificate(DMhrms->ADOConnectionHrms, id);
     });
 }

@@ -10,6 +10,7 @@
 #include "platform/db/record_set.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/busy_cursor.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
@@ -338,7 +339,12 @@ void TFmInsManManage::TBtn_DelInsManClick()
     const int row = currentGridRow();
     if (row < 0)
         return;
-    if (platform::ask(QStringLiteral("确认"), QStringLiteral("删除的记录无法恢复，请确认？"),
+    // The person as the grid shows them, whose dues go with them.
+    const QString number = set.asString(QStringLiteral("sInsuranceNo")).trimmed();
+    const QString named = set.asString(QStringLiteral("sName")).trimmed()
+                          + (number.isEmpty() ? QString() : u'(' + number + u')')
+                          + QStringLiteral("的投保人信息及其全部投保记录");
+    if (platform::ask(QStringLiteral("确认"), platform::questionAbout(QStringLiteral("删除的记录无法恢复，请确认？"), named),
                       platform::DialogIcon::Question, platform::Ok | platform::Cancel)
         != platform::Ok)
         return;

@@ -134,15 +134,18 @@ public:
     int FillRecordList(const record_list::Filter &filter, View view);
     void DeleteRecord(int recordId, int secondId = 0);
     QString MainListInfoTip(const QTreeWidgetItem *item) const;
-    // A row's keys (the second one only for kinds that have it) and the name
-    // of its employee, as the views keep them with each row.
+    // A row's keys (the second one only for kinds that have it), the name
+    // of its employee and the record as a delete's question names it, as the
+    // views keep them with each row.
     struct RecordRef {
         int id = 0;
         int id2 = 0;
         QString name;
+        QString named;
     };
     static constexpr int SecondKeyRole = Qt::UserRole + 1;
     static constexpr int NameRole = Qt::UserRole + 2;
+    static constexpr int NamedRole = Qt::UserRole + 3;
     // The record for editing (focus rule) and for deleting (any data row).
     RecordRef recordForEdit() const;
     RecordRef recordForDelete() const;

@@ -8,6 +8,7 @@
 #include "platform/db/db_error.h"
 #include "platform/report/report_preview.h"
 #include "platform/text/date_text.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/query_grid_model.h"
 
@@ -265,6 +266,7 @@ void TFmMyFormModal_f::fillGrid(const record_list::Rows &rows, int shown)
             number->setData(SecondKeyRole, record.value(key2).toInt());
         if (name >= 0)
             number->setData(NameRole, record.value(name).toString());
+        number->setData(NamedRole, record_list::recordNamed(Config, rows.fields, record));
         SG_Main->setItem(r, 0, number);
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const int field = rows.fieldIndex(columns.at(c).field);
@@ -294,6 +296,7 @@ void TFmMyFormModal_f::fillList(const record_list::Rows &rows, int shown)
             item->setData(0, SecondKeyRole, record.value(key2).toInt());
         if (name >= 0)
             item->setData(0, NameRole, record.value(name).toString());
+        item->setData(0, NamedRole, record_list::recordNamed(Config, rows.fields, record));
         item->setText(0, record_list::itemNumberText(i, PageSize));
         item->setIcon(0, DMhrms->ilCommon.icon(ItemImage));
         item->setData(0, TDMhrms::ImageIndexRole, ItemImage);
@@ -386,12 +389,13 @@ TFmMyFormModal_f::RecordRef quickViewRecord(const QTableView *grid, const QSortF
         ref.id2 = record.value(key2).toInt();
     if (const int name = config.NameField.isEmpty() ? -1 : query.fieldIndex(config.NameField); name >= 0)
         ref.name = record.value(name).toString();
+    ref.named = record_list::recordNamed(config, query.fields(), record);
     return ref;
 }
 
-TFmMyFormModal_f::RecordRef refOf(const QVariant &id, const QVariant &id2, const QVariant &name)
+TFmMyFormModal_f::RecordRef refOf(const QVariant &id, const QVariant &id2, const QVariant &name, const QVariant &named)
 {
-    return {id.toInt(), id2.toInt(), name.toString()};
+    return {id.toInt(), id2.toInt(), name.toString(), named.toString()};
 }
 
 TFmMyFormModal_f::RecordRef gridRowRecord(const QTableWidget *grid)
@@ -401,7 +405,7 @@ TFmMyFormModal_f::RecordRef gridRowRecord(const QTableWidget *grid)
     if (!item)
         return {};
     return refOf(item->data(Qt::UserRole), item->data(TFmMyFormModal_f::SecondKeyRole),
-                 item->data(TFmMyFormModal_f::NameRole));
+                 item->data(TFmMyFormModal_f::NameRole), item->data(TFmMyFormModal_f::NamedRole));
 }
 
 TFmMyFormModal_f::RecordRef listRecord(const QTreeWidget *list)
@@ -410,7 +414,7 @@ TFmMyFormModal_f::RecordRef listRecord(const QTreeWidget *list)
     if (!item)
         return {};
     return refOf(item->data(0, Qt::UserRole), item->data(0, TFmMyFormModal_f::SecondKeyRole),
-                 item->data(0, TFmMyFormModal_f::NameRole));
+                 item->data(0, TFmMyFormModal_f::NameRole), item->data(0, TFmMyFormModal_f::NamedRole));
 }
 
 } // namespace
@@ -468,8 +472,8 @@ void TFmMyFormModal_f::TBtn_DeletClick()
         platform::notice(Hint, QStringLiteral("请先在下面列表中选择要[删除]的记录！"));
         return;
     }
-    if (platform::ask(Hint, QStringLiteral("确认删除选中记录,删除后无法恢复？请确认"), platform::DialogIcon::Question,
-                      platform::Ok | platform::Cancel)
+    if (platform::ask(Hint, platform::questionAbout(QStringLiteral("确认删除选中记录,删除后无法恢复？请确认"), record.named),
+                      platform::DialogIcon::Question, platform::Ok | platform::Cancel)
         != platform::Ok)
         return;
     DeleteRecord(record.id, record.id2);

@@ -255,4 +255,27 @@ platform::GridReportSpec printSpec(const QString &listTitle, const QString &capt
     return spec;
 }
 
+QString recordNamed(const RecordListConfig &config, const QStringList &fields, const QVariantList &record)
+{
+    const auto value = [&](const QString &field) {
+        const QString bare = field.section(u'.', -1);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (fields[i].compare(bare, Qt::CaseInsensitive) == 0)
+                return record.value(i).toString().trimmed();
+        return QString();
+    };
+    // The employee's name: under its own name where the record has a name
+    // of its own (a reward's title).
+    QString name = value(QStringLiteral("EmName"));
+    if (name.isEmpty())
+        name = value(config.NameField.isEmpty() ? QStringLiteral("sName") : config.NameField);
+    QStringList parts;
+    const QString number = value(QStringLiteral("sEmplyNo"));
+    parts << name + (number.isEmpty() ? QString() : u'(' + number + u')');
+    parts << value(config.TopicField);
+    parts << value(config.DateField.isEmpty() ? QStringLiteral("sBeginDate") : config.DateField);
+    parts.removeAll(QString());
+    return parts.join(u' ');
+}
+
 } // namespace record_list

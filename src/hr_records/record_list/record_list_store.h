@@ -66,6 +66,9 @@ Rows readPageRows(platform::Database &db, const RecordListConfig &config, const 
 // Deletes the record by its key (and its second key, for a kind that has
 // one). Throws platform::DbError.
 void deleteRecord(platform::Database &db, const RecordListConfig &config, int recordId, int secondId = 0);
+// A record as a delete's question names it, from its row as read: whose
+// (name and number), its topic and its date ("张三(A001) 年度优秀员工 2026-01-08").
+QString recordNamed(const RecordListConfig &config, const QStringList &fields, const QVariantList &record);
 
 // Status texts: panel 2 ("第0-50条") and panel 3 ("120条").
 QString pageRangeText(int pageEnd, int pageSize, int fetched);

@@ -152,7 +152,10 @@ void TFmResOutManage::TBtn_EditResOutClick()
 
 void TFmResOutManage::TBtn_DelResOutClick()
 {
-    deleteCurrent(QStringLiteral("iResOutID"), [](int id) { article_issue::deleteIssue(DMhrms->ADOConnectionHrms, id); });
+    deleteCurrent(QStringLiteral("iResOutID"),
+                  {QStringLiteral("sEmplyName"), QStringLiteral("sResNo"), QStringLiteral("sResName"),
+                   QStringLiteral("tmOutTime")},
+                  [](int id) { article_issue::deleteIssue(DMhrms->ADOConnectionHrms, id); });
 }
 
 void TFmResOutManage::DBG_ResOutTitleClick(int column) { sortByColumn(column); }

@@ -5,6 +5,7 @@
 #include "core/layouts/grid_print_report.h"
 #include "platform/db/record_set.h"
 #include "platform/ui/busy_cursor.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/query_grid_model.h"
@@ -248,11 +249,17 @@ int DeptRecordRegister::currentKey(const QString &keyField) const
     return m_set.asInt(keyField);
 }
 
-void DeptRecordRegister::deleteCurrent(const QString &keyField, const std::function<void(int)> &remove)
+void DeptRecordRegister::deleteCurrent(const QString &keyField, const QStringList &naming,
+                                       const std::function<void(int)> &remove)
 {
     if (!m_set.isActive() || m_set.isEmpty())
         return;
-    if (platform::ask(QStringLiteral("确认"), QStringLiteral("删除的记录无法恢复，请确认？"),
+    QStringList named;
+    for (const QString &field : naming)
+        if (const QString value = m_set.asString(field).trimmed(); !value.isEmpty())
+            named << value;
+    if (platform::ask(QStringLiteral("确认"),
+                      platform::questionAbout(QStringLiteral("删除的记录无法恢复，请确认？"), named.join(u' ')),
                       platform::DialogIcon::Question, platform::Ok | platform::Cancel)
         != platform::Ok)
         return;

@@ -75,10 +75,11 @@ public:
     void enableRowButtons();
     // The current row's key (0 without a row).
     int currentKey(const QString &keyField) const;
-    // "删除的记录无法恢复，请确认？"; on OK deletes the current row through
-    // `remove`, reads the set again and stands on the row after it (before
-    // it, when it was the last). Statements run unguarded.
-    void deleteCurrent(const QString &keyField, const std::function<void(int)> &remove);
+    // "删除的记录无法恢复，请确认？" with the current row named under it by
+    // its `naming` fields; on OK deletes the row through `remove`, reads the
+    // set again and stands on the row after it (before it, when it was the
+    // last). Statements run unguarded.
+    void deleteCurrent(const QString &keyField, const QStringList &naming, const std::function<void(int)> &remove);
     // A title click: sorted through the data module, alternately up and down.
     void sortByColumn(int column);
     // The grid as a report: its columns, its rows as shown.
