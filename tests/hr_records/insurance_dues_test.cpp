@@ -430,7 +430,7 @@ TEST_F(InsuranceDataWindowTest, DeleteAsksFirstAndLeavesTheListEmpty)
     month(2026, 1);
     dialogs.answer(platform::Cancel);
     window->SBtn_DeletDataClick();
-    EXPECT_EQ(dialogs.last().text, "删除2026年1月的投保记录，且无法恢复，请确认？");
+    EXPECT_EQ(dialogs.last().text, "删除2026年1月的投保记录，且无法恢复，请确认？\nO'Neil、张三、李四");
     EXPECT_EQ(dialogs.last().buttons, platform::Ok | platform::Cancel);
     EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 3);
     EXPECT_EQ(rows(), 3);

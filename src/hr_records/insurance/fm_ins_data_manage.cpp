@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/db/record_set.h"
 #include "platform/report/report_preview.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
@@ -509,7 +510,18 @@ void TFmInsDataManage::SBtn_DeletDataClick()
         return;
     const int year = *chosen;
     const int month = chosenMonth();
-    if (platform::ask(QStringLiteral("确认"), QStringLiteral("删除%1年%2月的投保记录，且无法恢复，请确认？").arg(year).arg(month),
+    // Whose records of the month go, of every department.
+    QStringList persons;
+    try {
+        persons = insurance::personsOfMonth(DMhrms->ADOConnectionHrms, year, month);
+    } catch (const platform::DbError &) {
+        platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
+        return;
+    }
+    if (platform::ask(QStringLiteral("确认"),
+                      platform::questionAbout(
+                          QStringLiteral("删除%1年%2月的投保记录，且无法恢复，请确认？").arg(year).arg(month),
+                          platform::namesInAll(persons, QStringLiteral("人"))),
                       platform::DialogIcon::Question, platform::Ok | platform::Cancel)
         != platform::Ok)
         return;

@@ -138,6 +138,28 @@ platform::Done deleteMonth(platform::Database &db, int year, int month)
     return platform::Done::done();
 }
 
+QStringList personsOfMonth(platform::Database &db, int year, int month)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral(
+        "SELECT m.sName, m.sInsuranceNo, (SELECT COUNT(*) FROM hrInsManInfo o WHERE o.sName=m.sName) AS Named"
+        " FROM hrInsManInfo m WHERE m.iEmplyID IN (SELECT iEmplyID FROM hrSocInsItem WHERE iYear=:Year AND"
+        " iMonth=:Month UNION SELECT iEmplyID FROM hrBusInsItem WHERE iYear=:Year AND iMonth=:Month AND iFlag=0)"
+        " ORDER BY m.sName, m.iEmplyID"));
+    const QVariantMap values = monthValues(year, month);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    QStringList names;
+    q.forEachRow([&] {
+        const QString name = q.asString(QStringLiteral("sName")).trimmed();
+        names << (q.asInt(QStringLiteral("Named")) > 1
+                      ? name + u'(' + q.asString(QStringLiteral("sInsuranceNo")).trimmed() + u')'
+                      : name);
+    });
+    return names;
+}
+
 DuesTotals readDuesTotals(platform::Database &db, const QString &deptNo, const DuesPeriod &period)
 {
     platform::SqlStatement sql(QStringLiteral(

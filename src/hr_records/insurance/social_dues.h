@@ -53,6 +53,9 @@ MonthGeneration generateMonth(platform::Database &db, int year, int month);
 // Deletes the month's dues and its month items of the commercial insurance
 // (iFlag 0), all or nothing; the notice carries the engine's text.
 platform::Done deleteMonth(platform::Database &db, int year, int month);
+// The insured persons whose records deleteMonth takes, by name (with the
+// insurance number where two bear the same name). Throws platform::DbError.
+QStringList personsOfMonth(platform::Database &db, int year, int month);
 
 // The sums of a period and department, in the order of the totals text:
 // YaLC, YaLP, YiLC, YiLP, SiYC, SiYP, SeYC, SeYP, GoSC, GoSP, ZuFC, ZuFP,
