@@ -7,6 +7,7 @@
 #include "employees/transfers/fm_reason.h"
 #include "platform/clock.h"
 #include "platform/ui/busy_cursor.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/ui/tool_bar_button.h"
@@ -716,7 +717,14 @@ void TFmRedeploy::DeleteTransferRecord()
         platform::notice(kNoticeCaption, QStringLiteral("请选择要删除的[调动记录]！"));
         return;
     }
-    if (platform::ask(kNoticeCaption, QStringLiteral("请确信要删除此[调动记录]，删除后不能回复?确定"),
+    // Each record as the list shows it: whose, when, from where to where.
+    QStringList named;
+    for (const QTreeWidgetItem *row : rows)
+        named << row->text(0) + u'(' + row->text(1) + QStringLiteral(") ") + row->text(2) + u' ' + row->text(3)
+                     + QStringLiteral("→") + row->text(4);
+    if (platform::ask(kNoticeCaption,
+                      platform::questionAbout(QStringLiteral("请确信要删除此[调动记录]，删除后不能回复?确定"),
+                                              platform::namesInAll(named, QStringLiteral("条"))),
                       platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;

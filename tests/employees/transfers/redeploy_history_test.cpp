@@ -245,7 +245,8 @@ TEST_F(HistoryTest, DeletingOneOrSeveralRowsLeavesTheEmployees)
     window->LV_Change->topLevelItem(1)->setSelected(true); // 10
     dialogs.answer(platform::No);
     window->DeleteTransferRecord();
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("请确信要删除此[调动记录]，删除后不能回复?确定"));
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("请确信要删除此[调动记录]，删除后不能回复?确定\n张三(A01) 2026-05-16 工厂→财务科"));
     EXPECT_EQ(dialogs.last().buttons, platform::Yes | platform::No);
     EXPECT_EQ(history(), (QList<int>{11, 10, 14}));
 
@@ -258,6 +259,8 @@ TEST_F(HistoryTest, DeletingOneOrSeveralRowsLeavesTheEmployees)
     window->LV_Change->selectAll();
     dialogs.answer(platform::Yes);
     window->DeleteTransferRecord();
+    EXPECT_EQ(dialogs.last().text.count(u'\n'), 1);
+    EXPECT_EQ(dialogs.last().text.count(QStringLiteral("→")), 2); // both rows left, each named
     EXPECT_TRUE(history().isEmpty());
     EXPECT_EQ(rows("SELECT iPosChangeID FROM sthrEmplyPosChange ORDER BY iPosChangeID"), (QStringList{"12", "13"}));
     EXPECT_EQ(rows("SELECT sDeptNo, sTitle FROM sthrEmployee WHERE iEmplyID = 1"), (QStringList{"000101|科长"}));
