@@ -266,7 +266,7 @@ TEST_F(CountSalaryWindowTest, NewEditAndDeleteGoThroughTheCardAndTheQuestion)
     dialogs.answer(platform::No);
     w->MMN_Delet->trigger();
     EXPECT_EQ(dialogs.last().caption, "");
-    EXPECT_EQ(dialogs.last().text, "是否真要删除?生产单号[P-1]");
+    EXPECT_EQ(dialogs.last().text, "是否真要删除?生产单号[P-1]\n李四(A02)");
     EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Question);
     EXPECT_EQ(dialogs.last().buttons, platform::Yes | platform::No);
     EXPECT_EQ(ids(w->LV_Main), QStringList({"1", "2", "7", "-1"}));

@@ -211,7 +211,7 @@ TEST_P(WageWindowTwinTest, RecordCommandsUseTheirOwnTexts)
     w->LV_Main->topLevelItem(0)->setSelected(true);
     dialogs.answer(platform::Yes);
     w->MMN_Delet->trigger();
-    EXPECT_EQ(dialogs.last().text, twin().deleteQuestion + "N-1]");
+    EXPECT_EQ(dialogs.last().text, twin().deleteQuestion + "N-1]\n李四(A02)");
     EXPECT_EQ(ids(w->LV_Main), QStringList({twin().sumKey}));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/text/date_text.h"
 #include "platform/ui/busy_cursor.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/list_grid_lines.h"
@@ -494,7 +495,10 @@ void WageModuleWindow::DeleteClick()
         platform::notice(QStringLiteral("提示"), m_config.deleteRefusal);
         return;
     }
-    const QString question = m_config.deleteQuestion + row->text(m_config.numberColumn) + QLatin1Char(']');
+    // Whose record it is, as the list shows it (number and name lead every row).
+    const QString question =
+        platform::questionAbout(m_config.deleteQuestion + row->text(m_config.numberColumn) + QLatin1Char(']'),
+                                row->text(1) + u'(' + row->text(0) + u')');
     if (platform::ask(QString(), question, platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;
