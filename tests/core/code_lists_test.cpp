@@ -336,6 +336,7 @@ TEST_F(CodeListEditorTest, DeletingConfirmsBeforeLookingAtTheSelection)
     select(0);
     dialogs.answer(platform::Yes);
     window->BitBtnDeletClick();
+    EXPECT_EQ(dialogs.last().text, "请确定要删除此信息,删除后无法恢复?\n【本科】");
     EXPECT_EQ(stored(), QStringList({"大专"}));
     EXPECT_EQ(listed(), QStringList({"大专"}));
     EXPECT_EQ(dialogs.seen().size(), 4u);

@@ -131,7 +131,7 @@ TEST_F(SalaryFormatWindowTest, DeletingAsksFirst)
     EXPECT_EQ(window->RE_FormatModel->toPlainText(), QStringLiteral("a"));
     dialogs.answer(platform::No);
     window->N_DeleteClick();
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("您真的删除此模板，删除后不能恢复?确定"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("您真的删除此模板，删除后不能恢复?确定\n【工行】"));
     EXPECT_EQ(dialogs.last().buttons, platform::Yes | platform::No);
     EXPECT_EQ(stored().size(), 1);
 

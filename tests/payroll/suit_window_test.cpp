@@ -255,9 +255,15 @@ TEST_F(SuitWindowTest, TheValueBoxLetsOnlyNumberKeysThrough)
 TEST_F(SuitWindowTest, DeletingASetAsksFirst)
 {
     newSuit(QStringLiteral("甲"));
+    const int suitNo = window->LV_Suit->topLevelItem(0)->data(0, Qt::UserRole).toInt();
+    db().execute(QStringLiteral("INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, iflag) VALUES (1, 'A01', '张三', 2)"));
+    db().execute(QStringLiteral("INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (1, :Suit, 0)"),
+                 {{QStringLiteral("Suit"), suitNo}});
     dialogs.answer(platform::No);
     window->NsDeletClick();
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("请确信要删除此工资账套?"));
+    // The set, the items and the assignments that go with it.
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("请确信要删除此工资账套?\n【甲】\n工资项目：实发工资\n使用此账套的员工：张三(A01)"));
     EXPECT_EQ(dialogs.last().buttons, platform::Yes | platform::No);
     EXPECT_EQ(window->LV_Suit->topLevelItemCount(), 1);
     window->SelectSuit(window->LV_Suit->topLevelItem(0)->data(0, Qt::UserRole).toInt());
@@ -269,6 +275,18 @@ TEST_F(SuitWindowTest, DeletingASetAsksFirst)
     window->NsDeletClick();
     EXPECT_EQ(dialogs.last().text, QStringLiteral("请先选择要删除的工资账套"));
     EXPECT_EQ(dialogs.last().caption, QStringLiteral("提示"));
+}
+
+TEST_F(SuitWindowTest, DeletingAnItemNamesIt)
+{
+    newSuit(QStringLiteral("乙"));
+    newItem(QStringLiteral("交通补贴"));
+    ASSERT_EQ(itemNames(), (QStringList{QStringLiteral("交通补贴"), QStringLiteral("实发工资")}));
+    window->SelectItemRow(0);
+    dialogs.answer(platform::Yes);
+    window->NiDeletClick();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请确信要删除此工资项目?\n【交通补贴】"));
+    EXPECT_EQ(itemNames(), QStringList{QStringLiteral("实发工资")});
 }
 
 TEST_F(SuitWindowTest, TheEditorRefusesAMissingItem)

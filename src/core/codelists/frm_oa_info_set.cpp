@@ -3,6 +3,7 @@
 
 #include "core/codelists/code_list_kinds.h"
 #include "core/datamodule/dm_hrms.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 
@@ -248,11 +249,14 @@ void TFrmOAInfoSet::BitBtnEditClick()
 
 void TFrmOAInfoSet::BitBtnDeletClick()
 {
-    if (platform::ask(QStringLiteral("删除数据"), QStringLiteral("请确定要删除此信息,删除后无法恢复?"),
+    // The entry marked, as the list shows it (none: the question is asked all the same).
+    const QList<QTreeWidgetItem *> selected = LV_InfoSet->selectedItems();
+    const QString named = selected.isEmpty() ? QString() : u'【' + selected.constFirst()->text(0) + u'】';
+    if (platform::ask(QStringLiteral("删除数据"),
+                      platform::questionAbout(QStringLiteral("请确定要删除此信息,删除后无法恢复?"), named),
                       platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;
-    const QList<QTreeWidgetItem *> selected = LV_InfoSet->selectedItems();
     if (selected.isEmpty())
         platform::notice(QStringLiteral("删除数据"), QStringLiteral("请选择要删除的数据！"));
     else

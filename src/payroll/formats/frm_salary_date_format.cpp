@@ -7,6 +7,7 @@
 #include "platform/text/file_name_text.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/application.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 
@@ -372,7 +373,9 @@ void TFrmSalaryDateFormat::N_DeleteClick()
         platform::notice(QStringLiteral("提示"), QStringLiteral("请选择要删除的数据格式模版名，请选择！"));
         return;
     }
-    if (platform::ask(QStringLiteral("提示"), QStringLiteral("您真的删除此模板，删除后不能恢复?确定"),
+    if (platform::ask(QStringLiteral("提示"),
+                      platform::questionAbout(QStringLiteral("您真的删除此模板，删除后不能恢复?确定"),
+                                              u'【' + item->text(0) + u'】'),
                       platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;

@@ -5,6 +5,7 @@
 #include "core/text_print_preview.h"
 #include "payroll/suits/frm_edit_item.h"
 #include "platform/clock.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 
@@ -275,8 +276,21 @@ void TFrmSuit::NsDeletClick()
         refuse(QStringLiteral("提示"), QStringLiteral("请先选择要删除的工资账套"));
         return;
     }
-    if (platform::ask(QStringLiteral("确认"), QStringLiteral("请确信要删除此工资账套?"), platform::DialogIcon::Question,
-                      platform::Yes | platform::No)
+    // The set as the list shows it, with the items and assignments that go with it.
+    QList<payroll::SalaryItemRow> items;
+    QStringList users;
+    if (!platform::succeeded(m_store.LoadItems(suitNo, items)) || !platform::succeeded(m_store.SuitUsers(suitNo, users)))
+        return;
+    QStringList itemNames;
+    for (const payroll::SalaryItemRow &item : std::as_const(items))
+        itemNames << item.name;
+    QStringList named{u'【' + SelectedSuitName() + u'】'};
+    if (!itemNames.isEmpty())
+        named << payroll::SuitMessages::SuitItemsNamed(platform::namesInAll(itemNames, QStringLiteral("项")));
+    if (!users.isEmpty())
+        named << payroll::SuitMessages::SuitUsersNamed(platform::namesInAll(users, QStringLiteral("人")));
+    if (platform::ask(QStringLiteral("确认"), platform::questionAbout(payroll::SuitMessages::ConfirmDeleteSuit, named.join(u'\n')),
+                      platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;
     if (platform::succeeded(m_store.DeleteSuit(suitNo))) {
@@ -335,8 +349,9 @@ void TFrmSuit::NiDeletClick()
     const int itemNo = row->data(0, Qt::UserRole).toInt();
     if (!platform::succeeded(m_store.CanDeleteItem(suitNo, itemNo, row->text(1))))
         return;
-    if (platform::ask(QStringLiteral("确认"), QStringLiteral("请确信要删除此工资项目?"), platform::DialogIcon::Question,
-                      platform::Yes | platform::No)
+    if (platform::ask(QStringLiteral("确认"),
+                      platform::questionAbout(payroll::SuitMessages::ConfirmDeleteItem, u'【' + row->text(1) + u'】'),
+                      platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;
     if (platform::succeeded(m_store.DeleteItem(readItem(itemNo))))

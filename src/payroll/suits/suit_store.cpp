@@ -163,6 +163,25 @@ platform::Done SuitStore::DeleteSuit(int suitNo)
     return platform::Done::done();
 }
 
+platform::Done SuitStore::SuitUsers(int suitNo, QStringList &names)
+{
+    platform::Query q(m_db);
+    q.setSql(QStringLiteral("SELECT e.sName, e.sEmplyNo FROM stsyEmandSuit a, sthrEmployee e"
+                            " WHERE a.iEmplyID=e.iEmplyID AND a.iSuitNo=:SuitNo ORDER BY e.sEmplyNo, e.iEmplyID"));
+    q.bind(QStringLiteral("SuitNo"), suitNo);
+    try {
+        q.open();
+        names.clear();
+        q.forEachRow([&] {
+            names << q.asString(QStringLiteral("sName")).trimmed() + u'('
+                         + q.asString(QStringLiteral("sEmplyNo")).trimmed() + u')';
+        });
+    } catch (const platform::DbError &) {
+        return readFailure();
+    }
+    return platform::Done::done();
+}
+
 platform::Done SuitStore::AcceptNewItem(int suitNo, const QString &trimmedName)
 {
     QList<SalaryItemRow> items;

@@ -42,6 +42,9 @@ public:
     platform::Done RenameSuit(const SuitEntry &read, const QString &typedName);
     // The flag, the set's assignments and its items in one transaction.
     platform::Done DeleteSuit(int suitNo);
+    // The employees the set is assigned to, as "name(number)" in number
+    // order: the assignments DeleteSuit takes.
+    platform::Done SuitUsers(int suitNo, QStringList &names);
 
     // The name test and the limit of a new item.
     platform::Done AcceptNewItem(int suitNo, const QString &trimmedName);
@@ -101,6 +104,11 @@ inline const QString ItemLimit = QStringLiteral("每个工资账套最多只能�
 inline const QString NetPayLocked =
     QStringLiteral("实发工资 是系统保留的工资项目\r不能编辑改名或删除，但可以自定义其计算工资");
 inline const QString CannotDeleteCaption = QStringLiteral("不能删除");
+inline const QString ConfirmDeleteSuit = QStringLiteral("请确信要删除此工资账套?");
+inline const QString ConfirmDeleteItem = QStringLiteral("请确信要删除此工资项目?");
+// What a set's delete takes besides the set: its items and its assignments.
+inline QString SuitItemsNamed(const QString &items) { return QStringLiteral("工资项目：") + items; }
+inline QString SuitUsersNamed(const QString &users) { return QStringLiteral("使用此账套的员工：") + users; }
 } // namespace SuitMessages
 
 } // namespace payroll
