@@ -216,7 +216,9 @@ TEST_F(RightsWindowTest, GrantingTheRootGrantsTheWholeTreeAndRevokingItTakesItAl
     EXPECT_EQ(rows("财务"), everyNode);
     ASSERT_EQ(dialogs.seen().size(), 3u);
     EXPECT_EQ(dialogs.seen()[0].text, kGrantQuestion);
-    EXPECT_EQ(dialogs.seen()[2].text, kRevokeQuestion);
+    // The root and every node under it, a few by name and all by their count.
+    EXPECT_EQ(dialogs.seen()[2].text, kRevokeQuestion + "\n用户组【O'Neil's】：首页、人事管理、人员档案管理等共"
+                                          + QString::number(everyNode.size() + 1) + "项");
 }
 
 TEST_F(RightsWindowTest, RevokingAsksOnTheButtonAndOnADrop)
@@ -235,11 +237,34 @@ TEST_F(RightsWindowTest, RevokingAsksOnTheButtonAndOnADrop)
     EXPECT_TRUE(rows("财务").isEmpty());
     EXPECT_EQ(shape(w->TV_Group), QStringList({"首页"}));
     ASSERT_EQ(dialogs.seen().size(), 3u);
-    for (const SeenDialog &d : dialogs.seen()) {
+    const QStringList named = {"工资管理", "工资管理、工资账套维护", "首页、工资管理、工资账套维护"};
+    for (size_t i = 0; i < dialogs.seen().size(); ++i) {
+        const SeenDialog &d = dialogs.seen()[i];
         EXPECT_EQ(d.caption, "提示");
-        EXPECT_EQ(d.text, kRevokeQuestion);
+        EXPECT_EQ(d.text, kRevokeQuestion + "\n用户组【财务】：" + named[qsizetype(i)]);
         EXPECT_EQ(d.icon, DialogIcon::Question);
     }
+}
+
+// Revoking takes the rights of the group the tree shows, which its question
+// names, even when the group box was turned to another group whose read failed.
+TEST_F(RightsWindowTest, RevokingTakesTheRightsOfTheGroupTheTreeShows)
+{
+    open();
+    chooseGroup("财务");
+    db().execute("INSERT INTO tUserPower (uID,uRes) VALUES ('O''Neil''s', '0201')");
+    const QStringList theOthers = rows("O'Neil's");
+    db().execute("ALTER TABLE tModule RENAME TO tModuleAway"); // the group's read fails
+    dialogs.answer(platform::Ok);
+    chooseGroup("O'Neil's");
+    db().execute("ALTER TABLE tModuleAway RENAME TO tModule");
+    ASSERT_EQ(w->cbGroup->currentText(), QStringLiteral("O'Neil's"));
+    w->TV_Group->setCurrentItem(groupNodeWithCode("0201"));
+    dialogs.answer(platform::Yes);
+    w->SB_DelClick();
+    EXPECT_EQ(dialogs.last().text, kRevokeQuestion + "\n用户组【财务】：工资管理");
+    EXPECT_EQ(rows("财务"), QStringList({"02", "0202x"}));
+    EXPECT_EQ(rows("O'Neil's"), theOthers);
 }
 
 TEST_F(RightsWindowTest, TheOperationPanelShowsForItsFiveResourcesAndSavesTheFlags)

@@ -9,6 +9,7 @@
 #include "core/rights/resource_code_tree.h"
 #include "platform/ui/guarded_slot.h"
 #include "core/widgets/node_drag_tree.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/tab_chain.h"
 
@@ -173,6 +174,7 @@ void TfrmPower::BuildGroupTree()
     if (group.isEmpty()) { // no group, no tree
         TV_Group->clear();
         GroupCodes.clear();
+        ShownGroup.clear();
         return;
     }
     const QList<ModuleNode> modules = ResourceTree::AllNodes(db());
@@ -190,6 +192,7 @@ void TfrmPower::BuildGroupTree()
         builder.add(code, name, icon);
     }
     TV_Group->expandAll();
+    ShownGroup.shown(group);
 }
 
 void TfrmPower::GrantNode(QTreeWidgetItem *allNode)
@@ -203,11 +206,24 @@ void TfrmPower::GrantNode(QTreeWidgetItem *allNode)
 
 void TfrmPower::RevokeNode(QTreeWidgetItem *groupNode)
 {
-    const QString group = CurrentGroupName();
+    const QString group = *ShownGroup;
     if (!groupNode || group.isEmpty())
         return;
     GroupRights::Revoke(db(), group, TDMhrms::TreeNodeCode(GroupCodes, groupNode));
     BuildGroupTree();
+}
+
+QString TfrmPower::revokeQuestion(const QTreeWidgetItem *groupNode) const
+{
+    QStringList names;
+    const std::function<void(const QTreeWidgetItem *)> collect = [&](const QTreeWidgetItem *node) {
+        names << node->text(0);
+        for (int i = 0; i < node->childCount(); ++i)
+            collect(node->child(i));
+    };
+    collect(groupNode);
+    return platform::questionAbout(kRevokeQuestion, QStringLiteral("用户组【") + *ShownGroup + QStringLiteral("】：")
+                                                        + platform::namesInAll(names, QStringLiteral("项")));
 }
 
 bool TfrmPower::confirm(const QString &text)
@@ -224,7 +240,7 @@ void TfrmPower::SB_AddClick()
 
 void TfrmPower::SB_DelClick()
 {
-    if (TV_Group->currentItem() && confirm(kRevokeQuestion))
+    if (TV_Group->currentItem() && confirm(revokeQuestion(TV_Group->currentItem())))
         RevokeNode(TV_Group->currentItem());
 }
 
@@ -234,7 +250,7 @@ void TfrmPower::TreeDragDrop(NodeDragTree *source, QTreeWidgetItem *dragged)
 {
     if (source == TV_All)
         GrantNode(dragged);
-    else if (source == TV_Group && confirm(kRevokeQuestion))
+    else if (source == TV_Group && dragged && confirm(revokeQuestion(dragged)))
         RevokeNode(dragged);
 }
 

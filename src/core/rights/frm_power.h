@@ -1,5 +1,10 @@
 #pragma once
 
+// moc does not read the concepts the shown subject's header uses.
+#ifndef Q_MOC_RUN
+#include "platform/shown_subject.h"
+#endif
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -58,12 +63,17 @@ public:
     // Codes of the trees' nodes by absolute index; the roots have the empty code.
     QStringList AllCodes;
     QStringList GroupCodes;
+    // The group whose rights the right tree shows, once they were read:
+    // revoking takes its rights, whatever the group box stands on.
+    platform::ShownSubject<QString> ShownGroup;
 
 private:
     platform::Database &db() const;
     void buildControls();
     void buildAllTree();
     bool confirm(const QString &text);
+    // The revoke's question, naming the group and the node with every node below it.
+    QString revokeQuestion(const QTreeWidgetItem *groupNode) const;
 
     bool m_loadingGroups = false;
 };
