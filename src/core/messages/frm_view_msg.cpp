@@ -4,6 +4,7 @@
 #include "core/messages/message_store.h"
 #include "core/shell/frm_shell_main.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 
 #include <QHBoxLayout>
@@ -205,8 +206,15 @@ void TfrmViewMsg::lvMsgColumnClick(int column)
 
 void TfrmViewMsg::btnDeleteClick()
 {
-    if (platform::ask(QStringLiteral("提示"), QStringLiteral("是否真要删除选中的留言？"), platform::DialogIcon::Question,
-                      platform::Yes | platform::No)
+    // Each message marked, as the list shows it: who sent it and when.
+    QStringList named;
+    for (int i = 0; i < lvMsg->topLevelItemCount(); ++i)
+        if (const QTreeWidgetItem *item = lvMsg->topLevelItem(i); item->isSelected())
+            named << item->text(0) + u' ' + item->text(1);
+    if (platform::ask(QStringLiteral("提示"),
+                      platform::questionAbout(QStringLiteral("是否真要删除选中的留言？"),
+                                              platform::namesInAll(named, QStringLiteral("条"))),
+                      platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;
     QList<QTreeWidgetItem *> doomed;

@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/searches/saved_queries.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 
 #include <QHBoxLayout>
@@ -73,7 +74,9 @@ void TFmSelectRec::BtnDeleteClick()
     const QTreeWidgetItem *item = LVQuery->currentItem();
     if (!item || !item->isSelected())
         return;
-    if (platform::ask(QStringLiteral("请您确认！"), QStringLiteral("您确认要删除选中的自定义查询条件吗？"),
+    if (platform::ask(QStringLiteral("请您确认！"),
+                      platform::questionAbout(QStringLiteral("您确认要删除选中的自定义查询条件吗？"),
+                                              u'【' + item->text(0) + u'】'),
                       platform::DialogIcon::Question, platform::Yes | platform::No, platform::No)
         != platform::Yes)
         return;

@@ -8,6 +8,7 @@
 #include "platform/ui/guarded_slot.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/desktop.h"
+#include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDragEnterEvent>
@@ -37,6 +38,20 @@ QVariantList taskValues(const QListWidgetItem *item)
     while (values.size() < 6)
         values << QVariant();
     return values;
+}
+
+// The removal's question, naming the tasks of the list it takes: those of
+// the node (of the run mode, when one is given), by caption.
+QString removalQuestion(const QListWidget *list, const QString &node, int runMode = -1)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) {
+        const QVariantList values = taskValues(list->item(i));
+        if (values.at(0).toString() == node && (runMode < 0 || values.at(1).toInt() == runMode))
+            names << u'【' + list->item(i)->text() + u'】';
+    }
+    return platform::questionAbout(QStringLiteral("是否要将选中的常用任务删除？"),
+                                   platform::namesInAll(names, QStringLiteral("项")));
 }
 
 bool askYesNo(const QString &text)
@@ -204,7 +219,7 @@ void TfrmShellMain::TreeView1DragDrop(QListWidgetItem *task)
     if (!task)
         return;
     const QString node = taskValues(task).at(0).toString();
-    if (!askYesNo(QStringLiteral("是否要将选中的常用任务删除？")))
+    if (!askYesNo(removalQuestion(lvTask, node, CommonTaskStore::OpenNode)))
         return;
     CommonTaskStore::removeNodeTask(DMhrms->ADOConnectionHrms, ShellUser, node);
     LoadTaskList();
@@ -230,7 +245,7 @@ void TfrmShellMain::MN_DeleteTaskClick()
     if (!task)
         return;
     const QString node = taskValues(task).at(0).toString();
-    if (!askYesNo(QStringLiteral("是否要将选中的常用任务删除？")))
+    if (!askYesNo(removalQuestion(lvTask, node)))
         return;
     CommonTaskStore::removeTask(DMhrms->ADOConnectionHrms, ShellUser, node);
     LoadTaskList();

@@ -245,7 +245,8 @@ TEST_F(MessageViewerTest, DeletingAsksAndRemovesEverySelectedMessage)
     item(3)->setSelected(true);
     dialogs.answer(platform::No);
     w->btnDeleteClick();
-    EXPECT_EQ(dialogs.last().text, "是否真要删除选中的留言？");
+    EXPECT_EQ(dialogs.last().text, "是否真要删除选中的留言？\n" + item(1)->text(0) + ' ' + item(1)->text(1) + "、"
+                                       + item(3)->text(0) + ' ' + item(3)->text(1));
     EXPECT_EQ(dialogs.last().caption, "提示");
     EXPECT_EQ(dialogs.last().icon, DialogIcon::Question);
     EXPECT_EQ(dialogs.last().buttons, platform::Yes | platform::No);

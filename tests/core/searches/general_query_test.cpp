@@ -354,6 +354,7 @@ TEST_F(GeneralQueryTest, SavedListShowsTheUsersOwnInNameOrderAndDeletes)
     dialogs.answer(platform::No);
     list.BtnDeleteClick();
     EXPECT_EQ(dialogs.last().caption, "请您确认！");
+    EXPECT_EQ(dialogs.last().text, "您确认要删除选中的自定义查询条件吗？\n【王】");
     EXPECT_EQ(dialogs.last().defaultButton, platform::No);
     EXPECT_EQ(list.LVQuery->topLevelItemCount(), 3);
     dialogs.answer(platform::Yes);

@@ -226,7 +226,7 @@ TEST_F(CommonTasksTest, TheContextMenuRemovesEveryRunModeOfTheNode)
     shell->lvTask->setCurrentItem(entry("file.txt"));
     dialogs.answer(platform::No);
     shell->MN_DeleteTaskClick();
-    EXPECT_EQ(dialogs.last().text, "是否要将选中的常用任务删除？");
+    EXPECT_EQ(dialogs.last().text, "是否要将选中的常用任务删除？\n【file.txt】");
     EXPECT_EQ(dialogs.last().icon, DialogIcon::Question);
     EXPECT_EQ(stored().size(), 3);
 
@@ -237,6 +237,7 @@ TEST_F(CommonTasksTest, TheContextMenuRemovesEveryRunModeOfTheNode)
     shell->lvTask->setCurrentItem(entry("人员档案管理"));
     dialogs.answer(platform::Yes);
     shell->MN_DeleteTaskClick();
+    EXPECT_EQ(dialogs.last().text, "是否要将选中的常用任务删除？\n【人员档案管理】、【odd.txt】"); // every run mode goes
     EXPECT_TRUE(stored().isEmpty());
 
     // The message entry has no row; it comes back with the refresh.
@@ -255,6 +256,7 @@ TEST_F(CommonTasksTest, DraggingATaskOntoTheTreeRemovesOnlyItsNodeTask)
 
     dialogs.answer(platform::No);
     shell->TreeView1DragDrop(entry("人员档案管理"));
+    EXPECT_EQ(dialogs.last().text, "是否要将选中的常用任务删除？\n【人员档案管理】"); // the node's task alone
     EXPECT_EQ(stored().size(), 3);
 
     dialogs.answer(platform::Yes).answer(platform::Yes);
