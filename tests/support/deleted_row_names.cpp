@@ -1,5 +1,7 @@
 #include "support/deleted_row_names.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace testing_support {
@@ -32,6 +34,15 @@ QStringList dateForms(const QString &text)
     }
     forms << QStringLiteral("%1年%2月%3日").arg(year).arg(month).arg(day)
           << QStringLiteral("%1年%2月%3日").arg(year).arg(two(month), two(day));
+    // As the computer's language writes a date, with its time where it has one.
+    const QDate calendarDay(year, month, day);
+    const QLocale locale;
+    for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat})
+        forms << locale.toString(calendarDay, format);
+    const QDateTime moment = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (moment.isValid())
+        for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat})
+            forms << locale.toString(moment, format);
     return forms;
 }
 

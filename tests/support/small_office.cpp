@@ -59,6 +59,8 @@ void seedOfficeRecords(platform::Database &db)
         " sFormulaText) VALUES (13, 1, '交通补贴', 0, 1, ':g13@', '交通补贴');"
         "UPDATE sthrmsSerial SET iValue = 20 WHERE iTypeId = 7;"
         "INSERT INTO sthrDept (iDeptID, sDeptNo, sDept, sNo) VALUES (4, '010101', '出纳组', 'CN1');"
+        "INSERT INTO sthrDept (iDeptID, sDeptNo, sDept, sNo) VALUES (5, '03', '后勤部', 'HQ1');"
+        "INSERT INTO sthrDept (iDeptID, sDeptNo, sDept, sNo) VALUES (6, '0301', '职工食堂', 'HQ2');"
         "UPDATE sthrmsSerial SET iValue = 20 WHERE iTypeId = 8;"
         "INSERT INTO hrDeptMg (iID, sNo, sChange, sDate, sDept, sMger) VALUES (1, '0101', '成立财务科', '2025-03-01',"
         " '财务科', '张三');"
