@@ -315,7 +315,7 @@ TEST_F(AccountWindowTest, DeletingAGroupTakesItsAccountsAndTheRightsOfGroupsLeft
     select("财务");
     dialogs.answer(platform::Yes);
     w->SB_DeleteClick();
-    expectSeen(1, "警告！", "您确认要删除用户组【财务】及该组下所有用户吗？", DialogIcon::Question);
+    expectSeen(1, "警告！", "您确认要删除用户组【财务】及该组下所有用户吗？\nli、wang、zhang", DialogIcon::Question);
     EXPECT_EQ(dialogs.seen()[1].buttons, platform::Yes | platform::No);
     EXPECT_EQ(node("财务"), nullptr);
     EXPECT_EQ(w->DeleteList, QStringList({"li", "wang", "zhang"}));

@@ -5,6 +5,7 @@
 #include "core/users/account_store.h"
 #include "platform/ui/guarded_slot.h"
 #include "core/widgets/node_drag_tree.h"
+#include "platform/text/named_in_question.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -369,9 +370,17 @@ void TFmAccount::SB_DeleteClick()
         return;
     }
     const bool account = Kind(node) == NodeKind::Account;
+    // A group's accounts, as the tree shows them, go with it.
+    QStringList accounts;
+    if (!account)
+        forEachNode(node, [&accounts](QTreeWidgetItem *n) {
+            if (Kind(n) == NodeKind::Account)
+                accounts << n->text(0);
+        });
     const QString text = account ? QStringLiteral("您确认要删除用户【") + node->text(0) + QStringLiteral("】吗？")
-                                 : QStringLiteral("您确认要删除用户组【") + node->text(0)
-                                       + QStringLiteral("】及该组下所有用户吗？");
+                                 : platform::questionAbout(QStringLiteral("您确认要删除用户组【") + node->text(0)
+                                                               + QStringLiteral("】及该组下所有用户吗？"),
+                                                           platform::namesInAll(accounts, QStringLiteral("个")));
     if (ask({QStringLiteral("警告！"), text, platform::DialogIcon::Question, platform::Yes | platform::No})
         != platform::Yes)
         return;
