@@ -311,14 +311,7 @@ std::optional<QString> DeleteQuestionCheck::input(const InputRequest &request)
 
 QString DeleteQuestionCheck::chooseFile(const FileRequest &request)
 {
-    if (request.kind != FileRequest::Save)
-        return {};
-    // A name of the kind the dialog offers first, which it takes.
-    QString suffix = request.defaultSuffix;
-    const QRegularExpressionMatch offered = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(request.filter);
-    if (suffix.isEmpty() && offered.hasMatch())
-        suffix = offered.captured(1);
-    return m_files.filePath(QStringLiteral("file%1.%2").arg(++m_fileNumber).arg(suffix.isEmpty() ? "txt" : suffix));
+    return request.kind == FileRequest::Save ? fileToSave(request, m_files.path(), ++m_fileNumber) : QString();
 }
 
 int DeleteQuestionCheck::showModal(QDialog &dialog)

@@ -1,6 +1,8 @@
 #include "support/going_on.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
@@ -33,6 +35,15 @@ void settle()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+QString fileToSave(const FileRequest &request, const QString &folder, int number)
+{
+    QString suffix = request.defaultSuffix;
+    const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(request.filter);
+    if (suffix.isEmpty() && pattern.hasMatch())
+        suffix = pattern.captured(1);
+    return QDir(folder).filePath(QStringLiteral("file%1.%2").arg(number).arg(suffix.isEmpty() ? "txt" : suffix));
 }
 
 QSet<QWidget *> shownWindows()

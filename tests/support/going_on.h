@@ -16,6 +16,10 @@ platform::DialogButton goOnThrough(const platform::MessageRequest &box);
 bool namesTheLostServer(const platform::MessageRequest &box);
 void settle();
 
+// The name a user going on saves a file under: the next numbered one in the
+// folder, of the kind the dialog offers first (which it takes).
+QString fileToSave(const platform::FileRequest &request, const QString &folder, int number);
+
 // The windows a user sees (not menus, not tooltips).
 QSet<QWidget *> shownWindows();
 

@@ -266,11 +266,7 @@ QString ServerLossSweep::chooseFile(const FileRequest &request)
     }
     if (request.kind != FileRequest::Save)
         return {};
-    QString suffix = request.defaultSuffix;
-    const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(request.filter);
-    if (suffix.isEmpty() && pattern.hasMatch())
-        suffix = pattern.captured(1);
-    return m_files.filePath(QStringLiteral("file%1.%2").arg(++m_fileNumber).arg(suffix.isEmpty() ? "txt" : suffix));
+    return fileToSave(request, m_files.path(), ++m_fileNumber);
 }
 
 int ServerLossSweep::showModal(QDialog &dialog)
