@@ -174,14 +174,12 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
             continue;
         actions.insert(action);
         QPointer<QAction> entry(action);
-        // The user's hand reaches the window first (a press on its menu bar
-        // or toolbar, a shortcut's key); the entry is then taken.
+        // Taken as a user does: its shortcut, its toolbar button, its line
+        // of the menu.
         QPointer<QWidget> owner(window);
         offer(name, [entry, owner] {
-            if (owner)
-                pressKey(owner, Qt::Key_Shift);
-            if (entry && entry->isEnabled())
-                entry->trigger();
+            if (owner && entry && entry->isEnabled())
+                takeEntry(owner, entry);
         });
     }
 
