@@ -506,10 +506,10 @@ TEST_F(BrowserTest, TheSelectedRowStaysReadableWhenTheEditorCloses)
     const QPalette::ColorGroup group = window->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     const QModelIndex name = window->lvEmply->model()->index(window->lvEmply->indexOfTopLevelItem(current), 0);
     const testing_support::CellLooks looks = testing_support::cellLooks(window->lvEmply, name);
-    EXPECT_TRUE(testing_support::nearlySameColour(looks.background,
-                                                  window->lvEmply->palette().color(group, QPalette::Highlight)))
+    const QPalette palette = window->lvEmply->palette();
+    EXPECT_TRUE(testing_support::nearlySameColour(looks.background, palette.color(group, QPalette::Highlight)))
         << qPrintable(looks.background.name());
-    EXPECT_GT(looks.readablePixels, 20);
+    EXPECT_TRUE(testing_support::showsReadableText(looks, palette.color(group, QPalette::HighlightedText)));
 }
 
 // What the record editor saved shows when it closes: a new employee is
