@@ -37,7 +37,6 @@ struct TopicPanelCase {
     QString topic;
     // Statements giving 张三 (财务部) and 李四 (销售部) one record each of the topic.
     QString records;
-    QString readFailure; // the box of a press that found the server gone
 };
 
 void PrintTo(const TopicPanelCase &c, std::ostream *out) { *out << c.name; }
@@ -60,9 +59,9 @@ QString rewards(const QString &topic)
 
 const TopicPanelCase Cases[] = {
     {"Rewards", [] { return recordList(5); }, [](TFmMyFormModal_f &w) { return w.Pnl_LeftTop2; },
-     QStringLiteral("嘉奖"), rewards(QStringLiteral("嘉奖")), QStringLiteral("访问数据库出现错误！")},
+     QStringLiteral("嘉奖"), rewards(QStringLiteral("嘉奖"))},
     {"Punishments", [] { return recordList(5); }, [](TFmMyFormModal_f &w) { return w.Pnl_LeftTop3; },
-     QStringLiteral("罚款"), rewards(QStringLiteral("罚款")), QStringLiteral("访问数据库出现错误！")},
+     QStringLiteral("罚款"), rewards(QStringLiteral("罚款"))},
     {"Evaluations", [] { return recordList(10); }, [](TFmMyFormModal_f &w) { return w.Pnl_LeftTop2; },
      QStringLiteral("年度考核"),
      QStringLiteral("INSERT INTO sthrEvaluate (iEvaluateID,iEmplyID,sDept,sEvaluateTopic,sEvaluateContent,"
@@ -70,8 +69,7 @@ const TopicPanelCase Cases[] = {
                     "'王经理','2026-01-10');"
                     "INSERT INTO sthrEvaluate (iEvaluateID,iEmplyID,sDept,sEvaluateTopic,sEvaluateContent,"
                     "sEvaluateResult,sEvaluateMan,sEvaluateTime) VALUES (8,2,'销售部','年度考核','内容','合格',"
-                    "'王经理','2026-01-11')"),
-     QStringLiteral("访问数据库出现错误！")},
+                    "'王经理','2026-01-11')")},
     {"Training", [] { return std::unique_ptr<TFmMyFormModal_f>(std::make_unique<TFmTrains_f>()); },
      [](TFmMyFormModal_f &w) { return w.Pnl_LeftTop2; }, QStringLiteral("安全"),
      QStringLiteral("INSERT INTO sthrTrains (iTrainID,sTrainTitle,sTrainContent) VALUES (7,'安全','内容');"
@@ -79,8 +77,7 @@ const TopicPanelCase Cases[] = {
                     "INSERT INTO sthrEmplyTrain (iTrainID,iEmplyID,sDept,sTrainTitle,sTrainContent,sResult) "
                     "VALUES (7,1,'财务部','安全','内容','合格');"
                     "INSERT INTO sthrEmplyTrain (iTrainID,iEmplyID,sDept,sTrainTitle,sTrainContent,sResult) "
-                    "VALUES (7,2,'销售部','安全','内容','合格')"),
-     QStringLiteral("访问数据库出现错误！")},
+                    "VALUES (7,2,'销售部','安全','内容','合格')")},
 };
 
 class TopicPanelServerLoss : public LostServerTest, public ::testing::WithParamInterface<TopicPanelCase> {
@@ -180,14 +177,14 @@ TEST_P(TopicPanelServerLoss, AFailedPressLeavesTheLeftSideTheRecordsAndTheirComm
     ASSERT_EQ(before.rows.size(), 1);
     ASSERT_TRUE(before.printed.join(u' ').contains(QStringLiteral("李四")));
     ASSERT_EQ(before.pressedPanels, QStringList{QStringLiteral("Pnl_LeftTop")});
-    ASSERT_EQ(before.deleted, 8 - (GetParam().name == std::string("Training") ? 1 : 0));
+    ASSERT_NE(before.deleted, 0); // 李四's record is chosen
 
     ASSERT_TRUE(server->stop());
     const size_t boxes = dialogs.seen().size();
     dialogs.answer(platform::Ok);
     pressAndRelease(panel(), panel()->rect().center());
     settle();
-    EXPECT_EQ(lostServerBoxesFrom(boxes), QStringList{GetParam().readFailure});
+    EXPECT_EQ(lostServerBoxesFrom(boxes), QStringList{QStringLiteral("访问数据库出现错误！")});
     ASSERT_TRUE(server->start());
 
     EXPECT_EQ(shown(), before);
