@@ -212,8 +212,8 @@ TEST_F(DeptYearReportTest, TheTableGoesToTheTextPrintAndIntoAWorkbook)
     platform::Clock::useSystemTime();
 }
 
-// The year turned and another department marked read nothing: 导文本 and
-// 导Excel still name the table shown. 刷新 moves the titles with the figures.
+// The year turned and another department marked read nothing, and a read
+// that fails shows nothing new: 导文本 and 导Excel still name the table shown. 刷新 moves the titles with the figures.
 TEST_F(DeptYearReportTest, PrintsAndExportsTitleTheDepartmentAndYearShown)
 {
     auto w = open();
@@ -233,6 +233,10 @@ TEST_F(DeptYearReportTest, PrintsAndExportsTitleTheDepartmentAndYearShown)
 
     w->SpinEditYear->setValue(2025);
     w->TV_Left->setCurrentItem(w->TV_Left->findItems("销售部", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    EXPECT_EQ(outputs(), shown);
+    runOn(env.location(), "ALTER TABLE stsySalaryDetail RENAME TO stsySalaryDetailGone");
+    w->SBtn_Rush->click();
+    runOn(env.location(), "ALTER TABLE stsySalaryDetailGone RENAME TO stsySalaryDetail");
     EXPECT_EQ(outputs(), shown);
 
     w->SBtn_Rush->click();

@@ -276,8 +276,8 @@ TEST_F(SalarySumEmYearTest, PrintAndWorkbookWorkOnASummaryOnly)
     EXPECT_EQ(sheet.text(6, 4), "2000");
 }
 
-// The year turned and another department marked read nothing: every print
-// and export still names the department and year summed. A new list and its
+// The year turned and another department marked read nothing, a list read
+// fails: every print and export still names the department and year summed. A new list and its
 // summary move the titles with the figures; a search's summary names its
 // year alone.
 TEST_F(SalarySumEmYearTest, PrintsAndExportsTitleTheDepartmentAndYearSummed)
@@ -300,6 +300,13 @@ TEST_F(SalarySumEmYearTest, PrintsAndExportsTitleTheDepartmentAndYearSummed)
 
     w.SpinEditYear->setValue(2025);
     w.TV_left->setCurrentItem(w.TV_left->findItems("生产部", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    EXPECT_EQ(outputs(), summed);
+    // A list read that fails leaves the summary and its titles.
+    run("ALTER TABLE sthrEmployee RENAME TO sthrEmployeeAway");
+    dialogs.answer(platform::Ok);
+    clickDept(w, "生产部", 1);
+    run("ALTER TABLE sthrEmployeeAway RENAME TO sthrEmployee");
+    EXPECT_EQ(dialogs.last().text, "访问数据库出现错误！");
     EXPECT_EQ(outputs(), summed);
 
     clickDept(w, "财务部", 1);
