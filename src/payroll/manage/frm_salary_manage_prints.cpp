@@ -21,16 +21,13 @@
 #include "platform/ui/window_front.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QSpinBox>
 #include <QTreeWidget>
 #include <algorithm>
 
