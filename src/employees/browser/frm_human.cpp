@@ -753,6 +753,8 @@ void TFrmHuman::paintStatusPanels(int status)
             sheet = QStringLiteral("background-color: rgb(255,178,49);");
         sheet += chosen ? QStringLiteral("border: 2px inset gray; padding: 4px;") : QStringLiteral("border: 2px outset lightgray; padding: 4px;");
         panel->setStyleSheet(sheet);
+        // A style sheet set again gives the panel the application's font.
+        panel->setFont(font());
     }
 }
 

@@ -46,4 +46,19 @@ TEST_F(BrowserCommandsTest, APanelPressMovesTheMarkTheListThePrintsAndTheWorkboo
     EXPECT_EQ(left.value("打印-员工通讯录(按部门分类并带照片)"), QStringList{"卡片第5页：员工3"});
 }
 
+// The marked panel is drawn anew after each read; every panel keeps the
+// window's font however often.
+TEST_F(BrowserCommandsTest, ThePanelsKeepTheWindowsFontAsTheyAreMarkedAnew)
+{
+    add(1, 1, "0101", 2);
+    open();
+    window->show();
+    for (const char *node : {"财务部", "工厂", "财务部"})
+        choose(node);
+    window->StatusPanelMouseDown(5);
+    for (const QPushButton *panel : {window->Pnl_zz, window->Pnl_Lz, window->Pnl_sy, window->Pnl_All, window->Pnl_wz})
+        EXPECT_EQ(panel->font(), window->font()) << panel->objectName().toStdString();
+    EXPECT_EQ(markedStatusPanels(*window), QStringList{"Pnl_All"});
+}
+
 } // namespace
