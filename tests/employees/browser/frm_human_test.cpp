@@ -300,7 +300,7 @@ TEST_F(BrowserTest, QuickSearchIsListedWholeWithoutPaging)
         window->CBB_SearchEm->setEditText(c.typed);
         window->SBtn_SearchEmClick();
         EXPECT_EQ(ids(), c.found) << c.typed.toStdString();
-        EXPECT_EQ(window->ListStatus, 1);
+        EXPECT_EQ(window->ListStatus(), 1);
         EXPECT_TRUE(window->SearchShown);
         EXPECT_EQ(panel(2), "查询结果");
         EXPECT_EQ(panel(1), QStringLiteral("%1 人").arg(c.found.size()));
@@ -315,7 +315,7 @@ TEST_F(BrowserTest, QuickSearchIsListedWholeWithoutPaging)
     EXPECT_TRUE(ids().isEmpty());
     window->tvDept->setCurrentItem(nullptr);
     choose("财务部");
-    EXPECT_EQ(window->ListStatus, 2);
+    EXPECT_EQ(window->ListStatus(), 2);
     EXPECT_FALSE(window->SearchShown);
     EXPECT_EQ(ids().size(), 50);
 }
