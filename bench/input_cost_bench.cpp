@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,12 @@ int roundCount()
 {
     const int n = qEnvironmentVariableIntValue("CALVENTO_BENCH_REPEAT");
     return n > 0 ? n : 3;
+}
+
+[[noreturn]] void stop(const char *what)
+{
+    std::fprintf(stderr, "input cost: %s\n", what);
+    std::exit(1);
 }
 
 struct ListWindow {
@@ -97,20 +104,16 @@ void BM_InputCost(benchmark::State &state)
     for (auto _ : state) {
         ListWindow manySelected(rows, rows);
         ListWindow oneSelected(rows, 1);
-        if (manySelected.list->selectionModel()->selection().size() != rows) {
-            state.SkipWithError("the rows are not selected one range each");
-            return;
-        }
+        if (manySelected.list->selectionModel()->selection().size() != rows)
+            stop("the rows are not selected one range each");
         msPerKey(manySelected, 20); // the first notes of each window
         msPerKey(oneSelected, 20);
         for (int round = 0; round < roundCount(); ++round) {
             many.push_back(msPerKey(manySelected, Keys));
             one.push_back(msPerKey(oneSelected, Keys));
         }
-        if (manySelected.search->text() != QString() || manySelected.list->selectedItems().size() != rows) {
-            state.SkipWithError("the keys changed what the window shows");
-            return;
-        }
+        if (!manySelected.search->text().isEmpty() || manySelected.list->selectedItems().size() != rows)
+            stop("the keys changed what the window shows");
         state.SetIterationTime(median(many) / 1000);
     }
     const double ratio = median(many) / median(one);
