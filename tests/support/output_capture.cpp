@@ -125,12 +125,6 @@ void putBack(const ShownLayout &layout)
             widget->setHidden(hidden);
 }
 
-bool isShownWindow(const QWidget *widget)
-{
-    return widget->isWindow() && !qobject_cast<const QMenu *>(widget) && widget->windowType() != Qt::ToolTip
-           && widget->windowType() != Qt::Popup;
-}
-
 } // namespace
 
 bool producesOutput(const QString &commandName)

@@ -64,11 +64,12 @@ QStringList ShownOutputCheck::check(const QString &caption, const Window &window
     m_caption = caption;
     m_faults.clear();
     m_steps = 0;
-    if (!openAfresh())
+    // The choices from the window as it opens (nothing chosen yet).
+    if (!openAfresh(false))
         return {caption + QStringLiteral(": 服务器正常时窗口没有打开")};
     bringUpToDate();
     choicesWithTheServerStopped();
-    if (!openAfresh())
+    if (!openAfresh(true))
         return m_faults << caption + QStringLiteral(": 服务器恢复后窗口没有再打开");
     arrowKeys();
     typedDatesAndNumbers();
@@ -97,7 +98,7 @@ void ShownOutputCheck::choicesWithTheServerStopped()
         std::optional<UserStep> step = find(name);
         if (!step) {
             // Offered by the window as it opens: taken in the window opened afresh.
-            if (!openAfresh())
+            if (!openAfresh(false))
                 return;
             bringUpToDate();
             shown = m_capture.capture(m_window);
@@ -209,7 +210,7 @@ void ShownOutputCheck::typedDatesAndNumbers()
     }
 }
 
-bool ShownOutputCheck::openAfresh()
+bool ShownOutputCheck::openAfresh(bool rowsTaken)
 {
     if (m_window)
         m_window->close();
@@ -218,12 +219,13 @@ bool ShownOutputCheck::openAfresh()
     settle();
     if (!m_window)
         return false;
-    // A choice the window leaves empty is made, and its rows are taken as
-    // the check takes them (the row between the first and the last last).
+    // A choice the window leaves empty is made; its rows are taken as the
+    // check takes them (the row between the first and the last last).
     for (const UserStep::Kind kind : {UserStep::Choice, UserStep::Row})
         for (const UserStep &step : selectorSteps()) {
             const auto *choice = qobject_cast<const QComboBox *>(step.on.data());
-            if (step.kind == kind && (kind == UserStep::Row || (choice && choice->currentIndex() < 0))) {
+            if (step.kind == kind
+                && ((kind == UserStep::Row && rowsTaken) || (choice && choice->currentIndex() < 0))) {
                 step.take();
                 settle();
             }

@@ -21,22 +21,24 @@ namespace testing_support {
 //
 // - Each choice (a row of each list and tree: the first, the last and one
 //   between; a tab, a combo box's next choice, a spin box or date box
-//   stepped, a tick, a panel) is taken with the database server stopped. A
-//   choice that found the server gone leaves every capture as it was; the
-//   choice is then taken again with the server answering, and the window
-//   brought up to date, for the next. A choice that read nothing moves no
-//   title, file name or question without the rows under it, and a
-//   department chosen in a tree without a read moves no printed row while
-//   the window lists what it listed.
-// - With the server answering, in the window opened afresh: in each list
-//   that reads when a row is clicked, and each department tree, the first
-//   row clicked and the mark moved down by the arrow key: what the window
-//   shows and produces then is what a click on the row moved to gives, and
-//   a move that read nothing moves no title without its rows (in a tree, no
-//   rows either).
+//   stepped, a tick, a panel), from the window as it opens, is taken with
+//   the database server stopped. A choice that found the server gone leaves
+//   every capture as it was; the choice is then taken again with the server
+//   answering, and the window brought up to date, for the next. A choice
+//   that read nothing moves no title, file name or question without the
+//   rows under it, and a department chosen in a tree without a read moves
+//   no printed row while the window lists what it listed.
+// - With the server answering, in the window opened afresh and its rows
+//   chosen as before (the one between the first and the last last): in
+//   each list that reads when a row is clicked, and each department tree,
+//   the first row clicked and the mark moved down by the arrow key: what the
+//   window shows and produces then is what a click on the row moved to
+//   gives, and a move that read nothing moves no title without its rows (in
+//   a tree, no rows either).
 // - A date typed or a number stepped without a read moves no title without
 //   its rows.
 //
+// A choice the window leaves empty as it opens (a month) is made first.
 // "Brought up to date" is what a user does before printing: the window's
 // 刷新, 汇总, 查看工资 or 统计 pressed.
 class ShownOutputCheck {
@@ -63,7 +65,9 @@ private:
     void choicesWithTheServerStopped();
     void arrowKeys();
     void typedDatesAndNumbers();
-    bool openAfresh();
+    // The window opened again, a choice it leaves empty made and, when
+    // `rowsTaken`, its rows chosen; false when it did not open.
+    bool openAfresh(bool rowsTaken);
     bool takeWithTheServerStopped(const UserStep &step);
     void bringUpToDate();
     QList<UserStep> selectorSteps() const;

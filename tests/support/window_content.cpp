@@ -130,12 +130,17 @@ QList<ShownControl> shownChoices(const QWidget *window)
     return out;
 }
 
+bool isShownWindow(const QWidget *widget)
+{
+    return widget->isWindow() && !qobject_cast<const QMenu *>(widget) && widget->windowType() != Qt::ToolTip
+           && widget->windowType() != Qt::Popup;
+}
+
 QSet<QWidget *> shownWindows()
 {
     QSet<QWidget *> out;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !qobject_cast<QMenu *>(w) && w->windowType() != Qt::ToolTip
-            && w->windowType() != Qt::Popup)
+        if (w->isVisible() && isShownWindow(w))
             out.insert(w);
     return out;
 }

@@ -37,7 +37,9 @@ QList<ShownControl> shownContent(const QWidget *window);
 // the value of a spin box, the tab shown. One entry a selector.
 QList<ShownControl> shownChoices(const QWidget *window);
 
-// The windows shown now, but menus and tips.
+// Whether the widget is a window a user sees as one (not a menu, a popup or a tip).
+bool isShownWindow(const QWidget *widget);
+// The windows shown now, but menus, popups and tips.
 QSet<QWidget *> shownWindows();
 
 // The rows of a list or tree as a user sees them down the view: a tree's
