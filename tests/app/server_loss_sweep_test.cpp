@@ -4,6 +4,8 @@
 // shows one box naming it, opens no window and leaves what was shown; nothing
 // is written; with the server back the window opens again without a box.
 #include "every_window.h"
+#include "office_seed.h"
+#include "registered_windows.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_dispatcher.h"
 #include "core/modules/module_registry.h"
@@ -26,42 +28,10 @@
 #include <iostream>
 
 using namespace testing_support;
+using namespace registered_windows;
+using namespace office_seed;
 
 namespace {
-
-const QString MainWindow = QStringLiteral("TfrmShellMain");
-
-// A window as the dispatcher opens it: its class, and the kind of records
-// for a record list (one window per kind).
-struct WindowToOpen {
-    QString className;
-    int recordKind = 0;
-};
-
-std::ostream &operator<<(std::ostream &out, const WindowToOpen &w)
-{
-    return out << w.className.toStdString() << ' ' << w.recordKind;
-}
-
-// The registered windows and the main window, as registered when the tests
-// are listed (and taken back, so that no other test finds them registered).
-std::vector<WindowToOpen> everyWindow()
-{
-    RegisterEveryWindow();
-    std::vector<WindowToOpen> windows{{MainWindow}};
-    for (const QString &name : RegisteredModuleWindows()) {
-        bool byKind = false;
-        for (const DispatchRow &row : DispatchTable())
-            if (row.className == name && row.recordKind > 0) {
-                windows.push_back({name, row.recordKind});
-                byKind = true;
-            }
-        if (!byKind)
-            windows.push_back({name});
-        UnregisterModuleWindow(name);
-    }
-    return windows;
-}
 
 // Steps that end the program or leave the computer: not taken.
 const QStringList LeftOut = {QStringLiteral("退出系统"), QStringLiteral("重新登录"), QStringLiteral("注销")};
@@ -76,41 +46,7 @@ protected:
         CurrentUser = QStringLiteral("admin");
         ShellUser = QStringLiteral("admin");
         ShellGroup = QStringLiteral("系统管理员");
-        platform::Database &db = dm().ADOConnectionHrms;
-        // A small office, so that the windows have rows to show and to act on.
-        db.executeScript(QStringLiteral(
-            "INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (1, '01', '总部');"
-            "INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (2, '0101', '财务科');"
-            "INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (3, '02', '工厂');"
-            "INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, sTitle, sIDCard, sBankNo, iflag)"
-            " VALUES (1, 'A001', '张三', '0101', '财务科', '男', '科长', '110101198001011234', '6222020200112233445', 2);"
-            "INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, sTitle, sIDCard, sBankNo, iflag)"
-            " VALUES (2, 'A002', '李四', '01', '总部', '女', '经理', '31010419850615002X', '6222020200112233446', 2);"
-            "INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, sTitle, sIDCard, sBankNo, iflag)"
-            " VALUES (3, 'B001', '欧阳修文', '02', '工厂', '男', '工人', '440305199012120011', '6222020200112233447', 2);"
-            "INSERT INTO stsysuit (iSuitNo, sSuitName, iflag) VALUES (1, '工资', 1);"
-            "INSERT INTO stsySalaryItem (iSalaryItemNo, iSuitNo, sSalaryItemName, fItemValue, iflag, sFormula,"
-            " sFormulaText) VALUES (10, 1, '基本工资', 0, 1, ':g10@', '基本工资');"
-            "INSERT INTO stsySalaryItem (iSalaryItemNo, iSuitNo, sSalaryItemName, fItemValue, iflag, sFormula,"
-            " sFormulaText) VALUES (11, 1, '奖金', 0, 1, ':g11@', '奖金');"
-            "INSERT INTO stsySalaryItem (iSalaryItemNo, iSuitNo, sSalaryItemName, fItemValue, iflag, sFormula,"
-            " sFormulaText) VALUES (12, 1, '实发工资', 0, 1, ':g10@ +:g11@', '基本工资 +奖金');"
-            "UPDATE sthrmsSerial SET iValue = 12 WHERE iTypeId = 7 AND iValue < 12;"
-            "INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (1, 1, 0);"
-            "INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (2, 1, 0);"
-            "INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) VALUES (3, 1, 0);"
-            "INSERT INTO stsyTitle (iBatchNo, iSuitNo, sSalaryDate, sItemsName, sFormula, iSalaryItemNo)"
-            " VALUES (1, 1, '2026-01', '基本工资', ':g10@', 10);"
-            "INSERT INTO stsyTitle (iBatchNo, iSuitNo, sSalaryDate, sItemsName, sFormula, iSalaryItemNo)"
-            " VALUES (1, 1, '2026-01', '奖金', ':g11@', 11);"
-            "INSERT INTO stsyTitle (iBatchNo, iSuitNo, sSalaryDate, sItemsName, sFormula, iSalaryItemNo)"
-            " VALUES (1, 1, '2026-01', '实发工资', ':g10@ +:g11@', 12);"
-            "INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal, fItem1, fItem2, fItem3)"
-            " VALUES (1, '2026-01', 1, 1, 3200, 3000, 200, 3200);"
-            "INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal, fItem1, fItem2, fItem3)"
-            " VALUES (2, '2026-01', 1, 1, 2600.5, 2500.5, 100, 2600.5);"
-            "INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal, fItem1, fItem2, fItem3)"
-            " VALUES (3, '2026-01', 1, 1, 1000, 1000, 0, 1000)"));
+        seedSmallOffice(dm().ADOConnectionHrms);
         RegisterEveryWindow();
     }
 
@@ -128,21 +64,8 @@ protected:
 
     QWidget *open(const WindowToOpen &window)
     {
-        if (window.className == MainWindow) {
-            // The main window as the login leaves it (the login itself is
-            // the start's, not a step of the window).
-            // One closed is kept till the end: a main window going away ends
-            // the program's event loops, the modal windows' too.
-            shells.push_back(std::make_unique<TfrmShellMain>());
-            TfrmShellMain *shell = shells.back().get();
-            shell->OpenModule = [](const QString &, const QString &) {};
-            shell->BuildPanes();
-            shell->BuildResourceTree();
-            shell->LoadTaskList();
-            shell->show();
-            QCoreApplication::removePostedEvents(shell, QEvent::MetaCall); // its first show's login
-            return shell;
-        }
+        if (window.className == MainWindow)
+            return openMainWindow(shells);
         ModuleArgs args;
         if (window.recordKind > 0)
             args.insert(QStringLiteral("RecKind"), window.recordKind);
@@ -324,10 +247,6 @@ TEST_F(OpeningAModule, WithTheServerGoneIsToldAsAFailedReadWhicheverWayItWasAske
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, ServerLossSweepTest, ::testing::ValuesIn(everyWindow()),
-                         [](const ::testing::TestParamInfo<WindowToOpen> &info) {
-                             return info.param.className.toStdString()
-                                    + (info.param.recordKind > 0 ? '_' + std::to_string(info.param.recordKind) : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ServerLossSweepTest, ::testing::ValuesIn(everyWindow()), testNameOf);
 
 } // namespace
