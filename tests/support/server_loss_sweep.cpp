@@ -30,6 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <iostream>
 
 namespace testing_support {
@@ -114,6 +115,16 @@ QStringList changesOf(const QList<ShownControl> &before, const QList<ShownContro
             changes << QStringLiteral("%1「%2」→「%3」").arg(was.name, was.text.left(120), is.text.left(120));
         }
     }
+    // A control shown or hidden (another list put in a list's place).
+    const auto holds = [](const QList<ShownControl> &controls, const QWidget *control) {
+        return std::any_of(controls.begin(), controls.end(), [control](const ShownControl &c) { return c.control == control; });
+    };
+    for (const ShownControl &was : before)
+        if (was.control && !isPartOf(was.control, own) && !holds(after, was.control))
+            changes << QStringLiteral("%1「%2」不再显示").arg(was.name, was.text.left(120));
+    for (const ShownControl &is : after)
+        if (is.control && !isPartOf(is.control, own) && !holds(before, is.control))
+            changes << QStringLiteral("%1「%2」显示了出来").arg(is.name, is.text.left(120));
     return changes;
 }
 
