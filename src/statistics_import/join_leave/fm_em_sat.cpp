@@ -338,7 +338,9 @@ void TFmEmSat::tbRefreshClick()
             return CountChanges(s.deptNo, beginMonth, kind, s.title(), page);
         });
     else
-        ShownList.show(next, [&](const JoinLeaveSubject &s) { return ShowChangeList(LV_Main, beginMonth, kind, s.deptNo); });
+        ShownList.show(next, [&](const JoinLeaveSubject &s) {
+            return ShowChangeList(LV_Main, beginMonth, kind, s.deptNo);
+        });
 }
 
 bool TFmEmSat::CountChanges(const QString &DeptNo, const QString &BeginMonth, int Kind, const QString &Title,
@@ -460,7 +462,8 @@ void TFmEmSat::MMN_Print_SatListClick()
         platform::notice(QStringLiteral("提醒"), QStringLiteral("没有统计数据！"));
         return;
     }
-    DMhrms->PreviewListView(LV_Bottom, countsTitled().title(), platform::shortDateText(platform::Clock::today()), CurrentUser);
+    DMhrms->PreviewListView(LV_Bottom, countsTitled().title(), platform::shortDateText(platform::Clock::today()),
+                            CurrentUser);
 }
 
 namespace {

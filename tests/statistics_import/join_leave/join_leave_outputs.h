@@ -44,7 +44,8 @@ inline QStringList previewedLines()
     static const QRegularExpression rule(QStringLiteral("^-+$"));
     for (const QString &line : FmLVDatePrint->REM_Date->toPlainText().split(u'\n')) {
         const QStringList words = line.split(blanks, Qt::SkipEmptyParts);
-        if (!words.isEmpty() && !rule.match(words.first()).hasMatch() && !words.first().startsWith(QStringLiteral("制表")))
+        if (!words.isEmpty() && !rule.match(words.first()).hasMatch()
+            && !words.first().startsWith(QStringLiteral("制表")))
             lines << words.join(u' ');
     }
     delete FmLVDatePrint;
