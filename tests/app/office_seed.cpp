@@ -56,7 +56,8 @@ void seedOfficeWithChoices(platform::Database &db)
         "INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (6, '000401', '一车间');"
         "UPDATE sthrmsSerial SET iValue = 6 WHERE iTypeId = 8;"
         "UPDATE sthrEmployee SET sBirthDay = '1980-01-01', sInTime = '2005-03-01', sEducate = '本科' WHERE iEmplyID = 1;"
-        "UPDATE sthrEmployee SET sBirthDay = '1985-06-15', sInTime = '2010-07-01', sEducate = '大专' WHERE iEmplyID = 2;"
+        // The head office's own joiner of this month, whom its sub-department does not count.
+        "UPDATE sthrEmployee SET sBirthDay = '1985-06-15', sInTime = '2026-01-12', sEducate = '大专' WHERE iEmplyID = 2;"
         "UPDATE sthrEmployee SET sBirthDay = '1990-12-12', sInTime = '2015-09-01', sEducate = '高中' WHERE iEmplyID = 3;"
         "INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, sTitle, sEducate, sBirthDay, sInTime,"
         " sSignTime, sNoSignTime, sPhone, sIDCard, sBankNo, iflag) VALUES"
