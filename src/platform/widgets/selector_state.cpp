@@ -1,12 +1,18 @@
 #include "platform/widgets/selector_state.h"
 
 #include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -165,6 +171,12 @@ std::optional<SelectorState> SelectorState::of(QWidget *widget)
         state.m_kind = Kind::Tabs;
         state.m_value = tabs->currentIndex();
         state.m_page = tabs->currentWidget();
+    } else if (auto *tick = qobject_cast<QCheckBox *>(widget)) {
+        state.m_kind = Kind::Tick;
+        state.m_value = tick->checkState();
+    } else if (auto *round = qobject_cast<QRadioButton *>(widget)) {
+        state.m_kind = Kind::Tick;
+        state.m_value = round->isChecked() ? Qt::Checked : Qt::Unchecked;
     } else if (auto *bar = qobject_cast<QTabBar *>(widget)) {
         // A tab widget's own bar is its tab widget's choice.
         if (qobject_cast<QTabWidget *>(bar->parentWidget()))
@@ -195,8 +207,45 @@ void SelectorState::putViewBack() const
         if (range.isValid())
             selection.append(range);
     const QSignalBlocker quietView(view);
+    const QItemSelection before = model->selection();
     mark.putBack(m_current, selection);
+    // A tree widget's items keep whether they are selected themselves, told
+    // by the signals that were blocked: they are told here.
+    if (auto *tree = qobject_cast<QTreeWidget *>(view)) {
+        QItemSelection selectedNow = model->selection();
+        selectedNow.merge(before, QItemSelectionModel::Deselect);
+        QItemSelection deselectedNow = before;
+        deselectedNow.merge(model->selection(), QItemSelectionModel::Deselect);
+        const QSignalBlocker quietModel(model);
+        for (const QModelIndex &index : deselectedNow.indexes())
+            if (QTreeWidgetItem *item = tree->itemFromIndex(index))
+                item->setSelected(false);
+        for (const QModelIndex &index : selectedNow.indexes())
+            if (QTreeWidgetItem *item = tree->itemFromIndex(index))
+                item->setSelected(true);
+    }
     view->viewport()->update();
+}
+
+void SelectorState::putTickBack() const
+{
+    auto *button = static_cast<QAbstractButton *>(m_selector.data());
+    if (auto *tick = qobject_cast<QCheckBox *>(button)) {
+        if (tick->checkState() != m_value)
+            tick->setCheckState(Qt::CheckState(m_value));
+        return;
+    }
+    // A round button is chosen back; the one it takes the choice from says
+    // nothing either.
+    if (m_value != Qt::Checked || button->isChecked())
+        return;
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    const QList<QAbstractButton *> group = button->group() ? button->group()->buttons()
+                                                           : button->parentWidget()->findChildren<QAbstractButton *>(
+                                                                 QString(), Qt::FindDirectChildrenOnly);
+    for (QAbstractButton *other : group)
+        quiet.push_back(std::make_unique<QSignalBlocker>(other));
+    button->setChecked(true);
 }
 
 void SelectorState::putComboBack() const
@@ -238,6 +287,9 @@ void SelectorState::putBack() const
         break;
     case Kind::Combo:
         putComboBack();
+        break;
+    case Kind::Tick:
+        putTickBack();
         break;
     case Kind::Tabs: {
         auto *tabs = static_cast<QTabWidget *>(m_selector.data());

@@ -13,7 +13,7 @@ namespace platform {
 
 // Where one selector of a window stands: a list's or tree's current row and
 // selection, a spin box's value, a combo box's item (and, when editable, its
-// text), a tab. Noting one costs the same however many rows are selected:
+// text), a tab, a tick or a round button. Noting one costs the same however many rows are selected:
 // a view's selection is copied only when it changed since it was last
 // copied.
 class SelectorState {
@@ -33,13 +33,14 @@ public:
     void putBack() const;
 
 private:
-    enum class Kind { View, Spin, Combo, Tabs, TabBar };
+    enum class Kind { View, Spin, Combo, Tabs, TabBar, Tick };
     void putViewBack() const;
     void putComboBack() const;
+    void putTickBack() const;
 
     QPointer<QWidget> m_selector;
     Kind m_kind = Kind::Spin;
-    int m_value = 0;       // a spin box's value; a combo box's or a tab's index
+    int m_value = 0;       // a spin box's value; a combo box's or a tab's index; a tick's state
     QString m_text;        // a combo box's or a tab bar's text
     QVariant m_data;       // a combo box's or a tab bar's item data
     QPointer<QWidget> m_page; // a tab widget's page

@@ -6,7 +6,7 @@ class QObject;
 namespace platform {
 
 // The choices a window's selectors stand on: a tree's or list's current row
-// and selection, a spin box's value, a combo box's item, a tab. A window
+// and selection, a spin box's value, a combo box's item, a tab, a tick. A window
 // reads for a new choice as the user makes it; when that read finds the
 // database server gone, the window goes on showing what it read before, so
 // the selector must go back to the choice that names it. That is done here,

@@ -9,6 +9,7 @@
 #include "support/user_clicks.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -37,6 +38,7 @@ struct ReadingWindow {
     QComboBox *combo = new QComboBox(window.get());
     QSpinBox *year = new QSpinBox(window.get());
     QTabWidget *tabs = new QTabWidget(window.get());
+    QCheckBox *leftToo = new QCheckBox(QStringLiteral("含离职人员"), window.get());
     bool serverGone = false;
     QStringList reads;
 
@@ -67,6 +69,9 @@ struct ReadingWindow {
                          GuardedSlot([this](int value) { read(QString::number(value)); }));
         QObject::connect(tabs, &QTabWidget::currentChanged, window.get(),
                          GuardedSlot([this](int page) { read(tabs->tabText(page)); }));
+        layout->addWidget(leftToo);
+        QObject::connect(leftToo, &QCheckBox::toggled, window.get(),
+                         GuardedSlot([this](bool on) { read(on ? QStringLiteral("含离职") : QStringLiteral("不含离职")); }));
         window->resize(400, 600);
         window->show();
         tree->setCurrentItem(tree->topLevelItem(0));
@@ -88,12 +93,19 @@ struct ReadingWindow {
     }
 };
 
+// The current row, the rows the view's selection holds and those whose own
+// items say they are selected (a tree widget keeps that in its items).
 QString marked(const QTreeWidget *tree)
 {
     QStringList selected;
     for (const QTreeWidgetItem *item : tree->selectedItems())
         selected << item->text(0);
-    return (tree->currentItem() ? tree->currentItem()->text(0) : QString()) + u'/' + selected.join(u',');
+    QStringList flagged;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->isSelected())
+            flagged << tree->topLevelItem(i)->text(0);
+    const QString mark = (tree->currentItem() ? tree->currentItem()->text(0) : QString()) + u'/' + selected.join(u',');
+    return flagged == selected ? mark : mark + QStringLiteral(" items:") + flagged.join(u',');
 }
 
 struct Gesture {
@@ -159,6 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
         Gesture{"SpinBoxByKey", [](ReadingWindow &w) { pressKey(w.year, Qt::Key_Up); },
                 [](const ReadingWindow &w) { return QString::number(w.year->value()); }, QStringLiteral("2026"),
                 QStringLiteral("2027")},
+        Gesture{"TickPressed",
+                [](ReadingWindow &w) { pressAndRelease(w.leftToo, QPoint(8, w.leftToo->height() / 2)); },
+                [](const ReadingWindow &w) { return w.leftToo->isChecked() ? QStringLiteral("含离职") : QStringLiteral("不含离职"); },
+                QStringLiteral("不含离职"), QStringLiteral("含离职")},
         Gesture{"TabPressed",
                 [](ReadingWindow &w) { pressAndRelease(w.tabs->tabBar(), w.tabs->tabBar()->tabRect(1).center()); },
                 [](const ReadingWindow &w) { return w.tabs->tabText(w.tabs->currentIndex()); },
