@@ -1,3 +1,5 @@
+#include "platform/ui/event_delivery.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -6,6 +8,8 @@
 
 // The database driver is a plugin, which Qt loads only with an application
 // object in place; the employee browser's case builds its window offscreen.
+// The application object is the program's, so that events cost what they
+// cost there.
 int main(int argc, char **argv)
 {
     // Everything the benchmarks generate (a month of 100,000 employees is
@@ -24,7 +28,7 @@ int main(int argc, char **argv)
         qputenv("XDG_RUNTIME_DIR", workFolder.path().toLocal8Bit()); // private to this user already
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    platform::CountingApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <concepts>
+// Without <concepts>: windows hold this class in headers that moc reads, and
+// moc cannot parse that header.
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -27,7 +28,7 @@ public:
     // leaves the subject that the window still shows. Returns whether `next`
     // is shown.
     template <typename Read>
-        requires std::invocable<Read, const Subject &>
+        requires std::is_invocable_v<Read, const Subject &>
     bool show(Subject next, Read &&read)
     {
         if constexpr (std::is_same_v<std::invoke_result_t<Read, const Subject &>, bool>) {

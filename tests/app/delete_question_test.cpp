@@ -2,6 +2,7 @@
 // of it opens: each delete command, taken over a row a user marked, asks
 // before it deletes and names in its question every row it deletes.
 #include "every_window.h"
+#include "office_seed.h"
 #include "registered_windows.h"
 
 #include "core/datamodule/dm_hrms.h"
@@ -10,12 +11,12 @@
 #include "platform/ui/guarded_slot.h"
 #include "support/data_module_fixture.h"
 #include "support/delete_question_check.h"
-#include "support/small_office.h"
 
 #include <QApplication>
 #include <iostream>
 
 using namespace testing_support;
+using namespace registered_windows;
 
 namespace {
 
@@ -32,8 +33,7 @@ protected:
         CurrentGroup = QStringLiteral("系统管理员");
         ShellUser = QStringLiteral("admin");
         ShellGroup = QStringLiteral("系统管理员");
-        seedSmallOffice(dm().ADOConnectionHrms);
-        seedOfficeRecords(dm().ADOConnectionHrms);
+        office_seed::seedOfficeToDelete(dm().ADOConnectionHrms);
         RegisterEveryWindow();
     }
 
@@ -48,7 +48,17 @@ protected:
         ShellGroup.clear();
     }
 
-    WindowOpener windows;
+    QWidget *open(const WindowToOpen &window)
+    {
+        if (window.className == MainWindow)
+            return openMainWindow(shells);
+        ModuleArgs args;
+        if (window.recordKind > 0)
+            args.insert(QStringLiteral("RecKind"), window.recordKind);
+        return ShowModuleWindow(window.className, window.className, ShowMode::Single, args);
+    }
+
+    std::vector<std::unique_ptr<TfrmShellMain>> shells;
 };
 
 TEST_P(DeleteQuestionTest, EveryDeleteAsksFirstAndNamesEveryRowItDeletes)
@@ -57,7 +67,7 @@ TEST_P(DeleteQuestionTest, EveryDeleteAsksFirstAndNamesEveryRowItDeletes)
     DeleteQuestionCheck check(dm().ADOConnectionHrms, LeftOut);
     const QStringList faults = check.check(target.className, [&] {
         QWidget *opened = nullptr;
-        RunGuarded([&] { opened = windows.open(target); });
+        RunGuarded([&] { opened = open(target); });
         return opened;
     });
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
@@ -65,6 +75,6 @@ TEST_P(DeleteQuestionTest, EveryDeleteAsksFirstAndNamesEveryRowItDeletes)
         std::cout << qPrintable(taken) << '\n';
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, DeleteQuestionTest, ::testing::ValuesIn(everyWindow()), windowTestName);
+INSTANTIATE_TEST_SUITE_P(EveryWindow, DeleteQuestionTest, ::testing::ValuesIn(everyWindow()), testNameOf);
 
 } // namespace

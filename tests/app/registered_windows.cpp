@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+namespace registered_windows {
+
 std::ostream &operator<<(std::ostream &out, const WindowToOpen &w)
 {
     return out << w.className.toStdString() << ' ' << w.recordKind;
@@ -15,7 +17,7 @@ std::ostream &operator<<(std::ostream &out, const WindowToOpen &w)
 std::vector<WindowToOpen> everyWindow()
 {
     RegisterEveryWindow();
-    std::vector<WindowToOpen> windows{{MainWindowClass}};
+    std::vector<WindowToOpen> windows{{MainWindow}};
     for (const QString &name : RegisteredModuleWindows()) {
         bool byKind = false;
         for (const DispatchRow &row : DispatchTable())
@@ -30,32 +32,23 @@ std::vector<WindowToOpen> everyWindow()
     return windows;
 }
 
-std::string windowTestName(const ::testing::TestParamInfo<WindowToOpen> &info)
+std::string testNameOf(const ::testing::TestParamInfo<WindowToOpen> &info)
 {
     return info.param.className.toStdString()
            + (info.param.recordKind > 0 ? '_' + std::to_string(info.param.recordKind) : "");
 }
 
-WindowOpener::WindowOpener() = default;
-WindowOpener::~WindowOpener() = default;
-
-QWidget *WindowOpener::open(const WindowToOpen &window)
+QWidget *openMainWindow(std::vector<std::unique_ptr<TfrmShellMain>> &kept)
 {
-    if (window.className == MainWindowClass) {
-        // The main window as the login leaves it (the login itself is the
-        // start's, not a step of the window).
-        m_shells.push_back(std::make_unique<TfrmShellMain>());
-        TfrmShellMain *shell = m_shells.back().get();
-        shell->OpenModule = [](const QString &, const QString &) {};
-        shell->BuildPanes();
-        shell->BuildResourceTree();
-        shell->LoadTaskList();
-        shell->show();
-        QCoreApplication::removePostedEvents(shell, QEvent::MetaCall); // its first show's login
-        return shell;
-    }
-    ModuleArgs args;
-    if (window.recordKind > 0)
-        args.insert(QStringLiteral("RecKind"), window.recordKind);
-    return ShowModuleWindow(window.className, window.className, ShowMode::Single, args);
+    kept.push_back(std::make_unique<TfrmShellMain>());
+    TfrmShellMain *shell = kept.back().get();
+    shell->OpenModule = [](const QString &, const QString &) {};
+    shell->BuildPanes();
+    shell->BuildResourceTree();
+    shell->LoadTaskList();
+    shell->show();
+    QCoreApplication::removePostedEvents(shell, QEvent::MetaCall); // its first show's login
+    return shell;
 }
+
+} // namespace registered_windows

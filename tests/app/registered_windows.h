@@ -10,6 +10,13 @@
 class QWidget;
 class TfrmShellMain;
 
+// The windows the program registers, as the tests that go through every
+// one of them name and open them.
+namespace registered_windows {
+
+// The main window's class: not registered, but a window of its own.
+inline const QString MainWindow = QStringLiteral("TfrmShellMain");
+
 // A window as the dispatcher opens it: its class, and the kind of records
 // for a record list (one window per kind).
 struct WindowToOpen {
@@ -19,25 +26,17 @@ struct WindowToOpen {
 
 std::ostream &operator<<(std::ostream &out, const WindowToOpen &w);
 
-inline const QString MainWindowClass = QStringLiteral("TfrmShellMain");
-
 // The registered windows and the main window, as registered when the tests
 // are listed (and taken back, so that no other test finds them registered).
 std::vector<WindowToOpen> everyWindow();
 
-// A test's name for the window: its class, and the kind of records.
-std::string windowTestName(const ::testing::TestParamInfo<WindowToOpen> &info);
+// A test's name for the window: its class, and its kind of records.
+std::string testNameOf(const ::testing::TestParamInfo<WindowToOpen> &info);
 
-// Opens registered windows as a user's action does, and the main window as
-// the login leaves it.
-class WindowOpener {
-public:
-    WindowOpener();
-    ~WindowOpener();
-    QWidget *open(const WindowToOpen &window);
+// The main window as the login leaves it (the login itself is the start's,
+// not a step of the window), kept in `kept`: one closed is kept till the end
+// of the test, since a main window going away ends the program's event
+// loops, the modal windows' too.
+QWidget *openMainWindow(std::vector<std::unique_ptr<TfrmShellMain>> &kept);
 
-private:
-    // A main window closed is kept till the end: a main window going away
-    // ends the program's event loops, the modal windows' too.
-    std::vector<std::unique_ptr<TfrmShellMain>> m_shells;
-};
+} // namespace registered_windows

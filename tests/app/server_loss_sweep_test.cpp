@@ -4,6 +4,7 @@
 // shows one box naming it, opens no window and leaves what was shown; nothing
 // is written; with the server back the window opens again without a box.
 #include "every_window.h"
+#include "office_seed.h"
 #include "registered_windows.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_dispatcher.h"
@@ -14,7 +15,6 @@
 #include "support/lost_server.h"
 #include "support/server_loss_opening.h"
 #include "support/server_loss_sweep.h"
-#include "support/small_office.h"
 
 #include "core/shell/web_pane.h"
 #include "platform/ui/guarded_slot.h"
@@ -28,6 +28,8 @@
 #include <iostream>
 
 using namespace testing_support;
+using namespace registered_windows;
+using namespace office_seed;
 
 namespace {
 
@@ -44,8 +46,7 @@ protected:
         CurrentUser = QStringLiteral("admin");
         ShellUser = QStringLiteral("admin");
         ShellGroup = QStringLiteral("系统管理员");
-        platform::Database &db = dm().ADOConnectionHrms;
-        seedSmallOffice(db);
+        seedSmallOffice(dm().ADOConnectionHrms);
         RegisterEveryWindow();
     }
 
@@ -61,7 +62,15 @@ protected:
         LostServerTest::TearDown();
     }
 
-    QWidget *open(const WindowToOpen &window) { return windows.open(window); }
+    QWidget *open(const WindowToOpen &window)
+    {
+        if (window.className == MainWindow)
+            return openMainWindow(shells);
+        ModuleArgs args;
+        if (window.recordKind > 0)
+            args.insert(QStringLiteral("RecKind"), window.recordKind);
+        return ShowModuleWindow(window.className, window.className, ShowMode::Single, args);
+    }
 
     // A registered window opened as the program opens it: by the
     // dispatcher's row for it (its mode, a record list's kind), else as the
@@ -147,7 +156,7 @@ protected:
         return sweep.stepsThatLostTheServer();
     }
 
-    WindowOpener windows;
+    std::vector<std::unique_ptr<TfrmShellMain>> shells;
 };
 
 class ServerLossSweepTest : public ServerLossSweepFixture, public ::testing::WithParamInterface<WindowToOpen> {};
@@ -161,7 +170,7 @@ TEST_P(ServerLossSweepTest, EveryStepThatFindsTheServerGoneShowsOneBoxAndLeavesT
 TEST_P(ServerLossSweepTest, AServerLostDuringTheFirstReadsLeavesNoWindowAndTheWindowOpensAgain)
 {
     const WindowToOpen &target = GetParam();
-    if (target.className == MainWindowClass)
+    if (target.className == MainWindow)
         GTEST_SKIP() << "the main window's first reads are the login's";
     ServerLossOpening opening(dm().ADOConnectionHrms);
     ServerLossOpening::Opening how;
@@ -207,7 +216,7 @@ using OpeningAModule = ServerLossSweepFixture;
 
 TEST_F(OpeningAModule, WithTheServerGoneIsToldAsAFailedReadWhicheverWayItWasAskedFor)
 {
-    auto *shell = static_cast<TfrmShellMain *>(open({MainWindowClass}));
+    auto *shell = static_cast<TfrmShellMain *>(open({MainWindow}));
     const QList<QTreeWidgetItem *> found =
         shell->TreeView1->findItems(QStringLiteral("人员调动管理"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1);
@@ -238,6 +247,6 @@ TEST_F(OpeningAModule, WithTheServerGoneIsToldAsAFailedReadWhicheverWayItWasAske
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, ServerLossSweepTest, ::testing::ValuesIn(everyWindow()), windowTestName);
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ServerLossSweepTest, ::testing::ValuesIn(everyWindow()), testNameOf);
 
 } // namespace

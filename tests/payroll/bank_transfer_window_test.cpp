@@ -153,14 +153,15 @@ TEST_F(BankTransferWindowTest, APreviewAlreadyOpenIsReusedAndItsTextReplaced)
     EXPECT_TRUE(previewText().endsWith(QStringLiteral("6217000010002 0320000")));
 }
 
-TEST_F(BankTransferWindowTest, RowsComeFromTheMonthLastShownWhileTheCaptionFollowsTheSelector)
+// The year turned without a read: rows and caption are the month listed.
+TEST_F(BankTransferWindowTest, RowsAndCaptionComeFromTheMonthListed)
 {
     addRow(2, payroll::SalaryMonth{2, 1, QStringLiteral("2023-06")}, {1});
     showHeadOffice();
     window->SpinEditYear->setValue(2023);
     ASSERT_EQ(window->CoBoxMonth->currentText(), QStringLiteral("06"));
     bankItems().at(1)->trigger();
-    EXPECT_EQ(FmLVDatePrint->windowTitle(), QStringLiteral("总部2023-06银行转帐盘"));
+    EXPECT_EQ(FmLVDatePrint->windowTitle(), QStringLiteral("总部2024-03银行转帐盘"));
     EXPECT_EQ(previewText().split(u'\n').mid(1), QStringList({"6217000010001 0260050", "6217000010002 0320000"}));
 }
 

@@ -218,7 +218,9 @@ protected:
     std::unique_ptr<TFrmSalaryManage> window;
 };
 
-TEST_F(InsuranceCommandTest, TheCommandHandsOverTheTreeNodeAndNeverRecomputes)
+// The tree's mark moved without a read: the window lists the department of
+// the month handed over, not the mark.
+TEST_F(InsuranceCommandTest, TheCommandHandsOverTheListedDepartmentAndNeverRecomputes)
 {
     RegisterPayrollWindows();
     CurrentGroup = QStringLiteral("财务");
@@ -244,11 +246,11 @@ TEST_F(InsuranceCommandTest, TheCommandHandsOverTheTreeNodeAndNeverRecomputes)
         deptCode = w->DeptCode;
         EXPECT_EQ(w->Lbl_Date->text(), "2024-03");
         w->show();
-        EXPECT_EQ(w->LV_Main->topLevelItemCount(), 1);
+        EXPECT_EQ(w->LV_Main->topLevelItemCount(), 2);
         w->TBtn_Import->click();
     });
     window->MMN_IS_InsuranceClick();
-    EXPECT_EQ(deptCode, "0101");
+    EXPECT_EQ(deptCode, "01");
     EXPECT_EQ(parent, window.get());
     EXPECT_DOUBLE_EQ(item(1, "2024-03", 4), 103);
     // Not recomputed: 实发工资 keeps its stored value.

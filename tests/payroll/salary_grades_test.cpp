@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -587,6 +588,46 @@ TEST_F(SalaryGradesTest, TheTextExportIsTitledByTheDepartment)
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(QStringLiteral("员工等级工资(财务科(离职人员))")));
     EXPECT_EQ(text_print_reading::previewNames(dialogs, env),
               text_print_reading::namedAs("员工等级工资(财务科(离职人员))"));
+}
+
+// The export's title names whose employees the list shows: a department by
+// a status class once its click read them; the status box turned without a
+// read moves nothing, and the month's rows or a search's are no department's.
+TEST_F(SalaryGradesTest, TheTextExportNamesTheDepartmentAndStatusOfTheRowsListed)
+{
+    open();
+    const auto exported = [&] {
+        delete FmLVDatePrint;
+        window->MI_ExportText->trigger();
+        QStringList made{FmLVDatePrint ? FmLVDatePrint->REM_Date->toPlainText().section(u'\n', 0, 0).trimmed()
+                                       : QString()};
+        for (int r = 0; r < window->LV_Main->topLevelItemCount(); ++r)
+            made << window->LV_Main->topLevelItem(r)->text(0);
+        return made;
+    };
+    struct Step {
+        const char *gesture;
+        std::function<void()> take;
+        QStringList made;
+    };
+    const Step steps[] = {
+        {"click 总部, on the job", [&] { clickDept(QStringLiteral("总部"), 1); },
+         {"员工等级工资(总部(在职人员))", "A002", "A001", "A003"}},
+        {"离职人员 chosen, not read", [&] { window->CbB_HumSort->setCurrentIndex(2); },
+         {"员工等级工资(总部(在职人员))", "A002", "A001", "A003"}},
+        {"click 财务科", [&] { window->TV_leftClick(window->TV_left->findItems(QStringLiteral("财务科"),
+                                                                          Qt::MatchExactly | Qt::MatchRecursive)
+                                                      .value(0)); },
+         {"员工等级工资(财务科(离职人员))"}},
+        {"刷新: the month's rows", [&] { window->TBtn_Refresh->click(); }, {"员工等级工资", "A001", "A002"}},
+        {"在职人员 chosen, not read", [&] { window->CbB_HumSort->setCurrentIndex(1); },
+         {"员工等级工资", "A001", "A002"}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.gesture);
+        step.take();
+        EXPECT_EQ(exported(), step.made);
+    }
 }
 
 TEST_F(SalaryGradesTest, SortingByAColumn)

@@ -276,10 +276,11 @@ TEST_F(SalaryManageCommandsTest, ImportsRefuseWithoutTheEditRightAndWithoutAMont
         EXPECT_EQ(dialogs.last().caption, QStringLiteral("提示"));
         EXPECT_EQ(dialogs.last().text, QStringLiteral("您没有被授予编辑录入的权限！"));
     }
-    // With the right but no set entry: nothing at all.
+    // With the right but no month listed (a department chosen since): nothing at all.
     grantEdit(1);
     show();
-    window->CbBoxSuitList->clear();
+    window->TViewMainClick(window->TViewMain->currentItem());
+    ASSERT_FALSE(window->ListedMonth().isShown());
     const size_t seen = dialogs.seen().size();
     for (const ImportCase &c : importCases())
         (window.get()->*c.command)();

@@ -10,6 +10,7 @@
 
 #include "head_office_month.h"
 #include "salary_manage_fixture.h"
+#include "salary_report_double.h"
 #include "support/text_print_reading.h"
 
 #include <QAction>
@@ -28,65 +29,6 @@
 using platform::Registry;
 
 namespace {
-
-// What the report form double was asked to do.
-struct PrintCall {
-    QString operation;
-    SalaryReportMonth month;
-    int kind = -1;
-    QString fileName;
-    QString folder;
-    int mode = -1;
-    bool childOfPayroll = false;
-};
-
-PrintCall call(const char *operation, const SalaryReportMonth &m, int kind = -1, const QString &file = {},
-               const QString &folder = {}, int mode = -1)
-{
-    PrintCall c;
-    c.operation = QString::fromUtf8(operation);
-    c.month = m;
-    c.kind = kind;
-    c.fileName = file;
-    c.folder = folder;
-    c.mode = mode;
-    return c;
-}
-
-class PrintDouble : public SalaryReportForm {
-public:
-    explicit PrintDouble(std::vector<PrintCall> &calls) : calls(calls) {}
-    std::vector<PrintCall> &calls;
-    bool busy = false;
-
-    YearReportState yearReportState() const override { return YearReportState::Idle; }
-    void setYearReport(const YearReportSettings &) override {}
-    void previewYearReport() override {}
-    bool ReportBusy() const override { return busy; }
-    void PrintSalarySheet(const SalaryReportMonth &m) override { record(call("PrintSalarySheet", m)); }
-    void PrintPaySlips(const SalaryReportMonth &m) override { record(call("PrintPaySlips", m)); }
-    void PrintPaySignSheet(const SalaryReportMonth &m, int kind) override
-    {
-        record(call("PrintPaySignSheet", m, kind));
-    }
-    void ExportSalarySheetToExcel(const SalaryReportMonth &m, const QString &file, const QString &folder,
-                                  int mode) override
-    {
-        record(call("ExportSalarySheetToExcel", m, -1, file, folder, mode));
-    }
-    void ExportPaySlipsToExcel(const SalaryReportMonth &m, const QString &file, const QString &folder,
-                               int mode) override
-    {
-        record(call("ExportPaySlipsToExcel", m, -1, file, folder, mode));
-    }
-
-private:
-    void record(PrintCall seen)
-    {
-        seen.childOfPayroll = parentWidget() == FrmSalaryManage.data();
-        calls.push_back(seen);
-    }
-};
 
 // The column dialog: its list offers the columns after the first two, ticked.
 class ColumnDialog : public QDialog {

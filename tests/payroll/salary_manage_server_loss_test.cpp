@@ -5,9 +5,17 @@
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/options/frm_set_salary.h"
 #include "platform/ui/guarded_slot.h"
+#include "core/text_print_preview.h"
+#include "platform/registry.h"
+#include "salary_report_double.h"
 #include "support/lost_server.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QStatusBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -85,8 +93,8 @@ TEST_F(SalaryManageServerLoss, ARefreshNamesTheLostServerAndTheTreeKeepsItsRows)
 }
 
 // 销售部 with 王五 and 生产部 with 赵六, whose set 工资 has the months
-// 2026-11, 2026-12 and 2027-01; the window shows 销售部's 2026-12.
-TEST_F(SalaryManageServerLoss, AChoiceWhoseReadsFailGoesBackToTheMonthShownAndDeleteAsksAboutIt)
+// 2026-11, 2026-12 and 2027-01 (net pay 1100, 1200 and 100 + the employee's id).
+QString twoDepartmentsThreeMonths()
 {
     QString script = QStringLiteral(
         "DELETE FROM tUserPower;"
@@ -111,7 +119,13 @@ TEST_F(SalaryManageServerLoss, AChoiceWhoseReadsFailGoesBackToTheMonthShownAndDe
                           .arg(pay + employee);
     }
     script.chop(1);
-    dm().ADOConnectionHrms.executeScript(script);
+    return script;
+}
+
+// The window shows 销售部's 2026-12.
+TEST_F(SalaryManageServerLoss, AChoiceWhoseReadsFailGoesBackToTheMonthShownAndDeleteAsksAboutIt)
+{
+    dm().ADOConnectionHrms.executeScript(twoDepartmentsThreeMonths());
     auto window = std::make_unique<TFrmSalaryManage>();
     window->FormShow();
     window->SpinEditYear->setValue(2026);
@@ -154,6 +168,99 @@ TEST_F(SalaryManageServerLoss, AChoiceWhoseReadsFailGoesBackToTheMonthShownAndDe
     EXPECT_EQ(dialogs.seen().back().text, QStringLiteral("确认删除员工[王五2026年12月]工资记录？请确定"));
     window->SpinEditYear->setValue(2027);
     EXPECT_EQ(window->CoBoxMonth->currentText(), QStringLiteral("01"));
+}
+
+// 销售部's 2026-11 listed, the month turned to 12 without a read, then 查看工资
+// and a department chosen while the server is gone: the list, its sums and
+// what the commands name stay November's; with the server back, 删除 asks
+// about and takes the November row and the total follows.
+TEST_F(SalaryManageServerLoss, AfterReadsThatLostTheServerTheCommandsActOnTheMonthListed)
+{
+    dm().ADOConnectionHrms.executeScript(twoDepartmentsThreeMonths());
+    std::vector<PrintCall> calls;
+    std::vector<QPointer<PrintDouble>> forms;
+    RegisterSalaryReportForm([&]() -> SalaryReportForm * {
+        forms.push_back(new PrintDouble(calls));
+        return forms.back();
+    });
+    const auto release = qScopeGuard([&] {
+        RegisterSalaryReportForm({});
+        for (const QPointer<PrintDouble> &form : forms)
+            delete form.data();
+        delete FmLVDatePrint;
+    });
+    auto window = std::make_unique<TFrmSalaryManage>();
+    FrmSalaryManage = window.get();
+    window->FormShow();
+    window->SpinEditYear->setValue(2026);
+    clickDepartment(*window, QStringLiteral("销售部"));
+    const auto turnMonth = [&](int index) {
+        window->CoBoxMonth->setCurrentIndex(index);
+        Q_EMIT window->CoBoxMonth->activated(index);
+    };
+    turnMonth(0);
+    window->SBtnViewSalary->click();
+    const QStringList november = shownAndChosen(*window);
+    ASSERT_TRUE(november.first().startsWith(QStringLiteral("X005|王五|"))) << qPrintable(november.join(u'\n'));
+    ASSERT_TRUE(november.first().endsWith(QStringLiteral("|1105.00"))) << qPrintable(november.join(u'\n'));
+    const QString sums = window->Lbl_MySumSalshow->text();
+    ASSERT_EQ(sums, QStringLiteral("部门所有帐套合计：\n实发工资：1105.00"));
+
+    turnMonth(1); // 12, its sets read, no rows
+    ASSERT_EQ(window->SelectedMonthText(), QStringLiteral("2026-12"));
+    const struct {
+        const char *step;
+        std::function<void()> make;
+    } steps[] = {
+        {"查看工资", [&] { window->SBtnViewSalary->click(); }},
+        {"部门 生产部", [&] { clickDepartment(*window, QStringLiteral("生产部")); }},
+        {"月份 11", [&] { turnMonth(0); }},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        ASSERT_TRUE(server->stop());
+        const size_t before = dialogs.seen().size();
+        dialogs.answer(platform::Ok);
+        s.make();
+        EXPECT_EQ(lostServerBoxesFrom(before).size(), 1);
+        EXPECT_EQ(shownAndChosen(*window).mid(0, 2), november.mid(0, 2)); // the rows and the total
+        EXPECT_EQ(window->Lbl_MySumSalshow->text(), sums);
+        EXPECT_FALSE(window->Pnl_LeftSalinfo->isHidden());
+        EXPECT_EQ(window->ListedMonth()->date(), QStringLiteral("2026-11"));
+        ASSERT_TRUE(server->start());
+    }
+    ASSERT_EQ(window->SelectedMonthText(), QStringLiteral("2026-12"));
+
+    // What the commands print and export is November's.
+    window->MMN_PrintSalarySheetClick();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.back().month.month, QStringLiteral("2026-11"));
+    EXPECT_EQ(calls.back().month.deptName, QStringLiteral("销售部"));
+    dialogs.answerFile(QString());
+    window->MMN_ExportSalarySheetClick();
+    EXPECT_EQ(dialogs.last().text.section(u'/', -1), QStringLiteral("销售部2026-11工资单"));
+    platform::Registry::setValue(QStringLiteral("SysSalaryPrint"), QStringLiteral("0"));
+    window->MMN_PrintSalarySheetTextClick();
+    EXPECT_EQ(FmLVDatePrint->REM_Date->toPlainText().section(u'\n', 0, 0).trimmed(),
+              QStringLiteral("销售部2026年11月工资(套帐) 工资  共计1 条记录"));
+
+    // 删除 asks about November's row, takes it, and the list and its total
+    // are what is stored.
+    window->LVSalaryTable->setCurrentItem(window->LVSalaryTable->topLevelItem(0));
+    dialogs.answer(platform::Ok);
+    window->TBtn_Delete->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("确认删除员工[王五2026年11月]工资记录？请确定"));
+    platform::Database &db = dm().ADOConnectionHrms;
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM stsySalaryDetail WHERE iEmplyID=5 AND sDate='2026-11'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM stsySalaryDetail WHERE iEmplyID=5 AND sDate='2026-12'"))
+                  .toInt(),
+              1);
+    const QString total = shownAndChosen(*window).first();
+    EXPECT_TRUE(total.startsWith(QStringLiteral("合计|")) && total.endsWith(QStringLiteral("|0.00"))) << qPrintable(total);
+    EXPECT_EQ(window->SB_mainPanel1->text(), QStringLiteral("0 人"));
+    EXPECT_EQ(window->Lbl_MySumSalshow->text(), QStringLiteral("部门所有帐套合计：\n实发工资：0.00"));
 }
 
 // 工资设置 opened on its print page (kept on this computer): the list page,

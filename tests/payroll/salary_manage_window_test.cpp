@@ -319,8 +319,10 @@ TEST_F(SalaryManageWindowTest, DeleteNeedsTheRightASelectionAndAConfirmation)
     EXPECT_EQ(column(0), QStringList({"A001", "合计"}));
     EXPECT_EQ(rowCount(QStringLiteral("iEmplyID=1")), 1); // the row of the year before stays
     EXPECT_EQ(rowCount(), 3);
-    // The total stays as it was until the next refresh.
-    EXPECT_EQ(column(2).constLast(), QStringLiteral("5500.50"));
+    // The total, the count and the sums follow the list.
+    EXPECT_EQ(column(2).constLast(), QStringLiteral("2500.50"));
+    EXPECT_EQ(window->SB_mainPanel1->text(), QStringLiteral("1 人"));
+    EXPECT_EQ(window->Lbl_MySumSalshow->text(), QStringLiteral("部门所有帐套合计：\n实发工资：2600.50"));
 }
 
 TEST_F(SalaryManageWindowTest, NewMonthRefusedWithoutTheRightAndRefreshesAfterOk)

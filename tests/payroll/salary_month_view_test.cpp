@@ -178,14 +178,17 @@ TEST_F(SalaryMonthViewTest, StatusSums)
     EXPECT_DOUBLE_EQ(sumDeptNetPay(db(), QStringLiteral("01"), month.Date), 0);
 }
 
-TEST_F(SalaryMonthViewTest, DeleteTakesOnlyThatEmployeesRowOfTheMonth)
+TEST_F(SalaryMonthViewTest, DeleteTakesOnlyThatEmployeesRowOfTheMonthSetAndBatch)
 {
     standardMonth();
     addRow(1, SalaryMonth{6, 1, QStringLiteral("2024-04")}, {9});
-    deleteSalaryRow(db(), 1, month.Date);
-    EXPECT_EQ(rowCount(QStringLiteral("iEmplyID=1")), 1);
-    EXPECT_EQ(rowCount(QStringLiteral("iEmplyID=1 AND sDate='2024-04'")), 1);
-    EXPECT_EQ(rowCount(), 3);
+    addSuit(2, QStringLiteral("津贴"));
+    addRow(1, SalaryMonth{7, 2, month.Date}, {8}); // the same month in another set
+    addRow(1, SalaryMonth{8, 1, month.Date}, {7}); // and in another batch of the set
+    deleteSalaryRow(db(), 1, month);
+    EXPECT_EQ(rowCount(QStringLiteral("iEmplyID=1 AND iBatchNo=5")), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("iEmplyID=1")), 3);
+    EXPECT_EQ(rowCount(), 5);
 }
 
 TEST_F(SalaryMonthViewTest, SumOfShownTexts)

@@ -8,7 +8,9 @@
 
 #include "platform/db/database.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -47,6 +49,26 @@ QWidget *controlAt(QWidget *window, const QString &place)
         if (w->window() == window && placeOf(w, window) == place)
             return w;
     return nullptr;
+}
+
+// The window's steps, each named once: a name offered twice (the entries of
+// two popup menus) gets its place ("删除 #2").
+QList<UserStep> namedSteps(QWidget *window, const QStringList &leftOut)
+{
+    QList<UserStep> steps = stepsOf(window, leftOut);
+    QHash<QString, int> seen;
+    for (UserStep &step : steps)
+        if (const int n = ++seen[step.name]; n > 1)
+            step.name += QStringLiteral(" #%1").arg(n);
+    return steps;
+}
+
+std::optional<UserStep> stepNamed(QWidget *window, const QString &name, const QStringList &leftOut)
+{
+    for (const UserStep &step : namedSteps(window, leftOut))
+        if (step.name == name)
+            return step;
+    return std::nullopt;
 }
 
 // The lists and trees of the window a user sees rows in.
@@ -132,7 +154,12 @@ bool apply(QWidget *window, const DeleteQuestionCheck::Mark &mark)
         if (!window || !window->isVisible())
             return false;
         QWidget *control = controlAt(window, click.control);
-        if (click.choice >= 0) {
+        if (!click.panel.isEmpty()) {
+            const std::optional<UserStep> press = stepNamed(window, click.panel, {});
+            if (!press)
+                return false;
+            press->take();
+        } else if (click.choice >= 0) {
             auto *combo = qobject_cast<QComboBox *>(control);
             if (!combo || !combo->isEnabled() || click.choice >= combo->count())
                 return false;
@@ -170,8 +197,10 @@ QString describe(const QList<StoredRow> &rows)
     return parts.join(QStringLiteral("; "));
 }
 
-// The rows of each list the window shows that no click of `mark` took yet.
-QList<DeleteQuestionCheck::Click> rowClicks(QWidget *window, const DeleteQuestionCheck::Mark &mark)
+// The rows of each list the window shows that no click of `mark` took yet:
+// those rowsToMark gives, or only the first and the last.
+QList<DeleteQuestionCheck::Click> rowClicks(QWidget *window, const DeleteQuestionCheck::Mark &mark,
+                                            bool firstAndLast = false)
 {
     QList<DeleteQuestionCheck::Click> clicks;
     for (QAbstractItemView *view : viewsWithRows(window)) {
@@ -181,7 +210,10 @@ QList<DeleteQuestionCheck::Click> rowClicks(QWidget *window, const DeleteQuestio
             taken = taken || done.control == place;
         if (taken)
             continue;
-        for (const QList<int> &row : rowsToMark(view))
+        const int count = view->model()->rowCount(view->rootIndex());
+        const QList<QList<int>> rows =
+            firstAndLast ? (count > 1 ? QList<QList<int>>{{0}, {count - 1}} : QList<QList<int>>{{0}}) : rowsToMark(view);
+        for (const QList<int> &row : rows)
             clicks << DeleteQuestionCheck::Click{place, -1, row, indexAt(view, row).data().toString()};
     }
     return clicks;
@@ -230,6 +262,44 @@ QList<DeleteQuestionCheck::Click> choiceClicks(QWidget *window)
     return clicks;
 }
 
+// A press on each panel that chooses what the window lists.
+QList<DeleteQuestionCheck::Click> panelClicks(QWidget *window)
+{
+    QList<DeleteQuestionCheck::Click> clicks;
+    for (const UserStep &step : namedSteps(window, {}))
+        if (step.kind == UserStep::Panel)
+            clicks << DeleteQuestionCheck::Click{QString(), -1, {}, step.name, -1, step.name};
+    return clicks;
+}
+
+// The rows of every list and tree the window shows, as one text.
+QString listsShown(QWidget *window)
+{
+    QStringList shown;
+    for (QAbstractItemView *view : viewsWithRows(window)) {
+        QList<QList<int>> rows;
+        addRows(*view->model(), view->rootIndex(), {}, rows, 1000);
+        shown << placeOf(view, window);
+        for (const QList<int> &row : std::as_const(rows))
+            shown << indexAt(view, row).data().toString();
+    }
+    return shown.join(u'\n');
+}
+
+bool isDelete(const QString &step) { return step.contains(QStringLiteral("删除")); }
+
+// Whether a window has a command that deletes, on any of its pages.
+bool holdsDeletes(const QWidget &window)
+{
+    for (const QAction *action : window.findChildren<QAction *>())
+        if (isDelete(action->text()))
+            return true;
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        if (isDelete(button->text()))
+            return true;
+    return false;
+}
+
 bool isQuestion(const MessageRequest &box)
 {
     int buttons = 0;
@@ -238,35 +308,6 @@ bool isQuestion(const MessageRequest &box)
     return buttons > 1;
 }
 
-bool isDelete(const QString &step) { return step.contains(QStringLiteral("删除")); }
-
-// A step that is a command: a menu entry, a toolbar button or a button (not
-// a row, a tab, a choice or a tick).
-bool isCommand(const QString &step)
-{
-    static const QRegularExpression other(QStringLiteral("( 第\\d+行| 勾选| 下一项| 加一)( #\\d+)?$"));
-    return !other.match(step).hasMatch();
-}
-
-// The window's steps, each named once: a name offered twice (the entries of
-// two popup menus) gets its place ("删除 #2").
-QList<UserStep> namedSteps(QWidget *window, const QStringList &leftOut)
-{
-    QList<UserStep> steps = stepsOf(window, leftOut);
-    QHash<QString, int> seen;
-    for (UserStep &step : steps)
-        if (const int n = ++seen[step.name]; n > 1)
-            step.name += QStringLiteral(" #%1").arg(n);
-    return steps;
-}
-
-std::optional<UserStep> stepNamed(QWidget *window, const QString &name, const QStringList &leftOut)
-{
-    for (const UserStep &step : namedSteps(window, leftOut))
-        if (step.name == name)
-            return step;
-    return std::nullopt;
-}
 
 bool marksFirstRowsOnly(const DeleteQuestionCheck::Mark &mark)
 {
@@ -320,6 +361,7 @@ int DeleteQuestionCheck::showModal(QDialog &dialog)
     // own, the printing dialogs, are cancelled).
     const bool ours = !QByteArray(dialog.metaObject()->className()).startsWith('Q');
     m_modalsShown += ours ? 1 : 0;
+    m_deletableModalsShown += ours && holdsDeletes(dialog) ? 1 : 0;
     // A window is checked once for what it shows (a record editor once for each record).
     QStringList shown;
     for (const ShownControl &control : shownContent(&dialog))
@@ -353,14 +395,14 @@ QStringList DeleteQuestionCheck::deleteCommands(QWidget *window) const
 {
     QStringList names;
     for (const UserStep &step : namedSteps(window, m_leftOut))
-        if (isDelete(step.name) && isCommand(step.name))
+        if (step.kind == UserStep::Command && isDelete(step.name))
             names << step.name;
     return names;
 }
 
-void DeleteQuestionCheck::putBack(const StoredRows &stored)
+void DeleteQuestionCheck::putBack(const StoredRows &stored, const std::optional<StoredRows> &now)
 {
-    const QStringList changed = StoredRows::read(m_db).tablesDifferingFrom(stored);
+    const QStringList changed = (now ? *now : StoredRows::read(m_db)).tablesDifferingFrom(stored);
     if (!changed.isEmpty())
         stored.restore(m_db, changed);
 }
@@ -369,23 +411,34 @@ QList<DeleteQuestionCheck::Mark> DeleteQuestionCheck::marksOf(const std::functio
 {
     QList<Mark> marks{{}};
     QList<Mark> bases{{}};
-    if (QWidget *window = fresh())
-        for (const Click &click : tabClicks(window) + choiceClicks(window))
+    QString plain;
+    if (QWidget *window = fresh()) {
+        plain = listsShown(window);
+        for (const Click &click : tabClicks(window) + choiceClicks(window) + panelClicks(window))
             bases << Mark{click};
+    }
     for (const Mark &base : std::as_const(bases)) {
-        if (!base.isEmpty())
-            marks << base;
         QWidget *window = fresh();
         if (!apply(window, base))
             continue;
-        const QList<Click> firsts = rowClicks(window, base);
+        // A choice of a combo box that lists nothing else marks nothing new.
+        if (!base.isEmpty()) {
+            if (base.constFirst().choice >= 0 && listsShown(window) == plain)
+                continue;
+            marks << base;
+        }
+        // Every row of a short list as the window opens or a tab shows it;
+        // after a choice or a panel, which list the same lists again, its
+        // first and last.
+        const bool filtered = !base.isEmpty() && base.constFirst().tab < 0;
+        const QList<Click> firsts = rowClicks(window, base, filtered);
         for (const Click &first : firsts) {
             const Mark one = base + Mark{first};
             marks << one;
             QWidget *again = fresh();
             if (!apply(again, one))
                 continue;
-            for (const Click &second : rowClicks(again, one))
+            for (const Click &second : rowClicks(again, one, true))
                 marks << one + Mark{second};
         }
     }
@@ -429,15 +482,18 @@ void DeleteQuestionCheck::takeDelete(QWidget *window, const QString &command, co
     settle();
     m_asked = outer;
 
-    const QList<StoredRow> deleted = StoredRows::read(m_db).deletedSince(asked.before);
+    const StoredRows after = StoredRows::read(m_db);
+    const QList<StoredRow> deleted = after.deletedSince(asked.before);
     const QString what = where + QStringLiteral(" → ") + command;
     const QString question = asked.questions.join(u'\n');
+    // On one line of the test's report.
+    const QString told = QString(question).replace(u'\n', QStringLiteral(" ⏎ "));
     if (qEnvironmentVariableIsSet("CALVENTO_DELETE_CHECK_LOG"))
-        std::cerr << qPrintable(what + QStringLiteral(" 「") + asked.boxes.join(QStringLiteral(" | "))
+        std::cerr << qPrintable(what + QStringLiteral(" 「") + asked.boxes.join(QStringLiteral(" | ")).replace(u'\n', QStringLiteral(" ⏎ "))
                                 + QStringLiteral("」 删除了 ") + QString::number(deleted.size()) + QStringLiteral(" 行"))
                   << '\n';
     if (!deleted.isEmpty()) {
-        m_deletesTaken << what + QStringLiteral(" 「") + question + QStringLiteral("」 ") + describe(deleted);
+        m_deletesTaken << what + QStringLiteral(" 「") + told + QStringLiteral("」 ") + describe(deleted);
         const DeletedRowNames names(asked.before);
         if (!asked.asked) {
             // A delete that does not ask takes the rows the window shows marked.
@@ -449,28 +505,39 @@ void DeleteQuestionCheck::takeDelete(QWidget *window, const QString &command, co
         }
         const QList<StoredRow> unnamed = names.unnamed(deleted, question);
         if (asked.asked && !unnamed.isEmpty())
-            m_faults << what + QStringLiteral(": 提问「") + question + QStringLiteral("」没有说出删除的 ")
+            m_faults << what + QStringLiteral(": 提问「") + told + QStringLiteral("」没有说出删除的 ")
                             + describe(unnamed);
     }
-    putBack(asked.before);
+    putBack(asked.before, after);
 }
 
 void DeleteQuestionCheck::exploreCommands(const QString &caption, const std::function<QWidget *()> &fresh,
                                           const QList<Mark> &marks)
 {
     // A command is taken again over another mark while it answered with a
-    // box (a refusal for want of a marked row, say) or opened a window (which
-    // may show other rows); one that went through without either is done.
-    QSet<QString> settled;
+    // box alone (a refusal for want of a marked row, say) or opened a window
+    // that can delete (which may show other rows then); one that went through,
+    // or opened a window without a delete, is done.
+    // Over no mark, and over each deepest mark of first rows (a first row of
+    // each list a click filled): a shorter one opens nothing the deeper does not.
+    QList<Mark> explored{{}};
     for (const Mark &mark : marks) {
-        if (!marksFirstRowsOnly(mark))
+        if (mark.isEmpty() || !marksFirstRowsOnly(mark))
             continue;
+        bool deeper = false;
+        for (const Mark &other : marks)
+            deeper = deeper || (other.size() > mark.size() && marksFirstRowsOnly(other) && other.mid(0, mark.size()) == mark);
+        if (!deeper)
+            explored << mark;
+    }
+    QSet<QString> settled;
+    for (const Mark &mark : std::as_const(explored)) {
         QWidget *window = fresh();
         if (!apply(window, mark))
             continue;
         QStringList commands;
         for (const UserStep &step : namedSteps(window, m_leftOut))
-            if (!isDelete(step.name) && isCommand(step.name) && !settled.contains(step.name))
+            if (step.kind == UserStep::Command && !isDelete(step.name) && !settled.contains(step.name))
                 commands << step.name;
         for (const QString &command : std::as_const(commands)) {
             window = fresh();
@@ -482,6 +549,7 @@ void DeleteQuestionCheck::exploreCommands(const QString &caption, const std::fun
             const StoredRows before = StoredRows::read(m_db);
             const int boxes = m_boxesShown;
             const int modals = m_modalsShown;
+            const int deletable = m_deletableModalsShown;
             m_exploring = true;
             m_exploringWhere = caption + describe(mark) + QStringLiteral(" → ") + command;
             step->take();
@@ -489,7 +557,8 @@ void DeleteQuestionCheck::exploreCommands(const QString &caption, const std::fun
             m_exploring = false;
             if (qEnvironmentVariableIsSet("CALVENTO_DELETE_CHECK_LOG"))
                 std::cerr << qPrintable(m_exploringWhere) << '\n';
-            if (m_modalsShown == modals && m_boxesShown == boxes)
+            const bool refused = m_boxesShown > boxes && m_modalsShown == modals;
+            if (m_deletableModalsShown == deletable && !refused)
                 settled.insert(command);
             putBack(before);
         }
@@ -503,15 +572,14 @@ QStringList DeleteQuestionCheck::check(const QString &caption, const std::functi
     const StoredRows base = StoredRows::read(m_db);
     const QSet<QWidget *> windowsBefore = shownWindows();
     QPointer<QWidget> window;
-    // The window made anew, on the database as it was: what the last case
-    // opened is closed first.
+    // The window made anew (the database is put back after every delete and
+    // every command): what the last case opened is closed first.
     const auto fresh = [&]() -> QWidget * {
         for (QWidget *opened : shownWindows() - windowsBefore)
             opened->close();
         if (window)
             window->close();
         settle();
-        putBack(base);
         window = open();
         if (window) {
             window->resize(window->size().expandedTo(QSize(1366, 768)));

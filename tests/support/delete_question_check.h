@@ -45,14 +45,18 @@ protected:
     int showModal(QDialog &dialog) override;
 
 public:
-    // A click of a user: on a tab, on a row of a list or tree, or a choice
-    // of a combo box taken with the arrow keys.
+    // A click of a user: on a tab, on a row of a list or tree, a choice of
+    // a combo box taken with the arrow keys, or a press on a panel that
+    // chooses what is listed.
     struct Click {
         QString control; // the control's name, with its place among controls of that name
         int tab = -1;
         QList<int> row;  // the row's place under each parent, from the top
         QString text;
         int choice = -1;
+        QString panel;   // the panel's step
+
+        bool operator==(const Click &) const = default;
     };
     using Mark = QList<Click>;
 
@@ -72,7 +76,8 @@ private:
     void exploreCommands(const QString &caption, const std::function<QWidget *()> &open, const QList<Mark> &marks);
     void checkModal(QDialog &dialog);
     QStringList deleteCommands(QWidget *window) const;
-    void putBack(const StoredRows &stored);
+    // Puts back the tables that differ from `stored` (in `now`, else as read).
+    void putBack(const StoredRows &stored, const std::optional<StoredRows> &now = std::nullopt);
 
     platform::Database &m_db;
     QStringList m_leftOut;
@@ -85,6 +90,7 @@ private:
     int m_depth = 0;
     int m_boxesShown = 0;
     int m_modalsShown = 0;
+    int m_deletableModalsShown = 0;
     QStringList m_faults;
     QStringList m_deletesTaken;
 };

@@ -1,12 +1,11 @@
 #include "support/going_on.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
-#include <QWidget>
 
 namespace testing_support {
 
@@ -44,15 +43,6 @@ QString fileToSave(const FileRequest &request, const QString &folder, int number
     if (suffix.isEmpty() && pattern.hasMatch())
         suffix = pattern.captured(1);
     return QDir(folder).filePath(QStringLiteral("file%1.%2").arg(number).arg(suffix.isEmpty() ? "txt" : suffix));
-}
-
-QSet<QWidget *> shownWindows()
-{
-    QSet<QWidget *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !qobject_cast<QMenu *>(w) && !(w->windowType() == Qt::ToolTip))
-            out.insert(w);
-    return out;
 }
 
 bool CloseUnaskedLoops::eventFilter(QObject *watched, QEvent *event)

@@ -3,9 +3,6 @@
 #include "platform/ui/dialogs.h"
 
 #include <QObject>
-#include <QSet>
-
-class QWidget;
 
 namespace testing_support {
 
@@ -19,9 +16,6 @@ void settle();
 // The name a user going on saves a file under: the next numbered one in the
 // folder, of the kind the dialog offers first (which it takes).
 QString fileToSave(const platform::FileRequest &request, const QString &folder, int number);
-
-// The windows a user sees (not menus, not tooltips).
-QSet<QWidget *> shownWindows();
 
 // While installed on the application: menus and windows run modally without
 // the dialog service (a popup menu a handler shows, say) are closed as soon

@@ -11,8 +11,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QEventLoop>
+#include <QHash>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +29,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
 #include <iostream>
 
 namespace testing_support {
@@ -61,6 +66,15 @@ bool opensOnlyAMenu(const QAbstractButton *button)
     if (const auto *tool = qobject_cast<const QToolButton *>(button))
         return tool->menu() && tool->popupMode() == QToolButton::InstantPopup;
     return false;
+}
+
+// A widget other than a button that reports a press (a captioned panel).
+bool reportsPresses(const QWidget *widget)
+{
+    if (qobject_cast<const QAbstractButton *>(widget))
+        return false;
+    const QMetaObject *meta = widget->metaObject();
+    return meta->indexOfSignal("pressed()") >= 0 || meta->indexOfSignal("clicked()") >= 0;
 }
 
 // A step that saves what the window holds: a button or entry named 保存
@@ -101,21 +115,43 @@ QStringList changesOf(const QList<ShownControl> &before, const QList<ShownContro
             changes << QStringLiteral("%1「%2」→「%3」").arg(was.name, was.text.left(120), is.text.left(120));
         }
     }
+    // A control shown or hidden (another list put in a list's place).
+    const auto holds = [](const QList<ShownControl> &controls, const QWidget *control) {
+        return std::any_of(controls.begin(), controls.end(), [control](const ShownControl &c) { return c.control == control; });
+    };
+    for (const ShownControl &was : before)
+        if (was.control && !isPartOf(was.control, own) && !holds(after, was.control))
+            changes << QStringLiteral("%1「%2」不再显示").arg(was.name, was.text.left(120));
+    for (const ShownControl &is : after)
+        if (is.control && !isPartOf(is.control, own) && !holds(before, is.control))
+            changes << QStringLiteral("%1「%2」显示了出来").arg(is.name, is.text.left(120));
     return changes;
 }
 
 } // namespace
 
-QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
+bool WindowCommand::isEnabled() const
 {
-    QList<UserStep> steps;
-    const auto offer = [&](const QString &name, std::function<void()> take, QWidget *own = nullptr) {
-        for (const QString &word : leftOut)
-            if (name.contains(word))
-                return;
-        steps.append({name, std::move(take), own});
-    };
+    if (action)
+        return action->isEnabled();
+    return button && button->isEnabled();
+}
 
+void WindowCommand::press(QWidget *window) const
+{
+    if (action) {
+        // Taken as a user does: its shortcut, its toolbar button, its line
+        // of the menu.
+        if (window && action->isEnabled())
+            takeEntry(window, action);
+    } else if (button && button->isEnabled() && button->isVisible()) {
+        pressAndRelease(button, button->rect().center());
+    }
+}
+
+QList<WindowCommand> commandsOf(QWidget *window)
+{
+    QList<WindowCommand> commands;
     // Menu entries and toolbar buttons: the menus of the window's menu bars,
     // its toolbars, its buttons and its own menus.
     QList<QPair<QString, QAction *>> entries;
@@ -146,26 +182,50 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
         addMenuEntries(menu, cleanText(menu->title()) + QStringLiteral(" → "), entries);
     QSet<QAction *> actions;
     for (const auto &[name, action] : std::as_const(entries)) {
-        if (actions.contains(action) || !action->isEnabled() || name.endsWith(QStringLiteral("→ ")))
+        if (actions.contains(action) || name.endsWith(QStringLiteral("→ ")))
             continue;
         actions.insert(action);
-        QPointer<QAction> entry(action);
-        // The user's hand reaches the window first (a press on its menu bar
-        // or toolbar, a shortcut's key); the entry is then taken.
-        QPointer<QWidget> owner(window);
-        offer(name, [entry, owner] {
-            if (owner)
-                pressKey(owner, Qt::Key_Shift);
-            if (entry && entry->isEnabled())
-                entry->trigger();
-        });
+        commands.append({name, action});
+    }
+
+    // Other buttons: not a tick or a choice, which are steps of their own.
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->window() != window || !button->isVisibleTo(window) || opensOnlyAMenu(button)
+            || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+            continue;
+        if (auto *tool = qobject_cast<QToolButton *>(button); tool && actions.contains(tool->defaultAction()))
+            continue;
+        const QString text = cleanText(button->text());
+        commands.append({text.isEmpty() ? controlName(button) : text + QStringLiteral(" (") + controlName(button) + u')',
+                         {}, button});
+    }
+    return commands;
+}
+
+QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut, StepsOffered offered)
+{
+    QList<UserStep> steps;
+    const auto offer = [&](const QString &name, std::function<void()> take, QWidget *own = nullptr,
+                           UserStep::Kind kind = UserStep::Command, QWidget *on = nullptr) {
+        for (const QString &word : leftOut)
+            if (name.contains(word))
+                return;
+        steps.append({name, std::move(take), own, kind, on ? on : own});
+    };
+
+    const QList<WindowCommand> commands = commandsOf(window);
+    QHash<QAbstractButton *, WindowCommand> buttons;
+    for (const WindowCommand &command : commands) {
+        if (command.button)
+            buttons.insert(command.button, command);
+        else if (command.isEnabled())
+            offer(command.name, [command, owner = QPointer<QWidget>(window)] { command.press(owner); });
     }
 
     // Other buttons; a tick or a choice is a step of its own, and stays as
     // clicked.
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (button->window() != window || !button->isVisibleTo(window) || !button->isEnabled()
-            || opensOnlyAMenu(button))
+        if (button->window() != window || !button->isVisibleTo(window) || !button->isEnabled())
             continue;
         if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)) {
             if (button->isChecked() && qobject_cast<QRadioButton *>(button))
@@ -177,17 +237,16 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
                     if (tick && tick->isEnabled() && tick->isVisible())
                         pressAndRelease(tick, tick->rect().center());
                 },
-                button);
+                button, UserStep::Tick);
             continue;
         }
-        if (auto *tool = qobject_cast<QToolButton *>(button); tool && actions.contains(tool->defaultAction()))
+        if (!buttons.contains(button))
             continue;
-        QPointer<QAbstractButton> pressed(button);
-        const QString text = cleanText(button->text());
-        offer(text.isEmpty() ? controlName(button) : text + QStringLiteral(" (") + controlName(button) + u')', [pressed] {
-            if (pressed && pressed->isEnabled() && pressed->isVisible())
-                pressAndRelease(pressed, pressed->rect().center());
-        });
+        const WindowCommand command = buttons.value(button);
+        // A button standing as a panel (named so) chooses what is listed.
+        const bool panel = button->objectName().startsWith(QStringLiteral("Pnl_"));
+        offer(command.name, [command, owner = QPointer<QWidget>(window)] { command.press(owner); }, nullptr,
+              panel ? UserStep::Panel : UserStep::Command, panel ? button : nullptr);
     }
 
     // Rows of lists and trees, tabs and choices.
@@ -196,12 +255,36 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
             || view->model()->rowCount(view->rootIndex()) == 0 || qobject_cast<QComboBox *>(view->parentWidget()))
             continue;
         QPointer<QAbstractItemView> list(view);
+        if (offered.everySelector) {
+            if (qobject_cast<QHeaderView *>(view))
+                continue;
+            const QList<QPersistentModelIndex> rows = shownRows(view);
+            // The one between last: the window is left on a row amid the
+            // others (not on an end that stands for all of them).
+            QList<qsizetype> taken{0};
+            if (rows.size() > 1)
+                taken << rows.size() - 1;
+            if (rows.size() > 2)
+                taken << rows.size() / 2;
+            for (const qsizetype row : taken)
+                offer(
+                    controlName(view) + QStringLiteral(" 第%1行 %2").arg(row + 1).arg(rows[row].data().toString()),
+                    [list, index = rows[row]] {
+                        if (list && index.isValid())
+                            clickAt(list, index);
+                    },
+                    nullptr, UserStep::Row, view);
+            continue;
+        }
         const int rows = view->model()->rowCount(view->rootIndex());
         for (const int row : rows > 1 ? QList<int>{0, rows - 1} : QList<int>{0})
-            offer(controlName(view) + QStringLiteral(" 第%1行").arg(row + 1), [list, row] {
-                if (list && row < list->model()->rowCount(list->rootIndex()))
-                    clickAt(list, list->model()->index(row, 0, list->rootIndex()));
-            });
+            offer(
+                controlName(view) + QStringLiteral(" 第%1行").arg(row + 1),
+                [list, row] {
+                    if (list && row < list->model()->rowCount(list->rootIndex()))
+                        clickAt(list, list->model()->index(row, 0, list->rootIndex()));
+                },
+                nullptr, UserStep::Row, view);
     }
     for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
         if (tabs->window() != window || !tabs->isVisibleTo(window))
@@ -209,28 +292,71 @@ QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut)
         QPointer<QTabWidget> pages(tabs);
         for (int page = 0; page < tabs->count(); ++page)
             if (page != tabs->currentIndex() && tabs->isTabEnabled(page))
-                offer(controlName(tabs) + QStringLiteral(" ") + cleanText(tabs->tabText(page)), [pages, page] {
-                    if (pages)
-                        pressAndRelease(pages->tabBar(), pages->tabBar()->tabRect(page).center());
-                });
+                offer(
+                    controlName(tabs) + QStringLiteral(" ") + cleanText(tabs->tabText(page)),
+                    [pages, page] {
+                        if (pages)
+                            pressAndRelease(pages->tabBar(), pages->tabBar()->tabRect(page).center());
+                    },
+                    tabs, UserStep::Tab);
     }
     for (QComboBox *combo : window->findChildren<QComboBox *>()) {
         if (combo->window() != window || !combo->isVisibleTo(window) || !combo->isEnabled() || combo->count() < 2)
             continue;
         QPointer<QComboBox> box(combo);
-        offer(controlName(combo) + QStringLiteral(" 下一项"), [box] {
-            if (box)
-                pressKey(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
-        });
+        offer(
+            controlName(combo) + QStringLiteral(" 下一项"),
+            [box] {
+                if (box)
+                    pressKey(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+            },
+            combo, UserStep::Choice);
     }
     for (QSpinBox *spin : window->findChildren<QSpinBox *>()) {
         if (spin->window() != window || !spin->isVisibleTo(window) || !spin->isEnabled() || spin->isReadOnly())
             continue;
         QPointer<QSpinBox> box(spin);
-        offer(controlName(spin) + QStringLiteral(" 加一"), [box] {
-            if (box)
-                pressKey(box, box->value() < box->maximum() ? Qt::Key_Up : Qt::Key_Down);
-        });
+        offer(
+            controlName(spin) + QStringLiteral(" 加一"),
+            [box] {
+                if (box)
+                    pressKey(box, box->value() < box->maximum() ? Qt::Key_Up : Qt::Key_Down);
+            },
+            spin, UserStep::Spin);
+    }
+    if (offered.everySelector)
+        for (QDateTimeEdit *date : window->findChildren<QDateTimeEdit *>()) {
+            if (date->window() != window || !date->isVisibleTo(window) || !date->isEnabled() || date->isReadOnly())
+                continue;
+            QPointer<QDateTimeEdit> box(date);
+            offer(
+                controlName(date) + QStringLiteral(" 改日"),
+                [box] {
+                    if (!box)
+                        return;
+                    // The day typed anew: the next, or the one before at a month's end.
+                    if (box->displayedSections() & QDateTimeEdit::DaySection)
+                        box->setCurrentSection(QDateTimeEdit::DaySection);
+                    const QDate day = box->date();
+                    pressKey(box, day.addDays(1).month() == day.month() ? Qt::Key_Up : Qt::Key_Down);
+                },
+                date, UserStep::Date);
+        }
+    // Panels that report a press: they choose what is listed.
+    for (QWidget *panel : window->findChildren<QWidget *>()) {
+        if (panel->window() != window || !panel->isVisibleTo(window) || !panel->isEnabled()
+            || !reportsPresses(panel))
+            continue;
+        const auto *label = qobject_cast<QLabel *>(panel);
+        const QString caption = label ? cleanText(label->text()) : QString();
+        QPointer<QWidget> pressed(panel);
+        offer(
+            controlName(panel) + (caption.isEmpty() ? QString() : u' ' + caption) + QStringLiteral(" 按下"),
+            [pressed] {
+                if (pressed && pressed->isEnabled() && pressed->isVisible())
+                    pressAndRelease(pressed, pressed->rect().center());
+            },
+            nullptr, UserStep::Panel, panel);
     }
     return steps;
 }

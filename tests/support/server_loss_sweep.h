@@ -2,6 +2,8 @@
 
 #include "platform/ui/dialogs.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -17,24 +19,57 @@ class Database;
 namespace testing_support {
 
 // One thing a user can do in a window: take a menu entry or a toolbar
-// button, press a button, tick a box, click a row of a list or tree, pick a
-// tab or another choice of a combo box.
+// button, press a button, tick a box, click a row of a list or tree or a
+// panel that chooses what is listed, pick a tab or another choice of a combo
+// box, step a spin box or a date box.
 struct UserStep {
+    enum Kind { Command, Tick, Row, Tab, Choice, Spin, Date, Panel };
     QString name;
     std::function<void()> take;
     // The control the step changes itself (a tab, a tick, a combo box, a round
     // button with those of its choice): what it shows afterwards is the step's
     // own doing.
     QPointer<QWidget> own = {};
+    Kind kind = Command;
+    // The control it acts on: the list or tree of a row, the panel, the
+    // choice itself (none for a command).
+    QPointer<QWidget> on = {};
+};
+
+// A command of a window: a menu entry (of its menu bars, toolbars, button
+// menus and own menus, submenus too) or a toolbar button, or another button
+// (not a tick, a round button or one that only opens a menu), enabled or not.
+struct WindowCommand {
+    QString name;
+    QPointer<QAction> action = {};
+    QPointer<QAbstractButton> button = {};
+
+    bool isEnabled() const;
+    // As a user's hand takes it: an entry by its shortcut, its toolbar
+    // button or its line of the menu, a button pressed and released.
+    void press(QWidget *window) const;
+};
+
+// The window's commands that are visible, in the order stepsOf offers them.
+QList<WindowCommand> commandsOf(QWidget *window);
+
+// Which choices stepsOf offers: by default the first and the last top-level
+// row of each list or tree; with every selector also one row between them
+// (offered after the last), counted over the rows a tree shows open, and a
+// changed day in each date box.
+struct StepsOffered {
+    bool everySelector = false;
 };
 
 // The steps a window offers, in a fixed order (the same for a window made
 // again): its menu entries and toolbar buttons, then its other buttons (a
 // tick, a round button not yet chosen; not a button that only opens a menu,
-// whose entries are steps of their own), then the first and the last row of
-// each list or tree, each further tab and the next choice of each combo box. Steps whose name
-// contains one of `leftOut` are not offered.
-QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut = {});
+// whose entries are steps of their own), then the rows of each list or tree,
+// each further tab, the next choice of each combo box, a step of each spin
+// box (and date box) and a press on each panel that reports presses (a
+// captioned panel choosing what is listed; a button named as a panel is one
+// too). Steps whose name contains one of `leftOut` are not offered.
+QList<UserStep> stepsOf(QWidget *window, const QStringList &leftOut = {}, StepsOffered offered = {});
 
 // Goes through what a user can do in a window while the database server
 // cannot be reached, answering every box, question and file dialog as a

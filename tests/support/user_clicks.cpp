@@ -3,10 +3,19 @@
 #include "support/going_on.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QTreeWidget>
+
+// Qt's own entry for a key that may be a shortcut (what QTest uses).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text, bool autorep, ushort count);
 
 namespace testing_support {
 
@@ -51,6 +60,89 @@ void pressKey(QWidget *widget, Qt::Key key)
         QKeyEvent event(type, key, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &event);
     }
+}
+
+void pressShortcut(QWidget *window, const QKeySequence &keys)
+{
+    const QKeyCombination combination = keys[0];
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+    if (qt_sendShortcutOverrideEvent(target, 0, combination.key(), combination.keyboardModifiers(), {}, false, 1))
+        return;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(target, &event);
+    }
+}
+
+namespace {
+
+// Takes the entry by its toolbar button or its line of the menu; false when
+// it is on neither.
+bool clickEntry(QWidget *window, QAction *entry)
+{
+    const QList<QObject *> places = entry->associatedObjects();
+    for (QObject *place : places)
+        if (auto *button = qobject_cast<QToolButton *>(place);
+            button && button->window() == window && button->isVisible() && button->defaultAction() == entry) {
+            pressAndRelease(button, button->rect().center());
+            return true;
+        }
+    for (QObject *place : places)
+        if (auto *menu = qobject_cast<QMenu *>(place)) {
+            menu->popup(window->mapToGlobal(QPoint(0, 0)));
+            const QRect line = menu->actionGeometry(entry);
+            if (!line.isValid()) {
+                menu->hide();
+                continue;
+            }
+            pressAndRelease(menu, line.center());
+            menu->hide();
+            return true;
+        }
+    return false;
+}
+
+// Whether the entry's keys reach it: it stands in the window (a toolbar, a
+// widget's own entries, a menu of the menu bar or of a button), not only in
+// a menu that pops up by itself (whose entries answer no keys).
+bool keysReach(const QAction *entry)
+{
+    for (const QObject *place : entry->associatedObjects()) {
+        const auto *menu = qobject_cast<const QMenu *>(place);
+        if (!menu || keysReach(menu->menuAction()))
+            return true;
+    }
+    return false;
+}
+
+// Whether the entry's keys take it: they reach it and no other entry of the
+// window answers the same keys.
+bool keysTake(QWidget *window, const QAction *entry)
+{
+    if (entry->shortcut().isEmpty() || !keysReach(entry))
+        return false;
+    for (const QAction *other : window->findChildren<QAction *>())
+        if (other != entry && other->isEnabled() && other->shortcuts().contains(entry->shortcut()) && keysReach(other))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void takeEntry(QWidget *window, QAction *entry)
+{
+    const QPointer<QAction> alive(entry);
+    bool taken = false;
+    const QMetaObject::Connection seen = QObject::connect(entry, &QAction::triggered, [&taken] { taken = true; });
+    if (keysTake(window, entry))
+        pressShortcut(window, entry->shortcut());
+    if (!taken && alive && alive->isEnabled())
+        clickEntry(window, alive);
+    if (!taken && alive && alive->isEnabled())
+        alive->trigger();
+    QObject::disconnect(seen);
 }
 
 } // namespace testing_support

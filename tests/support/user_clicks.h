@@ -3,6 +3,8 @@
 #include <Qt>
 
 class QAbstractItemView;
+class QAction;
+class QKeySequence;
 class QModelIndex;
 class QPoint;
 class QString;
@@ -28,5 +30,13 @@ QTreeWidgetItem *itemNamed(const QTreeWidget *tree, const QString &text);
 bool clickItemNamed(QTreeWidget *tree, const QString &text);
 // A key pressed and released on the widget, without modifiers.
 void pressKey(QWidget *widget, Qt::Key key);
+// A key combination (Ctrl+K, F5) pressed in the window as a user's keyboard
+// does it: the window's shortcuts see it first, then the focus widget.
+void pressShortcut(QWidget *window, const QKeySequence &keys);
+// A menu entry or toolbar button of the window taken as a user takes it: by
+// its shortcut where it has one, else a press and release on its toolbar
+// button or on its line of the menu shown; an entry no user can reach is
+// triggered.
+void takeEntry(QWidget *window, QAction *entry);
 
 } // namespace testing_support

@@ -4,15 +4,19 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTreeView>
+#include <functional>
 
 namespace testing_support {
 
@@ -124,6 +128,40 @@ QList<ShownControl> shownChoices(const QWidget *window)
         }
     }
     return out;
+}
+
+bool isShownWindow(const QWidget *widget)
+{
+    return widget->isWindow() && !qobject_cast<const QMenu *>(widget) && widget->windowType() != Qt::ToolTip
+           && widget->windowType() != Qt::Popup;
+}
+
+QSet<QWidget *> shownWindows()
+{
+    QSet<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && isShownWindow(w))
+            out.insert(w);
+    return out;
+}
+
+QList<QPersistentModelIndex> shownRows(const QAbstractItemView *view)
+{
+    QList<QPersistentModelIndex> rows;
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return rows;
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    const std::function<void(const QModelIndex &)> add = [&](const QModelIndex &parent) {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex index = model->index(r, 0, parent);
+            rows << index;
+            if (tree && tree->isExpanded(index))
+                add(index);
+        }
+    };
+    add(view->rootIndex());
+    return rows;
 }
 
 } // namespace testing_support

@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
+class QAbstractItemView;
 class QObject;
+class QPersistentModelIndex;
 class QWidget;
 
 namespace testing_support {
@@ -33,5 +36,14 @@ QList<ShownControl> shownContent(const QWidget *window);
 // current and the selected rows of a list or tree, the choice of a combo box,
 // the value of a spin box, the tab shown. One entry a selector.
 QList<ShownControl> shownChoices(const QWidget *window);
+
+// Whether the widget is a window a user sees as one (not a menu, a popup or a tip).
+bool isShownWindow(const QWidget *widget);
+// The windows shown now, but menus, popups and tips.
+QSet<QWidget *> shownWindows();
+
+// The rows of a list or tree as a user sees them down the view: a tree's
+// open branches with their rows.
+QList<QPersistentModelIndex> shownRows(const QAbstractItemView *view);
 
 } // namespace testing_support

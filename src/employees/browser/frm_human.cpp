@@ -380,7 +380,7 @@ void TFrmHuman::buildUi()
         captions << QString::fromUtf8(c.caption);
     lvEmply->setHeaderLabels(captions);
     widenSizedColumns(lvEmply);
-    paintStatusPanels(ChosenStatus);
+    paintStatusPanels(ChosenStatus());
     // Info tips show while "显示提示" is ticked: this filter, installed last,
     // sees the tip request first and swallows it otherwise.
     if (DMhrms)
@@ -432,7 +432,7 @@ void TFrmHuman::FormShow()
                     break;
                 }
         lvEmply->setUpdatesEnabled(false);
-        DMhrms->LoadColumnSet(LV_ListTitleSet, column_layouts::LayoutListType, layout, ChosenStatus);
+        DMhrms->LoadColumnSet(LV_ListTitleSet, column_layouts::LayoutListType, layout, ChosenStatus());
         ApplyListColumns(lvEmply);
         lvEmply->setUpdatesEnabled(true);
     } catch (const platform::DbError &) {
@@ -501,43 +501,63 @@ QTreeWidgetItem *TFrmHuman::selectedNode() const
 
 void TFrmHuman::setPanel(int panel, const QString &text) { SBarPanels[panel]->setText(text); }
 
-void TFrmHuman::tvDeptChange(QTreeWidgetItem *node)
+void TFrmHuman::tvDeptChange(QTreeWidgetItem *node) { showDepartment(node, ChosenStatus()); }
+
+bool TFrmHuman::showDepartment(QTreeWidgetItem *node, int status)
 {
     if (!node)
-        return;
+        return false;
     platform::BusyCursor busy;
-    const bool all = node->data(0, AllEmployeesRole).toBool();
-    const QString code = all ? QString() : TDMhrms::TreeNodeCode(DeptCodes, node);
-    if (!showEmployeeList(platform::SqlStatement(code), lvEmply, ChosenStatus, PageSize))
-        return;
-    ListStatus = ChosenStatus;
+    EmployeeListSubject next;
+    next.status = status;
+    next.hasNode = true;
+    next.deptCode = node->data(0, AllEmployeesRole).toBool() ? QString() : TDMhrms::TreeNodeCode(DeptCodes, node);
+    next.nodeText = node->text(0);
+    // Entering or leaving the probation class titles the columns anew (the
+    // panel of the unfilled class keeps them).
+    const int shown = ChosenStatus();
+    const bool relayout = status != 0 && status != shown && (status == 4 || shown == 4);
+    if (!ShownList.show(next, [&](const EmployeeListSubject &s) { return listDepartment(s, relayout); }))
+        return false;
     SearchShown = false;
-    if (all) {
-        setPanel(5, QString());
-    } else {
-        const int quota = DMhrms->GetDeptQuota(code);
-        setPanel(5, quota == -1 ? QStringLiteral("未启用部门编制限制人数") : peopleText(quota));
-    }
+    paintStatusPanels(ChosenStatus());
+    return true;
 }
 
-bool TFrmHuman::fillForSelectedNode(int pageEnd)
+bool TFrmHuman::listDepartment(const EmployeeListSubject &department, bool relayout)
 {
-    QTreeWidgetItem *node = selectedNode();
-    if (!node) {
+    std::optional<ListRead> read =
+        readEmployeeList(platform::SqlStatement(department.deptCode), department.status, PageSize, department.nodeText);
+    if (!read)
+        return false;
+    QString quota;
+    if (!department.deptCode.isEmpty()) {
+        const int limit = DMhrms->GetDeptQuota(department.deptCode);
+        quota = limit == -1 ? QStringLiteral("未启用部门编制限制人数") : peopleText(limit);
+    }
+    read->panels.append({5, quota});
+    if (relayout)
+        reloadLayout(department.status);
+    showListRead(lvEmply, *read);
+    return true;
+}
+
+bool TFrmHuman::fillForShownDepartment(int pageEnd)
+{
+    if (!ShownList->hasNode || ShownList->search) {
         TB_PrivView->setEnabled(false);
         Tbtn_NexView->setEnabled(false);
         return false;
     }
-    const bool all = node->data(0, AllEmployeesRole).toBool();
-    const QString code = all ? QString() : TDMhrms::TreeNodeCode(DeptCodes, node);
-    return showEmployeeList(platform::SqlStatement(code), lvEmply, ListStatus, pageEnd);
+    return showEmployeeList(platform::SqlStatement(ShownList->deptCode), lvEmply, ShownList->status, pageEnd);
 }
 
 void TFrmHuman::showSearchResult(const platform::SqlStatement &sql)
 {
-    if (!showEmployeeList(sql, lvEmply, 1, PageEnd))
+    EmployeeListSubject next = *ShownList;
+    next.search = true;
+    if (!ShownList.show(next, [&](const EmployeeListSubject &) { return showEmployeeList(sql, lvEmply, 1, PageEnd); }))
         return;
-    ListStatus = 1;
     SearchShown = true;
 }
 
@@ -574,21 +594,27 @@ void TFrmHuman::FillEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
 
 bool TFrmHuman::showEmployeeList(const platform::SqlStatement &deptOrSql, QTreeWidget *list, int mode, int pageEnd)
 {
-    const QTreeWidgetItem *current = list->currentItem();
-    const int rememberedId = current ? current->data(0, Qt::UserRole).toInt() : -1;
+    const std::optional<ListRead> read =
+        readEmployeeList(deptOrSql, mode, pageEnd, ShownList->hasNode ? ShownList->nodeText : QString());
+    if (!read)
+        return false;
+    showListRead(list, *read);
+    return true;
+}
 
+std::optional<TFrmHuman::ListRead> TFrmHuman::readEmployeeList(const platform::SqlStatement &deptOrSql, int mode,
+                                                               int pageEnd, const QString &listName)
+{
     // What the list is about to show: the window takes it over only once the
     // rows are read, so that a failed read leaves the rows, their statements
     // and their counts together.
-    platform::SqlStatement fullListSql = FullListSql;
-    platform::SqlStatement listSql = ListSql;
-    QList<std::pair<int, QString>> panels;
-    employee_page::Rows rows;
-    bool paged = false;
-    int returned = 0;
+    ListRead read;
+    read.fullListSql = FullListSql;
+    read.listSql = ListSql;
+    read.pageEnd = pageEnd;
     if (mode == 0 || (mode >= 2 && mode <= 5)) {
         const employee_page::Selection selection{mode, deptOrSql.text()};
-        fullListSql = employee_page::fullListSql(selection).trimmed();
+        read.fullListSql = employee_page::fullListSql(selection).trimmed();
         // The page's count comes with the one shown: with a department
         // chosen it is the very same selection.
         std::optional<int> selectionCount;
@@ -599,71 +625,77 @@ bool TFrmHuman::showEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
                 count = counts.listed;
                 selectionCount = counts.rows;
             } else {
-                count = employee_page::countOf(*DMhrms, fullListSql);
+                count = employee_page::countOf(*DMhrms, read.fullListSql);
                 selectionCount = count;
             }
-            const QTreeWidgetItem *node = selectedNode();
-            panels.append({2, (node ? node->text(0) : QString()) + QStringLiteral("人数")});
-            panels.append({3, peopleText(count)});
+            read.panels.append({2, listName + QStringLiteral("人数")});
+            read.panels.append({3, peopleText(count)});
         } catch (const platform::DbError &) {
         }
-        listSql = employee_page::listSql(selection, pageEnd).trimmed();
+        read.listSql = employee_page::listSql(selection, pageEnd).trimmed();
         employee_page::Page page;
         try {
             page = employee_page::readPage(*DMhrms, selection, PageSize, pageEnd, selectionCount);
         } catch (const platform::DbError &) {
             platform::databaseErrorBox(DbMessages::AccessError);
-            return false;
+            return std::nullopt;
         }
-        rows = page.rows;
-        returned = page.plan.returned;
-        paged = true;
-        panels.append({1, pageRangeText(page.plan)});
-    } else {
-        if (mode == 1) {
-            listSql = deptOrSql.trimmed();
-            fullListSql = listSql;
-        }
+        read.rows = page.rows;
+        read.returned = page.plan.returned;
+        read.paged = true;
+        read.panels.append({1, pageRangeText(page.plan)});
+        return read;
+    }
+    if (mode == 1) {
+        read.listSql = deptOrSql.trimmed();
+        read.fullListSql = read.listSql;
+    }
+    try {
+        read.rows = employee_page::readAll(*DMhrms, read.listSql);
+    } catch (const platform::DbError &) {
+        platform::databaseErrorBox(DbMessages::AccessError);
+        return std::nullopt;
+    }
+    read.returned = int(read.rows.values.size());
+    read.paged = mode == -1 && ListStatus() != 1;
+    std::optional<employee_page::PagePlan> plan;
+    if (read.paged) {
+        plan = employee_page::planPage(read.returned, PageSize, pageEnd);
+        read.rows.values.erase(read.rows.values.begin(), read.rows.values.begin() + plan->firstRow());
+        read.rows.values.resize(size_t(plan->shown));
+    }
+    if (mode == 1)
+        read.panels.append({2, QStringLiteral("查询结果")});
+    // Read again after the record editor: the counts follow what it saved.
+    if (mode == 1 || mode == -1) {
+        read.panels.append({1, plan ? pageRangeText(*plan) : peopleText(read.returned)});
         try {
-            rows = employee_page::readAll(*DMhrms, listSql);
+            const int count = plan ? employee_page::countOf(*DMhrms, read.fullListSql) : read.returned;
+            read.panels.append({3, peopleText(count)});
         } catch (const platform::DbError &) {
-            platform::databaseErrorBox(DbMessages::AccessError);
-            return false;
-        }
-        returned = int(rows.values.size());
-        paged = mode == -1 && ListStatus != 1;
-        std::optional<employee_page::PagePlan> plan;
-        if (paged) {
-            plan = employee_page::planPage(returned, PageSize, pageEnd);
-            rows.values.erase(rows.values.begin(), rows.values.begin() + plan->firstRow());
-            rows.values.resize(size_t(plan->shown));
-        }
-        if (mode == 1)
-            panels.append({2, QStringLiteral("查询结果")});
-        // Read again after the record editor: the counts follow what it saved.
-        if (mode == 1 || mode == -1) {
-            panels.append({1, plan ? pageRangeText(*plan) : peopleText(returned)});
-            try {
-                panels.append({3, peopleText(plan ? employee_page::countOf(*DMhrms, fullListSql) : returned)});
-            } catch (const platform::DbError &) {
-            }
         }
     }
+    return read;
+}
 
-    FullListSql = fullListSql;
-    ListSql = listSql;
-    PageEnd = pageEnd;
-    for (const auto &[panel, text] : panels)
+void TFrmHuman::showListRead(QTreeWidget *list, const ListRead &read)
+{
+    const QTreeWidgetItem *current = list->currentItem();
+    const int rememberedId = current ? current->data(0, Qt::UserRole).toInt() : -1;
+    FullListSql = read.fullListSql;
+    ListSql = read.listSql;
+    PageEnd = read.pageEnd;
+    for (const auto &[panel, text] : read.panels)
         setPanel(panel, text);
     list->setUpdatesEnabled(false);
     list->clear();
-    if (paged) {
-        Tbtn_NexView->setEnabled(returned >= PageEnd);
+    if (read.paged) {
+        Tbtn_NexView->setEnabled(read.returned >= PageEnd);
     } else {
         TB_PrivView->setEnabled(false);
         Tbtn_NexView->setEnabled(false);
     }
-    fillRows(list, rows, paged);
+    fillRows(list, read.rows, read.paged);
     platform::widenValueColumnsToContent(list);
     list->setUpdatesEnabled(true);
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -671,7 +703,6 @@ bool TFrmHuman::showEmployeeList(const platform::SqlStatement &deptOrSql, QTreeW
             list->setCurrentItem(list->topLevelItem(i));
             break;
         }
-    return true;
 }
 
 void TFrmHuman::ApplyListColumns(QTreeWidget *list)
@@ -722,39 +753,39 @@ void TFrmHuman::paintStatusPanels(int status)
             sheet = QStringLiteral("background-color: rgb(255,178,49);");
         sheet += chosen ? QStringLiteral("border: 2px inset gray; padding: 4px;") : QStringLiteral("border: 2px outset lightgray; padding: 4px;");
         panel->setStyleSheet(sheet);
+        // A style sheet set again gives the panel the application's font.
+        panel->setFont(font());
     }
 }
 
-void TFrmHuman::reloadLayout()
+void TFrmHuman::reloadLayout(int status)
 {
     QTreeWidgetItem *layout = LV_Right->currentItem();
     if (!layout || !layout->isSelected())
         return;
-    DMhrms->LoadColumnSet(LV_ListTitleSet, column_layouts::LayoutListType, layout->text(0).toInt(), ListStatus);
+    DMhrms->LoadColumnSet(LV_ListTitleSet, column_layouts::LayoutListType, layout->text(0).toInt(), status);
     ApplyListColumns(lvEmply);
 }
 
-void TFrmHuman::StatusPanelMouseDown(int status)
-{
-    paintStatusPanels(status);
-    const int before = ChosenStatus;
-    ListStatus = status;
-    ChosenStatus = status;
-    if (status != 0 && status != before && (status == 4 || before == 4))
-        reloadLayout();
-    tbRefreshClick();
-}
+// The panels choose the class as the tree chooses the department: the class
+// is listed, and its panel marked, only once its rows are read.
+void TFrmHuman::StatusPanelMouseDown(int status) { listSelectedNodeAgain(status); }
 
 void TFrmHuman::tbRefreshClick()
 {
-    QTreeWidgetItem *node = selectedNode();
-    if (lvEmply->hasFocus() && node) {
-        tvDeptChange(node);
-        return;
-    }
-    if (ListStatus == 1) {
+    if (ListStatus() == 1 && !(lvEmply->hasFocus() && selectedNode())) {
         if (!FullListSql.isEmpty())
             showSearchResult(FullListSql);
+        return;
+    }
+    listSelectedNodeAgain(ChosenStatus());
+}
+
+void TFrmHuman::listSelectedNodeAgain(int status)
+{
+    QTreeWidgetItem *node = selectedNode();
+    if (lvEmply->hasFocus() && node) {
+        showDepartment(node, status);
         return;
     }
     const int index = node ? TDMhrms::TreeAbsoluteIndex(node) : 0;
@@ -762,13 +793,18 @@ void TFrmHuman::tbRefreshClick()
     QTreeWidgetItemIterator it(tvDept);
     for (int i = 0; *it && i < index; ++i)
         ++it;
-    if (*it)
+    if (!*it)
+        return;
+    {
+        const QSignalBlocker blocker(tvDept);
         tvDept->setCurrentItem(*it);
+    }
+    showDepartment(*it, status);
 }
 
 void TFrmHuman::Tbtn_NexViewClick()
 {
-    if (!selectedNode()) {
+    if (!ShownList->hasNode) {
         TB_PrivView->setEnabled(false);
         Tbtn_NexView->setEnabled(false);
         return;
@@ -779,19 +815,19 @@ void TFrmHuman::Tbtn_NexViewClick()
         return;
     }
     // The page before is there once the next one is shown.
-    if (fillForSelectedNode(PageEnd + PageSize))
+    if (fillForShownDepartment(PageEnd + PageSize))
         TB_PrivView->setEnabled(true);
 }
 
 void TFrmHuman::TB_PrivViewClick()
 {
-    if (!selectedNode()) {
+    if (!ShownList->hasNode) {
         TB_PrivView->setEnabled(false);
         Tbtn_NexView->setEnabled(false);
         return;
     }
     if (PageEnd > PageSize) {
-        fillForSelectedNode(PageEnd - PageSize);
+        fillForShownDepartment(PageEnd - PageSize);
     } else {
         Tbtn_NexView->setEnabled(true);
         TB_PrivView->setEnabled(false);
@@ -830,7 +866,7 @@ void TFrmHuman::LV_RightClick(QTreeWidgetItem *item)
         return;
     for (int i = 0; i < LV_Right->topLevelItemCount(); ++i)
         setListImage(LV_Right->topLevelItem(i), 0, LV_Right->topLevelItem(i) == item ? ChosenLayoutImage : -1);
-    DMhrms->LoadColumnSet(LV_ListTitleSet, column_layouts::LayoutListType, item->text(0).toInt(), ListStatus);
+    DMhrms->LoadColumnSet(LV_ListTitleSet, column_layouts::LayoutListType, item->text(0).toInt(), ListStatus());
     ApplyListColumns(lvEmply);
     tbRefreshClick();
     platform::Registry::setValue(QStringLiteral("ltno"), item->text(0));

@@ -3,11 +3,15 @@
 #include "employees/browser/employee_commands.h"
 #include "employees/browser/employee_page.h"
 #include "platform/db/sql_statement.h"
+#include "platform/shown_subject.h"
 
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -25,6 +29,18 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// What the employee browser lists: a status class of a department subtree
+// (or of every employee), or a search's rows, found while a department's
+// class was listed.
+struct EmployeeListSubject {
+    int status = 2;       // the class of the status panels: 0, 2, 3, 4 or 5
+    bool search = false;  // the rows are a search's
+    bool hasNode = false; // a tree node was listed
+    QString deptCode;     // its code, empty for "全体员工"
+    QString nodeText;     // its caption
+    bool operator==(const EmployeeListSubject &) const = default;
+};
+
 // "人员档案管理": the employee browser. Lists the employees of a department
 // subtree and status class one page at a time, or a search result.
 class TFrmHuman : public QWidget {
@@ -38,8 +54,13 @@ public:
     int PageEnd = 50;
     platform::SqlStatement ListSql;
     platform::SqlStatement FullListSql;
-    int ChosenStatus = 2;
-    int ListStatus = 2;
+    // What the list shows, set once its read succeeded: the prints, the
+    // workbook, the status bar and the marked status panel draw on it.
+    platform::ShownSubject<EmployeeListSubject> ShownList;
+    // The class of the marked status panel (2 at start).
+    int ChosenStatus() const { return ShownList->status; }
+    // The class of the list shown, 1 for a search's rows.
+    int ListStatus() const { return ShownList->search ? 1 : ShownList->status; }
     bool SearchShown = false;
     QStringList DeptCodes;
     QStringList ListFields;
@@ -166,23 +187,49 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What a read of the list found, shown as a whole once it is all read.
+    struct ListRead {
+        platform::SqlStatement fullListSql;
+        platform::SqlStatement listSql;
+        int pageEnd = 0;
+        QList<std::pair<int, QString>> panels; // status bar panel, text
+        employee_page::Rows rows;
+        bool paged = false;
+        int returned = 0;
+    };
+
     void buildUi();
     void buildTree();
     void paintStatusPanels(int status);
-    void reloadLayout();
+    // The layout selected in the column panel, loaded again for the class.
+    void reloadLayout(int status);
     void fillRows(QTreeWidget *list, const employee_page::Rows &rows, bool atTop);
     QTreeWidgetItem *selectedNode() const;
     // FillEmployeeList at that page end: the list's statements, page end and
-    // status panels change only once its rows are read. False when the read
-    // failed (told).
+    // counts change only once its rows are read. False when the read failed
+    // (told).
     bool showEmployeeList(const platform::SqlStatement &deptOrSql, QTreeWidget *list, int mode, int pageEnd);
-    // The selected node's list at that page end.
-    bool fillForSelectedNode(int pageEnd); // whether the page was read and shown
+    // The rows and counts of a fill, `listName` naming it in the status bar;
+    // nothing when the read failed (told).
+    std::optional<ListRead> readEmployeeList(const platform::SqlStatement &deptOrSql, int mode, int pageEnd,
+                                             const QString &listName);
+    void showListRead(QTreeWidget *list, const ListRead &read);
+    // The node's first page of the class; once it is read the node and the
+    // class are what the window shows. False when the read failed (told).
+    bool showDepartment(QTreeWidgetItem *node, int status);
+    // Reads the department's list, then shows it (the columns laid out
+    // anew first when asked); false when the read failed (told).
+    bool listDepartment(const EmployeeListSubject &department, bool relayout);
+    // The selected node's list of the class, the tree read again first
+    // unless the list has the focus (refresh and the status panels).
+    void listSelectedNodeAgain(int status);
+    // The shown department's list at that page end.
+    bool fillForShownDepartment(int pageEnd); // whether the page was read and shown
     // The statement's rows as the list (mode 1), then a search shown.
     void showSearchResult(const platform::SqlStatement &sql);
     void setPanel(int panel, const QString &text);
     void buildCommands(class QToolBar *toolbar, class QHBoxLayout *bar);
-    QString selectedNodeCode() const; // "00" for "全体员工"
+    QString shownNodeCode() const; // "00" for "全体员工"
     bool refuseEmptyListSql() const;
     // The record editor for that employee (0: a new one), then the list read again.
     void runRecordEditor(int emplyId);

@@ -232,13 +232,11 @@ QStringList TFrmHuman::selectedNames() const
     return names;
 }
 
-QString TFrmHuman::selectedNodeCode() const
+QString TFrmHuman::shownNodeCode() const
 {
-    QTreeWidgetItem *node = selectedNode();
-    if (!node)
+    if (!ShownList->hasNode)
         return {};
-    const QString code = TDMhrms::TreeNodeCode(DeptCodes, node);
-    return code.isEmpty() ? QStringLiteral("00") : code;
+    return ShownList->deptCode.isEmpty() ? QStringLiteral("00") : ShownList->deptCode;
 }
 
 bool TFrmHuman::refuseEmptyListSql() const
@@ -314,15 +312,15 @@ void TFrmHuman::MoveEmployeesClick(int flag)
     const QList<int> ids = selectedIds();
     if (ids.isEmpty())
         return;
-    QTreeWidgetItem *node = selectedNode();
-    if (flag == 2 && !SearchShown && node) {
-        const QString code = selectedNodeCode();
+    if (flag == 2 && !SearchShown && ShownList->hasNode) {
+        const QString code = shownNodeCode();
         const int limit = DMhrms->GetDeptQuota(code);
         if (limit >= 0) {
             const int count = DMhrms->CountDeptEmployees(code);
             if (limit < int(ids.size()) + count) {
                 platform::notice(employee_commands::HeadcountRefusalCaption,
-                                 employee_commands::headcountRefusalText(node->text(0), limit, count, int(ids.size())),
+                                 employee_commands::headcountRefusalText(ShownList->nodeText, limit, count,
+                                                                         int(ids.size())),
                                  platform::DialogIcon::Warning);
                 return;
             }
@@ -474,16 +472,15 @@ void TFrmHuman::PrintGridClick(bool fullList)
         platform::notice(Hint, QStringLiteral("人员列表中没有可供打印数据,请先选择部门或查询！"));
         return;
     }
-    QTreeWidgetItem *node = selectedNode();
     QTreeWidgetItem *layout = LV_Right->currentItem();
-    PreviewGrid(sql, node ? node->text(0) : QString(), ListStatus,
+    PreviewGrid(sql, ShownList->hasNode ? ShownList->nodeText : QString(), ListStatus(),
                 layout && layout->isSelected() ? layout->text(0).toInt() : 0);
 }
 
 void TFrmHuman::PrintTextClick()
 {
-    QTreeWidgetItem *node = selectedNode();
-    const QString title = node ? node->text(0) + QStringLiteral("人员档案") : QStringLiteral("未分类人员");
+    const QString title =
+        ShownList->hasNode ? ShownList->nodeText + QStringLiteral("人员档案") : QStringLiteral("未分类人员");
     SetViewStyle(0);
     DMhrms->PreviewListView(lvEmply, title, platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
                             CurrentUser);
@@ -522,25 +519,26 @@ void TFrmHuman::PrintAddressListClick(bool byDepartment)
             PrintCard(employee_commands::cardPrint({{ListSql, 5}}));
         return;
     }
-    if (!selectedNode()) {
+    if (!ShownList->hasNode) {
         platform::notice(QStringLiteral("提示！"), QStringLiteral("请您先选择部门！"), platform::DialogIcon::Error);
         return;
     }
-    if (ListStatus == 1 && refuseEmptyListSql())
+    if (ListStatus() == 1 && refuseEmptyListSql())
         return;
     PrintCard(employee_commands::cardPrint(
-        {{employee_commands::deptAddressStatement(ListStatus, selectedNodeCode(), ListSql), 5}}));
+        {{employee_commands::deptAddressStatement(ListStatus(), shownNodeCode(), ListSql), 5}}));
 }
 
 void TFrmHuman::PrintDeptWorkExperienceClick()
 {
-    if (!selectedNode()) {
+    if (!ShownList->hasNode) {
         platform::notice(QStringLiteral("提示！"), QStringLiteral("请您先选择部门！"), platform::DialogIcon::Error);
         return;
     }
-    ListStatus = ChosenStatus;
+    // The class of the marked panel, also over a search's rows; what the
+    // list shows stays as it is.
     PrintCard(employee_commands::cardPrint(
-        {{employee_commands::deptWorkExperienceStatement(ListStatus, selectedNodeCode()), 11}}));
+        {{employee_commands::deptWorkExperienceStatement(ChosenStatus(), shownNodeCode()), 11}}));
 }
 
 void TFrmHuman::PrintListReport(const platform::SqlStatement &sql, int page, int kind)
@@ -563,8 +561,7 @@ void TFrmHuman::ExportClick()
         platform::notice(Hint, QStringLiteral("人员档案列表中没有数据！"));
         return;
     }
-    QTreeWidgetItem *node = selectedNode();
-    const QString title = employee_commands::exportTitle(node != nullptr, node ? node->text(0) : QString(), ListStatus);
+    const QString title = employee_commands::exportTitle(ShownList->hasNode, ShownList->nodeText, ListStatus());
     const QString fileName = DMhrms->AskExcelFileName(title);
     if (fileName.isEmpty())
         return;

@@ -538,15 +538,15 @@ void TFmInsDataManage::SBtn_DeletDataClick()
 void TFmInsDataManage::ShowInsTotals(const QString &deptName, const QString &deptNo,
                                      const insurance::DuesPeriod &period)
 {
-    Memo_Main->show();
     insurance::DuesTotals totals;
     try {
         platform::BusyCursor busy;
         totals = insurance::readDuesTotals(DMhrms->ADOConnectionHrms, deptNo, period);
     } catch (const platform::DbError &) {
-        return; // the memo stays as it was
+        return; // the memo stays as it was, shown or not
     }
     Memo_Main->setPlainText(insurance::duesTotalsText(deptName, period, totals).join(u'\n'));
+    Memo_Main->show();
 }
 
 void TFmInsDataManage::SBtn_SatClick() { ShowInsTotals(DeptName, DeptNo, viewPeriod()); }

@@ -192,8 +192,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Fills the side list with the topics of a topic panel (0 or 1).
-    virtual void fillTopicList(int panel);
+    // Fills the side list with the topics of a topic panel (0 or 1) once
+    // they were read; false, after telling why, when the read failed.
+    virtual bool fillTopicList(int panel);
     // Tells "您没有被授予[action]的权限！" when the right is missing.
     bool refuseWithout(bool right, const QString &action);
 
@@ -205,6 +206,8 @@ private:
     void connectHandlers();
     void applyConfig();
     void paintFilterPanel(ClickPanel *chosen);
+    // The left side turns to the topic list of a panel (0 or 1).
+    void chooseTopicPanel(int panel, ClickPanel *chosen);
     void applyColour(int scheme);
     void chooseView(View view);
     // The filter of the current mode from the controls as they are now;

@@ -1,6 +1,7 @@
 // The record list window: filters, pages, editing, deleting and printing.
 #include "hr_records/record_list/fm_my_form_modal_f.h"
 
+#include "core/codelists/code_list_service.h"
 #include "core/datamodule/dm_hrms.h"
 #include "hr_records/widgets/fixed_column_grid.h"
 #include "hr_records/widgets/record_list_proxy.h"
@@ -63,31 +64,39 @@ void TFmMyFormModal_f::Pnl_LeftTopMouseDown()
     paintFilterPanel(Pnl_LeftTop);
 }
 
-void TFmMyFormModal_f::fillTopicList(int panel)
+bool TFmMyFormModal_f::fillTopicList(int panel)
 {
-    DMhrms->FillBaseInfoList(LV_Left, Config.topicPanels.at(panel).codeListType, 1);
+    QList<CodeListEntry> topics;
+    if (!platform::succeeded(CodeListService(*DMhrms).Load(Config.topicPanels.at(panel).codeListType, topics)))
+        return false;
+    LV_Left->setUpdatesEnabled(false);
+    LV_Left->clear();
+    int number = 0;
+    for (const CodeListEntry &topic : topics) {
+        auto *item = new QTreeWidgetItem(LV_Left);
+        item->setData(0, Qt::UserRole, topic.id);
+        item->setText(0, QString::number(++number));
+        item->setText(1, topic.name);
+    }
+    LV_Left->setUpdatesEnabled(true);
+    return true;
 }
 
-void TFmMyFormModal_f::Pnl_LeftTop2MouseDown()
-{
-    if (Config.topicPanels.isEmpty())
-        return;
-    m_filterMode = SideListMode;
-    Nb_Left->setCurrentWidget(LV_Left);
-    m_sideListKind = 0;
-    fillTopicList(0);
-    paintFilterPanel(Pnl_LeftTop2);
-}
+void TFmMyFormModal_f::Pnl_LeftTop2MouseDown() { chooseTopicPanel(0, Pnl_LeftTop2); }
+void TFmMyFormModal_f::Pnl_LeftTop3MouseDown() { chooseTopicPanel(1, Pnl_LeftTop3); }
 
-void TFmMyFormModal_f::Pnl_LeftTop3MouseDown()
+void TFmMyFormModal_f::chooseTopicPanel(int panel, ClickPanel *chosen)
 {
-    if (Config.topicPanels.size() < 2)
+    if (Config.topicPanels.size() <= panel)
+        return;
+    // A press whose topics could not be read leaves the left side on the
+    // source of the records listed.
+    if (!fillTopicList(panel))
         return;
     m_filterMode = SideListMode;
-    Nb_Left->setCurrentWidget(LV_Left);
     m_sideListKind = 0;
-    fillTopicList(1);
-    paintFilterPanel(Pnl_LeftTop3);
+    Nb_Left->setCurrentWidget(LV_Left);
+    paintFilterPanel(chosen);
 }
 
 void TFmMyFormModal_f::ChB_viewByMonthClick()

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -230,11 +231,23 @@ void TFmTrains_f::buildMenus()
     connect(TBtn_EmTrainSet, &QToolButton::clicked, this, GuardedSlot(this, &TFmTrains_f::MMN_BatchEmTrainClick));
 }
 
-bool TFmTrains_f::onItemPage() const { return PC_Main->currentWidget() == TS_TrainItems; }
+bool TFmTrains_f::onItemPage() const { return *m_shownPage == Page::Items; }
 
 void TFmTrains_f::PC_MainChange()
 {
-    const bool records = !onItemPage();
+    const Page chosen = PC_Main->currentWidget() == TS_TrainItems ? Page::Items : Page::Records;
+    // A page whose items could not be read is not shown: the toolbar, the
+    // prints and the deletes stay with the page whose rows are.
+    if (!m_shownPage.show(chosen, [this](Page page) { return page == Page::Records || LoadTrainItems(); })) {
+        const QSignalBlocker quiet(PC_Main);
+        PC_Main->setCurrentWidget(onItemPage() ? TS_TrainItems : TS_EmplyTrains);
+    }
+    enableCommandsOf(*m_shownPage);
+}
+
+void TFmTrains_f::enableCommandsOf(Page page)
+{
+    const bool records = page == Page::Records;
     for (QToolButton *b : {TBtn_Search, TBtn_ListViewStyle, TBtn_Set})
         b->setEnabled(records);
     MMN_EditEmTrain->setEnabled(records);
@@ -243,26 +256,26 @@ void TFmTrains_f::PC_MainChange()
     MMN_DelTrainItem->setEnabled(!records);
     // The status panels count the records of the first page.
     statusBar()->setVisible(records);
-    if (!records)
-        LoadTrainItems();
 }
 
 // --- first page
 
-void TFmTrains_f::fillTopicList(int panel)
+bool TFmTrains_f::fillTopicList(int panel)
 {
-    if (panel == 0 && LV_Left->topLevelItemCount() == 0)
-        FillTrainTopicList();
+    // The items are read once, by the first press.
+    if (panel != 0 || LV_Left->topLevelItemCount() > 0)
+        return true;
+    return FillTrainTopicList();
 }
 
-void TFmTrains_f::FillTrainTopicList()
+bool TFmTrains_f::FillTrainTopicList()
 {
     QList<training::TrainItem> items;
     try {
         items = training::listTrains(DMhrms->ADOConnectionHrms);
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
-        return;
+        return false;
     }
     int number = 0;
     for (const training::TrainItem &train : items) {
@@ -273,6 +286,7 @@ void TFmTrains_f::FillTrainTopicList()
         item->setData(0, TDMhrms::ImageIndexRole, TopicImage);
         item->setText(1, train.title);
     }
+    return true;
 }
 
 void TFmTrains_f::TBtn_ReFreshClick()
@@ -285,7 +299,7 @@ void TFmTrains_f::TBtn_ReFreshClick()
 
 // --- second page
 
-void TFmTrains_f::LoadTrainItems()
+bool TFmTrains_f::LoadTrainItems()
 {
     platform::RecordSet &items = DMhrms->ADOQryTrains;
     items.close();
@@ -295,6 +309,7 @@ void TFmTrains_f::LoadTrainItems()
     showTitles(m_itemModel, TrainItemTitles);
     if (!opened)
         platform::notice(Hint, QStringLiteral("访问数据库出错：打开培训项目记录出错！"));
+    return opened;
 }
 
 void TFmTrains_f::LoadItemParticipants()

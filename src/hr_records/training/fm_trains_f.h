@@ -2,6 +2,7 @@
 
 #include "hr_records/record_list/fm_my_form_modal_f.h"
 #include "platform/db/query.h"
+#include "platform/shown_subject.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -39,10 +40,11 @@ public:
     bool GridSortAscending = true;
     QStringList TrainItemTitles, TrainItemEmlistTitles;
 
+    // Whether the rows shown are the training items' (the second page).
     bool onItemPage() const;
 
-    void FillTrainTopicList();
-    void LoadTrainItems();
+    bool FillTrainTopicList(); // false, told, when the items could not be read
+    bool LoadTrainItems();     // false, told, when the items could not be read
     void LoadItemParticipants();
     void SortGridByTitle(QTableView *grid, int column);
 
@@ -58,14 +60,20 @@ public:
     void TBtn_PrintClick() override;
 
 protected:
-    void fillTopicList(int panel) override;
+    bool fillTopicList(int panel) override;
 
 private:
+    enum class Page { Records, Items };
     QWidget *buildItemPage();
     void buildMenus();
     // The item grid's current training item (0: none).
     int currentTrainId() const;
     QString currentTrainTitle() const;
+    // The toolbar and the status bar of the page.
+    void enableCommandsOf(Page page);
+
+    // The page whose rows are shown: a page becomes it once its read succeeded.
+    platform::ShownSubject<Page> m_shownPage{Page::Records};
 
     platform::QueryTableModel *m_itemModel = nullptr;
     platform::QueryTableModel *m_emlistModel = nullptr;

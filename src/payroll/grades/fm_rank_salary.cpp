@@ -300,7 +300,7 @@ void TFmRankSalary::LoadGradeTable()
     paintStripes(LV_SalaryRank, kGradeOddRowColour);
 }
 
-void TFmRankSalary::LoadGradeRows()
+bool TFmRankSalary::LoadGradeRows()
 {
     QList<payroll::GradeEmployee> rows;
     try {
@@ -311,16 +311,18 @@ void TFmRankSalary::LoadGradeRows()
             Lbl_DeptNo->text(), Lbl_Posit->text().toInt());
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(DbMessages::AccessError);
-        return;
+        return false;
     } catch (const std::out_of_range &) {
         // No item was found for the month: there is no column to read.
         platform::databaseErrorBox(DbMessages::AccessError);
-        return;
+        return false;
     }
     fillEmployees(rows, true);
+    ShownEmployees.shown({});
+    return true;
 }
 
-void TFmRankSalary::ListGradeEmployees(const platform::SqlStatement &codeOrSql, int kind)
+bool TFmRankSalary::ListGradeEmployees(const platform::SqlStatement &codeOrSql, int kind)
 {
     QList<payroll::GradeEmployee> rows;
     try {
@@ -328,9 +330,10 @@ void TFmRankSalary::ListGradeEmployees(const platform::SqlStatement &codeOrSql, 
         rows = payroll::loadGradeEmployees(DMhrms->ADOConnectionHrms, payroll::gradeEmployeeStatement(codeOrSql, kind));
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(DbMessages::AccessError);
-        return;
+        return false;
     }
     fillEmployees(rows, false);
+    return true;
 }
 
 void TFmRankSalary::fillEmployees(const QList<payroll::GradeEmployee> &rows, bool withValues)
@@ -375,13 +378,18 @@ void TFmRankSalary::TV_leftClick(QTreeWidgetItem *node)
 {
     if (!node)
         return;
-    ListGradeEmployees(platform::SqlStatement(TDMhrms::TreeNodeCode(DeptCodes, node)), CbB_HumSort->currentIndex());
+    const platform::SqlStatement code(TDMhrms::TreeNodeCode(DeptCodes, node));
+    const int status = CbB_HumSort->currentIndex();
+    ShownEmployees.show({node->text(0), CbB_HumSort->currentText()},
+                        [&](const GradeListSubject &) { return ListGradeEmployees(code, status); });
 }
 
 void TFmRankSalary::SearchEmClick()
 {
     if (const std::optional<platform::SqlStatement> statement = RunSingleSearch(this))
-        ListGradeEmployees(*statement, payroll::GradeSearchKind);
+        ShownEmployees.show({}, [&](const GradeListSubject &) {
+            return ListGradeEmployees(*statement, payroll::GradeSearchKind);
+        });
 }
 
 void TFmRankSalary::SelectAllClick()
@@ -543,10 +551,9 @@ void TFmRankSalary::BatchSetRankClick()
 QString TFmRankSalary::ExportTitle() const
 {
     const QString title = QStringLiteral("员工等级工资");
-    const QTreeWidgetItem *node = TV_left->currentItem();
-    if (!node)
+    if (ShownEmployees->deptName.isEmpty())
         return title;
-    return title + u'(' + node->text(0) + u'(' + CbB_HumSort->currentText() + QStringLiteral("))");
+    return title + u'(' + ShownEmployees->deptName + u'(' + ShownEmployees->status + QStringLiteral("))");
 }
 
 void TFmRankSalary::ExportTextClick()

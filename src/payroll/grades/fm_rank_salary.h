@@ -2,6 +2,7 @@
 
 #include "core/modules/module_registry.h"
 #include "platform/db/sql_statement.h"
+#include "platform/shown_subject.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -20,6 +21,14 @@ namespace payroll {
 struct GradeEmployee;
 }
 
+// Whose employees the employee list shows: a department subtree by a status
+// class; no department when it shows the month's rows or a search's.
+struct GradeListSubject {
+    QString deptName;
+    QString status;
+    bool operator==(const GradeListSubject &) const = default;
+};
+
 // "等级工资与批量修改工资": keeps the salary grades, sets the grade of many
 // employees at once and writes each employee's grade amount into one item
 // of the payroll window's month. Opened modally for that month; it ends with
@@ -35,11 +44,14 @@ public:
 
     // The grade list, in the order the grades were added.
     void LoadGradeTable();
-    // The month's rows of the department subtree with the item at Lbl_Posit.
-    void LoadGradeRows();
+    // The month's rows of the department subtree with the item at Lbl_Posit
+    // (a list of no department by a status class). False when they could
+    // not be read (the box said so).
+    bool LoadGradeRows();
     // Kinds 0..4: the status box's entries on the department subtree whose
     // code is the statement's text; kind 10: the statement of a search.
-    void ListGradeEmployees(const platform::SqlStatement &codeOrSql, int kind);
+    // False when the list could not be read (the box said so).
+    bool ListGradeEmployees(const platform::SqlStatement &codeOrSql, int kind);
     // Each listed employee's grade amount into the last column.
     void AccountGradeAmounts();
     // Writes the ticked rows' last column into the item at `position` of
@@ -65,10 +77,14 @@ public:
     void LV_MainColumnClick(int column);
     void LV_SalaryRankSelect();
 
-    // The title of the text export.
+    // The title of the text export, after the list's subject.
     QString ExportTitle() const;
 
     QStringList DeptCodes;
+    // What the employee list shows, set once its read succeeded: the text
+    // export is titled after it, never after a department or status class
+    // chosen and not read.
+    platform::ShownSubject<GradeListSubject> ShownEmployees;
 
     // Hidden labels preset by the opener.
     QLabel *Lbl_SuitNo = nullptr;

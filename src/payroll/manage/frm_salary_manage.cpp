@@ -273,18 +273,29 @@ QString TFrmSalaryManage::SelectedMonthText() const
     return SpinEditYear->text() + QLatin1Char('-') + twoDigits(CoBoxMonth->currentText());
 }
 
-bool TFrmSalaryManage::SelectedMonth(int &suitNo, int &batchNo, QString &month) const
+std::optional<payroll::ListedSalaryMonth> TFrmSalaryManage::ChosenMonth() const
 {
     const QString monthText = CoBoxMonth->currentText();
     if (monthText.isEmpty() || monthText == kNoMonth)
-        return false;
+        return std::nullopt;
     const int index = CbBoxSuitList->currentIndex();
     if (index < 0 || !CbBoxSuitList->itemData(index).isValid() || index >= BatchNoList.size())
-        return false;
-    suitNo = CbBoxSuitList->itemData(index).toInt();
-    batchNo = BatchNoList.at(index).toInt();
-    month = SelectedMonthText();
-    return true;
+        return std::nullopt;
+    payroll::ListedSalaryMonth month;
+    month.deptCode = LabelDeptNo->text();
+    const QTreeWidgetItem *node = deptNode(month.deptCode);
+    month.deptName = node ? node->text(0) : LabelDept->text();
+    month.year = SpinEditYear->text();
+    month.monthText = twoDigits(monthText);
+    month.suitNo = CbBoxSuitList->itemData(index).toInt();
+    month.batchNo = BatchNoList.at(index).toInt();
+    month.suitName = CbBoxSuitList->itemText(index);
+    for (int i = 0; i < CbBoxSuitList->count() && i < BatchNoList.size(); ++i)
+        if (CbBoxSuitList->itemData(i).isValid())
+            month.monthEntries.append(payroll::MonthSuitEntry{BatchNoList.at(i).toInt(),
+                                                              CbBoxSuitList->itemData(i).toInt(),
+                                                              CbBoxSuitList->itemText(i)});
+    return month;
 }
 
 void TFrmSalaryManage::TViewMainClick(QTreeWidgetItem *node)
@@ -296,12 +307,9 @@ void TFrmSalaryManage::TViewMainClick(QTreeWidgetItem *node)
     const QString deptCode = TDMhrms::TreeNodeCode(DeptCodes, node);
     LoadSalaryMonths(deptCode, SpinEditYear->text());
     LoadMonthSuits(SelectedMonthText(), deptCode);
-    setToolButtonsEnabled(false);
     LabelDeptNo->setText(deptCode);
     LabelDept->setText(node->text(0));
-    LVSalaryTable->clear();
-    LVSalaryTable->setColumnCount(0);
-    LVSalaryTable->setHeaderHidden(true);
+    clearListedMonth();
 }
 
 void TFrmSalaryManage::SpinEditYearChange()
@@ -350,15 +358,13 @@ bool TFrmSalaryManage::LoadMonthSuits(const QString &month, const QString &deptC
         entries = payroll::loadMonthSuits(DMhrms->ADOConnectionHrms, month, deptCode);
     } catch (const platform::DbError &) {
         showAccessError(); // a lost server ends the action here: the sets listed stay
-        BatchNoList.clear();
         return false;
     }
     BatchNoList.clear();
-    // The month chosen is the one whose sets are listed.
+    // The month chosen is the one whose sets are listed. The prints and
+    // exports stay as they are: they act on the month listed, not on this one.
     if (entries.isEmpty()) {
         showEmptySelector(CbBoxSuitList, QStringLiteral("未建任何工资"));
-        TBtn_SalaryBillPrint->setEnabled(false);
-        TBtn_SalaryExport->setEnabled(false);
         SBtnViewSalary->setEnabled(false);
         platform::dialogs().beep();
         return false;
@@ -394,6 +400,12 @@ bool TFrmSalaryManage::BuildSalaryColumns(int batchNo, int suitNo, const QString
         showAccessError();
         return false;
     }
+    fillColumns(items);
+    return true;
+}
+
+void TFrmSalaryManage::fillColumns(const QList<payroll::SalaryMonthItem> &items)
+{
     LVSalaryTable->clear();
     QStringList captions{QStringLiteral("员工编号"), QStringLiteral("员工姓名")};
     QList<int> widths{68, 78};
@@ -419,7 +431,6 @@ bool TFrmSalaryManage::BuildSalaryColumns(int batchNo, int suitNo, const QString
         if (c >= FirstItemColumn)
             header->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
-    return true;
 }
 
 bool TFrmSalaryManage::LoadSalaryRows(const QString &month, int batchNo, int suitNo, const QString &deptCode,
@@ -433,6 +444,12 @@ bool TFrmSalaryManage::LoadSalaryRows(const QString &month, int batchNo, int sui
         showAccessError();
         return false;
     }
+    fillRows(rows);
+    return true;
+}
+
+void TFrmSalaryManage::fillRows(const std::vector<payroll::SalaryListRow> &rows)
+{
     LVSalaryTable->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(rows.size()));
@@ -460,7 +477,6 @@ bool TFrmSalaryManage::LoadSalaryRows(const QString &month, int batchNo, int sui
     }
     LVSalaryTable->addTopLevelItems(items);
     platform::widenColumnsToContent(LVSalaryTable);
-    return true;
 }
 
 void TFrmSalaryManage::selectEmployeeRow(int emplyId)
@@ -510,72 +526,19 @@ void TFrmSalaryManage::paintRows()
     }
 }
 
-void TFrmSalaryManage::RefreshSalaryView(int mode)
-{
-    int suitNo = 0;
-    int batchNo = 0;
-    QString month;
-    if (!SelectedMonth(suitNo, batchNo, month))
-        return;
-    // After an entry window the employee selected before stays selected.
-    const QTreeWidgetItem *selected = mode == 2 ? selectedRow() : nullptr;
-    const int keptEmployee = selected ? selected->data(0, Qt::UserRole).toInt() : 0;
-    LVSalaryTable->setHeaderHidden(false);
-    Pnl_LeftSalinfo->show();
-    CurSuitNo = suitNo;
-    CurBatchNo = batchNo;
-    CurSalaryDate = month;
-    {
-        platform::BusyCursor busy;
-        LVSalaryTable->setUpdatesEnabled(false);
-        bool ok = true;
-        if (mode == 0) {
-            DMhrms->EnsureUserColumns(CurrentUser);
-            ok = LoadListOptions(CurrentUser, QStringLiteral("201")) && BuildSalaryColumns(batchNo, suitNo, month);
-        }
-        ok = ok && LoadSalaryRows(month, batchNo, suitNo, LabelDeptNo->text(), mode == 1 ? 1 : 0);
-        if (ok)
-            AddTotalRow(FirstItemColumn, LVSalaryTable);
-        LVSalaryTable->setUpdatesEnabled(true);
-        if (!ok)
-            return;
-    }
-    if (keptEmployee > 0)
-        selectEmployeeRow(keptEmployee);
-    setToolButtonsEnabled(true);
-    const int rows = LVSalaryTable->topLevelItemCount();
-    SB_mainPanel1->setText(rows == 0 ? QStringLiteral("0 人") : QString::number(rows - 1) + QStringLiteral(" 人"));
-
-    QString sums = QStringLiteral("部门所有帐套合计：");
-    const double earned = SumItemByName(QStringLiteral("应发工资"));
-    if (earned > 0)
-        sums += QStringLiteral("\n应发工资：") + platform::formatFloat(SalaryNumberMask, earned);
-    const double deducted = SumItemByName(QStringLiteral("应扣工资"));
-    if (deducted > 0)
-        sums += QStringLiteral("\n应扣工资：") + platform::formatFloat(SalaryNumberMask, deducted);
-    sums += QStringLiteral("\n实发工资：") + platform::formatFloat(SalaryNumberMask, SumDeptNetPay());
-    Lbl_MySumSalshow->setText(sums);
-}
-
 double TFrmSalaryManage::SumItemByName(const QString &itemName)
 {
-    const QString monthText = CoBoxMonth->currentText();
-    if (monthText.isEmpty() || monthText == kNoMonth)
+    if (!m_listed.isShown())
         return 0;
-    QList<payroll::MonthSuitEntry> entries;
-    for (int i = 0; i < CbBoxSuitList->count() && i < BatchNoList.size(); ++i) {
-        if (!CbBoxSuitList->itemData(i).isValid())
-            continue;
-        entries.append(payroll::MonthSuitEntry{BatchNoList.at(i).toInt(), CbBoxSuitList->itemData(i).toInt(), {}});
-    }
-    return payroll::sumItemByName(DMhrms->ADOConnectionHrms, itemName, entries, CurSalaryDate, LabelDeptNo->text());
+    return payroll::sumItemByName(DMhrms->ADOConnectionHrms, itemName, m_listed->monthEntries, m_listed->date(),
+                                  m_listed->deptCode);
 }
 
 double TFrmSalaryManage::SumDeptNetPay()
 {
-    if (CurSalaryDate.isEmpty())
+    if (!m_listed.isShown())
         return 0;
-    return payroll::sumDeptNetPay(DMhrms->ADOConnectionHrms, LabelDeptNo->text(), CurSalaryDate);
+    return payroll::sumDeptNetPay(DMhrms->ADOConnectionHrms, m_listed->deptCode, m_listed->date());
 }
 
 int TFrmSalaryManage::GetItemColumnIndex(const QString &itemName, const QString &month, int batchNo, int suitNo)
@@ -586,11 +549,9 @@ int TFrmSalaryManage::GetItemColumnIndex(const QString &itemName, const QString 
 
 bool TFrmSalaryManage::RecountSalary()
 {
-    int suitNo = 0;
-    int batchNo = 0;
-    QString month;
-    if (!SelectedMonth(suitNo, batchNo, month))
+    if (!m_listed.isShown())
         return false;
+    const payroll::ListedSalaryMonth month = *m_listed;
     RecountDone = 0;
     RecountTotal = 0;
     std::unique_ptr<QProgressDialog> progressWindow;
@@ -614,8 +575,7 @@ bool TFrmSalaryManage::RecountSalary()
         }
     };
     try {
-        payroll::RecountSalaryMonth(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month},
-                                    LabelDeptNo->text(), progress);
+        payroll::RecountSalaryMonth(DMhrms->ADOConnectionHrms, month.salaryMonth(), month.deptCode, progress);
     } catch (const platform::DbError &e) {
         progressWindow.reset();
         // A formula's refusal says what it refused; a lost server is told
@@ -672,19 +632,24 @@ void TFrmSalaryManage::N_DeleteClick()
                          platform::DialogIcon::Information);
         return;
     }
-    const QString text = QStringLiteral("确认删除员工[") + row->text(1) + SpinEditYear->text() + QStringLiteral("年")
-                         + CoBoxMonth->currentText() + QStringLiteral("月") + QStringLiteral("]工资记录？请确定");
+    if (!m_listed.isShown())
+        return;
+    // The row asked about is the one listed, of the month listed.
+    const payroll::ListedSalaryMonth month = *m_listed;
+    const int employee = row->data(0, Qt::UserRole).toInt();
+    const QString text = QStringLiteral("确认删除员工[") + row->text(1) + month.year + QStringLiteral("年")
+                         + month.monthText + QStringLiteral("月") + QStringLiteral("]工资记录？请确定");
     if (platform::ask(QStringLiteral("确认"), text, platform::DialogIcon::Question, platform::Ok | platform::Cancel)
         != platform::Ok)
         return;
     platform::BusyCursor busy;
-    if (DeleteSalaryRow(row->data(0, Qt::UserRole).toInt(), SelectedMonthText())) {
+    if (DeleteSalaryRow(employee, month.salaryMonth())) {
         delete row;
-        paintRows();
+        followDeletedRow(month);
     }
 }
 
-bool TFrmSalaryManage::DeleteSalaryRow(int emplyId, const QString &month)
+bool TFrmSalaryManage::DeleteSalaryRow(int emplyId, const payroll::SalaryMonth &month)
 {
     try {
         payroll::deleteSalaryRow(DMhrms->ADOConnectionHrms, emplyId, month);
@@ -721,10 +686,7 @@ void TFrmSalaryManage::openNewSalaryDialog(bool makeUp)
     if (platform::dialogs().runModal(*dialog) != QDialog::Accepted)
         return;
     platform::BusyCursor busy;
-    const QString month = SelectedMonthText();
-    if (!makeUp)
-        CurSalaryDate = month;
-    LoadMonthSuits(month, LabelDeptNo->text());
+    LoadMonthSuits(SelectedMonthText(), LabelDeptNo->text());
     SBtnViewSalaryClick();
 }
 
@@ -739,7 +701,7 @@ void TFrmSalaryManage::N_RecountClick()
         platform::BusyCursor busy;
         recounted = RecountSalary();
     }
-    SBtnViewSalaryClick();
+    ShowListedMonthAgain();
     if (recounted)
         SB_main->showMessage(QStringLiteral("已重新计算 %1 人的工资").arg(RecountDone), 10000);
 }

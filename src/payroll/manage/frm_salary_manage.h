@@ -3,14 +3,18 @@
 #include "core/modules/module_registry.h"
 #include "core/yearsalary/salary_report_form.h"
 #include "payroll/formula/suit_items.h"
+#include "payroll/manage/listed_salary_month.h"
 #include "payroll/manage/month_handover.h"
 #include "payroll/manage/salary_text_print.h"
 #include "platform/report/grid_report.h"
+#include "platform/shown_subject.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -31,6 +35,9 @@ class QWidget;
 // its batch chosen on the left and in the strip, the month's rows in
 // LVSalaryTable with a total row, the department's sums above the tree.
 // Windows that write into a month reach it through FrmSalaryManage.
+// Every command on "the month" acts on the month listed (ListedMonth), which
+// a choice becomes only once its rows were read: turning the selectors reads
+// no rows, so it changes nothing the commands print, export, enter or delete.
 class TFrmSalaryManage : public QMainWindow {
     Q_OBJECT
 public:
@@ -49,19 +56,27 @@ public:
     bool BuildSalaryColumns(int batchNo, int suitNo, const QString &month);
     bool LoadSalaryRows(const QString &month, int batchNo, int suitNo, const QString &deptCode, int mode);
     void AddTotalRow(int firstColumn, QTreeWidget *list);
+    // Sums of the month listed for its department (0 while none is listed).
     double SumItemByName(const QString &itemName);
     double SumDeptNetPay();
     void LoadUserRights();
-    bool DeleteSalaryRow(int emplyId, const QString &month);
+    // Removes the employee's row of the month, set and batch.
+    bool DeleteSalaryRow(int emplyId, const payroll::SalaryMonth &month);
     bool FillDeptTree(QTreeWidget *tree, QStringList &codes);
     // Shows or hides the rows' check boxes, keeping the ticks; rows loaded
     // while they are shown come ticked.
     void ShowRowChecks(bool visible);
     static bool IsTicked(const QTreeWidgetItem *row);
 
-    // The month of the selectors: set, batch and "yyyy-mm"; false when no set entry is selected.
-    bool SelectedMonth(int &suitNo, int &batchNo, QString &month) const;
+    // The month of the selectors, for the department chosen; none while no
+    // set entry is selected. Only a read of its rows makes it the month listed.
+    std::optional<payroll::ListedSalaryMonth> ChosenMonth() const;
     QString SelectedMonthText() const; // year + "-" + two-digit month of the selectors
+    // The month whose rows the list shows; not shown while the list is empty
+    // of a month (at opening, after a department was chosen).
+    const platform::ShownSubject<payroll::ListedSalaryMonth> &ListedMonth() const { return m_listed; }
+    // The month listed read again (the number format too), after a command wrote into it.
+    void ShowListedMonthAgain();
 
     // --- handlers
     void FormShow();
@@ -188,7 +203,7 @@ public:
                                                            const QString &deptName, const QString &deptCode)>;
     static NewSalaryDialogFactory MakeNewSalaryDialog;
 
-    // --- state
+    // --- state (the set, batch and month last listed)
     int CurSuitNo = 0;
     int CurBatchNo = 0;
     QString CurSalaryDate;
@@ -263,6 +278,25 @@ private:
     QWidget *buildRightPanel();
     void setToolButtonsEnabled(bool enabled);
     void showEmptySelector(QComboBox *box, const QString &text);
+    // Reads the month's rows (and its columns when asked) and only then fills
+    // the list, its total, the count and the sums: a read that fails leaves
+    // everything as it was. On success the month is the one listed.
+    bool showMonth(const payroll::ListedSalaryMonth &month, bool buildColumns, bool bySearch, int keptEmployee);
+    bool readAndFillMonth(const payroll::ListedSalaryMonth &month, bool buildColumns, bool bySearch);
+    void fillColumns(const QList<payroll::SalaryMonthItem> &items);
+    void fillRows(const std::vector<payroll::SalaryListRow> &rows);
+    // The list empty of any month: no rows, no total, no count, no sums.
+    void clearListedMonth();
+    // The sums beside the tree: every set of the month, for the department.
+    QString sumsText(const payroll::ListedSalaryMonth &month) const;
+    void showRowCount();
+    // After a row was deleted: the total, the count and the sums follow the list.
+    void followDeletedRow(const payroll::ListedSalaryMonth &month);
+    QTreeWidgetItem *deptNode(const QString &deptCode) const;
+    // The tree marks, and LabelDept names, the department listed.
+    void markListedDepartment();
+    // The batch item edit, while open, edits the month listed.
+    void followListedMonthInGroupTool();
     void paintRows();
     void setGridLines(bool on);
     void openNewSalaryDialog(bool makeUp);
@@ -278,6 +312,7 @@ private:
 
     bool m_shown = false;
     bool m_gridLines = false;
+    platform::ShownSubject<payroll::ListedSalaryMonth> m_listed;
     platform::PageSetup m_shownListPage{platform::PaperSize::A4, platform::Orientation::Portrait,
                                         QMarginsF(38, 38, 38, 38)};
 };

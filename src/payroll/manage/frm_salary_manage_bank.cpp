@@ -9,11 +9,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_front.h"
 
-#include <QComboBox>
-#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSpinBox>
 
 namespace {
 
@@ -43,13 +40,12 @@ void TFrmSalaryManage::buildBankFileMenu()
 
 void TFrmSalaryManage::BankFileClick(int layout)
 {
-    const QString monthText = CoBoxMonth->currentText().trimmed();
-    if (monthText.isEmpty() || monthText == QStringLiteral("无"))
+    if (!m_listed.isShown())
         return;
+    const payroll::ListedSalaryMonth listed = *m_listed;
     TFmLVDatePrint *preview = TFmLVDatePrint::forPrint(
-        this, LabelDept->text() + SpinEditYear->text().trimmed() + QLatin1Char('-') + monthText
-                  + QStringLiteral("银行转帐盘"));
-    ExportBankFile(preview->REM_Date, CurSalaryDate, CurBatchNo, CurSuitNo, LabelDeptNo->text(), layout);
+        this, listed.deptName + listed.year.trimmed() + QLatin1Char('-') + listed.monthText + QStringLiteral("银行转帐盘"));
+    ExportBankFile(preview->REM_Date, listed.date(), listed.batchNo, listed.suitNo, listed.deptCode, layout);
     platform::showInFront(preview, this);
 }
 

@@ -1,5 +1,5 @@
 // The payroll window's entry commands: they open the entry windows on the
-// window's month and reload its rows afterwards.
+// month listed and reload its rows afterwards.
 #include "payroll/entry/fm_salary_grid.h"
 #include "payroll/entry/frm_salary_input.h"
 #include "payroll/manage/frm_salary_manage.h"
@@ -35,18 +35,16 @@ void TFrmSalaryManage::MMN_ES_CARDClick()
         platform::notice(QStringLiteral("提示"), QStringLiteral("合计不能编辑，请选择工资记录！"));
         return;
     }
-    int suitNo = 0;
-    int batchNo = 0;
-    QString month;
-    if (LVSalaryTable->columnCount() <= 2 || !SelectedMonth(suitNo, batchNo, month))
+    if (LVSalaryTable->columnCount() <= 2 || !ListedMonth().isShown())
         return;
+    const payroll::ListedSalaryMonth month = *ListedMonth();
     TFrmSalaryInput input(this);
     FrmSalaryInput = &input;
-    input.LabelSuitNo->setText(QString::number(suitNo));
-    input.LabelbatchNo->setText(QString::number(batchNo));
-    input.LblDeptNo->setText(LabelDeptNo->text());
-    input.LabelsDate->setText(month);
-    input.setWindowTitle(QStringLiteral("录入 ") + month + QStringLiteral(" 工资"));
+    input.LabelSuitNo->setText(QString::number(month.suitNo));
+    input.LabelbatchNo->setText(QString::number(month.batchNo));
+    input.LblDeptNo->setText(month.deptCode);
+    input.LabelsDate->setText(month.date());
+    input.setWindowTitle(QStringLiteral("录入 ") + month.date() + QStringLiteral(" 工资"));
     input.LabelIEmplyID->setText(QString::number(row->data(0, Qt::UserRole).toInt()));
     input.Lbl_EmNo->setText(row->text(0));
     input.Lbl_EmName->setText(row->text(1));
@@ -58,18 +56,16 @@ void TFrmSalaryManage::MMN_ES_GridClick()
 {
     if (!mayEdit(*this))
         return;
-    int suitNo = 0;
-    int batchNo = 0;
-    QString month;
-    if (!SelectedMonth(suitNo, batchNo, month))
+    if (!ListedMonth().isShown())
         return;
+    const payroll::ListedSalaryMonth month = *ListedMonth();
     TFmSalaryGrid grid;
     FmSalaryGrid = &grid;
-    grid.SuitNo = QString::number(suitNo);
-    grid.DeptNo = LabelDeptNo->text();
-    grid.DeptName = LabelDept->text();
-    grid.SalaryDate = month;
-    grid.BatchNo = QString::number(batchNo);
+    grid.SuitNo = QString::number(month.suitNo);
+    grid.DeptNo = month.deptCode;
+    grid.DeptName = month.deptName;
+    grid.SalaryDate = month.date();
+    grid.BatchNo = QString::number(month.batchNo);
     platform::dialogs().runModal(grid);
     RefreshSalaryView(2);
 }

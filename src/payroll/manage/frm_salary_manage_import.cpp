@@ -1,4 +1,4 @@
-// The payroll window's imports into the selected month: each command hands
+// The payroll window's imports into the month listed: each command hands
 // the month to its receiving window and recomputes the month when that
 // window closes with OK.
 #include "payroll/manage/frm_salary_manage.h"
@@ -60,12 +60,10 @@ void TFrmSalaryManage::RunMonthImport(const MonthImport &import)
     QString missingText;
     {
         platform::BusyCursor busy;
-        int suitNo = 0;
-        int batchNo = 0;
-        QString month;
-        if (!SelectedMonth(suitNo, batchNo, month))
+        if (!ListedMonth().isShown())
             return;
-        args = handover::monthArgs(payroll::SalaryMonth{batchNo, suitNo, month}, LabelDeptNo->text(), import.deptKey);
+        const payroll::ListedSalaryMonth month = *ListedMonth();
+        args = handover::monthArgs(month.salaryMonth(), month.deptCode, import.deptKey);
         QStringList items = import.items;
         if (import.windowItems) {
             window = CreateModuleWindow(import.className, import.caption, args, owner);
@@ -73,7 +71,7 @@ void TFrmSalaryManage::RunMonthImport(const MonthImport &import)
         }
         QList<int> positions;
         for (const QString &item : items)
-            positions.append(GetItemColumnIndex(item, month, batchNo, suitNo));
+            positions.append(GetItemColumnIndex(item, month.date(), month.batchNo, month.suitNo));
         if (!import.noticeWhenAllMissing.isEmpty()) {
             if (!positions.isEmpty() && std::all_of(positions.cbegin(), positions.cend(), [](int p) { return p <= 0; }))
                 missingText = import.noticeWhenAllMissing;
@@ -108,7 +106,7 @@ void TFrmSalaryManage::RunMonthImport(const MonthImport &import)
         platform::BusyCursor busy;
         RecountSalary();
     }
-    SBtnViewSalaryClick();
+    ShowListedMonthAgain();
 }
 
 void TFrmSalaryManage::MMN_IS_PerTaxClick()

@@ -8,9 +8,22 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_front.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QTreeWidget>
-#include <QComboBox>
+
+namespace {
+
+// The month the tool writes into, and the department whose rows it may tick.
+void presetGroupTool(TFmEditSalaryGroup &tool, const payroll::ListedSalaryMonth &month)
+{
+    tool.Lbl_SuitNo->setText(QString::number(month.suitNo));
+    tool.Lbl_BatchNo->setText(QString::number(month.batchNo));
+    tool.Lbl_Date->setText(month.date());
+    tool.Lbl_DeptNo->setText(month.deptCode);
+}
+
+} // namespace
 
 void TFrmSalaryManage::MMN_IS_SalaryLogicClick()
 {
@@ -25,10 +38,9 @@ void TFrmSalaryManage::MMN_IS_InsuranceClick()
     MonthImport import;
     import.className = QStringLiteral("TFmInsDataInputSalary");
     import.caption = QStringLiteral("导入社保");
-    // The window lists the department chosen in this window's tree.
+    // The window lists the department of the month listed.
     import.presets = [this](ModuleArgs &args, const QList<int> &) {
-        if (const QTreeWidgetItem *node = TViewMain->currentItem())
-            args.insert(QStringLiteral("DeptCode"), TDMhrms::TreeNodeCode(DeptCodes, node));
+        args.insert(QStringLiteral("DeptCode"), ListedMonth()->deptCode);
     };
     RunMonthImport(import);
 }
@@ -40,10 +52,7 @@ void TFrmSalaryManage::MMN_ES_GroupClick()
         return;
     }
     platform::BusyCursor busy;
-    int suitNo = 0;
-    int batchNo = 0;
-    QString month;
-    if (!SelectedMonth(suitNo, batchNo, month))
+    if (!ListedMonth().isShown())
         return;
     ShowRowChecks(true);
     if (!FmEditSalaryGroup)
@@ -52,10 +61,13 @@ void TFrmSalaryManage::MMN_ES_GroupClick()
     // The column last sorted preselects the item.
     if (SortColumn > 1 && SortColumn < LVSalaryTable->columnCount())
         tool.CbB_Item->setEditText(LVSalaryTable->headerItem()->text(SortColumn));
-    tool.Lbl_SuitNo->setText(QString::number(suitNo));
-    tool.Lbl_BatchNo->setText(QString::number(batchNo));
-    tool.Lbl_Date->setText(month);
+    presetGroupTool(tool, *ListedMonth());
     tool.Lbl_Posit->setText(QString::number(SortColumn));
-    tool.Lbl_DeptNo->setText(LabelDeptNo->text());
     platform::showInFront(&tool, this);
+}
+
+void TFrmSalaryManage::followListedMonthInGroupTool()
+{
+    if (FmEditSalaryGroup && FmEditSalaryGroup->isVisible())
+        presetGroupTool(*FmEditSalaryGroup, *ListedMonth());
 }

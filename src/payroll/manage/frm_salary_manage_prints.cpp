@@ -21,16 +21,13 @@
 #include "platform/ui/window_front.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QSpinBox>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -57,15 +54,15 @@ void listTexts(const QTreeWidget *list, QStringList &captions, QList<QStringList
 SalaryReportMonth TFrmSalaryManage::ReportMonth() const
 {
     SalaryReportMonth m;
-    m.month = SpinEditYear->text().trimmed() + QLatin1Char('-') + CoBoxMonth->currentText().trimmed();
-    const int index = CbBoxSuitList->currentIndex();
-    if (index >= 0 && index < BatchNoList.size())
-        m.batch = BatchNoList.at(index).trimmed();
-    if (index >= 0 && CbBoxSuitList->itemData(index).isValid())
-        m.suit = CbBoxSuitList->itemData(index).toString().trimmed();
-    m.deptName = LabelDept->text().trimmed();
-    m.deptCode = LabelDeptNo->text().trimmed();
     m.user = CurrentUser;
+    if (!m_listed.isShown())
+        return m;
+    const payroll::ListedSalaryMonth &listed = *m_listed;
+    m.month = listed.year.trimmed() + QLatin1Char('-') + listed.monthText.trimmed();
+    m.batch = QString::number(listed.batchNo);
+    m.suit = QString::number(listed.suitNo);
+    m.deptName = listed.deptName.trimmed();
+    m.deptCode = listed.deptCode.trimmed();
     return m;
 }
 
@@ -79,6 +76,8 @@ void TFrmSalaryManage::printReport(const QString &operation, const std::function
                          platform::DialogIcon::Error);
         return;
     }
+    if (!m_listed.isShown())
+        return;
     // An idle form is dropped, not released: its own print releases it.
     FmSalaryRep = nullptr;
     if (!IsSalaryReportFormRegistered()) {
@@ -140,6 +139,8 @@ QString TFrmSalaryManage::AskExportFileName(const QString &filter, const QString
 
 void TFrmSalaryManage::exportWorkbook(bool paySlips, int mode)
 {
+    if (!m_listed.isShown())
+        return;
     const SalaryReportMonth m = ReportMonth();
     const QString proposed =
         QString(m.deptName + m.month + (paySlips ? QStringLiteral("工资条") : QStringLiteral("工资单"))).trimmed();
@@ -182,14 +183,14 @@ void TFrmSalaryManage::MMN_ExportPaySlipsClick() { exportWorkbook(true, 0); }
 void TFrmSalaryManage::printSalaryText(payroll::SalaryTextKind kind)
 {
     const int rows = LVSalaryTable->topLevelItemCount();
-    if (rows == 0) {
+    if (rows == 0 || !m_listed.isShown()) {
         platform::notice(QStringLiteral("提醒"), QStringLiteral("没有工资数据可导出，请先察看工资！"));
         return;
     }
-    const QTreeWidgetItem *node = TViewMain->currentItem();
-    const QString month = (node ? node->text(0) : QStringLiteral("全体人员")) + SpinEditYear->text()
-                          + QStringLiteral("年") + CoBoxMonth->currentText() + QStringLiteral("月")
-                          + CbBoxSuitList->currentText() + QStringLiteral("(套帐) ");
+    const payroll::ListedSalaryMonth &listed = *m_listed;
+    const QString month = (listed.deptName.isEmpty() ? QStringLiteral("全体人员") : listed.deptName) + listed.year
+                          + QStringLiteral("年") + listed.monthText + QStringLiteral("月") + listed.suitName
+                          + QStringLiteral("(套帐) ");
     const QString count = QStringLiteral("  共计") + QString::number(rows - 1) + QStringLiteral(" 条记录");
     const QString title = month + QStringLiteral("工资") + count;
     // Both texts print the same title; the pay slips go by a name of their
@@ -296,6 +297,8 @@ void TFrmSalaryManage::LoadTemplateMenu()
 
 void TFrmSalaryManage::TemplateMenuClick(const QString &templateName)
 {
+    if (!m_listed.isShown())
+        return;
     if (platform::ask(QStringLiteral("提示"), QStringLiteral("您真的要按自定义格式导出工资数据?确定"),
                       platform::DialogIcon::Question, platform::Yes | platform::No)
         == platform::Yes)
@@ -311,10 +314,10 @@ void TFrmSalaryManage::ExportByTemplate(const QString &templateName)
         showAccessError();
         return;
     }
-    if (!content)
+    if (!content || !m_listed.isShown())
         return;
-    const QString title = LabelDept->text() + QLatin1Char(' ') + SpinEditYear->text() + QStringLiteral(" 年 ")
-                          + CoBoxMonth->currentText() + QStringLiteral(" 月 工资");
+    const QString title = m_listed->deptName + QLatin1Char(' ') + m_listed->year + QStringLiteral(" 年 ")
+                          + m_listed->monthText + QStringLiteral(" 月 工资");
     try {
         TFrmSalaryDateFormat::RunExport(this, *content, title, LVSalaryTable);
     } catch (const std::exception &) {

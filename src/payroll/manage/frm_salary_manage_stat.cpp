@@ -19,7 +19,12 @@ void TFrmSalaryManage::MMN_SatDeptYear1Click()
         platform::notice(QStringLiteral("提醒"), QStringLiteral("请选择要统计的部门和年份！"));
         return;
     }
-    ShowDeptYearReport(LabelDeptNo->text(), LabelDept->text(), SpinEditYear->text());
+    // The department and year of the month listed; with none listed, the
+    // department chosen and the year of the box. The report reads its own rows.
+    if (ListedMonth().isShown())
+        ShowDeptYearReport(ListedMonth()->deptCode, ListedMonth()->deptName, ListedMonth()->year);
+    else
+        ShowDeptYearReport(LabelDeptNo->text(), LabelDept->text(), SpinEditYear->text());
 }
 
 void TFrmSalaryManage::ShowDeptYearReport(const QString &deptNo, const QString &deptName, const QString &year)

@@ -214,10 +214,14 @@ double sumDeptNetPay(platform::Database &db, const QString &deptCode, const QStr
     }
 }
 
-void deleteSalaryRow(platform::Database &db, int emplyId, const QString &month)
+void deleteSalaryRow(platform::Database &db, int emplyId, const SalaryMonth &month)
 {
-    db.execute(QStringLiteral("DELETE FROM stsySalaryDetail WHERE sDate=:Date AND iEmplyID=:EmplyID"),
-               {{QStringLiteral("Date"), month}, {QStringLiteral("EmplyID"), emplyId}});
+    db.execute(QStringLiteral("DELETE FROM stsySalaryDetail WHERE sDate=:Date AND iBatchNo=:BatchNo "
+                              "AND iSuitNo=:SuitNo AND iEmplyID=:EmplyID"),
+               {{QStringLiteral("Date"), month.Date},
+                {QStringLiteral("BatchNo"), month.BatchNo},
+                {QStringLiteral("SuitNo"), month.SuitNo},
+                {QStringLiteral("EmplyID"), emplyId}});
 }
 
 QString sumOfTexts(const QStringList &texts, const QString &mask)

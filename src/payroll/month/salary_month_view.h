@@ -77,8 +77,9 @@ double sumItemByName(platform::Database &db, const QString &itemName, const QLis
 // included; 0 when the reading fails.
 double sumDeptNetPay(platform::Database &db, const QString &deptCode, const QString &month);
 
-// Removes the employee's row of the month.
-void deleteSalaryRow(platform::Database &db, int emplyId, const QString &month);
+// Removes the employee's row of the month, set and batch (the one a list of
+// that set shows); the rows of the month's other sets stay.
+void deleteSalaryRow(platform::Database &db, int emplyId, const SalaryMonth &month);
 
 // The sum of the shown texts read back as numbers (a text that is no number
 // counts 0), in the mask.

@@ -190,7 +190,7 @@ void TFmEditSalaryGroup::BtnModifyClick()
         return;
     platform::BusyCursor busy;
     FrmSalaryManage->RecountSalary();
-    FrmSalaryManage->SBtnViewSalaryClick();
+    FrmSalaryManage->ShowListedMonthAgain();
 }
 
 int TFmEditSalaryGroup::UpdateGroupItem(const QString &month, int batchNo, int suitNo, int position,

@@ -2,6 +2,7 @@
 
 #include "platform/ui/action_scope.h"
 #include "platform/ui/application.h"
+#include "platform/widgets/key_move_click.h"
 #include "platform/widgets/shown_choices.h"
 
 #include <QScopeGuard>
@@ -23,9 +24,12 @@ bool CountingApplication::notify(QObject *receiver, QEvent *event)
     // that sent the event (a window's show would be left half done).
     ++deliveries;
     const auto delivered = qScopeGuard([] { --deliveries; });
-    noteChoicesBeforeInput(receiver, event);
+    const InputDelivery input(receiver, event);
     try {
-        return QApplication::notify(receiver, event);
+        KeyMoveClick keyMove(receiver, event);
+        const bool accepted = QApplication::notify(receiver, event);
+        keyMove.clickWhereMoved();
+        return accepted;
     } catch (const ActionEnded &) {
     } catch (const DbError &e) {
         showUnhandledError(e);

@@ -1,19 +1,11 @@
 #include "platform/widgets/shown_choices.h"
 
-#include <QAbstractItemView>
+#include "platform/widgets/selector_state.h"
+
 #include <QApplication>
-#include <QComboBox>
-#include <QEvent>
-#include <QItemSelectionModel>
-#include <QMenu>
-#include <QPersistentModelIndex>
-#include <QPointer>
-#include <QSignalBlocker>
-#include <QSpinBox>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QThread>
-#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -21,224 +13,199 @@ namespace platform {
 
 namespace {
 
-// One selector's choice.
-struct Choice {
-    QPointer<QWidget> selector;
-    int value = 0; // a spin box's value, a combo box's or a tab's index
-    QString text;  // what an editable combo box shows, typed or chosen
-    QPersistentModelIndex current;
-    bool hadCurrent = false;
-    QItemSelection selection;
-};
-
-// The choices of one window, noted at an event-loop level.
-struct WindowChoices {
-    QPointer<QWidget> window;
+// One gesture of the user at an event-loop level: a press to its release, a
+// key, a shortcut, a wheel turn, text from an input method.
+struct Gesture {
+    quint64 id = 0;
     int loopLevel = 0;
-    std::vector<Choice> choices;
+    int delivering = 0; // deliveries of its events under way
+    bool held = false;  // a mouse button pressed and not yet released
+    bool lost = false;  // one of its actions lost the server
 };
 
-std::vector<WindowChoices> &noted()
+std::vector<Gesture> &gestures()
 {
-    static std::vector<WindowChoices> windows;
-    return windows;
+    static std::vector<Gesture> underWay; // innermost last
+    return underWay;
 }
 
-// Grows whenever choices are noted: a put-back waiting for the event under
-// way to end gives way to whatever the user or the window did since.
-quint64 &generation()
+std::vector<SelectorState> &noted()
 {
-    static quint64 count = 0;
-    return count;
+    static std::vector<SelectorState> choices;
+    return choices;
 }
 
-int loopLevel()
+int currentLoopLevel()
 {
     QThread *thread = QThread::currentThread();
     return thread ? thread->loopLevel() : 0;
 }
 
-bool isUserInput(const QEvent *event)
+bool hasWindows() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
+
+enum class InputKind { None, Press, Release, Other };
+
+InputKind inputKind(const QObject *receiver, const QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Shortcut: // to the action or shortcut object it triggers
+        return InputKind::Other;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        return receiver->isWidgetType() ? InputKind::Press : InputKind::None;
+    case QEvent::MouseButtonRelease:
+        return receiver->isWidgetType() ? InputKind::Release : InputKind::None;
     case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
     case QEvent::Wheel:
-        return true;
+    case QEvent::InputMethod:
+        return receiver->isWidgetType() ? InputKind::Other : InputKind::None;
     default:
-        return false;
+        return InputKind::None;
     }
 }
 
-bool insideCompound(const QWidget *widget, const QWidget *window)
+// A press while another button is held goes on with the gesture of the first.
+bool pressesAnotherButton(const QEvent *event)
 {
-    for (const QWidget *p = widget->parentWidget(); p && p != window; p = p->parentWidget())
-        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p))
-            return true;
-    return false;
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    return (mouse->buttons() & ~mouse->button()) != Qt::NoButton;
 }
 
-bool isSelector(const QWidget *widget)
+void noteChoices()
 {
-    if (qobject_cast<const QTabBar *>(widget))
-        return !qobject_cast<const QTabWidget *>(widget->parentWidget());
-    return qobject_cast<const QAbstractItemView *>(widget) || qobject_cast<const QSpinBox *>(widget)
-           || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QTabWidget *>(widget);
-}
-
-Choice choiceOf(QWidget *selector)
-{
-    Choice choice{selector};
-    if (auto *view = qobject_cast<QAbstractItemView *>(selector)) {
-        if (const QItemSelectionModel *model = view->selectionModel()) {
-            choice.current = model->currentIndex();
-            choice.hadCurrent = choice.current.isValid();
-            choice.selection = model->selection();
+    std::vector<SelectorState> &choices = noted();
+    choices.clear();
+    // Hidden windows too: a window the program keeps to show again shows
+    // the same choices then.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (widget->window() != window || qobject_cast<QHeaderView *>(widget))
+                continue;
+            if (std::optional<SelectorState> state = SelectorState::of(widget))
+                choices.push_back(std::move(*state));
         }
-    } else if (auto *spin = qobject_cast<QSpinBox *>(selector)) {
-        choice.value = spin->value();
-    } else if (auto *combo = qobject_cast<QComboBox *>(selector)) {
-        choice.value = combo->currentIndex();
-        choice.text = combo->currentText();
-    } else if (auto *tabs = qobject_cast<QTabWidget *>(selector)) {
-        choice.value = tabs->currentIndex();
-    } else if (auto *bar = qobject_cast<QTabBar *>(selector)) {
-        choice.value = bar->currentIndex();
-    }
-    return choice;
-}
-
-std::vector<Choice> choicesOf(QWidget *window)
-{
-    std::vector<Choice> choices;
-    for (QWidget *widget : window->findChildren<QWidget *>())
-        if (widget->window() == window && isSelector(widget) && !insideCompound(widget, window))
-            choices.push_back(choiceOf(widget));
-    return choices;
-}
-
-void putViewBack(QAbstractItemView *view, const Choice &kept)
-{
-    QItemSelectionModel *model = view->selectionModel();
-    // Rows gone since were read anew by the window: what it chose among the
-    // new ones stands.
-    if (!model || (kept.hadCurrent && !kept.current.isValid()))
-        return;
-    QItemSelection selection;
-    for (const QItemSelectionRange &range : kept.selection)
-        if (range.isValid())
-            selection.append(range);
-    if (model->currentIndex() == kept.current && model->selection() == selection)
-        return;
-    const QSignalBlocker quietView(view);
-    const QSignalBlocker quietModel(model);
-    model->setCurrentIndex(kept.current, QItemSelectionModel::NoUpdate);
-    model->select(selection, QItemSelectionModel::ClearAndSelect);
-    view->viewport()->update();
-}
-
-void putBack(const Choice &kept)
-{
-    QWidget *selector = kept.selector;
-    if (!selector)
-        return;
-    if (auto *view = qobject_cast<QAbstractItemView *>(selector)) {
-        putViewBack(view, kept);
-        return;
-    }
-    const QSignalBlocker quiet(selector);
-    if (auto *spin = qobject_cast<QSpinBox *>(selector)) {
-        if (spin->value() != kept.value)
-            spin->setValue(kept.value);
-    } else if (auto *combo = qobject_cast<QComboBox *>(selector)) {
-        // Choosing the index again would also put its item's text over what
-        // was typed into an editable one.
-        if (combo->currentIndex() != kept.value && kept.value < combo->count())
-            combo->setCurrentIndex(kept.value);
-        if (combo->isEditable() && combo->currentText() != kept.text)
-            combo->setEditText(kept.text);
-    } else if (auto *tabs = qobject_cast<QTabWidget *>(selector)) {
-        if (tabs->currentIndex() != kept.value && kept.value < tabs->count())
-            tabs->setCurrentIndex(kept.value);
-    } else if (auto *bar = qobject_cast<QTabBar *>(selector)) {
-        if (bar->currentIndex() != kept.value && kept.value < bar->count())
-            bar->setCurrentIndex(kept.value);
     }
 }
 
-void forgetClosedWindows()
+void putChoicesBack()
 {
-    std::erase_if(noted(), [](const WindowChoices &w) { return !w.window; });
+    for (const SelectorState &state : noted())
+        state.putBack();
 }
 
-void note(QWidget *window, int level)
+Gesture *gestureAt(int level)
 {
-    ++generation();
-    for (WindowChoices &w : noted())
-        if (w.window == window) {
-            w.loopLevel = level;
-            w.choices = choicesOf(window);
-            return;
-        }
-    noted().push_back({window, level, choicesOf(window)});
+    for (auto g = gestures().rbegin(); g != gestures().rend(); ++g)
+        if (g->loopLevel == level)
+            return &*g;
+    return nullptr;
 }
 
-bool isWindowOfTheProgram(const QWidget *widget)
+Gesture *gestureWithId(quint64 id)
 {
-    return !qobject_cast<const QMenu *>(widget) && widget->windowType() != Qt::ToolTip
-           && widget->windowType() != Qt::Popup;
+    for (Gesture &g : gestures())
+        if (g.id == id)
+            return &g;
+    return nullptr;
 }
 
-void putBackAt(int level)
+// The gesture is done: what it lost goes back, else what it left is shown.
+void endGesture(quint64 id)
 {
-    for (const WindowChoices &w : noted())
-        if (w.window && w.loopLevel >= level)
-            for (const Choice &kept : w.choices)
-                putBack(kept);
+    std::vector<Gesture> &all = gestures();
+    const auto found = std::find_if(all.begin(), all.end(), [id](const Gesture &g) { return g.id == id; });
+    if (found == all.end())
+        return;
+    const bool lost = found->lost;
+    all.erase(found, all.end()); // gestures of loops it ran are over with it
+    if (lost)
+        putChoicesBack();
+    else
+        noteChoices();
+}
+
+quint64 beginGesture(int level)
+{
+    static quint64 lastId = 0;
+    // Gestures of loops that have ended since, and one left held at this
+    // level (its release went to a window of a loop since ended), are over.
+    std::vector<Gesture> &all = gestures();
+    while (!all.empty() && all.back().loopLevel >= level)
+        endGesture(all.back().id);
+    noteChoices();
+    all.push_back({++lastId, level});
+    return lastId;
 }
 
 } // namespace
 
-void noteChoicesBeforeInput(QObject *receiver, const QEvent *event)
+InputDelivery::InputDelivery(QObject *receiver, const QEvent *event)
 {
-    if (!isUserInput(event) || !receiver->isWidgetType())
+    const InputKind kind = inputKind(receiver, event);
+    if (kind == InputKind::None || !hasWindows())
         return;
-    QWidget *window = static_cast<QWidget *>(receiver)->window();
-    if (isWindowOfTheProgram(window))
-        note(window, loopLevel());
+    const int level = currentLoopLevel();
+    const Gesture *underWay = gestureAt(level);
+    // An event sent while another of the gesture is delivered (by a handler,
+    // or passed on from a widget to another) is part of it; so are the
+    // release of a press and a press while another button is held.
+    const bool goesOn = underWay
+                        && (underWay->delivering > 0
+                            || (underWay->held
+                                && (kind == InputKind::Release
+                                    || (kind == InputKind::Press && pressesAnotherButton(event)))));
+    m_gesture = goesOn ? underWay->id : beginGesture(level);
+    ++gestureWithId(m_gesture)->delivering;
+    m_holds = kind == InputKind::Press && !goesOn;
+    m_releases = kind == InputKind::Release;
+}
+
+InputDelivery::~InputDelivery()
+{
+    Gesture *gesture = m_gesture ? gestureWithId(m_gesture) : nullptr;
+    if (!gesture)
+        return;
+    --gesture->delivering;
+    if (m_holds)
+        gesture->held = true;
+    if (m_releases)
+        gesture->held = false;
+    if (gesture->delivering > 0)
+        return;
+    if (!gesture->held)
+        endGesture(m_gesture);
+    else if (gesture->lost)
+        putChoicesBack(); // the press is done; its release may follow
+}
+
+bool InputDelivery::gestureLostServer()
+{
+    const Gesture *gesture = gestureAt(currentLoopLevel());
+    return gesture && gesture->lost;
 }
 
 void settleChoicesAfterAction(int level, bool lostServer)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (!hasWindows())
         return; // a tool without windows
-    forgetClosedWindows();
-    if (!lostServer) {
-        // Windows noted at an outer level belong to an action still under way
-        // there: theirs are noted when it ends.
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!isWindowOfTheProgram(window))
-                continue;
-            const auto known = std::find_if(noted().begin(), noted().end(),
-                                            [window](const WindowChoices &w) { return w.window == window; });
-            if (known == noted().end() || known->loopLevel >= level)
-                note(window, level);
-        }
+    Gesture *gesture = gestureAt(level);
+    if (lostServer) {
+        if (gesture)
+            gesture->lost = true;
+        putChoicesBack();
         return;
     }
-    putBackAt(level);
-    const quint64 now = generation();
-    QTimer::singleShot(0, qApp, [level, now] {
-        if (generation() == now)
-            putBackAt(level);
-    });
+    // What later handlers of a gesture that lost the server left is not
+    // what the window shows.
+    if (!gesture || !gesture->lost)
+        noteChoices();
 }
 
 void putChoicesBackForTheBox()
 {
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        putBackAt(loopLevel());
+    if (hasWindows())
+        putChoicesBack();
 }
 
 } // namespace platform

@@ -265,9 +265,13 @@ bool TFmEmSat::FormShow()
 
 QTreeWidgetItem *TFmEmSat::selectedNode() const
 {
+    // Asked of the view's selection: an item's own flag misses a selection
+    // put back without the view's signals.
     QTreeWidgetItem *node = TV_Left->currentItem();
-    return node && node->isSelected() ? node : nullptr;
+    return node && TV_Left->selectionModel()->isSelected(TV_Left->indexFromItem(node)) ? node : nullptr;
 }
+
+QString JoinLeaveSubject::title() const { return deptName + u'(' + status + u')' + range + kind; }
 
 QString TFmEmSat::rangeText() const
 {
@@ -283,6 +287,33 @@ QString TFmEmSat::kindText() const
 
 QString TFmEmSat::statusText() const { return CbB_HumSort->currentText(); }
 
+JoinLeaveSubject TFmEmSat::chosenSubject() const
+{
+    JoinLeaveSubject chosen{QString(), QString(), statusText(), rangeText(), kindText()};
+    if (const QTreeWidgetItem *node = selectedNode()) {
+        chosen.deptNo = TDMhrms::TreeNodeCode(DeptCodes, node);
+        chosen.deptName = node->text(0);
+    }
+    return chosen;
+}
+
+JoinLeaveSubject TFmEmSat::countsTitled() const
+{
+    return ShownCounts.isShown() ? *ShownCounts : chosenSubject();
+}
+
+std::optional<JoinLeaveSubject> TFmEmSat::listTitled() const
+{
+    // A list never read is titled after what the charts show.
+    if (ShownList.isShown())
+        return *ShownList;
+    if (ShownCounts.isShown())
+        return *ShownCounts;
+    if (!selectedNode())
+        return std::nullopt;
+    return chosenSubject();
+}
+
 void TFmEmSat::tbRefreshClick()
 {
     if (CbB_SatChart->currentIndex() < 0) {
@@ -295,21 +326,24 @@ void TFmEmSat::tbRefreshClick()
                          platform::DialogIcon::Error);
         return;
     }
-    const QTreeWidgetItem *node = selectedNode();
-    if (!node)
+    if (!selectedNode())
         return;
-    const QString deptNo = TDMhrms::TreeNodeCode(DeptCodes, node);
+    const JoinLeaveSubject next = chosenSubject();
     const QString beginMonth = SpinEditYear->text().trimmed() + u'-' + CbB_Month->currentText().trimmed();
+    const int kind = CbB_SatChart->currentIndex();
     const int page = PC_Main->currentIndex();
     const platform::BusyCursor busy;
     if (page < ListPage)
-        CountChanges(deptNo, beginMonth, CbB_SatChart->currentIndex(),
-                     node->text(0) + u'(' + statusText() + u')' + rangeText() + kindText(), page);
+        ShownCounts.show(next, [&](const JoinLeaveSubject &s) {
+            return CountChanges(s.deptNo, beginMonth, kind, s.title(), page);
+        });
     else
-        ShowChangeList(LV_Main, beginMonth, CbB_SatChart->currentIndex(), deptNo);
+        ShownList.show(next, [&](const JoinLeaveSubject &s) {
+            return ShowChangeList(LV_Main, beginMonth, kind, s.deptNo);
+        });
 }
 
-void TFmEmSat::CountChanges(const QString &DeptNo, const QString &BeginMonth, int Kind, const QString &Title,
+bool TFmEmSat::CountChanges(const QString &DeptNo, const QString &BeginMonth, int Kind, const QString &Title,
                             int Page)
 {
     ChangeRange range;
@@ -323,15 +357,16 @@ void TFmEmSat::CountChanges(const QString &DeptNo, const QString &BeginMonth, in
         rows = readCounts(DMhrms->ADOQueryOA1, changeCountStatement(range, RBtn_Month->isChecked()));
     } catch (const platform::DbError &) {
         tellDatabaseFailure(CountOpenFailed);
-        return;
+        return false;
     }
     const CountPicture picture = countPicture(rows, TitleRule::Plain, Title, QStringLiteral("人"));
     if (platform::StatChart *chart = PC_Main->chart(Page))
         chart->fill(picture.points, picture.chartTitle);
     platform::fillChartTable(LV_Bottom, picture.rowCaption, picture.columns);
+    return true;
 }
 
-void TFmEmSat::ShowChangeList(QTreeWidget *List, const QString &BeginMonth, int Kind, const QString &DeptNo)
+bool TFmEmSat::ShowChangeList(QTreeWidget *List, const QString &BeginMonth, int Kind, const QString &DeptNo)
 {
     ChangeRange range;
     range.kind = Kind == 1 ? ChangeKind::Leaves : ChangeKind::Joins;
@@ -344,7 +379,7 @@ void TFmEmSat::ShowChangeList(QTreeWidget *List, const QString &BeginMonth, int 
         people = readChangeList(DMhrms->ADOQueryHrm1, range);
     } catch (const platform::DbError &) {
         tellDatabaseFailure(DbMessages::AccessError);
-        return;
+        return false;
     }
     SB_Count->setText(QString::number(people.size()) + QStringLiteral("人"));
     List->setUpdatesEnabled(false);
@@ -361,6 +396,7 @@ void TFmEmSat::ShowChangeList(QTreeWidget *List, const QString &BeginMonth, int 
                 row->setBackground(c, kAlternate);
     }
     List->setUpdatesEnabled(true);
+    return true;
 }
 
 void TFmEmSat::TV_LeftClick() { tbRefreshClick(); }
@@ -391,9 +427,7 @@ void TFmEmSat::TBtn_SavePictClick()
     platform::StatChart *chart = PC_Main->activeChart();
     if (!chart)
         return; // the detail page
-    const QTreeWidgetItem *node = selectedNode();
-    const QString name =
-        (node ? node->text(0) : QString()) + u'(' + statusText() + u')' + rangeText() + kindText();
+    const QString name = countsTitled().title();
     if (platform::ask(QStringLiteral("确认"), QStringLiteral("是否另存 【") + name + QStringLiteral("】,保存？"),
                       platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
@@ -428,20 +462,18 @@ void TFmEmSat::MMN_Print_SatListClick()
         platform::notice(QStringLiteral("提醒"), QStringLiteral("没有统计数据！"));
         return;
     }
-    const QTreeWidgetItem *node = selectedNode();
-    DMhrms->PreviewListView(LV_Bottom,
-                            (node ? node->text(0) : QString()) + u'(' + statusText() + u')' + rangeText()
-                                + kindText(),
-                            platform::shortDateText(platform::Clock::today()), CurrentUser);
+    DMhrms->PreviewListView(LV_Bottom, countsTitled().title(), platform::shortDateText(platform::Clock::today()),
+                            CurrentUser);
 }
 
 namespace {
 
-QString listTitle(const QTreeWidgetItem *node, const QString &status, const QString &range, const QString &kind)
+QString listTitle(const std::optional<JoinLeaveSubject> &subject)
 {
-    if (!node)
+    if (!subject)
         return QStringLiteral("未分类人员");
-    return node->text(0) + u'(' + status + u')' + range + QStringLiteral(" [") + kind + QStringLiteral("]列表 ");
+    return subject->deptName + u'(' + subject->status + u')' + subject->range + QStringLiteral(" [") + subject->kind
+           + QStringLiteral("]列表 ");
 }
 
 } // namespace
@@ -449,10 +481,9 @@ QString listTitle(const QTreeWidgetItem *node, const QString &status, const QStr
 void TFmEmSat::MMN_Print_ListClick()
 {
     // Without a department the title says only "未分类人员": the print is named after this window.
-    const QTreeWidgetItem *node = selectedNode();
-    DMhrms->PreviewListView(LV_Main, listTitle(node, statusText(), rangeText(), kindText()),
-                            platform::shortDateText(platform::Clock::today()), CurrentUser, nullptr,
-                            node ? QString() : windowTitle());
+    const std::optional<JoinLeaveSubject> subject = listTitled();
+    DMhrms->PreviewListView(LV_Main, listTitle(subject), platform::shortDateText(platform::Clock::today()),
+                            CurrentUser, nullptr, subject ? QString() : windowTitle());
 }
 
 void TFmEmSat::Excel1Click()
@@ -461,7 +492,7 @@ void TFmEmSat::Excel1Click()
         platform::notice(kHint, QStringLiteral("人员列表中没有数据！"));
         return;
     }
-    const QString title = listTitle(selectedNode(), statusText(), rangeText(), kindText());
+    const QString title = listTitle(listTitled());
     const QString fileName = DMhrms->AskExcelFileName(title);
     if (fileName.isEmpty())
         return;

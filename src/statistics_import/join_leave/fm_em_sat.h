@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/shown_subject.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -19,6 +22,20 @@ namespace statistics_import {
 class StatChartPages;
 }
 
+// What the chart pages and their table, or the detail list, were read for:
+// the department, the status class, the range of months and whether joins
+// or leaves.
+struct JoinLeaveSubject {
+    QString deptNo;
+    QString deptName;
+    QString status;
+    QString range; // "2026年01月 至 2026年02月"
+    QString kind;  // "增员" / "减员"
+    bool operator==(const JoinLeaveSubject &) const = default;
+    // "总部(所有在离职类别)2026年01月 至 2026年02月增员"
+    QString title() const;
+};
+
 // "人员增减统计": the joins or leaves of a department subtree within a range
 // of months, per day or per month, as a chart and a one-row table, and the
 // employees concerned on the page "名细列表". A maximised dialog that the
@@ -32,13 +49,21 @@ public:
     static constexpr int ListPage = 4;
 
     QStringList DeptCodes;
+    // What the chart and its table show, and what the detail list shows, each
+    // set once its read succeeded: the saved picture and the table's print
+    // are titled after the first, the list's print and export after the
+    // second. A department, status class, month or year chosen and not yet
+    // read titles nothing.
+    platform::ShownSubject<JoinLeaveSubject> ShownCounts;
+    platform::ShownSubject<JoinLeaveSubject> ShownList;
     int SortColumn = 0;
     bool SortDescending = false;
 
     // Kind 0 joins, 1 leaves; Page the chart page 0 to 3. The end month is
-    // read from SE_EndYear and CBB_EndMonth.
-    void CountChanges(const QString &DeptNo, const QString &BeginMonth, int Kind, const QString &Title, int Page);
-    void ShowChangeList(QTreeWidget *List, const QString &BeginMonth, int Kind, const QString &DeptNo);
+    // read from SE_EndYear and CBB_EndMonth. Both are false when the rows
+    // could not be read (the box said so) and nothing changed.
+    bool CountChanges(const QString &DeptNo, const QString &BeginMonth, int Kind, const QString &Title, int Page);
+    bool ShowChangeList(QTreeWidget *List, const QString &BeginMonth, int Kind, const QString &DeptNo);
 
     // Handlers.
     // Reads the departments and sets the defaults; false when the departments
@@ -92,6 +117,16 @@ private:
     QString kindText() const;
     QString statusText() const;
     QTreeWidgetItem *selectedNode() const;
+    // The subject the selectors stand on (without a department when no node
+    // is selected).
+    JoinLeaveSubject chosenSubject() const;
+    // What the titles name: the subject shown, or before any read the one
+    // chosen.
+    JoinLeaveSubject countsTitled() const;
+    // The list's subject: the one it shows, else the charts' subject, else
+    // the one chosen; nullopt when nothing was read and no department is
+    // chosen.
+    std::optional<JoinLeaveSubject> listTitled() const;
 
     bool m_shown = false;
 };

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
@@ -30,6 +31,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace statistics_import;
 
@@ -306,28 +308,63 @@ bool TFrmStatHuman::takeStatItem()
     return true;
 }
 
+StatHumanSubject TFrmStatHuman::titledSubject() const
+{
+    if (ShownCounts.isShown())
+        return *ShownCounts;
+    StatHumanSubject chosen = *ShownCounts;
+    chosen.status = statusText();
+    chosen.item = itemCaption();
+    return chosen;
+}
+
 void TFrmStatHuman::TBtn_rushClick()
+{
+    if (PC_Left->currentIndex() == kPageByDept) {
+        countDepartment(ShownCounts->deptCode, ShownCounts->deptName);
+        return;
+    }
+    if (!takeStatItem())
+        return;
+    if (QuerySql.isEmpty()) {
+        platform::notice(kHint, QStringLiteral("请先选择或新增自定义查询条件"));
+        return;
+    }
+    const QTreeWidgetItem *chosen = LV_WNSearch->currentItem();
+    countQuery(QuerySql, (chosen ? chosen->text(1) : QString()) + itemCaption() + QStringLiteral("结构图"));
+}
+
+void TFrmStatHuman::countDepartment(const QString &code, const QString &name)
 {
     if (!takeStatItem())
         return;
-    QString source;
-    QString title;
-    if (PC_Left->currentIndex() == kPageByDept) {
-        source = Lbl_DeptNo->text().trimmed();
-        title = Lbl_sDept->text() + u'(' + statusText() + u')' + itemCaption() + QStringLiteral("结构图");
-    } else {
-        if (QuerySql.isEmpty()) {
-            platform::notice(kHint, QStringLiteral("请先选择或新增自定义查询条件"));
-            return;
-        }
-        const QTreeWidgetItem *chosen = LV_WNSearch->currentItem();
-        title = (chosen ? chosen->text(1) : QString()) + itemCaption() + QStringLiteral("结构图");
-    }
+    const StatHumanSubject next{code, name, statusText(), itemCaption()};
+    const QString title = name + u'(' + next.status + u')' + next.item + QStringLiteral("结构图");
     const platform::BusyCursor busy;
-    RunStatistic(source, StatField, PC_Left->currentIndex(), StatMode, title, StatFieldKind);
+    const bool counted = ShownCounts.show(next, [&](const StatHumanSubject &s) {
+        return RunStatistic(s.deptCode.trimmed(), StatField, kPageByDept, StatMode, title, StatFieldKind);
+    });
+    if (!counted)
+        return;
+    Lbl_DeptNo->setText(code);
+    Lbl_sDept->setText(name);
 }
 
-void TFrmStatHuman::RunStatistic(const QString &Source, const QString &Field, int SourceKind, int Mode,
+void TFrmStatHuman::countQuery(platform::SqlStatement query, const QString &title)
+{
+    // A new query is kept for later refreshes only once its count is shown.
+    const platform::SqlStatement kept = std::exchange(QuerySql, std::move(query));
+    auto keepShown = qScopeGuard([&] { QuerySql = kept; });
+    StatHumanSubject next = titledSubject();
+    next.item = itemCaption();
+    const platform::BusyCursor busy;
+    if (ShownCounts.show(next, [&](const StatHumanSubject &) {
+            return RunStatistic(QString(), StatField, kPageByQuery, StatMode, title, StatFieldKind);
+        }))
+        keepShown.dismiss();
+}
+
+bool TFrmStatHuman::RunStatistic(const QString &Source, const QString &Field, int SourceKind, int Mode,
                                  const QString &Title, int FieldKind)
 {
     HeadcountRequest request;
@@ -345,13 +382,14 @@ void TFrmStatHuman::RunStatistic(const QString &Source, const QString &Field, in
         rows = readCounts(DMhrms->ADOQueryOA1, headcountStatement(request, platform::Clock::today().year()));
     } catch (const platform::DbError &) {
         platform::dialogs().message({DbMessages::ErrorCaption, CountOpenFailed, platform::DialogIcon::None, platform::Ok});
-        return;
+        return false;
     }
     const CountPicture picture =
         countPicture(rows, headcountTitleRule(Mode, request.field), Title, statModeInfo(Mode).unit);
     if (platform::StatChart *chart = PC_Main->activeChart())
         chart->fill(picture.points, picture.chartTitle);
     platform::fillChartTable(LV_Bottom, picture.rowCaption, picture.columns);
+    return true;
 }
 
 void TFrmStatHuman::TV_leftClick()
@@ -359,9 +397,7 @@ void TFrmStatHuman::TV_leftClick()
     QTreeWidgetItem *node = TV_left->currentItem();
     if (!node)
         return;
-    Lbl_DeptNo->setText(TDMhrms::TreeNodeCode(DeptCodes, node));
-    Lbl_sDept->setText(node->text(0));
-    TBtn_rushClick();
+    countDepartment(TDMhrms::TreeNodeCode(DeptCodes, node), node->text(0));
 }
 
 void TFrmStatHuman::CbB_HumSortChange() { TBtn_rushClick(); }
@@ -383,11 +419,7 @@ void TFrmStatHuman::SBtn_SatConBySelClick()
     const std::optional<platform::SqlStatement> statement = AskGeneralQuery(this, savedId);
     if (!statement)
         return;
-    QuerySql = *statement;
-    {
-        const platform::BusyCursor busy;
-        RunStatistic(QString(), StatField, kPageByQuery, StatMode, title, StatFieldKind);
-    }
+    countQuery(*statement, title);
     LoadSavedQueries(LV_WNSearch);
 }
 
@@ -403,14 +435,15 @@ void TFrmStatHuman::ChB_SHowDataClick() { PC_Main->setValuesShown(ChB_SHowData->
 
 void TFrmStatHuman::TBtn_SavePictClick()
 {
+    const StatHumanSubject shown = titledSubject();
     if (platform::ask(QStringLiteral("确认"),
-                      QStringLiteral("是否另存 【") + Lbl_sDept->text() + QStringLiteral("】") + itemCaption()
+                      QStringLiteral("是否另存 【") + shown.deptName + QStringLiteral("】") + shown.item
                           + QStringLiteral("图 ,保存？"),
                       platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;
     const QString fileName = DMhrms->SavePictureDialog1Execute(
-        Lbl_sDept->text() + u'(' + statusText() + u')' + itemCaption() + QStringLiteral("统计图.bmp"),
+        shown.deptName + u'(' + shown.status + u')' + shown.item + QStringLiteral("统计图.bmp"),
         TDMhrms::PictureFiles::ChartPicture);
     if (fileName.isEmpty())
         return;
@@ -423,7 +456,7 @@ void TFrmStatHuman::TBtn_SavePictClick()
 void TFrmStatHuman::MMN_ChatrClick()
 {
     if (platform::ask(QStringLiteral("确认"),
-                      QStringLiteral("是否打印 【") + Lbl_sDept->text() + QStringLiteral("】人员结构图 ,打印？"),
+                      QStringLiteral("是否打印 【") + titledSubject().deptName + QStringLiteral("】人员结构图 ,打印？"),
                       platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;
@@ -438,8 +471,8 @@ void TFrmStatHuman::MMN_ListClick()
         platform::notice(QStringLiteral("提醒"), QStringLiteral("没有统计数据！"));
         return;
     }
+    const StatHumanSubject shown = titledSubject();
     DMhrms->PreviewListView(LV_Bottom,
-                            Lbl_sDept->text() + u'(' + statusText() + u')' + itemCaption()
-                                + QStringLiteral("结构统计表"),
+                            shown.deptName + u'(' + shown.status + u')' + shown.item + QStringLiteral("结构统计表"),
                             platform::shortDateText(platform::Clock::today()), CurrentUser);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/sql_statement.h"
+#include "platform/shown_subject.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -21,6 +22,16 @@ namespace statistics_import {
 class StatChartPages;
 }
 
+// What the chart and the table under it were counted for: the department
+// (of the page "按部门"), the status filter and the item.
+struct StatHumanSubject {
+    QString deptCode = QStringLiteral("00");
+    QString deptName = QStringLiteral("全体人员");
+    QString status;
+    QString item;
+    bool operator==(const StatHumanSubject &) const = default;
+};
+
 // "人员结构统计" and the statistics of training, rewards and punishments and
 // evaluations: the employees (or their records) of a department subtree, or
 // of a general query, counted by one chosen column, as a chart and a one-row
@@ -37,13 +48,17 @@ public:
     void SetStatMode(int mode);
 
     QStringList DeptCodes;
+    // What the chart shows, set once its count succeeded: "另存图片", the
+    // prints and the refresh of the page "按部门" draw on it (the hidden
+    // labels Lbl_DeptNo and Lbl_sDept show its department).
+    platform::ShownSubject<StatHumanSubject> ShownCounts;
     QString StatField;
     int StatFieldKind = -1;
     platform::SqlStatement QuerySql; // the last general query
 
     // Source is the department code (SourceKind 0); with SourceKind 1 the
-    // count runs over QuerySql.
-    void RunStatistic(const QString &Source, const QString &Field, int SourceKind, int Mode, const QString &Title,
+    // count runs over QuerySql. False when the count could not be read (told).
+    bool RunStatistic(const QString &Source, const QString &Field, int SourceKind, int Mode, const QString &Title,
                       int FieldKind);
     void LoadSavedQueries(QTreeWidget *List);
     void SetModeItems(QComboBox *Columns, QComboBox *Captions, int Mode);
@@ -100,6 +115,15 @@ private:
     QString statusText() const;
     // The item check and the field settings of a refresh; false when refused.
     bool takeStatItem();
+    // The subject the titles name: the one shown, or before any count the
+    // department at start and the chosen filter and item.
+    StatHumanSubject titledSubject() const;
+    // Counts the department by the chosen filter and item; once counted,
+    // they are what the window shows.
+    void countDepartment(const QString &code, const QString &name);
+    // Counts the general query's result by the chosen item; once counted, the
+    // item is what the window shows and the query the one kept.
+    void countQuery(platform::SqlStatement query, const QString &title);
 
     bool m_shown = false;
     bool m_prepared = false; // the tree holds departments

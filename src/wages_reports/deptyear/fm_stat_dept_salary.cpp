@@ -198,8 +198,13 @@ void TFmStatDeptSalary::TV_LeftClick()
     platform::BusyCursor busy;
     LV_Main->setUpdatesEnabled(false);
     // A failed build keeps the list as it was, its total row included.
-    if (BuildYearTable(LV_Main, TDMhrms::TreeNodeCode(DeptCodes, node), SpinEditYear->text()))
+    const QString code = TDMhrms::TreeNodeCode(DeptCodes, node);
+    m_table.show({node->text(0), SpinEditYear->text()}, [&](const DeptYearShown &next) {
+        if (!BuildYearTable(LV_Main, code, next.year))
+            return false;
         AddYearTotalRow(1, LV_Main);
+        return true;
+    });
     LV_Main->setUpdatesEnabled(true);
 }
 
@@ -296,16 +301,14 @@ void TFmStatDeptSalary::paintRows()
 
 QString TFmStatDeptSalary::title() const
 {
-    const QTreeWidgetItem *node = TV_Left->currentItem();
-    const QString text = node ? node->text(0) : QString();
-    return dept_year::reportTitle(node ? &text : nullptr, SpinEditYear->text());
+    return dept_year::reportTitle(m_table.isShown() ? &m_table->department : nullptr, m_table->year);
 }
 
 void TFmStatDeptSalary::SBtn_ExportListTextClick()
 {
-    // Without a department the title says only "未分类": the print is named after this window.
+    // Before a department is shown the title says only "未分类": the print is named after this window.
     DMhrms->PreviewListView(LV_Main, title(), platform::shortDateText(platform::Clock::today()), CurrentUser, nullptr,
-                            TV_Left->currentItem() ? QString() : windowTitle());
+                            m_table.isShown() ? QString() : windowTitle());
 }
 
 void TFmStatDeptSalary::SpeedButton4Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shown_subject.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -8,6 +10,12 @@ class QLabel;
 class QSpinBox;
 class QToolButton;
 class QTreeWidget;
+
+// What the table shows: a department's (its tree text) net pay of a year.
+struct DeptYearShown {
+    QString department;
+    QString year;
+};
 
 // "部门工资年报统计": the net pay of each month of a year for a department
 // and its direct sub-departments, with year subtotals and a total row; the
@@ -43,11 +51,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Of the department and year shown, whatever the tree marks and the year reads now.
     QString title() const;
     void paintRows();
     void fitColumns();
 
     bool m_shown = false;
+    platform::ShownSubject<DeptYearShown> m_table;
 };
 
 inline QPointer<TFmStatDeptSalary> FmStatDeptSalary;

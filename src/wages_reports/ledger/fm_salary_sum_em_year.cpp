@@ -183,7 +183,8 @@ void TFmSalarySumEmYear::FormCreate()
                          QStringLiteral("您还没有新建任何【部门】!\r请到工具模块的【基本信息】设置部门信息"));
 }
 
-int TFmSalarySumEmYear::ListEmployees(const platform::SqlStatement &deptOrStatement, QTreeWidget *list, int kind)
+std::optional<int> TFmSalarySumEmYear::ListEmployees(const platform::SqlStatement &deptOrStatement,
+                                                     QTreeWidget *list, int kind)
 {
     const platform::SqlStatement statement = kind == ledger::SearchKind
                                                  ? deptOrStatement
@@ -192,16 +193,24 @@ int TFmSalarySumEmYear::ListEmployees(const platform::SqlStatement &deptOrStatem
                                     ledger::EmployeeListChecks::None);
 }
 
+void TFmSalarySumEmYear::employeesListed(const std::optional<int> &count, const QString &department)
+{
+    if (!count)
+        return;
+    m_listedDept.shown(department);
+    if (*count > 0)
+        TBtn_SatEmSumSalaryYear->setEnabled(true);
+}
+
 void TFmSalarySumEmYear::TV_leftClick()
 {
     QTreeWidgetItem *node = TV_left->currentItem();
     if (!node)
         return;
     platform::BusyCursor busy;
-    if (ListEmployees(platform::SqlStatement(TDMhrms::TreeNodeCode(DeptCodes, node)), LV_SumEmSalaryYear,
-                      CbB_HumSort->currentIndex())
-        > 0)
-        TBtn_SatEmSumSalaryYear->setEnabled(true);
+    employeesListed(ListEmployees(platform::SqlStatement(TDMhrms::TreeNodeCode(DeptCodes, node)),
+                                  LV_SumEmSalaryYear, CbB_HumSort->currentIndex()),
+                    node->text(0));
 }
 
 void TFmSalarySumEmYear::TBtn_SearchClick()
@@ -210,8 +219,7 @@ void TFmSalarySumEmYear::TBtn_SearchClick()
     if (!statement)
         return;
     platform::BusyCursor busy;
-    if (ListEmployees(*statement, LV_SumEmSalaryYear, ledger::SearchKind) > 0)
-        TBtn_SatEmSumSalaryYear->setEnabled(true);
+    employeesListed(ListEmployees(*statement, LV_SumEmSalaryYear, ledger::SearchKind), QString());
 }
 
 void TFmSalarySumEmYear::TBtn_SatEmSumSalaryYearClick()
@@ -222,10 +230,12 @@ void TFmSalarySumEmYear::TBtn_SatEmSumSalaryYearClick()
         return;
     }
     platform::BusyCursor busy;
-    if (!YearNetPayByMonth(LV_SumEmSalaryYear, SpinEditYear->text()))
+    const YearIncomeSummary next{*m_listedDept, SpinEditYear->text()};
+    if (!YearNetPayByMonth(LV_SumEmSalaryYear, next.year))
         return;
     AddTotalsRow(FirstMonthColumn, LV_SumEmSalaryYear);
     TBtn_SatEmSumSalaryYear->setEnabled(false);
+    m_summary.shown(next);
 }
 
 bool TFmSalarySumEmYear::YearNetPayByMonth(QTreeWidget *list, const QString &year)
@@ -277,17 +287,19 @@ bool TFmSalarySumEmYear::summed() const
 
 QString TFmSalarySumEmYear::printTitle() const
 {
-    if (const QTreeWidgetItem *node = TV_left->currentItem())
-        return node->text(0) + u'(' + SpinEditYear->text() + QStringLiteral("年)");
-    return QStringLiteral("员工年收入汇总：");
+    const QString year = m_summary->year + QStringLiteral("年");
+    if (m_summary->department.isEmpty())
+        return QStringLiteral("员工年收入汇总：") + year;
+    return m_summary->department + u'(' + year + u')';
 }
 
 void TFmSalarySumEmYear::MMN_EmSalaryYearSumPrintTextClick()
 {
     if (!summed())
         return;
-    // The title names the department and year; the print is this window's.
-    const QString listed = TV_left->currentItem() ? printTitle() : QString();
+    // The print is this window's, of the department and year, or of the year
+    // for a search's employees.
+    const QString listed = m_summary->department.isEmpty() ? m_summary->year + QStringLiteral("年") : printTitle();
     DMhrms->PreviewListView(LV_SumEmSalaryYear, printTitle(), platform::shortDateText(platform::Clock::today()),
                             CurrentUser, nullptr, TFmLVDatePrint::listName(windowTitle(), listed));
 }

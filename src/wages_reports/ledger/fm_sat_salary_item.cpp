@@ -128,6 +128,21 @@ QAction *makeAction(QObject *parent, const QString &name, const QString &text)
 
 QString today() { return platform::shortDateText(platform::Clock::today()); }
 
+QString employeeLabel(const QTreeWidgetItem &employee)
+{
+    return employee.text(1) + u'(' + employee.text(0) + u')';
+}
+
+QString ledgerTitle(const platform::ShownSubject<LedgerListShown> &list, const QString &personEnding)
+{
+    if (!list.isShown())
+        return {};
+    if (!list->department.isEmpty())
+        return list->department + u'(' + list->year + QStringLiteral("年") + list->month
+               + QStringLiteral(")月工资统计");
+    return list->employee + list->year + personEnding;
+}
+
 } // namespace
 
 TFmSatSalaryItem::TFmSatSalaryItem(QWidget *parent) : QDialog(parent)
@@ -523,6 +538,7 @@ void TFmSatSalaryItem::FillDeptList()
     QTreeWidgetItem *start = selectedDept();
     if (!start && TV_left->topLevelItemCount() > 0)
         start = TV_left->topLevelItem(0);
+    m_sumsDept = start ? start->text(0) : QString();
     // The selected department and the departments below it, in tree order.
     QList<QTreeWidgetItem *> pending;
     if (start)
@@ -569,8 +585,9 @@ void TFmSatSalaryItem::TV_leftClick()
     if (!node)
         return;
     platform::BusyCursor busy;
-    ListEmployees(platform::SqlStatement(TDMhrms::TreeNodeCode(DeptCodes, node)), LV_Human,
-                  CbB_HumSort->currentIndex());
+    if (ListEmployees(platform::SqlStatement(TDMhrms::TreeNodeCode(DeptCodes, node)), LV_Human,
+                      CbB_HumSort->currentIndex()))
+        m_staffDept.shown(node->text(0));
 }
 
 void TFmSatSalaryItem::PC_LeftChange()
@@ -616,6 +633,8 @@ void TFmSatSalaryItem::SBtn_SatClick()
     const int suitNo = CbBoxSuitList->itemData(entry).toInt();
     const int batchNo = SuitBatchNos.value(entry).toInt();
     const QString key = selectedMonthKey();
+    // The sums are of the departments listed, which a click on the other page does not change.
+    const LedgerListShown sums{m_sumsDept, CoBoxMonth->currentText(), {}, SpinEditYear->text()};
     if (PrepareDeptColumns(suitNo, batchNo, key)) {
         int n = 0;
         for (int i = 0; i < LV_Dept->topLevelItemCount(); ++i) {
@@ -624,6 +643,9 @@ void TFmSatSalaryItem::SBtn_SatClick()
                 continue;
             SumDeptItems(n++, batchNo, suitNo, key, dept->text(2));
         }
+        m_mainList.shown(sums);
+    } else {
+        m_mainList.clear(); // its rows were cleared for the sums
     }
     LV_Main->setUpdatesEnabled(true);
 }
@@ -681,7 +703,8 @@ void TFmSatSalaryItem::SumDeptItems(int row, int batchNo, int suitNo, const QStr
 
 // --- employee list and personal ledger
 
-int TFmSatSalaryItem::ListEmployees(const platform::SqlStatement &deptOrStatement, QTreeWidget *list, int kind)
+std::optional<int> TFmSatSalaryItem::ListEmployees(const platform::SqlStatement &deptOrStatement, QTreeWidget *list,
+                                                   int kind)
 {
     const platform::SqlStatement statement = kind == ledger::SearchKind
                                                  ? deptOrStatement
@@ -695,7 +718,8 @@ void TFmSatSalaryItem::SBtn_SearchEmClick()
     if (!statement)
         return;
     platform::BusyCursor busy;
-    ListEmployees(*statement, LV_Human, ledger::SearchKind);
+    if (ListEmployees(*statement, LV_Human, ledger::SearchKind))
+        m_staffDept.shown(QString());
 }
 
 void TFmSatSalaryItem::LV_HumanClick()
@@ -707,24 +731,32 @@ void TFmSatSalaryItem::LV_HumanClick()
     Memo_info->clear();
     platform::BusyCursor busy;
     ledger::PersonLedgerReader reader(DMhrms->ADOConnectionHrms);
-    showPersonLedger(reader, employee->data(0, Qt::UserRole).toInt(), SpinEditYear->text().trimmed());
+    showPersonLedger(reader, *employee, SpinEditYear->text().trimmed());
 }
 
-void TFmSatSalaryItem::showPersonLedger(ledger::PersonLedgerReader &reader, int emplyId, const QString &year)
+void TFmSatSalaryItem::showPersonLedger(ledger::PersonLedgerReader &reader, const QTreeWidgetItem &employee,
+                                        const QString &year)
 {
+    const int emplyId = employee.data(0, Qt::UserRole).toInt();
     LoadYearItemNames(reader, emplyId, year);
     LV_Main->setUpdatesEnabled(false);
     LV_Main->clear();
+    bool read = true;
     const int count = std::min(int(YearItemNames.size()), payroll::MaxSalaryItems);
     if (count > 0) {
         QStringList captions{QStringLiteral("日期")};
         for (int k = 1; k <= count; ++k)
             captions << QStringLiteral("项目") + QString::number(k);
         setColumns(LV_Main, captions, 88);
-        if (LoadPersonMonths(reader, emplyId, year))
+        read = LoadPersonMonths(reader, emplyId, year);
+        if (read)
             FillPersonLedger(reader);
     }
     LV_Main->setUpdatesEnabled(true);
+    if (read)
+        m_mainList.shown({{}, {}, employeeLabel(employee), year});
+    else
+        m_mainList.clear();
     SumPersonLedger();
 }
 
@@ -784,6 +816,7 @@ void TFmSatSalaryItem::FillPersonLedger(ledger::PersonLedgerReader &reader)
 
 void TFmSatSalaryItem::SumPersonLedger()
 {
+    m_summary = m_mainList;
     if (ChLB_SalaryItem->count() == 0) {
         LV_EmSalary->clear();
         return;
@@ -870,10 +903,11 @@ void TFmSatSalaryItem::BitBtn_DownClick() { moveItem(1, QStringLiteral("请先�
 
 void TFmSatSalaryItem::Btn_SaveItemClick()
 {
+    // The items are those of the summary shown, named after its employee and year.
     QString proposed = QStringLiteral(".txt");
-    if (const QTreeWidgetItem *employee = selectedEmployee(); employee && PC_Left->currentIndex() == PagePerson)
-        proposed = platform::proposedFileName(employee->text(1) + u'(' + employee->text(0) + u')'
-                                                  + SpinEditYear->text() + QStringLiteral("年工资合计-工资项目"),
+    if (PC_Left->currentIndex() == PagePerson && m_summary.isShown() && !m_summary->employee.isEmpty())
+        proposed = platform::proposedFileName(m_summary->employee + m_summary->year
+                                                  + QStringLiteral("年工资合计-工资项目"),
                                               QStringLiteral(".txt"));
     platform::FileRequest request;
     request.kind = platform::FileRequest::Save;
@@ -932,9 +966,8 @@ void TFmSatSalaryItem::Tbtn_CouEmtzClick()
         return;
     showRightPanels(RightPanels::Text);
     Memo_info->clear();
-    const QTreeWidgetItem *dept = selectedDept();
-    m_peopleLedgerName = (dept ? dept->text(0) : QString()) + QStringLiteral("所有人员")
-                         + SpinEditYear->text().trimmed() + QStringLiteral("年工资台账");
+    m_peopleLedgerName =
+        *m_staffDept + QStringLiteral("所有人员") + SpinEditYear->text().trimmed() + QStringLiteral("年工资台账");
     QStringList lines{QStringLiteral("   制表人：") + CurrentUser + QString(23, u' ') + QStringLiteral("制表日期：")
                           + today(),
                       QString()};
@@ -949,7 +982,7 @@ void TFmSatSalaryItem::Tbtn_CouEmtzClick()
         LV_Human->setCurrentItem(employee);
         const QString title = QStringLiteral(" [") + QString::number(i + 1) + QStringLiteral("]编号：")
                               + employee->text(0) + QStringLiteral("姓名：") + employee->text(1);
-        showPersonLedger(reader, employee->data(0, Qt::UserRole).toInt(), year);
+        showPersonLedger(reader, *employee, year);
         AppendLedgerText(title);
         PB_NewSalary->setValue(i);
         PB_NewSalary->repaint();
@@ -966,18 +999,9 @@ void TFmSatSalaryItem::AppendLedgerText(const QString &title)
 
 // --- prints and exports
 
-QString TFmSatSalaryItem::printTitle(const QString &personEnding) const
-{
-    if (PC_Left->currentIndex() == PageDept) {
-        if (const QTreeWidgetItem *node = selectedDept())
-            return node->text(0) + u'(' + SpinEditYear->text() + QStringLiteral("年") + CoBoxMonth->currentText()
-                   + QStringLiteral(")月工资统计");
-        return {};
-    }
-    if (const QTreeWidgetItem *employee = selectedEmployee())
-        return employee->text(1) + u'(' + employee->text(0) + u')' + SpinEditYear->text() + personEnding;
-    return {};
-}
+QString TFmSatSalaryItem::mainListTitle() const { return ledgerTitle(m_mainList, QStringLiteral("年工资统计")); }
+
+QString TFmSatSalaryItem::summaryTitle() const { return ledgerTitle(m_summary, QStringLiteral("年工资合计")); }
 
 void TFmSatSalaryItem::printList(QTreeWidget *list, const QString &title)
 {
@@ -1006,17 +1030,17 @@ void TFmSatSalaryItem::MMN_PrintTextClick()
         platform::notice(Hint, QStringLiteral("请选择部门！"));
         return;
     }
-    printList(LV_Main, printTitle(QStringLiteral("年工资统计")));
+    printList(LV_Main, mainListTitle());
 }
 
 void TFmSatSalaryItem::MMN_SaveAsExcelClick()
 {
-    saveListAsWorkbook(LV_Main, printTitle(QStringLiteral("年工资统计")), false);
+    saveListAsWorkbook(LV_Main, mainListTitle(), false);
 }
 
 void TFmSatSalaryItem::MMN_PrintExcelClick()
 {
-    saveListAsWorkbook(LV_Main, printTitle(QStringLiteral("年工资统计")), true);
+    saveListAsWorkbook(LV_Main, mainListTitle(), true);
 }
 
 void TFmSatSalaryItem::MMN_PrintTextPerCClick()
@@ -1025,17 +1049,17 @@ void TFmSatSalaryItem::MMN_PrintTextPerCClick()
         platform::notice(Hint, QStringLiteral("请选择员工！"));
         return;
     }
-    printList(LV_EmSalary, printTitle(QStringLiteral("年工资合计")));
+    printList(LV_EmSalary, summaryTitle());
 }
 
 void TFmSatSalaryItem::MMN_ExcelPerCClick()
 {
-    saveListAsWorkbook(LV_EmSalary, printTitle(QStringLiteral("年工资合计")), false);
+    saveListAsWorkbook(LV_EmSalary, summaryTitle(), false);
 }
 
 void TFmSatSalaryItem::MMN_PrintExcelPerCClick()
 {
-    saveListAsWorkbook(LV_EmSalary, printTitle(QStringLiteral("年工资合计")), true);
+    saveListAsWorkbook(LV_EmSalary, summaryTitle(), true);
 }
 
 void TFmSatSalaryItem::MMN_PrinTTxtDeptEmTzClick()

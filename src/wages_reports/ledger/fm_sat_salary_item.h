@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/db/sql_statement.h"
+#include "platform/shown_subject.h"
 #include "wages_reports/ledger/salary_ledger.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -23,6 +25,15 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+// What a list of the ledger window shows: the item sums of a department's
+// (its tree text) month, or an employee's ("name(number)") months of a year.
+struct LedgerListShown {
+    QString department;
+    QString month;
+    QString employee;
+    QString year;
+};
 
 // "工资台帐统计": the item sums of a salary month by ticked departments, and
 // one employee's salary months of a year side by side with a summary of
@@ -98,8 +109,9 @@ public:
     void FillDeptList();
     bool PrepareDeptColumns(int suitNo, int batchNo, const QString &month);
     void SumDeptItems(int row, int batchNo, int suitNo, const QString &month, const QString &deptNo);
-    // Kinds 0..4: the department's employees of that status; 10: the statement.
-    int ListEmployees(const platform::SqlStatement &deptOrStatement, QTreeWidget *list, int kind);
+    // Kinds 0..4: the department's employees of that status; 10: the
+    // statement. The number of rows; nothing after a failure, which keeps the list.
+    std::optional<int> ListEmployees(const platform::SqlStatement &deptOrStatement, QTreeWidget *list, int kind);
     void LoadYearItemNames(ledger::PersonLedgerReader &reader, int emplyId, const QString &year);
     bool LoadPersonMonths(ledger::PersonLedgerReader &reader, int emplyId, const QString &year);
     void FillPersonLedger(ledger::PersonLedgerReader &reader);
@@ -108,8 +120,11 @@ public:
 
     // The month key of the year spin and the month list.
     QString selectedMonthKey() const;
-    // The title of the prints of the current page (empty when nothing is selected).
-    QString printTitle(const QString &personEnding) const;
+    // The titles of the prints of LV_Main and of LV_EmSalary: what they show
+    // (empty when they show nothing), whatever the tree, the employee list,
+    // the year and the month mark now.
+    QString mainListTitle() const;
+    QString summaryTitle() const;
 
     // Handlers.
     void SpinEditYearChange();
@@ -151,14 +166,20 @@ private:
     QTreeWidgetItem *selectedDept() const;
     QTreeWidgetItem *selectedEmployee() const;
     // Steps of one employee's ledger and summary.
-    void showPersonLedger(ledger::PersonLedgerReader &reader, int emplyId, const QString &year);
+    void showPersonLedger(ledger::PersonLedgerReader &reader, const QTreeWidgetItem &employee, const QString &year);
     void moveItem(int step, const QString &emptyNotice);
     void printList(QTreeWidget *list, const QString &title);
     void saveListAsWorkbook(QTreeWidget *list, const QString &title, bool show);
 
     // The name of the ledger of all listed employees in Memo_info, for its
-    // print: the department's, as the run is asked for, and the year.
+    // print: the department's whose employees are listed, and the year.
     QString m_peopleLedgerName;
+    platform::ShownSubject<LedgerListShown> m_mainList; // LV_Main
+    platform::ShownSubject<LedgerListShown> m_summary;  // LV_EmSalary, summed from LV_Main
+    // The department whose employees LV_Human lists (empty for a search's),
+    // and the one whose subtree LV_Dept lists.
+    platform::ShownSubject<QString> m_staffDept;
+    QString m_sumsDept;
 };
 
 inline QPointer<TFmSatSalaryItem> FmSatSalaryItem;

@@ -398,16 +398,6 @@ void TFmSalaryPayOut::FillDeptTree()
     setListImage(all, 0, kAllEmployeesImage);
 }
 
-QString TFmSalaryPayOut::beginText() const
-{
-    return SpinEditYear1->text() + QStringLiteral("-") + CoBoxMonth1->currentText();
-}
-
-QString TFmSalaryPayOut::endText() const
-{
-    return SpinEditYear2->text() + QStringLiteral("-") + CoBoxMonth2->currentText();
-}
-
 QTreeWidget *TFmSalaryPayOut::currentList() const
 {
     return PageControl1->currentIndex() == PayOutPage ? LV_Salary : LV_PayList;
@@ -431,9 +421,12 @@ void TFmSalaryPayOut::ListPayable()
         return;
     platform::BusyCursor busy;
     const QTreeWidgetItem *node = TV_Dept->selectedItems().value(0);
+    const QString deptCode = node ? TDMhrms::TreeNodeCode(DeptNoList, node) : QString();
     QList<payout::PayableRow> rows;
     if (node)
-        rows = payout::readPayable(DMhrms->ADOConnectionHrms, *period, TDMhrms::TreeNodeCode(DeptNoList, node));
+        rows = payout::readPayable(DMhrms->ADOConnectionHrms, *period, deptCode);
+    m_listed.shown({*period, SpinEditYear1->text(), CoBoxMonth1->currentText(), SpinEditYear2->text(),
+                    CoBoxMonth2->currentText(), deptCode});
     double payable = 0;
     double paid = 0;
     LV_Salary->setUpdatesEnabled(false);
@@ -471,8 +464,9 @@ void TFmSalaryPayOut::ListPayoutHistory()
     const QTreeWidgetItem *row = selectedSalaryRow();
     if (!row)
         return;
+    // The payouts of the period the row's amounts were read for.
     const QList<payout::PayoutRow> payouts =
-        payout::readHistory(DMhrms->ADOConnectionHrms, row->data(0, Qt::UserRole).toInt(), {beginText(), endText()});
+        payout::readHistory(DMhrms->ADOConnectionHrms, row->data(0, Qt::UserRole).toInt(), m_listed->period);
     LV_PayOut->setUpdatesEnabled(false);
     LV_PayOut->clear();
     for (const payout::PayoutRow &p : payouts)
@@ -485,7 +479,9 @@ void TFmSalaryPayOut::ListPayoutHistory()
 void TFmSalaryPayOut::QueryPayouts()
 {
     platform::BusyCursor busy;
-    const QList<payout::PayoutRow> payouts = payout::searchPayouts(DMhrms->ADOConnectionHrms, CB_Condition->currentText());
+    const QString condition = CB_Condition->currentText();
+    const QList<payout::PayoutRow> payouts = payout::searchPayouts(DMhrms->ADOConnectionHrms, condition);
+    m_searched.shown(condition);
     double total = 0;
     LV_PayList->setUpdatesEnabled(false);
     LV_PayList->clear();
@@ -515,8 +511,9 @@ void TFmSalaryPayOut::TB_PayOutClick()
                != platform::Yes)
         return;
     const int emplyId = row->data(0, Qt::UserRole).toInt();
-    const bool saved = OpenPayOutRec(PayOutPreset{emplyId, row->text(0), row->text(1), unpaid, beginText(),
-                                                  endText(), negative, CurrentUser});
+    // The payout settles the period whose unpaid rest the row shows.
+    const bool saved = OpenPayOutRec(PayOutPreset{emplyId, row->text(0), row->text(1), unpaid, m_listed->period.begin,
+                                                  m_listed->period.end, negative, CurrentUser});
     if (!saved)
         return;
     ListPayable();
@@ -574,22 +571,15 @@ std::optional<platform::TemplateRequest> TFmSalaryPayOut::PayoutReportRequest(in
     request.companyName = DMhrms->GetRegValue(QStringLiteral("mycompanyName"));
     platform::SqlStatement statement;
     if (mode >= 0) {
-        const platform::Outcome<payout::PayoutPeriod> period = payout::checkPeriod(
-            SpinEditYear1->text(), CoBoxMonth1->currentText(), SpinEditYear2->text(), CoBoxMonth2->currentText());
-        if (!platform::succeeded(period))
+        const std::optional<ListedPayable> printed = payableToPrint();
+        if (!printed)
             return std::nullopt;
-        const QTreeWidgetItem *node = TV_Dept->selectedItems().value(0);
-        if (!node) {
-            platform::notice(payout::ErrorCaption, QStringLiteral("请您选择部门。"), platform::DialogIcon::Error);
-            return std::nullopt;
-        }
-        statement = payout::payableStatement(*period, TDMhrms::TreeNodeCode(DeptNoList, node),
+        statement = payout::payableStatement(printed->period, printed->deptCode,
                                              mode == 0 ? payout::DeptScope::Exact : payout::DeptScope::Subtree);
         request.pages = {2};
         request.texts.insert(QStringLiteral("PayoutPeriod"),
-                             SpinEditYear1->text() + QStringLiteral("年") + CoBoxMonth1->currentText()
-                                 + QStringLiteral("月 到 ") + SpinEditYear2->text() + QStringLiteral("年")
-                                 + CoBoxMonth2->currentText() + QStringLiteral("月"));
+                             printed->beginYear + QStringLiteral("年") + printed->beginMonth + QStringLiteral("月 到 ")
+                                 + printed->endYear + QStringLiteral("年") + printed->endMonth + QStringLiteral("月"));
         request.texts.insert(QStringLiteral("PayoutMaker"), CurrentUser);
         request.title = QStringLiteral("员工工资发放汇总表");
     } else {
@@ -597,7 +587,7 @@ std::optional<platform::TemplateRequest> TFmSalaryPayOut::PayoutReportRequest(in
             platform::notice(payout::ErrorCaption, QStringLiteral("您需要先进行查询。"), platform::DialogIcon::Error);
             return std::nullopt;
         }
-        statement = payout::searchStatement(CB_Condition->currentText());
+        statement = payout::searchStatement(*m_searched);
         request.pages = {3};
         request.texts.insert(QStringLiteral("PayoutMaker"), CurrentUser);
         request.title = QStringLiteral("员工工资发放记录表");
@@ -611,6 +601,31 @@ std::optional<platform::TemplateRequest> TFmSalaryPayOut::PayoutReportRequest(in
     request.sources[0] = platform::DataSet::fromQuery(rows);
     rows.close();
     return request;
+}
+
+std::optional<TFmSalaryPayOut::ListedPayable> TFmSalaryPayOut::payableToPrint()
+{
+    std::optional<ListedPayable> printed;
+    if (m_listed.isShown()) {
+        printed = *m_listed;
+    } else {
+        const platform::Outcome<payout::PayoutPeriod> period = payout::checkPeriod(
+            SpinEditYear1->text(), CoBoxMonth1->currentText(), SpinEditYear2->text(), CoBoxMonth2->currentText());
+        if (!platform::succeeded(period))
+            return std::nullopt;
+        const QTreeWidgetItem *node = TV_Dept->selectedItems().value(0);
+        printed = ListedPayable{*period,
+                                SpinEditYear1->text(),
+                                CoBoxMonth1->currentText(),
+                                SpinEditYear2->text(),
+                                CoBoxMonth2->currentText(),
+                                node ? TDMhrms::TreeNodeCode(DeptNoList, node) : QString()};
+    }
+    if (printed->deptCode.isEmpty()) {
+        platform::notice(payout::ErrorCaption, QStringLiteral("请您选择部门。"), platform::DialogIcon::Error);
+        return std::nullopt;
+    }
+    return printed;
 }
 
 void TFmSalaryPayOut::PrintPayoutReport(int mode)

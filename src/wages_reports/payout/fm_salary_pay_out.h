@@ -2,6 +2,8 @@
 
 #include "platform/report/report_preview.h"
 #include "platform/report/report_template.h"
+#include "platform/shown_subject.h"
+#include "wages_reports/payout/payout_reads.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -100,14 +102,27 @@ private:
     QWidget *buildPayOutPage();
     QWidget *buildInquirePage();
     QWidget *buildStatusBar();
-    QString beginText() const;
-    QString endText() const;
     QTreeWidget *currentList() const;
     QTreeWidgetItem *selectedSalaryRow() const;
     void setStatus(int panel, const QString &text);
 
+    // What the payable list was read for: the period as its boxes read then
+    // (the print's period line) and the department node's code ("" for no
+    // node). A payout, the history and the prints of page 0 take it.
+    struct ListedPayable {
+        payout::PayoutPeriod period;
+        QString beginYear, beginMonth, endYear, endMonth;
+        QString deptCode;
+    };
+    // What the prints of page 0 print: what the list was read for, or the
+    // boxes and the tree's mark while nothing was listed yet (after their
+    // checks; nothing when a check refused).
+    std::optional<ListedPayable> payableToPrint();
+
     QList<QLabel *> m_panels;
     QPointer<platform::ReportPreviewWindow> m_preview;
+    platform::ShownSubject<ListedPayable> m_listed;
+    platform::ShownSubject<QString> m_searched; // the condition the records of page 1 were found by
     bool m_shown = false;
 };
 

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -511,7 +512,13 @@ void TFrmEditTimeSalary::ChB_EmlistClick()
         ChB_Emlist->setChecked(false);
         return;
     }
-    Pnl_Bottom->show();
+    // The panel and its buttons come only with the departments read; a tick
+    // whose read failed (or ended the action) goes back, and the card stays
+    // as it was.
+    auto untick = qScopeGuard([this] {
+        const QSignalBlocker quiet(ChB_Emlist);
+        ChB_Emlist->setChecked(false);
+    });
     bool built = false;
     {
         platform::BusyCursor busy;
@@ -519,7 +526,11 @@ void TFrmEditTimeSalary::ChB_EmlistClick()
         if (tvDept->topLevelItemCount() > 0)
             tvDept->topLevelItem(0)->setExpanded(true);
     }
-    if (built && DeptCodes.isEmpty())
+    if (!built)
+        return;
+    untick.dismiss();
+    Pnl_Bottom->show();
+    if (DeptCodes.isEmpty())
         platform::notice(kNoticeCaption, QStringLiteral("您还没有新建任何【部门】!\r请先设置部门信息"));
 }
 

@@ -1,6 +1,8 @@
-// The employee browser while its server stops: a department click that found
-// the server gone leaves the list, its statements, its page and its counts as
-// they were, so the prints and the page buttons still take the department shown.
+// The employee browser while its server stops: a department click or a status
+// panel press that found the server gone leaves the list, its statements, its
+// page, its counts and its marked panel as they were, so the prints, the
+// workbook and the page buttons still take the department and class shown.
+#include "browser_shown_list.h"
 #include "core/datamodule/dm_hrms.h"
 #include "employees/browser/employee_commands.h"
 #include "employees/browser/employee_page.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
@@ -130,7 +133,7 @@ TEST_F(BrowserServerLoss, AFailedClickLeavesThePrintsAndThePagesToTheDepartmentS
     EXPECT_EQ(listed(), QStringList{"孙三"});
     EXPECT_EQ((QStringList{panel(1), panel(2), panel(3)}), panels);
     EXPECT_EQ(window->PageEnd, 4);
-    EXPECT_EQ(window->ListStatus, 2);
+    EXPECT_EQ(window->ListStatus(), 2);
 
     // The prints take the list's statement: its rows up to the page shown.
     QAction *grid = printEntry(QStringLiteral("打印-员工档案 列表(表格式并可选项目打印)"));
@@ -149,6 +152,44 @@ TEST_F(BrowserServerLoss, AFailedClickLeavesThePrintsAndThePagesToTheDepartmentS
     window->Tbtn_NexView->click();
     EXPECT_EQ(listed(), QStringList{"孙三"});
     EXPECT_EQ(panel(2), QStringLiteral("销售部人数"));
+}
+
+// 在职 of 销售部 listed, a press on 离职 finds the server gone: the box, and
+// the window goes on as it was. Every print and the workbook name and list
+// the 在职 rows of 销售部, not its 离职 钱七.
+TEST_F(BrowserServerLoss, AFailedStatusPanelPressLeavesThePanelThePrintsAndTheWorkbookToTheClassShown)
+{
+    dm().ADOConnectionHrms.execute(QStringLiteral(
+        "INSERT INTO sthrEmployee (iEmplyID,sName,sEmplyNo,sDeptNo,sDept,iflag) VALUES (6,'钱七','S4','01','销售部',3)"));
+    click(QStringLiteral("销售部"));
+    ASSERT_EQ(listed(), (QStringList{"赵一", "钱二"}));
+    ASSERT_EQ(markedStatusPanels(*window), QStringList{"Pnl_zz"});
+    const QStringList panels = {panel(1), panel(2), panel(3), panel(5)};
+    BrowserPrintCapture prints(*window, dialogs, env.folder());
+    const QMap<QString, QStringList> shown = prints.capture();
+    ASSERT_EQ(shown.value(QStringLiteral("打印-员工通讯录(按部门分类并带照片)")),
+              QStringList{"卡片第5页：赵一,钱二,孙三"});
+    ASSERT_EQ(shown.value(BrowserPrintCapture::ExportEntry),
+              (QStringList{"建议文件名：在职_销售部人员档案.xlsx", "工作簿【在职_销售部人员档案】：赵一,钱二"}));
+    ASSERT_EQ(shown.value(QStringLiteral("打印-员工档案 列表(表格式并可选项目打印)")),
+              QStringList{"表格【销售部】类别2：赵一,钱二"});
+
+    ASSERT_TRUE(server->stop());
+    const size_t before = dialogs.seen().size();
+    dialogs.answer(platform::Ok);
+    pressAndRelease(window->Pnl_Lz, window->Pnl_Lz->rect().center());
+    settle();
+    EXPECT_EQ(lostServerBoxesFrom(before).size(), 1);
+    ASSERT_TRUE(server->start());
+
+    EXPECT_EQ(markedStatusPanels(*window), QStringList{"Pnl_zz"});
+    EXPECT_EQ(listed(), (QStringList{"赵一", "钱二"}));
+    EXPECT_EQ((QStringList{panel(1), panel(2), panel(3), panel(5)}), panels);
+    EXPECT_EQ(window->ListStatus(), 2);
+    EXPECT_EQ(prints.capture(), shown);
+    // The next page is still 在职's.
+    window->Tbtn_NexView->click();
+    EXPECT_EQ(listed(), QStringList{"孙三"});
 }
 
 } // namespace

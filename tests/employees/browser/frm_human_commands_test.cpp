@@ -157,7 +157,7 @@ TEST_F(BrowserCommandsTest, MovesAskAndWriteTheirMode)
     };
     add(1, 2, "02", 0);
     open();
-    window->ChosenStatus = 0;
+    window->StatusPanelMouseDown(0);
     choose("工厂");
     for (const Case &c : cases) {
         db().execute("UPDATE sthrEmployee SET iflag=0, sPost='病假', sOutTime='2026-01-01'");
@@ -179,7 +179,7 @@ TEST_F(BrowserCommandsTest, HeadcountCheckCountsEverySelectedRowOutsideSearches)
     add(1, 2, "0101", 2); // limit 3, two on the job
     add(3, 4, "0101", 4);
     open();
-    window->ChosenStatus = 5;
+    window->StatusPanelMouseDown(5);
     choose("财务部");
     select({2, 3});
     dialogs.answer(platform::Ok);
@@ -268,15 +268,24 @@ TEST_F(BrowserCommandsTest, CardEntriesHandOverTheirSourcesAndPages)
     window->PrintListCardsClick(8);
     window->PrintAddressListClick(false);
     window->PrintAddressListClick(true);
-    window->ChosenStatus = 3;
     window->PrintDeptWorkExperienceClick();
     ASSERT_EQ(cards.size(), 4u);
     EXPECT_EQ(cards[0][0], (ec::CardSource{window->ListSql, 8}));
     EXPECT_EQ(cards[1][0], (ec::CardSource{window->ListSql, 5}));
     EXPECT_EQ(cards[2][0], (ec::CardSource{ec::deptAddressStatement(2, "0101", {}), 5}));
-    EXPECT_EQ(cards[3][0], (ec::CardSource{ec::deptWorkExperienceStatement(3, "0101"), 11}));
-    EXPECT_EQ(window->ListStatus, 3);
-    window->ChosenStatus = 2;
+    EXPECT_EQ(cards[3][0], (ec::CardSource{ec::deptWorkExperienceStatement(2, "0101"), 11}));
+    // The work experience takes the class of the marked panel, also over a
+    // search's rows, and leaves them listed.
+    window->StatusPanelMouseDown(3);
+    TFrmHuman::RunSingleSearch = [](QWidget *, platform::SqlStatement &result) {
+        result = platform::SqlStatement("SELECT * FROM sthrEmployee WHERE iflag=2 ORDER BY iEmplyID");
+        return true;
+    };
+    window->SingleSearchClick();
+    window->PrintDeptWorkExperienceClick();
+    EXPECT_EQ(cards.back()[0], (ec::CardSource{ec::deptWorkExperienceStatement(3, "0101"), 11}));
+    EXPECT_EQ(window->ListStatus(), 1);
+    window->StatusPanelMouseDown(2);
     choose("全体员工");
     window->PrintAddressListClick(true);
     EXPECT_EQ(cards.back()[0].sql, ec::deptAddressStatement(2, "00", {}));

@@ -300,7 +300,7 @@ TEST_F(BrowserTest, QuickSearchIsListedWholeWithoutPaging)
         window->CBB_SearchEm->setEditText(c.typed);
         window->SBtn_SearchEmClick();
         EXPECT_EQ(ids(), c.found) << c.typed.toStdString();
-        EXPECT_EQ(window->ListStatus, 1);
+        EXPECT_EQ(window->ListStatus(), 1);
         EXPECT_TRUE(window->SearchShown);
         EXPECT_EQ(panel(2), "查询结果");
         EXPECT_EQ(panel(1), QStringLiteral("%1 人").arg(c.found.size()));
@@ -315,7 +315,7 @@ TEST_F(BrowserTest, QuickSearchIsListedWholeWithoutPaging)
     EXPECT_TRUE(ids().isEmpty());
     window->tvDept->setCurrentItem(nullptr);
     choose("财务部");
-    EXPECT_EQ(window->ListStatus, 2);
+    EXPECT_EQ(window->ListStatus(), 2);
     EXPECT_FALSE(window->SearchShown);
     EXPECT_EQ(ids().size(), 50);
 }
@@ -506,10 +506,10 @@ TEST_F(BrowserTest, TheSelectedRowStaysReadableWhenTheEditorCloses)
     const QPalette::ColorGroup group = window->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     const QModelIndex name = window->lvEmply->model()->index(window->lvEmply->indexOfTopLevelItem(current), 0);
     const testing_support::CellLooks looks = testing_support::cellLooks(window->lvEmply, name);
-    EXPECT_TRUE(testing_support::nearlySameColour(looks.background,
-                                                  window->lvEmply->palette().color(group, QPalette::Highlight)))
+    const QPalette palette = window->lvEmply->palette();
+    EXPECT_TRUE(testing_support::nearlySameColour(looks.background, palette.color(group, QPalette::Highlight)))
         << qPrintable(looks.background.name());
-    EXPECT_GT(looks.readablePixels, 20);
+    EXPECT_TRUE(testing_support::showsReadableText(looks, palette.color(group, QPalette::HighlightedText)));
 }
 
 // What the record editor saved shows when it closes: a new employee is

@@ -10,6 +10,7 @@
 #include <memory>
 
 using testing_support::cellLooks;
+using testing_support::showsReadableText;
 
 namespace {
 
@@ -76,16 +77,18 @@ TEST(ListGridLines, TheSelectedRowShowsInTheHighlightColoursWithReadableText)
         ASSERT_EQ(w.list->hasFocus(), c.focused);
 
         const QPalette::ColorGroup group = c.focused ? QPalette::Active : QPalette::Inactive;
-        const QColor highlight = w.list->palette().color(group, QPalette::Highlight);
+        const QPalette palette = w.list->palette();
+        const QColor highlight = palette.color(group, QPalette::Highlight);
         for (int column = 0; column < 3; ++column) {
             SCOPED_TRACE(column);
             const testing_support::CellLooks looks = cellLooks(w.list, w.cell(1, column));
             EXPECT_TRUE(testing_support::nearlySameColour(looks.background, highlight))
                 << qPrintable(looks.background.name()) << " for " << qPrintable(highlight.name());
-            EXPECT_GT(looks.readablePixels, 20);
-            // The unselected row above keeps the list's own background.
-            EXPECT_EQ(cellLooks(w.list, w.cell(0, column)).background, w.list->palette().color(group, QPalette::Base));
-            EXPECT_GT(cellLooks(w.list, w.cell(0, column)).readablePixels, 20);
+            EXPECT_TRUE(showsReadableText(looks, palette.color(group, QPalette::HighlightedText)));
+            // The unselected row above keeps the list's own colours.
+            const testing_support::CellLooks above = cellLooks(w.list, w.cell(0, column));
+            EXPECT_EQ(above.background, palette.color(group, QPalette::Base));
+            EXPECT_TRUE(showsReadableText(above, palette.color(group, QPalette::Text)));
         }
     }
 }
@@ -114,8 +117,9 @@ TEST(ListGridLines, RowBackgroundsShowUnderTheLinesAndTheLinesCanBeTurnedOff)
         const auto rectOf = [&](int row, int column) { return w.list->visualRect(w.cell(row, column)); };
         QImage picture = w.list->viewport()->grab().toImage();
         EXPECT_EQ(cellLooks(w.list, w.cell(2, 1)).background, tint);
-        if (styleSheet)
+        if (styleSheet) {
             EXPECT_EQ(cellLooks(w.list, w.cell(1, 1)).background, stripe);
+        }
         // The cell line on the right of a cell and the one under it.
         const QColor base = w.list->palette().color(QPalette::Base);
         EXPECT_NE(QColor(picture.pixel(rectOf(0, 0).right(), rectOf(0, 0).center().y())), base);

@@ -8,7 +8,10 @@
 #include "support/scripted_dialogs.h"
 #include "support/user_clicks.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -20,6 +23,7 @@
 
 using testing_support::pressAndRelease;
 using testing_support::pressKey;
+using testing_support::pressShortcut;
 using testing_support::ScriptedDialogs;
 
 namespace {
@@ -34,6 +38,7 @@ struct ReadingWindow {
     QComboBox *combo = new QComboBox(window.get());
     QSpinBox *year = new QSpinBox(window.get());
     QTabWidget *tabs = new QTabWidget(window.get());
+    QCheckBox *leftToo = new QCheckBox(QStringLiteral("含离职人员"), window.get());
     bool serverGone = false;
     QStringList reads;
 
@@ -64,6 +69,9 @@ struct ReadingWindow {
                          GuardedSlot([this](int value) { read(QString::number(value)); }));
         QObject::connect(tabs, &QTabWidget::currentChanged, window.get(),
                          GuardedSlot([this](int page) { read(tabs->tabText(page)); }));
+        layout->addWidget(leftToo);
+        QObject::connect(leftToo, &QCheckBox::toggled, window.get(),
+                         GuardedSlot([this](bool on) { read(on ? QStringLiteral("含离职") : QStringLiteral("不含离职")); }));
         window->resize(400, 600);
         window->show();
         tree->setCurrentItem(tree->topLevelItem(0));
@@ -85,12 +93,19 @@ struct ReadingWindow {
     }
 };
 
+// The current row, the rows the view's selection holds and those whose own
+// items say they are selected (a tree widget keeps that in its items).
 QString marked(const QTreeWidget *tree)
 {
     QStringList selected;
     for (const QTreeWidgetItem *item : tree->selectedItems())
         selected << item->text(0);
-    return (tree->currentItem() ? tree->currentItem()->text(0) : QString()) + u'/' + selected.join(u',');
+    QStringList flagged;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->isSelected())
+            flagged << tree->topLevelItem(i)->text(0);
+    const QString mark = (tree->currentItem() ? tree->currentItem()->text(0) : QString()) + u'/' + selected.join(u',');
+    return flagged == selected ? mark : mark + QStringLiteral(" items:") + flagged.join(u',');
 }
 
 struct Gesture {
@@ -147,12 +162,19 @@ INSTANTIATE_TEST_SUITE_P(
                 [](ReadingWindow &w) { pressAndRelease(w.months->viewport(), rowCentre(w.months, 1)); },
                 [](const ReadingWindow &w) { return marked(w.months); }, QStringLiteral("01/01"),
                 QStringLiteral("02/02")},
+        Gesture{"ListRowByKey", [](ReadingWindow &w) { pressKey(w.months, Qt::Key_Down); },
+                [](const ReadingWindow &w) { return marked(w.months); }, QStringLiteral("01/01"),
+                QStringLiteral("02/02")},
         Gesture{"ComboBoxByKey", [](ReadingWindow &w) { pressKey(w.combo, Qt::Key_Down); },
                 [](const ReadingWindow &w) { return w.combo->currentText(); }, QStringLiteral("工资"),
                 QStringLiteral("奖金")},
         Gesture{"SpinBoxByKey", [](ReadingWindow &w) { pressKey(w.year, Qt::Key_Up); },
                 [](const ReadingWindow &w) { return QString::number(w.year->value()); }, QStringLiteral("2026"),
                 QStringLiteral("2027")},
+        Gesture{"TickPressed",
+                [](ReadingWindow &w) { pressAndRelease(w.leftToo, QPoint(8, w.leftToo->height() / 2)); },
+                [](const ReadingWindow &w) { return w.leftToo->isChecked() ? QStringLiteral("含离职") : QStringLiteral("不含离职"); },
+                QStringLiteral("不含离职"), QStringLiteral("含离职")},
         Gesture{"TabPressed",
                 [](ReadingWindow &w) { pressAndRelease(w.tabs->tabBar(), w.tabs->tabBar()->tabRect(1).center()); },
                 [](const ReadingWindow &w) { return w.tabs->tabText(w.tabs->currentIndex()); },
@@ -174,6 +196,173 @@ TEST(ShownChoices, AChoiceTheWindowMadeInAnActionThatReadWellIsTheOneKept)
     pressKey(w.year, Qt::Key_Up);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.year->value(), 2030);
+}
+
+
+// Another window's choice that the user made and nothing read yet (a year a
+// later click reads) is the user's, not the failed action's: it stays.
+TEST(ShownChoices, AnotherWindowsUnreadChoiceStaysWhenAnActionElsewhereLosesTheServer)
+{
+    ReadingWindow w;
+    QWidget other;
+    auto *year = new QSpinBox(&other);
+    year->setRange(2000, 2100);
+    year->setValue(2026);
+    other.show();
+    pressKey(year, Qt::Key_Down); // reads nothing
+    ASSERT_EQ(year->value(), 2025);
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(platform::Ok);
+    w.serverGone = true;
+    pressAndRelease(w.tree->viewport(), w.tree->visualItemRect(w.tree->topLevelItem(1)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(marked(w.tree).toStdString(), "销售部/销售部");
+    EXPECT_EQ(year->value(), 2025);
+}
+
+// A shortcut reaches its action without a key press of its own: the row the
+// user clicked before it (a click that reads nothing) is what its failed
+// action leaves marked, and what it acts on once the server is back.
+TEST(ShownChoices, AShortcutsFailedActionLeavesTheRowClicked)
+{
+    QWidget window;
+    auto *list = new QTreeWidget(&window);
+    list->setHeaderHidden(true);
+    for (const char *name : {"张三", "李四", "王五"})
+        new QTreeWidgetItem(list, {QString::fromUtf8(name)});
+    list->setCurrentItem(list->topLevelItem(0));
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(list);
+    bool serverGone = true;
+    QStringList opened;
+    auto *card = new QAction(QStringLiteral("卡片"), &window);
+    card->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    window.addAction(card);
+    QObject::connect(card, &QAction::triggered, &window, GuardedSlot([&] {
+                         try {
+                             if (serverGone)
+                                 throw platform::connectionLostError(QStringLiteral("SELECT * FROM sthrEmployee"));
+                             opened << list->currentItem()->text(0);
+                         } catch (const platform::DbError &) {
+                             platform::notice(QStringLiteral("错误"), QStringLiteral("访问数据库出现错误！"));
+                         }
+                     }));
+    window.show();
+    window.activateWindow();
+    list->setFocus();
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(platform::Ok);
+    pressAndRelease(list->viewport(), list->visualItemRect(list->topLevelItem(2)).center());
+    pressShortcut(&window, card->shortcut());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(marked(list).toStdString(), "王五/王五");
+
+    serverGone = false;
+    pressShortcut(&window, card->shortcut());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("王五")});
+}
+
+// A press runs more than one handler: the one that read for the row lost
+// the server, a later one (that only enables commands) read well. The row
+// pressed is not what the window shows, and the mark goes back whole.
+TEST(ShownChoices, ASecondHandlerOfThePressThatReadWellCannotKeepTheRowWhoseReadFailed)
+{
+    ReadingWindow w;
+    w.tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    int enabled = 0;
+    QObject::connect(w.tree, &QTreeWidget::itemSelectionChanged, w.window.get(), GuardedSlot([&] { ++enabled; }));
+    ScriptedDialogs dialogs;
+    dialogs.answer(platform::Ok);
+    w.serverGone = true;
+    pressAndRelease(w.tree->viewport(), rowCentre(w.tree, 2));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    ASSERT_GT(enabled, 0); // the second handler ran and read well
+    EXPECT_EQ(marked(w.tree).toStdString(), "销售部/销售部");
+}
+
+// The box that tells of the lost server stands over the choice the window
+// shows: the mark is back before the box is shown, not only once it is
+// answered.
+class MarkWhenTheBoxShows final : public platform::DialogService {
+public:
+    explicit MarkWhenTheBoxShows(std::function<QString()> mark) : m_mark(std::move(mark))
+    {
+        platform::installDialogService(this);
+    }
+    ~MarkWhenTheBoxShows() override { platform::installDialogService(nullptr); }
+    std::optional<QString> input(const platform::InputRequest &) override { return std::nullopt; }
+    QString chooseFile(const platform::FileRequest &) override { return {}; }
+    QStringList marks;
+
+protected:
+    platform::DialogButton showMessage(const platform::MessageRequest &) override
+    {
+        marks << m_mark();
+        return platform::Ok;
+    }
+
+private:
+    std::function<QString()> m_mark;
+};
+
+TEST(ShownChoices, TheBoxOfTheLostServerStandsOverTheChoiceShown)
+{
+    ReadingWindow w;
+    MarkWhenTheBoxShows boxes([&] { return marked(w.tree) + u' ' + QString::number(w.year->value()); });
+    w.serverGone = true;
+    pressAndRelease(w.tree->viewport(), rowCentre(w.tree, 1));
+    pressKey(w.year, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.marks, (QStringList{QStringLiteral("销售部/销售部 2026"), QStringLiteral("销售部/销售部 2026")}));
+}
+
+// A failed action that read its rows anew before it lost the server keeps
+// them and the mark it gave them, also where nothing was marked before; a
+// combo box filled anew goes back to the same item, wherever it now stands.
+TEST(ShownChoices, RowsAndItemsReadAnewKeepTheirMarkOrGoBackToTheSameItem)
+{
+    QWidget window;
+    auto *list = new QTreeWidget(&window);
+    list->setHeaderHidden(true);
+    auto *kinds = new QComboBox(&window);
+    kinds->addItems({QStringLiteral("奖励"), QStringLiteral("处罚"), QStringLiteral("考评")});
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(list);
+    layout->addWidget(kinds);
+    auto *refresh = new QAction(QStringLiteral("刷新"), &window);
+    QObject::connect(refresh, &QAction::triggered, &window, GuardedSlot([&] {
+                         list->clear();
+                         for (const char *name : {"张三", "李四"})
+                             new QTreeWidgetItem(list, {QString::fromUtf8(name)});
+                         list->setCurrentItem(list->topLevelItem(1));
+                         const QString kind = kinds->currentText();
+                         kinds->clear();
+                         kinds->addItems({QStringLiteral("考评"), QStringLiteral("奖励"), QStringLiteral("处罚")});
+                         kinds->setCurrentIndex(0);
+                         try {
+                             throw platform::connectionLostError(QStringLiteral("SELECT COUNT(*) FROM sthrEmployee"));
+                         } catch (const platform::DbError &) {
+                             platform::notice(QStringLiteral("错误"), QStringLiteral("访问数据库出现错误！"));
+                         }
+                     }));
+    window.addAction(refresh);
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    window.show();
+    window.activateWindow();
+    kinds->setCurrentIndex(1); // 处罚
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(platform::Ok);
+    pressShortcut(&window, refresh->shortcut());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(marked(list).toStdString(), "李四/李四");
+    EXPECT_EQ(kinds->currentText().toStdString(), "处罚");
 }
 
 } // namespace

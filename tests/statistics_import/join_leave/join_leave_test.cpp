@@ -1,6 +1,7 @@
 #include "statistics_import/join_leave/fm_em_sat.h"
 #include "statistics_import/join_leave/join_leave_counts.h"
 #include "../statistics/stat_company_fixture.h"
+#include "join_leave_outputs.h"
 
 #include "core/modules/module_registry.h"
 #include "core/text_print_preview.h"
@@ -10,6 +11,7 @@
 #include "statistics_import/statistics/widgets/stat_chart_pages.h"
 #include "statistics_import/statistics_import_windows.h"
 #include "support/text_print_reading.h"
+#include "support/user_clicks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <functional>
 #include <memory>
 
 using namespace statistics_import;
@@ -289,6 +292,13 @@ TEST_F(JoinLeaveTest, PrintsExportAndPictures)
         << text.toStdString();
     EXPECT_EQ(text_print_reading::previewNames(dialogs, env),
               text_print_reading::namedAs("总部(所有在离职类别)2026年01月 至 2026年02月 [增员]列表"));
+    // Without a department chosen the list is named after the one counted;
+    // before any count, "未分类人员" (the print named after this window).
+    window->TV_Left->setCurrentItem(nullptr);
+    window->MMN_Print_ListClick();
+    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(
+        QStringLiteral("总部(所有在离职类别)2026年01月 至 2026年02月 [增员]列表")));
+    open();
     window->TV_Left->setCurrentItem(nullptr);
     window->MMN_Print_ListClick();
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(QStringLiteral("未分类人员")));
@@ -355,6 +365,69 @@ TEST_F(JoinLeaveTest, TheBrowsersEntryOpensTheRegisteredDialog)
     EXPECT_EQ(ShowModuleWindow(QStringLiteral("TFmEmSat"), QStringLiteral("人员增减统计"), ShowMode::ModalNew),
               nullptr);
     EXPECT_TRUE(seen);
+}
+
+// What the window shows moves as one: the chart and its table with the
+// saved picture's question and name and the table's print; the detail list
+// with its print and export (a list never read is titled after the chart).
+// A month or year turned and not yet read moves none of them.
+TEST_F(JoinLeaveTest, TheChartTheListAndWhatTheyMakeNameTheReadShownTogether)
+{
+    open();
+    window->show();
+    const QString folder = env.folder();
+    const auto made = [&](const QString &counted, const QStringList &table, const QString &listed,
+                          const QStringList &list) {
+        QStringList lines{QStringLiteral("是否另存 【") + counted + QStringLiteral("】,保存？"),
+                          counted + QStringLiteral(".bmp"), counted};
+        lines << table << listed + QStringLiteral(" [增员]列表")
+              << QStringLiteral("姓名 编号 部门 在职状态 职务 职称 电话 ") + (list.isEmpty() ? "日期" : "入单位日期")
+              << list;
+        lines << (list.isEmpty() ? QStringLiteral("人员列表中没有数据！") : listed + QStringLiteral(" [增员]列表.xlsx"));
+        return lines;
+    };
+    const QString january = QStringLiteral("财务部(所有在离职类别)2026年01月 至 2026年02月");
+    const QString longer = QStringLiteral("财务部(所有在离职类别)2025年12月 至 2026年03月");
+    const QStringList januaryChart{january + QStringLiteral("增员 共计:1 人"), "2026-01-03|1"};
+    const QStringList januaryTable{"统计分类 2026-01-03", "共1人 1"};
+    const QStringList longerChart{longer + QStringLiteral("增员 共计:2 人"), "2025-12-31|1,2026-01-03|1"};
+    const QStringList longerTable{"统计分类 2025-12-31 2026-01-03", "共2人 1 1"};
+    const QStringList longerList{"乙 E2 财务部 离职 职员 222 2025-12-31", "甲 E1 财务部 在职 经理 会计师 111 2026-01-03"};
+    struct Step {
+        const char *gesture;
+        std::function<void()> take;
+        QStringList chart;
+        QString listed;
+        QStringList made;
+    };
+    const Step steps[] = {
+        {"click 财务部",
+         [&] { ASSERT_TRUE(testing_support::clickItemNamed(window->TV_Left, QStringLiteral("财务部"))); },
+         januaryChart, QString(), made(january + "增员", januaryTable, january, {})},
+        {"begin month turned back, not read", [&] { window->CbB_Month->setCurrentIndex(11); }, januaryChart,
+         QString(), made(january + "增员", januaryTable, january, {})},
+        {"begin year turned back, not read", [&] { window->SpinEditYear->setValue(2025); }, januaryChart,
+         QString(), made(january + "增员", januaryTable, january, {})},
+        {"end month turned on, not read", [&] { window->CBB_EndMonth->setCurrentIndex(2); }, januaryChart,
+         QString(), made(january + "增员", januaryTable, january, {})},
+        {"刷新", [&] { window->tbRefresh->click(); }, longerChart, QString(),
+         made(longer + "增员", longerTable, longer, {})},
+        {"the detail page, then the first chart", [&] {
+             window->PC_Main->setCurrentIndex(TFmEmSat::ListPage);
+             window->PC_Main->setCurrentIndex(0);
+         },
+         longerChart, "乙|2025-12-31,甲|2026-01-03", made(longer + "增员", longerTable, longer, longerList)},
+        {"end year turned on, not read", [&] { window->SE_EndYear->setValue(2027); }, longerChart,
+         "乙|2025-12-31,甲|2026-01-03", made(longer + "增员", longerTable, longer, longerList)},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.gesture);
+        step.take();
+        const QStringList shown = testing_support::joinLeaveShown(*window);
+        EXPECT_EQ(shown.mid(0, 2), step.chart);
+        EXPECT_EQ(shown.at(2), step.listed);
+        EXPECT_EQ(testing_support::joinLeaveOutputs(*window, dialogs, folder), step.made);
+    }
 }
 
 } // namespace

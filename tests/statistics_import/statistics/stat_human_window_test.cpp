@@ -1,5 +1,6 @@
 #include "statistics_import/statistics/frm_stat_human.h"
 #include "stat_company_fixture.h"
+#include "stat_human_outputs.h"
 
 #include "core/modules/module_registry.h"
 #include "core/text_print_preview.h"
@@ -8,6 +9,7 @@
 #include "statistics_import/statistics_import_windows.h"
 #include "support/chart_drawing_checks.h"
 #include "support/text_print_reading.h"
+#include "support/user_clicks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -272,6 +274,30 @@ TEST_F(StatHumanTest, GeneralQueryPageCountsTheChosenStatement)
     EXPECT_EQ(points(chart(0)), (QStringList{"36岁|1", "46岁|1", "51岁|1"}));
 }
 
+// A general query whose count failed is not kept: the refresh counts the
+// one whose chart is shown.
+TEST_F(StatHumanTest, AQueryWhoseCountFailedIsNotKeptForTheRefresh)
+{
+    seedCompany();
+    open();
+    window->PC_Left->setCurrentIndex(1);
+    TFrmStatHuman::AskGeneralQuery = [](QWidget *, int) -> std::optional<platform::SqlStatement> {
+        return platform::SqlStatement(QStringLiteral("Select * from sthrEmployee where sSex = '女' AND iflag<>1"));
+    };
+    window->SBtn_SatConBySelClick();
+    ASSERT_EQ(points(chart(0)), (QStringList{"生产部|1", "财务部|1"}));
+    TFrmStatHuman::AskGeneralQuery = [](QWidget *, int) -> std::optional<platform::SqlStatement> {
+        return platform::SqlStatement(QStringLiteral("Select * from sthrNoSuchTable"));
+    };
+    dialogs.answer(platform::Ok);
+    window->SBtn_SatConBySelClick();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("打开数据库出现错误！"));
+    EXPECT_EQ(points(chart(0)), (QStringList{"生产部|1", "财务部|1"}));
+    run("UPDATE sthrEmployee SET sSex='女' WHERE iEmplyID=5");
+    window->TBtn_rushClick();
+    EXPECT_EQ(points(chart(0)), (QStringList{"分公司|1", "生产部|1", "财务部|1"}));
+}
+
 TEST_F(StatHumanTest, AFailingCountChangesNeitherChartNorTable)
 {
     seedCompany();
@@ -407,6 +433,57 @@ TEST_F(StatHumanTest, ShortBarsBesideATallOneCarryTheirMarksOnScreenAndInTheSave
         window->ChB_SHowData->setChecked(false);
         window->ChB_SHowDataClick();
         expectMarksInPicture(saved, shown->picture(), drawing);
+    }
+}
+
+// What a count shows moves as one: the chart and its table, the question and
+// the proposed name of the saved picture, the question of the chart's print
+// and the title and rows of the table's print. An item chosen and not yet
+// counted moves none of them.
+TEST_F(StatHumanTest, TheChartThePictureAndThePrintsNameTheCountShownTogether)
+{
+    seedCompany();
+    open();
+    window->show();
+    struct Step {
+        const char *gesture;
+        std::function<void()> take;
+        QStringList counts;
+        QStringList made;
+    };
+    const QString folder = env.folder();
+    const Step steps[] = {
+        {"click 财务部",
+         [&] { ASSERT_TRUE(clickItemNamed(window->TV_left, QStringLiteral("财务部"))); },
+         {"财务部(所有在离职类别)部门结构图 共计:2 人", "财务部|2", "共2人,2"},
+         {"是否另存 【财务部】部门图 ,保存？", "财务部(所有在离职类别)部门统计图.bmp", "是否打印 【财务部】人员结构图 ,打印？",
+          "财务部(所有在离职类别)部门结构统计表", "统计分类 财务部", "共2人 2"}},
+        {"click 生产部",
+         [&] { ASSERT_TRUE(clickItemNamed(window->TV_left, QStringLiteral("生产部"))); },
+         {"生产部(所有在离职类别)部门结构图 共计:2 人", "生产部|2", "共2人,2"},
+         {"是否另存 【生产部】部门图 ,保存？", "生产部(所有在离职类别)部门统计图.bmp", "是否打印 【生产部】人员结构图 ,打印？",
+          "生产部(所有在离职类别)部门结构统计表", "统计分类 生产部", "共2人 2"}},
+        {"性别 chosen, not counted",
+         [&] { chooseItem(QStringLiteral("性别")); },
+         {"生产部(所有在离职类别)部门结构图 共计:2 人", "生产部|2", "共2人,2"},
+         {"是否另存 【生产部】部门图 ,保存？", "生产部(所有在离职类别)部门统计图.bmp", "是否打印 【生产部】人员结构图 ,打印？",
+          "生产部(所有在离职类别)部门结构统计表", "统计分类 生产部", "共2人 2"}},
+        {"刷新统计",
+         [&] { window->TBtn_rush->click(); },
+         {"生产部(所有在离职类别)性别结构图 共计:2 人", "女|1,男|1", "共2人,1,1"},
+         {"是否另存 【生产部】性别图 ,保存？", "生产部(所有在离职类别)性别统计图.bmp", "是否打印 【生产部】人员结构图 ,打印？",
+          "生产部(所有在离职类别)性别结构统计表", "统计分类 女 男", "共2人 1 1"}},
+        {"试用人员",
+         [&] { window->CbB_HumSort->setCurrentIndex(3); },
+         {"生产部(试用人员)性别结构图 共计:1 人", "男|1", "共1人,1"},
+         {"是否另存 【生产部】性别图 ,保存？", "生产部(试用人员)性别统计图.bmp", "是否打印 【生产部】人员结构图 ,打印？",
+          "生产部(试用人员)性别结构统计表", "统计分类 男", "共1人 1"}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.gesture);
+        step.take();
+        EXPECT_EQ(shownCounts(*window), step.counts);
+        EXPECT_EQ(statOutputs(*window, dialogs, folder), step.made);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "../list_outputs.h"
 #include "core/datamodule/dm_hrms.h"
 #include "core/modules/module_registry.h"
 #include "core/text_print_preview.h"
@@ -16,6 +17,7 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -208,6 +210,41 @@ TEST_F(DeptYearReportTest, TheTableGoesToTheTextPrintAndIntoAWorkbook)
     EXPECT_EQ(sheet.text(5, 1), "合计");
     EXPECT_EQ(sheet.text(5, 14).toDouble(), 250.5);
     platform::Clock::useSystemTime();
+}
+
+// The year turned and another department marked read nothing, and a read
+// that fails shows nothing new: 导文本 and 导Excel still name the table shown. 刷新 moves the titles with the figures.
+TEST_F(DeptYearReportTest, PrintsAndExportsTitleTheDepartmentAndYearShown)
+{
+    auto w = open();
+    const auto outputs = [&] {
+        return list_outputs::capture([&] { w->SBtn_ExportListText->click(); }, [&] { w->SpeedButton4->click(); },
+                                     dialogs, env);
+    };
+    choose(*w, "财务部");
+    const list_outputs::ListOutputs shown = outputs();
+    EXPECT_EQ(shown.printTitle(), "财务部工资2026年统计");
+    EXPECT_EQ(shown.printNames, text_print_reading::namedAs("财务部工资2026年统计"));
+    EXPECT_EQ(shown.proposedWorkbook, "财务部工资2026年统计.xlsx");
+    EXPECT_EQ(shown.workbookTitle(), "财务部工资2026年统计");
+    EXPECT_EQ(shown.workbook.value(2).mid(0, 2), QStringList({"财务部", "200"}));
+    if (!shown.paper.isEmpty())
+        EXPECT_EQ(shown.paper.value(0), "财务部工资2026年统计");
+
+    w->SpinEditYear->setValue(2025);
+    w->TV_Left->setCurrentItem(w->TV_Left->findItems("销售部", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    EXPECT_EQ(outputs(), shown);
+    runOn(env.location(), "ALTER TABLE stsySalaryDetail RENAME TO stsySalaryDetailGone");
+    w->SBtn_Rush->click();
+    runOn(env.location(), "ALTER TABLE stsySalaryDetailGone RENAME TO stsySalaryDetail");
+    EXPECT_EQ(outputs(), shown);
+
+    w->SBtn_Rush->click();
+    const list_outputs::ListOutputs read = outputs();
+    EXPECT_EQ(read.printTitle(), "销售部工资2025年统计");
+    EXPECT_EQ(read.proposedWorkbook, "销售部工资2025年统计.xlsx");
+    EXPECT_EQ(read.workbookTitle(), "销售部工资2025年统计");
+    EXPECT_EQ(read.workbook.value(2).mid(0, 2), QStringList({"销售部", "0"}));
 }
 
 TEST_F(DeptYearReportTest, PayrollOpensOneWindowUntilItIsClosed)

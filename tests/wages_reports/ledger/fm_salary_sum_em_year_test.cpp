@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/workbook_reader.h"
 #include "wages_reports/wages_reports_windows.h"
 #include "ledger_fixture.h"
+#include "../list_outputs.h"
 #include "support/awkward_names.h"
 #include "support/key_presses.h"
 #include "support/text_print_reading.h"
@@ -242,7 +243,7 @@ TEST_F(SalarySumEmYearTest, ARepeatedSummaryRewritesTheMonthCellsInPlace)
     EXPECT_EQ(w.LV_SumEmSalaryYear->topLevelItem(3)->text(3), "2000.00");
 }
 
-TEST_F(SalarySumEmYearTest, PrintAndWorkbookWorkOnASummaryOnlyWithTheYearOfTheMoment)
+TEST_F(SalarySumEmYearTest, PrintAndWorkbookWorkOnASummaryOnly)
 {
     TFmSalarySumEmYear &w = *open();
     clickDept(w, "财务部", 1);
@@ -252,35 +253,82 @@ TEST_F(SalarySumEmYearTest, PrintAndWorkbookWorkOnASummaryOnlyWithTheYearOfTheMo
     EXPECT_TRUE(dialogs.seen().empty());
 
     w.TBtn_SatEmSumSalaryYear->trigger();
-    w.SpinEditYear->setValue(2025);
-    EXPECT_EQ(w.LV_SumEmSalaryYear->topLevelItem(0)->text(3), "1200.00");
-    EXPECT_EQ(w.printTitle(), "财务部(2025年)");
+    EXPECT_EQ(w.printTitle(), "财务部(2026年)");
     w.MMN_EmSalaryYearSumPrintText->trigger();
     ASSERT_TRUE(FmLVDatePrint);
     const QStringList lines = FmLVDatePrint->REM_Date->toPlainText().split(u'\n');
-    EXPECT_EQ(lines[0], "   财务部(2025年)");
+    EXPECT_EQ(lines[0], "   财务部(2026年)");
     EXPECT_TRUE(lines[3].startsWith(" 编号 姓名 部门"));
     EXPECT_TRUE(lines[lines.size() - 2].startsWith(" 合计"));
-    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工收入汇总(财务部(2025年))"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工收入汇总(财务部(2026年))"));
 
     const QString file = env.filePath("year");
     dialogs.answerFile(file);
     w.MMN_EmSalaryYearSumExportExcel->trigger();
-    EXPECT_EQ(dialogs.last().text, "财务部(2025年).xlsx");
+    EXPECT_EQ(dialogs.last().text, "财务部(2026年).xlsx");
     auto book = platform::openWorkbook(file + ".xlsx");
     const platform::SheetContent &sheet = book->firstSheet();
-    EXPECT_EQ(sheet.text(1, 1), "财务部(2025年)");
+    EXPECT_EQ(sheet.text(1, 1), "财务部(2026年)");
     EXPECT_EQ(sheet.text(2, 4), "1月份");
     EXPECT_EQ(sheet.text(3, 2), "张三");
     EXPECT_EQ(sheet.text(3, 4), "1200");
     EXPECT_EQ(sheet.text(6, 1), "合计");
     EXPECT_EQ(sheet.text(6, 4), "2000");
+}
 
-    w.TV_left->setCurrentItem(nullptr);
-    EXPECT_EQ(w.printTitle(), "员工年收入汇总：");
-    w.MMN_EmSalaryYearSumPrintText->trigger();
-    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   员工年收入汇总：\n"));
-    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工收入汇总"));
+// The year turned and another department marked read nothing, a list read
+// fails: every print and export still names the department and year summed. A new list and its
+// summary move the titles with the figures; a search's summary names its
+// year alone.
+TEST_F(SalarySumEmYearTest, PrintsAndExportsTitleTheDepartmentAndYearSummed)
+{
+    TFmSalarySumEmYear &w = *open();
+    const auto outputs = [&] {
+        return list_outputs::capture([&] { w.MMN_EmSalaryYearSumPrintText->trigger(); },
+                                     [&] { w.MMN_EmSalaryYearSumExportExcel->trigger(); }, dialogs, env);
+    };
+    clickDept(w, "财务部", 1);
+    w.TBtn_SatEmSumSalaryYear->trigger();
+    const list_outputs::ListOutputs summed = outputs();
+    EXPECT_EQ(summed.printTitle(), "财务部(2026年)");
+    EXPECT_EQ(summed.printNames, text_print_reading::namedAs("员工收入汇总(财务部(2026年))"));
+    EXPECT_EQ(summed.proposedWorkbook, "财务部(2026年).xlsx");
+    EXPECT_EQ(summed.workbookTitle(), "财务部(2026年)");
+    EXPECT_EQ(summed.workbook.value(2).mid(0, 5), QStringList({"A01", "张三", "财务部", "1200", "1430"}));
+    if (!summed.paper.isEmpty())
+        EXPECT_EQ(summed.paper.value(0), "财务部(2026年)");
+
+    w.SpinEditYear->setValue(2025);
+    w.TV_left->setCurrentItem(w.TV_left->findItems("生产部", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    EXPECT_EQ(outputs(), summed);
+    // A list read that fails leaves the summary and its titles.
+    run("ALTER TABLE sthrEmployee RENAME TO sthrEmployeeAway");
+    dialogs.answer(platform::Ok);
+    clickDept(w, "生产部", 1);
+    run("ALTER TABLE sthrEmployeeAway RENAME TO sthrEmployee");
+    EXPECT_EQ(dialogs.last().text, "访问数据库出现错误！");
+    EXPECT_EQ(outputs(), summed);
+
+    clickDept(w, "财务部", 1);
+    w.TBtn_SatEmSumSalaryYear->trigger();
+    const list_outputs::ListOutputs earlier = outputs();
+    EXPECT_EQ(earlier.printTitle(), "财务部(2025年)");
+    EXPECT_EQ(earlier.proposedWorkbook, "财务部(2025年).xlsx");
+    EXPECT_EQ(earlier.workbookTitle(), "财务部(2025年)");
+    // A01 was paid in March 2025 only.
+    EXPECT_EQ(earlier.workbook.value(2).mid(0, 6), QStringList({"A01", "张三", "财务部", "0", "0", "5000"}));
+
+    dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+        static_cast<TFmsearchsingle &>(d).ResultSQL =
+            platform::SqlStatement("SELECT * FROM sthrEmployee WHERE sSex=:Sex", {{"sex", QStringLiteral("女")}});
+    });
+    w.TBtn_Search->trigger();
+    w.TBtn_SatEmSumSalaryYear->trigger();
+    const list_outputs::ListOutputs found = outputs();
+    EXPECT_EQ(found.printTitle(), "员工年收入汇总：2025年");
+    EXPECT_EQ(found.printNames, text_print_reading::namedAs("员工收入汇总(2025年)"));
+    EXPECT_EQ(found.proposedWorkbook, "员工年收入汇总：2025年.xlsx");
+    EXPECT_EQ(found.workbook.value(2).value(1), "李四");
 }
 
 TEST_F(SalarySumEmYearTest, TheWorkbookSavedAsProposedIsNamedByTheWholeTitle)
@@ -289,9 +337,9 @@ TEST_F(SalarySumEmYearTest, TheWorkbookSavedAsProposedIsNamedByTheWholeTitle)
         SCOPED_TRACE(dept.name.toStdString());
         run("UPDATE sthrDept SET sDept=:n WHERE sDeptNo='0001'", {{"n", dept.name}});
         TFmSalarySumEmYear &w = *open();
+        w.SpinEditYear->setValue(2025);
         clickDept(w, dept.name, 1);
         w.TBtn_SatEmSumSalaryYear->trigger();
-        w.SpinEditYear->setValue(2025);
         QTemporaryDir folder;
         dialogs.answerFileAsProposed(folder.path());
         w.MMN_EmSalaryYearSumExportExcel->trigger();

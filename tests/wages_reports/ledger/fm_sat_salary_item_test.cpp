@@ -10,6 +10,7 @@
 #include "support/text_print_reading.h"
 #include "wages_reports/wages_reports_windows.h"
 #include "ledger_fixture.h"
+#include "../list_outputs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -452,10 +453,15 @@ TEST_F(SatSalaryItemTest, PrintsAndWorkbooksCarryThePagesTitle)
 {
     platform::RecordingWorkbookOpener opener;
     auto w = open();
-    // Nothing summed yet: the workbooks are refused silently.
+    // Nothing summed yet: the workbooks are refused silently; the empty
+    // table prints without a title, named after the window.
     w->MMN_SaveAsExcel->trigger();
     w->MMN_PrintExcel->trigger();
     EXPECT_TRUE(dialogs.seen().empty());
+    w->MMN_PrintText->trigger();
+    ASSERT_TRUE(FmLVDatePrint);
+    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   制表人：admin"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), namedAs("工资台帐统计"));
 
     w->SBtn_Sat->trigger();
     w->MMN_PrintText->trigger();
@@ -478,10 +484,10 @@ TEST_F(SatSalaryItemTest, PrintsAndWorkbooksCarryThePagesTitle)
     dialogs.answer(platform::Ok);
     w->MMN_PrintTextPerC->trigger();
     EXPECT_EQ(dialogs.last().text, "请选择员工！");
-    // No employee chosen: the department's table prints without a title, named after the window.
+    // No employee chosen: the department's sums are still shown, under their title.
     w->MMN_PrintText->trigger();
-    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   制表人：admin"));
-    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), namedAs("工资台帐统计"));
+    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   公司(2026年01)月工资统计\n"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), namedAs("公司(2026年01)月工资统计"));
     clickEmployee(*w, "A01");
     w->MMN_PrintTextPerC->trigger();
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().startsWith("   张三(A01)2026年工资合计\n"));
@@ -500,6 +506,97 @@ TEST_F(SatSalaryItemTest, PrintsAndWorkbooksCarryThePagesTitle)
     dialogs.answer(platform::Ok);
     w->MMN_PrintText->trigger();
     EXPECT_EQ(dialogs.last().text, "请选择部门！");
+}
+
+// The year turned, the month, a department or an employee marked read no
+// sums and no ledger: every print and export, the item list's file and the
+// all-employees ledger keep naming what their lists show. The read that
+// shows another moves the titles with the rows.
+TEST_F(SatSalaryItemTest, PrintsAndExportsTitleWhatTheListsShow)
+{
+    platform::RecordingWorkbookOpener opener;
+    auto w = open();
+    const auto outputs = [&](QAction *print, QAction *exportList) {
+        return list_outputs::capture([print] { print->trigger(); }, [exportList] { exportList->trigger(); }, dialogs,
+                                     env);
+    };
+    const auto sums = [&] { return outputs(w->MMN_PrintText, w->MMN_SaveAsExcel); };
+
+    w->SBtn_Sat->trigger();
+    const list_outputs::ListOutputs january = sums();
+    EXPECT_EQ(january.printTitle(), "公司(2026年01)月工资统计");
+    EXPECT_EQ(january.printNames, namedAs("公司(2026年01)月工资统计"));
+    EXPECT_EQ(january.proposedWorkbook, "公司(2026年01)月工资统计.xlsx");
+    EXPECT_EQ(january.workbookTitle(), "公司(2026年01)月工资统计");
+    EXPECT_TRUE(january.bothList("公司(3人)"));
+    if (!january.paper.isEmpty())
+        EXPECT_EQ(january.paper.value(0), "公司(2026年01)月工资统计");
+
+    w->SpinEditYear->setValue(2025);
+    ASSERT_EQ(w->CoBoxMonth->currentText(), "03");
+    clickDept(*w, "财务部");
+    EXPECT_EQ(sums(), january);
+    dialogs.answerFile(env.filePath("shown"));
+    w->MMN_PrintExcel->trigger();
+    EXPECT_EQ(dialogs.last().text, "公司(2026年01)月工资统计.xlsx");
+
+    w->SBtn_Sat->trigger();
+    const list_outputs::ListOutputs march = sums();
+    EXPECT_EQ(march.printTitle(), "财务部(2025年03)月工资统计");
+    EXPECT_EQ(march.proposedWorkbook, "财务部(2025年03)月工资统计.xlsx");
+    EXPECT_EQ(march.workbook.value(2), QStringList({"公司/财务部(1人)", "5000"}));
+    // A department clicked on the other page changes neither the departments summed nor their title.
+    toPerson(*w, "生产部", 1);
+    w->PC_Left->setCurrentIndex(0);
+    w->SBtn_Sat->trigger();
+    EXPECT_EQ(sums(), march);
+
+    // An employee's ledger and its summary.
+    w->SpinEditYear->setValue(2026);
+    toPerson(*w, "公司", 0);
+    clickEmployee(*w, "A01");
+    const auto summary = [&] { return outputs(w->MMN_PrintTextPerC, w->MMN_ExcelPerC); };
+    const auto itemFile = [&] {
+        dialogs.answerFile(QString());
+        w->Btn_SaveItem->click();
+        return dialogs.last().text;
+    };
+    const list_outputs::ListOutputs ledger = sums();
+    const list_outputs::ListOutputs summed = summary();
+    EXPECT_EQ(ledger.printTitle(), "张三(A01)2026年工资统计");
+    EXPECT_EQ(ledger.proposedWorkbook, "张三(A01)2026年工资统计.xlsx");
+    EXPECT_TRUE(ledger.bothList("2026-02"));
+    EXPECT_EQ(summed.printTitle(), "张三(A01)2026年工资合计");
+    EXPECT_EQ(summed.printNames, namedAs("张三(A01)2026年工资合计"));
+    EXPECT_EQ(summed.proposedWorkbook, "张三(A01)2026年工资合计.xlsx");
+    EXPECT_EQ(summed.workbookTitle(), "张三(A01)2026年工资合计");
+    EXPECT_EQ(itemFile(), "张三(A01)2026年工资合计-工资项目.txt");
+
+    w->SpinEditYear->setValue(2025);
+    w->LV_Human->setCurrentItem(w->LV_Human->findItems("A02", Qt::MatchExactly).value(0));
+    EXPECT_EQ(sums(), ledger);
+    EXPECT_EQ(summary(), summed);
+    EXPECT_EQ(itemFile(), "张三(A01)2026年工资合计-工资项目.txt");
+
+    w->ChB_LockItem->setChecked(false); // the items of 2025
+    clickEmployee(*w, "A01");
+    const list_outputs::ListOutputs bonus = summary();
+    EXPECT_EQ(bonus.printTitle(), "张三(A01)2025年工资合计");
+    EXPECT_EQ(bonus.proposedWorkbook, "张三(A01)2025年工资合计.xlsx");
+    EXPECT_TRUE(bonus.bothList("年终奖"));
+    EXPECT_EQ(itemFile(), "张三(A01)2025年工资合计-工资项目.txt");
+
+    // The all-employees ledger is of the department whose staff is listed,
+    // not of one marked on the other page.
+    toPerson(*w, "财务部", 1);
+    w->PC_Left->setCurrentIndex(0);
+    clickDept(*w, "生产部");
+    w->PC_Left->setCurrentIndex(1);
+    dialogs.answer(platform::Yes);
+    w->Tbtn_CouEmtz->trigger();
+    w->MMN_PrinTTxtDeptEmTz->trigger();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), namedAs("财务部所有人员2025年工资台账"));
+    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains("编号：A01姓名：张三"));
 }
 
 } // namespace

@@ -80,10 +80,12 @@ TEST_F(LedgerTextPreviewTest, TheLedgersTextComesUpInFrontOfTheModalLedgerUnderI
     } cases[] = {
         {"打印(文本)",
          [](TFmSatSalaryItem &ledger) {
+             ledger.CoBoxMonth->setCurrentText(QStringLiteral("03"));
+             ledger.CoBoxMonthChange();
              ledger.SBtn_Sat->trigger();
              ledger.MMN_PrintText->trigger();
          },
-         "   总部(2024年", "总部(2024年)月工资统计"},
+         "   总部(2024年03)月工资统计", "总部(2024年03)月工资统计"},
         {"打印合计-本部门所有人员台账",
          [this](TFmSatSalaryItem &ledger) {
              ledger.PC_Left->setCurrentIndex(1);

@@ -396,6 +396,7 @@ TEST_F(SalaryPayOutTest, ThePrintsTakeTheDepartmentAsAskedOnlyTheirPageAndTheAdd
     for (const auto &c : cases) {
         SCOPED_TRACE((c.code + QString::number(c.mode)).toStdString());
         w->TV_Dept->setCurrentItem(node(*w, c.code));
+        w->BT_Refresh->trigger();
         const std::optional<platform::TemplateRequest> request = w->PayoutReportRequest(c.mode);
         ASSERT_TRUE(request.has_value());
         QStringList numbers;
@@ -405,6 +406,7 @@ TEST_F(SalaryPayOutTest, ThePrintsTakeTheDepartmentAsAskedOnlyTheirPageAndTheAdd
     }
 
     w->TV_Dept->setCurrentItem(node(*w, "0101"));
+    w->BT_Refresh->trigger();
     w->MMN_2->trigger();
     ASSERT_NE(w->preview(), nullptr);
     const std::unique_ptr<platform::ReportPreviewWindow> summary(w->preview());
@@ -574,6 +576,55 @@ TEST_F(SalaryPayOutTest, TheResourceTreeOpensOneMaximisedWindowThatForgetsItself
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FmSalaryPayOut.isNull());
     UnregisterModuleWindow("TFmSalaryPayOut");
+}
+
+// The list reads only on 刷新: a department marked or a period turned
+// since changes neither the prints, nor the payout the list's unpaid rest
+// offers, nor the history of its rows; a condition typed and not searched
+// changes nothing the records' print finds.
+TEST_F(SalaryPayOutTest, ThePrintsThePayoutAndTheHistoryTakeWhatTheListWasReadFor)
+{
+    auto w = listed("0101");
+    const auto printedNumbers = [&](int mode) {
+        const std::optional<platform::TemplateRequest> request = w->PayoutReportRequest(mode);
+        QStringList numbers;
+        if (request)
+            for (int r = 0; r < request->sources[0].rowCount(); ++r)
+                numbers << request->sources[0].value(r, "sEmplyNo").toString();
+        return numbers;
+    };
+    const QStringList summary = printedNumbers(1);
+    ASSERT_EQ(summary, (QStringList{"A02", "A03"}));
+    selectRow(*w, "A02");
+    const QStringList history = listTexts(w->LV_PayOut);
+
+    w->TV_Dept->setCurrentItem(node(*w, "##"));
+    setPeriod(*w, 2005, "01", 2005, "12");
+    EXPECT_EQ(printedNumbers(1), summary);
+    EXPECT_EQ(printedNumbers(0), QStringList{"A02"});
+    w->MMN_2->trigger();
+    ASSERT_NE(w->preview(), nullptr);
+    const std::unique_ptr<platform::ReportPreviewWindow> preview(w->preview());
+    EXPECT_NE(titleText(preview->report().pages[0], "2006年01月 到 2006年03月"), nullptr);
+
+    selectRow(*w, "A03");
+    selectRow(*w, "A02");
+    EXPECT_EQ(listTexts(w->LV_PayOut), history);
+    QString settled;
+    dialogs.answerModal(QDialog::Rejected, [&](QDialog &d) { settled = dynamic_cast<TFmPayOutRec &>(d).LB_Date->text(); });
+    w->TB_PayOut->trigger();
+    EXPECT_EQ(settled, "2006-01-->2006-03");
+
+    w->RadioButton2->click();
+    w->CB_Condition->setCurrentText("四");
+    w->BitBtn1->click();
+    w->CB_Condition->setCurrentText("A0");
+    const std::optional<platform::TemplateRequest> records = w->PayoutReportRequest(-1);
+    ASSERT_TRUE(records.has_value());
+    QStringList found;
+    for (int r = 0; r < records->sources[0].rowCount(); ++r)
+        found << records->sources[0].value(r, "sEmplyNo").toString();
+    EXPECT_EQ(found, column(w->LV_PayList, 0));
 }
 
 } // namespace

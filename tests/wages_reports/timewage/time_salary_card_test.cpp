@@ -454,6 +454,29 @@ TEST_F(TimeSalaryCardTest, BatchWithoutDepartmentsSaysSo)
     EXPECT_EQ(card->tvDept->topLevelItemCount(), 0);
 }
 
+// A tick whose departments cannot be read goes back with the box: no panel,
+// no 全选人员 or 反选人员 over an empty list, and the card keeps its size.
+TEST_F(TimeSalaryCardTest, ABatchTickWhoseDepartmentsCannotBeReadLeavesTheCardAsItWas)
+{
+    auto card = filledCard();
+    const QSize size = card->size();
+    db().execute("ALTER TABLE sthrDept RENAME TO sthrDeptGone");
+    dialogs.answer(platform::Ok);
+    card->ChB_Emlist->click();
+    EXPECT_EQ(dialogs.last().text, "打开数据库出现错误！");
+    EXPECT_FALSE(card->ChB_Emlist->isChecked());
+    EXPECT_TRUE(card->Pnl_Bottom->isHidden());
+    EXPECT_FALSE(card->SBtn_SelectAllEm->isVisible());
+    EXPECT_FALSE(card->SBtn_ReSelectAllEm->isVisible());
+    EXPECT_EQ(card->size(), size);
+
+    db().execute("ALTER TABLE sthrDeptGone RENAME TO sthrDept");
+    card->ChB_Emlist->click();
+    EXPECT_TRUE(card->ChB_Emlist->isChecked());
+    EXPECT_TRUE(card->SBtn_SelectAllEm->isVisible());
+    EXPECT_EQ(card->tvDept->topLevelItemCount(), 2);
+}
+
 TEST_F(TimeSalaryCardTest, TheBatchServiceGivesConsecutiveIds)
 {
     timewage::TimeSalaryTexts texts{"N", "焊工", "小时", "2", "12.5", "25", "2026-01-02"};

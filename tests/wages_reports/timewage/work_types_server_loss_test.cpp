@@ -1,11 +1,16 @@
 // The time-wage windows while their server stops: deleting and refreshing
 // say that the server was lost, and the lists keep their rows; a card closed
-// without saving reads nothing.
+// without saving reads nothing; a batch tick whose departments could not be
+// read leaves the card as it was.
 #include "core/datamodule/dm_hrms.h"
+#include "support/going_on.h"
 #include "support/lost_server.h"
+#include "support/user_clicks.h"
+#include "wages_reports/timewage/frm_edit_time_salary.h"
 #include "wages_reports/timewage/frm_time_salary.h"
 #include "wages_reports/timewage/frm_time_salary_type.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <memory>
@@ -50,6 +55,36 @@ TEST_F(WorkTypesServerLoss, ACardClosedWithoutSavingSaysNothing)
     EXPECT_EQ(dialogs.seen().size(), before + 1); // the card, and no box after it
     EXPECT_EQ(dialogs.last().kind, SeenDialog::Modal);
     ASSERT_TRUE(server->start());
+}
+
+TEST_F(WorkTypesServerLoss, ABatchTickWhoseDepartmentsWereNotReadLeavesTheCardAsItWas)
+{
+    dm().ADOConnectionHrms.executeScript(QStringLiteral("INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('01', '总部')"));
+    auto card = std::make_unique<TFrmEditTimeSalary>();
+    card->show();
+    settle();
+    const QSize size = card->size();
+
+    ASSERT_TRUE(server->stop());
+    const size_t before = dialogs.seen().size();
+    dialogs.answer(platform::Ok);
+    pressAndRelease(card->ChB_Emlist, card->ChB_Emlist->rect().center());
+    settle();
+    EXPECT_EQ(lostServerBoxesFrom(before), QStringList{"打开数据库出现错误！"});
+    ASSERT_TRUE(server->start());
+
+    EXPECT_FALSE(card->ChB_Emlist->isChecked());
+    EXPECT_TRUE(card->Pnl_Bottom->isHidden());
+    EXPECT_FALSE(card->SBtn_SelectAllEm->isVisible());
+    EXPECT_FALSE(card->SBtn_ReSelectAllEm->isVisible());
+    EXPECT_EQ(card->size(), size);
+
+    // Ticked again with the server back, the departments come with their panel.
+    pressAndRelease(card->ChB_Emlist, card->ChB_Emlist->rect().center());
+    settle();
+    EXPECT_TRUE(card->ChB_Emlist->isChecked());
+    EXPECT_TRUE(card->SBtn_SelectAllEm->isVisible());
+    EXPECT_EQ(card->tvDept->topLevelItemCount(), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "wages_reports/piecework/frm_count_salary.h"
 #include "wages_reports/timewage/frm_time_salary.h"
 
+#include "../list_outputs.h"
 #include "platform/registry.h"
 #include "platform/text/date_text.h"
 #include "support/text_print_reading.h"
@@ -249,6 +250,64 @@ TEST_P(WageWindowTwinTest, TitlesRefusalsAndSettingsAreTheirOwn)
     const bool before = DMhrms->GetIniFlag("admin", "SalaryGrid");
     w->PMN_Grid->trigger();
     EXPECT_EQ(DMhrms->GetIniFlag("admin", "SalaryGrid"), !before);
+}
+
+// Dates typed and a department marked without 刷新 read nothing: the text
+// print, its names and paper, the proposed workbook and the sheet stay those
+// of the period and department listed. 刷新 moves titles and rows together.
+TEST_P(WageWindowTwinTest, PrintsAndExportsTitleThePeriodAndDepartmentListed)
+{
+    add(1, 12, "N-1", "2026-01-05", 2);
+    add(2, 12, "N-2", "2026-02-10", 3);
+    add(3, 15, "N-3", "2026-02-12", 4);
+    auto w = twin().open(*this);
+    const auto outputs = [&] {
+        return list_outputs::capture([&] { w->MMN_ExportText->trigger(); }, [&] { w->MMN_ExportExcel->trigger(); },
+                                     dialogs, env);
+    };
+    const auto titles = [&](const QString &dept, const QString &period, int count) {
+        return std::pair{dept + twin().printMiddle + period + twin().printKind + QString::number(count) + " 条记录",
+                         dept + period + twin().exportKind};
+    };
+
+    choose(*w, "0101");
+    const list_outputs::ListOutputs january = outputs();
+    const auto [printTitle, exportTitle] = titles("车间", "2026-01-01至2026-01-31", 1);
+    EXPECT_EQ(january.printTitle(), printTitle);
+    EXPECT_EQ(january.printNames, text_print_reading::namedAs(printTitle));
+    EXPECT_EQ(january.proposedWorkbook, exportTitle + ".xlsx");
+    EXPECT_EQ(january.workbookTitle(), exportTitle);
+    EXPECT_TRUE(january.bothList("N-1"));
+    EXPECT_FALSE(january.bothList("N-2"));
+    if (!january.paper.isEmpty())
+        EXPECT_EQ(january.paper.value(0), printTitle.simplified());
+
+    w->DTP_BeginDate->setDate(QDate(2026, 2, 1));
+    w->DTP_EndDate->setDate(QDate(2026, 2, 28));
+    w->TV_Left->setCurrentItem(node(*w, "02"));
+    EXPECT_EQ(outputs(), january);
+
+    w->TBtn_Rush->click();
+    const list_outputs::ListOutputs february = outputs();
+    const auto [nextPrintTitle, nextExportTitle] = titles("销售部", "2026-02-01至2026-02-28", 1);
+    EXPECT_EQ(february.printTitle(), nextPrintTitle);
+    EXPECT_EQ(february.printNames, text_print_reading::namedAs(nextPrintTitle));
+    EXPECT_EQ(february.proposedWorkbook, nextExportTitle + ".xlsx");
+    EXPECT_EQ(february.workbookTitle(), nextExportTitle);
+    EXPECT_TRUE(february.bothList("N-3"));
+    EXPECT_FALSE(february.bothList("N-1"));
+
+    // A search lists every department's records: its titles name none.
+    w->CbB_SearchText->setCurrentIndex(2);
+    w->Edt_SearchText->setText("N-%");
+    w->ChB_SearchReDate->setChecked(false);
+    w->SBtn_SearchClick();
+    const list_outputs::ListOutputs found = outputs();
+    EXPECT_EQ(found.printTitle(), "未分类人员");
+    EXPECT_EQ(found.printNames, text_print_reading::namedAs(twin().caption));
+    EXPECT_EQ(found.proposedWorkbook, "未分类人员.xlsx");
+    EXPECT_EQ(found.workbookTitle(), "未分类人员");
+    EXPECT_TRUE(found.bothList("N-1") && found.bothList("N-2") && found.bothList("N-3"));
 }
 
 TEST_P(WageWindowTwinTest, ListingFailuresAndMissingDepartmentsAreTold)

@@ -19,15 +19,15 @@ constexpr int ImageNoDepartment = 46;
 
 } // namespace
 
-int fillEmployeeList(QTreeWidget *list, QLabel *countPanel, const platform::SqlStatement &statement,
-                     EmployeeListColumn third, EmployeeListChecks checks)
+std::optional<int> fillEmployeeList(QTreeWidget *list, QLabel *countPanel, const platform::SqlStatement &statement,
+                                    EmployeeListColumn third, EmployeeListChecks checks)
 {
     std::vector<LedgerEmployee> employees;
     try {
         employees = loadEmployees(DMhrms->ADOConnectionHrms, statement);
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(DbMessages::AccessError);
-        return 0;
+        return std::nullopt;
     }
     if (countPanel)
         countPanel->setText(QString::number(employees.size()) + QStringLiteral(" 人"));

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QTreeWidget;
@@ -20,8 +21,8 @@ enum class EmployeeListChecks { Ticked, None };
 // woman, 46 without department), data the id, caption the number, then the
 // name (with the status picture) and the title or department. The count goes
 // to `countPanel` as "n 人". A failing statement shows "访问数据库出现错误！",
-// keeps the list as it was and gives 0; otherwise the number of rows.
-int fillEmployeeList(QTreeWidget *list, QLabel *countPanel, const platform::SqlStatement &statement,
+// keeps the list as it was and gives nothing; otherwise the number of rows.
+std::optional<int> fillEmployeeList(QTreeWidget *list, QLabel *countPanel, const platform::SqlStatement &statement,
                      EmployeeListColumn third, EmployeeListChecks checks = EmployeeListChecks::Ticked);
 
 // Rows tinted by their position: odd rows `odd`, even rows `even` (an

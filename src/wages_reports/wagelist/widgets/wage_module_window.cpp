@@ -444,9 +444,10 @@ void WageModuleWindow::refreshFromTree()
     if (!node)
         return;
     platform::BusyCursor busy;
-    if (ListRecords(DMhrms->TreeNodeCode(DeptCodes, node), dateText(DTP_BeginDate->date()),
-                    dateText(DTP_EndDate->date()), 0))
-        m_listedDept = node->text(0);
+    const QString code = DMhrms->TreeNodeCode(DeptCodes, node);
+    m_listing.show({node->text(0), DTP_BeginDate->date(), DTP_EndDate->date()}, [&](const WageListing &next) {
+        return ListRecords(code, dateText(next.begin), dateText(next.end), 0);
+    });
 }
 
 void WageModuleWindow::TBtn_RushClick() { refreshFromTree(); }
@@ -466,7 +467,9 @@ void WageModuleWindow::SBtn_SearchClick()
         return;
     }
     platform::BusyCursor busy;
-    ListRecords(QString(), dateText(DTP_BeginDate->date()), dateText(DTP_EndDate->date()), 1);
+    m_listing.show({QString(), DTP_BeginDate->date(), DTP_EndDate->date()}, [&](const WageListing &next) {
+        return ListRecords(QString(), dateText(next.begin), dateText(next.end), 1);
+    });
 }
 
 // The list is read again only after the card saved: closing a card that
@@ -506,28 +509,34 @@ void WageModuleWindow::DeleteClick()
         refreshFromTree();
 }
 
+bool WageModuleWindow::listsDepartment() const { return m_listing.isShown() && !m_listing->department.isEmpty(); }
+
+QString WageModuleWindow::listedPeriod() const
+{
+    return platform::shortDateText(m_listing->begin) + QStringLiteral("至") + platform::shortDateText(m_listing->end);
+}
+
+// A search's records are of every department: their titles name none.
 QString WageModuleWindow::printTitle() const
 {
-    if (!m_listedDept)
+    if (!listsDepartment())
         return QStringLiteral("未分类人员");
-    return *m_listedDept + m_config.printMiddle + platform::shortDateText(DTP_BeginDate->date())
-           + QStringLiteral("至") + platform::shortDateText(DTP_EndDate->date()) + m_config.printKind
+    return m_listing->department + m_config.printMiddle + listedPeriod() + m_config.printKind
            + QString::number(LV_Main->topLevelItemCount() - 1) + QStringLiteral(" 条记录");
 }
 
 QString WageModuleWindow::exportTitle() const
 {
-    if (!m_listedDept)
+    if (!listsDepartment())
         return QStringLiteral("未分类人员");
-    return *m_listedDept + platform::shortDateText(DTP_BeginDate->date()) + QStringLiteral("至")
-           + platform::shortDateText(DTP_EndDate->date()) + m_config.exportKind;
+    return m_listing->department + listedPeriod() + m_config.exportKind;
 }
 
 void WageModuleWindow::ExportTextClick()
 {
     // Without a department the title says only "未分类人员": the print is named after this window.
     DMhrms->PreviewListView(LV_Main, printTitle(), platform::shortDateText(platform::Clock::today()), CurrentUser,
-                            nullptr, m_listedDept ? QString() : windowTitle());
+                            nullptr, listsDepartment() ? QString() : windowTitle());
 }
 
 void WageModuleWindow::ExportExcelClick()

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "platform/shown_subject.h"
 #include "platform/ui/dialogs.h"
 #include "wages_reports/wagelist/wage_list_store.h"
+
+#include <QDate>
 
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -52,6 +54,13 @@ struct WageWindowConfig {
     QString exportKind;     // node text + begin + "至" + end + this
     int statisticsKind = 0;
     int sumRowKey = 0;      // the item data of the "合计" row
+};
+
+// What the list shows: a department's records of a period, or a search's.
+struct WageListing {
+    QString department; // its tree text; empty for a search
+    QDate begin;
+    QDate end;
 };
 
 // The module window of a wage source: department tree with the pay-period
@@ -107,6 +116,8 @@ public:
     // The row chosen for a record command: the selected row, never the "合计" row.
     QTreeWidgetItem *selectedRecord() const;
     static bool isSumRow(const QTreeWidgetItem *item);
+    // The titles name the department and period listed, whatever the tree
+    // marks and the dates read now.
     QString printTitle() const;
     QString exportTitle() const;
     bool gridLines() const { return m_gridLines; }
@@ -175,11 +186,12 @@ private:
     void paintRows();
     void setGridLines(bool on);
     QString dateText(const QDate &date) const;
+    // A department's records are listed (not a search's, not none).
+    bool listsDepartment() const;
+    QString listedPeriod() const;
 
     WageWindowConfig m_config;
-    // The department whose records the list shows (its tree text), once
-    // their read succeeded: the titles name it, whatever the tree marks.
-    std::optional<QString> m_listedDept;
+    platform::ShownSubject<WageListing> m_listing;
     bool m_shown = false;
     bool m_gridLines = false;
     bool m_checkBoxes = false;

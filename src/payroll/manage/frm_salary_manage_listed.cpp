@@ -1,0 +1,170 @@
+// The payroll window's month listed: read whole before anything of the list
+// changes, then the list, its total, the count and the sums are that month's
+// and the commands act on it.
+#include "payroll/manage/frm_salary_manage.h"
+
+#include "core/datamodule/dm_hrms.h"
+#include "payroll/salary_list_globals.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/action_scope.h"
+#include "platform/ui/busy_cursor.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+void TFrmSalaryManage::RefreshSalaryView(int mode)
+{
+    if (mode == 2) {
+        // After an entry window: the month it wrote into, with the employee
+        // selected before still selected.
+        if (!m_listed.isShown())
+            return;
+        const QTreeWidgetItem *selected = selectedRow();
+        showMonth(*m_listed, false, false, selected ? selected->data(0, Qt::UserRole).toInt() : 0);
+        return;
+    }
+    const std::optional<payroll::ListedSalaryMonth> chosen = ChosenMonth();
+    if (!chosen)
+        return;
+    const bool bySearch = mode == 1;
+    // A search in the month listed keeps its columns; another month brings its own.
+    const bool buildColumns = !bySearch || !m_listed.isShown() || !m_listed->sameMonthAs(*chosen);
+    showMonth(*chosen, buildColumns, bySearch, 0);
+}
+
+void TFrmSalaryManage::ShowListedMonthAgain()
+{
+    if (!m_listed.isShown())
+        return;
+    SalaryNumberMask = ReadSalaryNumberMask();
+    showMonth(*m_listed, true, false, 0);
+}
+
+bool TFrmSalaryManage::showMonth(const payroll::ListedSalaryMonth &month, bool buildColumns, bool bySearch,
+                                 int keptEmployee)
+{
+    const bool shown = m_listed.show(month, [&](const payroll::ListedSalaryMonth &next) {
+        return readAndFillMonth(next, buildColumns, bySearch);
+    });
+    if (!shown)
+        return false;
+    CurSuitNo = m_listed->suitNo;
+    CurBatchNo = m_listed->batchNo;
+    CurSalaryDate = m_listed->date();
+    if (keptEmployee > 0)
+        selectEmployeeRow(keptEmployee);
+    markListedDepartment();
+    followListedMonthInGroupTool();
+    return true;
+}
+
+bool TFrmSalaryManage::readAndFillMonth(const payroll::ListedSalaryMonth &month, bool buildColumns, bool bySearch)
+{
+    platform::BusyCursor busy;
+    platform::Database &db = DMhrms->ADOConnectionHrms;
+    payroll::ListEmColumns employeeColumns = SalaryListEmCols;
+    int chosenColumns = EmColCount;
+    QList<payroll::SalaryMonthItem> items;
+    std::vector<payroll::SalaryListRow> rows;
+    try {
+        if (buildColumns) {
+            DMhrms->EnsureUserColumns(CurrentUser);
+            employeeColumns = payroll::loadListOptions(db, CurrentUser, 201, chosenColumns);
+            items = payroll::loadSalaryMonthItems(db, month.salaryMonth());
+        }
+        rows = payroll::loadSalaryRows(db, month.salaryMonth(), buildColumns ? int(items.size()) : ItemCount,
+                                       employeeColumns, month.deptCode, bySearch, Edt_Py->text());
+    } catch (const platform::DbError &) {
+        showAccessError();
+        return false;
+    }
+    const QString sums = sumsText(month);
+    if (platform::stopIfServerLost())
+        return false;
+
+    LVSalaryTable->setUpdatesEnabled(false);
+    if (buildColumns) {
+        SalaryListEmCols = employeeColumns;
+        EmColCount = chosenColumns;
+        fillColumns(items);
+    }
+    fillRows(rows);
+    AddTotalRow(FirstItemColumn, LVSalaryTable);
+    LVSalaryTable->setUpdatesEnabled(true);
+    LVSalaryTable->setHeaderHidden(false);
+    Pnl_LeftSalinfo->show();
+    setToolButtonsEnabled(true);
+    showRowCount();
+    Lbl_MySumSalshow->setText(sums);
+    return true;
+}
+
+void TFrmSalaryManage::clearListedMonth()
+{
+    m_listed.clear();
+    LVSalaryTable->clear();
+    LVSalaryTable->setColumnCount(0);
+    LVSalaryTable->setHeaderHidden(true);
+    setToolButtonsEnabled(false);
+    Pnl_LeftSalinfo->hide();
+    Lbl_MySumSalshow->setText(QStringLiteral("本部门实发工资"));
+    SB_mainPanel1->clear();
+}
+
+QString TFrmSalaryManage::sumsText(const payroll::ListedSalaryMonth &month) const
+{
+    platform::Database &db = DMhrms->ADOConnectionHrms;
+    const auto itemSum = [&](const QString &itemName) {
+        return payroll::sumItemByName(db, itemName, month.monthEntries, month.date(), month.deptCode);
+    };
+    QString sums = QStringLiteral("部门所有帐套合计：");
+    const double earned = itemSum(QStringLiteral("应发工资"));
+    if (earned > 0)
+        sums += QStringLiteral("\n应发工资：") + platform::formatFloat(SalaryNumberMask, earned);
+    const double deducted = itemSum(QStringLiteral("应扣工资"));
+    if (deducted > 0)
+        sums += QStringLiteral("\n应扣工资：") + platform::formatFloat(SalaryNumberMask, deducted);
+    sums += QStringLiteral("\n实发工资：")
+            + platform::formatFloat(SalaryNumberMask, payroll::sumDeptNetPay(db, month.deptCode, month.date()));
+    return sums;
+}
+
+void TFrmSalaryManage::showRowCount()
+{
+    const int rows = LVSalaryTable->topLevelItemCount();
+    SB_mainPanel1->setText(rows == 0 ? QStringLiteral("0 人") : QString::number(rows - 1) + QStringLiteral(" 人"));
+}
+
+void TFrmSalaryManage::followDeletedRow(const payroll::ListedSalaryMonth &month)
+{
+    delete takeTotalRow();
+    AddTotalRow(FirstItemColumn, LVSalaryTable);
+    showRowCount();
+    const QString sums = sumsText(month);
+    if (platform::actionLostServer()) {
+        // The row is gone; sums that could not be read are not shown.
+        Pnl_LeftSalinfo->hide();
+        platform::stopIfServerLost();
+        return;
+    }
+    Lbl_MySumSalshow->setText(sums);
+}
+
+QTreeWidgetItem *TFrmSalaryManage::deptNode(const QString &deptCode) const
+{
+    for (QTreeWidgetItemIterator it(TViewMain); *it; ++it)
+        if (TDMhrms::TreeNodeCode(DeptCodes, *it) == deptCode)
+            return *it;
+    return nullptr;
+}
+
+void TFrmSalaryManage::markListedDepartment()
+{
+    LabelDept->setText(m_listed->deptName);
+    QTreeWidgetItem *node = deptNode(m_listed->deptCode);
+    if (node && TViewMain->currentItem() != node)
+        TViewMain->setCurrentItem(node);
+}
