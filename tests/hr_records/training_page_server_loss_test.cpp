@@ -122,7 +122,7 @@ TEST_F(TrainingPageServerLoss, AFailedTabClickLeavesTheCommandsThePrintsAndTheDe
     ASSERT_EQ(before.rows.size(), 2);
     ASSERT_TRUE(before.printed.join(u' ').contains(QStringLiteral("李四")));
     ASSERT_EQ(before.deleteQuestions,
-              QStringList{QStringLiteral("删除员工培训记录: 确认删除选中记录,删除后无法恢复？请确认")});
+              QStringList{QStringLiteral("删除员工培训记录: 确认删除选中记录,删除后无法恢复？请确认\n李四(A002) 财务培训")});
 
     ASSERT_TRUE(server->stop());
     const size_t boxes = dialogs.seen().size();
