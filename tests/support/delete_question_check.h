@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "support/stored_rows.h"
+#include "support/user_marks.h"
 
 #include <QSet>
 #include <QStringList>
@@ -44,22 +45,6 @@ protected:
     platform::DialogButton showMessage(const platform::MessageRequest &request) override;
     int showModal(QDialog &dialog) override;
 
-public:
-    // A click of a user: on a tab, on a row of a list or tree, a choice of
-    // a combo box taken with the arrow keys, or a press on a panel that
-    // chooses what is listed.
-    struct Click {
-        QString control; // the control's name, with its place among controls of that name
-        int tab = -1;
-        QList<int> row;  // the row's place under each parent, from the top
-        QString text;
-        int choice = -1;
-        QString panel;   // the panel's step
-
-        bool operator==(const Click &) const = default;
-    };
-    using Mark = QList<Click>;
-
 private:
     // What a delete showed: its questions and the rows it had deleted by the first.
     struct Asked {
@@ -70,10 +55,10 @@ private:
         QList<StoredRow> deletedBeforeAsking;
     };
 
-    QList<Mark> marksOf(const std::function<QWidget *()> &fresh);
-    QStringList checkMarks(const QString &where, const std::function<QWidget *()> &fresh, const QList<Mark> &marks);
+    QStringList checkMarks(const QString &where, const std::function<QWidget *()> &fresh,
+                           const QList<UserMark> &marks);
     void takeDelete(QWidget *window, const QString &command, const QString &where);
-    void exploreCommands(const QString &caption, const std::function<QWidget *()> &open, const QList<Mark> &marks);
+    void exploreCommands(const QString &caption, const std::function<QWidget *()> &open, const QList<UserMark> &marks);
     void checkModal(QDialog &dialog);
     QStringList deleteCommands(QWidget *window) const;
     // Puts back the tables that differ from `stored` (in `now`, else as read).
