@@ -36,21 +36,33 @@ void settle()
     }
 }
 
+QString offeredSuffix(const FileRequest &request)
+{
+    if (!request.defaultSuffix.isEmpty())
+        return request.defaultSuffix;
+    const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(request.filter);
+    return pattern.hasMatch() ? pattern.captured(1) : QString();
+}
+
 QString fileToSave(const FileRequest &request, const QString &folder, int number)
 {
-    QString suffix = request.defaultSuffix;
-    const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(request.filter);
-    if (suffix.isEmpty() && pattern.hasMatch())
-        suffix = pattern.captured(1);
+    const QString suffix = offeredSuffix(request);
     return QDir(folder).filePath(QStringLiteral("file%1.%2").arg(number).arg(suffix.isEmpty() ? "txt" : suffix));
+}
+
+bool closeUnaskedMenu(QWidget *shown)
+{
+    auto *menu = qobject_cast<QMenu *>(shown);
+    if (!menu || !menu->isWindow())
+        return false;
+    QTimer::singleShot(0, menu, &QMenu::close);
+    return true;
 }
 
 bool CloseUnaskedLoops::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show) {
-        if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->isWindow())
-            QTimer::singleShot(0, menu, &QMenu::close);
-    }
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+        closeUnaskedMenu(static_cast<QWidget *>(watched));
     return false;
 }
 

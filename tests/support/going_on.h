@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace testing_support {
 
 // What tests that take the server away share: the answer of a user going on
@@ -16,6 +18,13 @@ void settle();
 // The name a user going on saves a file under: the next numbered one in the
 // folder, of the kind the dialog offers first (which it takes).
 QString fileToSave(const platform::FileRequest &request, const QString &folder, int number);
+// The kind of file the dialog offers first: its default suffix, else the
+// first "*.suffix" of its filter; empty when it names none.
+QString offeredSuffix(const platform::FileRequest &request);
+
+// A menu a handler pops up runs a loop of its own: it is closed as soon as
+// the loop runs, nothing chosen there. Whether the widget was such a menu.
+bool closeUnaskedMenu(QWidget *shown);
 
 // While installed on the application: menus and windows run modally without
 // the dialog service (a popup menu a handler shows, say) are closed as soon

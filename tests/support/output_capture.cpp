@@ -155,11 +155,8 @@ bool OutputCapture::ShowWatcher::eventFilter(QObject *watched, QEvent *event)
 
 void OutputCapture::shown(QWidget *widget)
 {
-    // A menu a handler pops up runs a loop of its own: nothing is chosen there.
-    if (auto *menu = qobject_cast<QMenu *>(widget); menu && menu->isWindow()) {
-        QTimer::singleShot(0, menu, &QMenu::close);
+    if (closeUnaskedMenu(widget))
         return;
-    }
     if (!m_output || !isShownWindow(widget) || widget == m_window)
         return;
     for (const Opened &opened : m_opened)
@@ -230,14 +227,8 @@ QString OutputCapture::chooseFile(const FileRequest &request)
     m_output->naming << QStringLiteral("文件:") + name;
     if (name.isEmpty())
         name = QStringLiteral("输出");
-    if (QFileInfo(name).suffix().isEmpty()) {
-        QString suffix = request.defaultSuffix;
-        const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(request.filter);
-        if (suffix.isEmpty() && pattern.hasMatch())
-            suffix = pattern.captured(1);
-        if (!suffix.isEmpty())
-            name += u'.' + suffix;
-    }
+    if (const QString suffix = offeredSuffix(request); QFileInfo(name).suffix().isEmpty() && !suffix.isEmpty())
+        name += u'.' + suffix;
     return folder + u'/' + name;
 }
 

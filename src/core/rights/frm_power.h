@@ -1,9 +1,6 @@
 #pragma once
 
-// moc does not read the concepts the shown subject's header uses.
-#ifndef Q_MOC_RUN
 #include "platform/shown_subject.h"
-#endif
 
 #include <QPointer>
 #include <QStringList>
