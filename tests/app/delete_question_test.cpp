@@ -20,43 +20,23 @@ using namespace registered_windows;
 
 namespace {
 
-// Steps that end the program or leave the computer: not taken.
-const QStringList LeftOut = {QStringLiteral("退出系统"), QStringLiteral("重新登录"), QStringLiteral("注销")};
-
 class DeleteQuestionTest : public ::testing::TestWithParam<WindowToOpen>, public DataModuleTest {
 protected:
     void SetUp() override
     {
         openDatabase();
         DbVersion = 8.6;
-        CurrentUser = QStringLiteral("admin");
         CurrentGroup = QStringLiteral("系统管理员");
-        ShellUser = QStringLiteral("admin");
-        ShellGroup = QStringLiteral("系统管理员");
         office_seed::seedOfficeToDelete(dm().ADOConnectionHrms);
-        RegisterEveryWindow();
+        startAdminSession();
     }
 
     void TearDown() override
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const QString &name : RegisteredModuleWindows())
-            UnregisterModuleWindow(name);
-        ShellUser.clear();
-        ShellGroup.clear();
+        endAdminSession();
     }
 
-    QWidget *open(const WindowToOpen &window)
-    {
-        if (window.className == MainWindow)
-            return openMainWindow(shells);
-        ModuleArgs args;
-        if (window.recordKind > 0)
-            args.insert(QStringLiteral("RecKind"), window.recordKind);
-        return ShowModuleWindow(window.className, window.className, ShowMode::Single, args);
-    }
+    QWidget *open(const WindowToOpen &window) { return openWindow(window, shells); }
 
     std::vector<std::unique_ptr<TfrmShellMain>> shells;
 };
@@ -64,7 +44,7 @@ protected:
 TEST_P(DeleteQuestionTest, EveryDeleteAsksFirstAndNamesEveryRowItDeletes)
 {
     const WindowToOpen &target = GetParam();
-    DeleteQuestionCheck check(dm().ADOConnectionHrms, LeftOut);
+    DeleteQuestionCheck check(dm().ADOConnectionHrms, StepsLeftOut);
     const QStringList faults = check.check(target.className, [&] {
         QWidget *opened = nullptr;
         RunGuarded([&] { opened = open(target); });

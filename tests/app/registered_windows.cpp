@@ -5,13 +5,34 @@
 #include "core/modules/module_registry.h"
 #include "core/shell/frm_shell_main.h"
 
-#include <QCoreApplication>
+#include "core/datamodule/dm_hrms.h"
+
+#include <QApplication>
 
 namespace registered_windows {
 
 std::ostream &operator<<(std::ostream &out, const WindowToOpen &w)
 {
     return out << w.className.toStdString() << ' ' << w.recordKind;
+}
+
+void startAdminSession()
+{
+    CurrentUser = QStringLiteral("admin");
+    ShellUser = QStringLiteral("admin");
+    ShellGroup = QStringLiteral("系统管理员");
+    RegisterEveryWindow();
+}
+
+void endAdminSession()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString &name : RegisteredModuleWindows())
+        UnregisterModuleWindow(name);
+    ShellUser.clear();
+    ShellGroup.clear();
 }
 
 std::vector<WindowToOpen> everyWindow()
@@ -49,6 +70,16 @@ QWidget *openMainWindow(std::vector<std::unique_ptr<TfrmShellMain>> &kept)
     shell->show();
     QCoreApplication::removePostedEvents(shell, QEvent::MetaCall); // its first show's login
     return shell;
+}
+
+QWidget *openWindow(const WindowToOpen &window, std::vector<std::unique_ptr<TfrmShellMain>> &kept)
+{
+    if (window.className == MainWindow)
+        return openMainWindow(kept);
+    ModuleArgs args;
+    if (window.recordKind > 0)
+        args.insert(QStringLiteral("RecKind"), window.recordKind);
+    return ShowModuleWindow(window.className, window.className, ShowMode::Single, args);
 }
 
 } // namespace registered_windows

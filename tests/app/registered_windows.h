@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -13,6 +14,15 @@ class TfrmShellMain;
 // The windows the program registers, as the tests that go through every
 // one of them name and open them.
 namespace registered_windows {
+
+// Steps that end the program or leave the computer: not taken.
+inline const QStringList StepsLeftOut = {QStringLiteral("退出系统"), QStringLiteral("重新登录"), QStringLiteral("注销")};
+
+// The admin's session at the main window with every window registered, as
+// a test that goes through every window starts; and its end: every window
+// closed and deleted, none registered, nobody at the main window.
+void startAdminSession();
+void endAdminSession();
 
 // The main window's class: not registered, but a window of its own.
 inline const QString MainWindow = QStringLiteral("TfrmShellMain");
@@ -38,5 +48,9 @@ std::string testNameOf(const ::testing::TestParamInfo<WindowToOpen> &info);
 // of the test, since a main window going away ends the program's event
 // loops, the modal windows' too.
 QWidget *openMainWindow(std::vector<std::unique_ptr<TfrmShellMain>> &kept);
+
+// The window shown as a single instance, a record list for its kind, the
+// main window as openMainWindow opens it; nullptr when it did not open.
+QWidget *openWindow(const WindowToOpen &window, std::vector<std::unique_ptr<TfrmShellMain>> &kept);
 
 } // namespace registered_windows

@@ -33,44 +33,23 @@ using namespace office_seed;
 
 namespace {
 
-// Steps that end the program or leave the computer: not taken.
-const QStringList LeftOut = {QStringLiteral("退出系统"), QStringLiteral("重新登录"), QStringLiteral("注销")};
-
 class ServerLossSweepFixture : public LostServerTest {
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
+        if (!setUpAsAdmin())
             return;
-        CurrentUser = QStringLiteral("admin");
-        ShellUser = QStringLiteral("admin");
-        ShellGroup = QStringLiteral("系统管理员");
         seedSmallOffice(dm().ADOConnectionHrms);
-        RegisterEveryWindow();
+        startAdminSession();
     }
 
     void TearDown() override
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const QString &name : RegisteredModuleWindows())
-            UnregisterModuleWindow(name);
-        ShellUser.clear();
-        ShellGroup.clear();
+        endAdminSession();
         LostServerTest::TearDown();
     }
 
-    QWidget *open(const WindowToOpen &window)
-    {
-        if (window.className == MainWindow)
-            return openMainWindow(shells);
-        ModuleArgs args;
-        if (window.recordKind > 0)
-            args.insert(QStringLiteral("RecKind"), window.recordKind);
-        return ShowModuleWindow(window.className, window.className, ShowMode::Single, args);
-    }
+    QWidget *open(const WindowToOpen &window) { return openWindow(window, shells); }
 
     // A registered window opened as the program opens it: by the
     // dispatcher's row for it (its mode, a record list's kind), else as the
@@ -123,7 +102,7 @@ protected:
     {
         platform::RecordingUrlOpener urls;
         QString stored;
-        ServerLossSweep sweep(dm().ADOConnectionHrms, LeftOut);
+        ServerLossSweep sweep(dm().ADOConnectionHrms, StepsLeftOut);
         QStringList writes;
         ServerLossSweep::Window window;
         // Opened by a user's action, as from the main window's tree.

@@ -29,36 +29,23 @@ using namespace registered_windows;
 
 namespace {
 
-// Steps that end the program or leave the computer: not taken.
-const QStringList LeftOut = {QStringLiteral("退出系统"), QStringLiteral("重新登录"), QStringLiteral("注销")};
-
 class WhatAWindowProduces : public LostServerTest, public ::testing::WithParamInterface<WindowToOpen> {
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
+        if (!setUpAsAdmin())
             return;
-        CurrentUser = QStringLiteral("admin");
-        ShellUser = QStringLiteral("admin");
-        ShellGroup = QStringLiteral("系统管理员");
         office_seed::seedOfficeWithChoices(dm().ADOConnectionHrms);
         // The report templates beside the program, as the build puts them.
         for (const QString &name : {QStringLiteral("Hrms.frf"), QStringLiteral("Hrms2.frf")})
             ASSERT_TRUE(QFile::copy(QDir(sqlFolder() + QStringLiteral("/../templates")).absoluteFilePath(name),
                                     env.filePath(name)));
-        RegisterEveryWindow();
+        startAdminSession();
     }
 
     void TearDown() override
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const QString &name : RegisteredModuleWindows())
-            UnregisterModuleWindow(name);
-        ShellUser.clear();
-        ShellGroup.clear();
+        endAdminSession();
         LostServerTest::TearDown();
     }
 
@@ -108,7 +95,7 @@ TEST_P(WhatAWindowProduces, EveryPrintExportAndSaveFollowsWhatTheWindowShows)
         target.className + (target.recordKind > 0 ? u'_' + QString::number(target.recordKind) : QString());
     QElapsedTimer clock;
     clock.start();
-    ShownOutputCheck check(dm().ADOConnectionHrms, LeftOut);
+    ShownOutputCheck check(dm().ADOConnectionHrms, StepsLeftOut);
     ShownOutputCheck::Window window;
     window.open = [&] { return openAsTheProgramDoes(target); };
     window.stopServer = [&] { ASSERT_TRUE(server->stop()); };

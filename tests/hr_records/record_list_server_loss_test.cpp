@@ -2,6 +2,8 @@
 // was lost and the department tree keeps its rows; a department click that
 // found the server gone leaves the list, its count and its commands as they
 // were.
+#include "record_list_office.h"
+
 #include "core/datamodule/dm_hrms.h"
 #include "hr_records/record_list/fm_my_form_modal_f.h"
 #include "hr_records/training/fm_trains_f.h"
@@ -20,6 +22,7 @@
 #include <ostream>
 
 using namespace testing_support;
+using namespace record_list_office;
 
 namespace {
 
@@ -61,13 +64,6 @@ struct RecordKind {
 
 void PrintTo(const RecordKind &kind, std::ostream *out) { *out << kind.name; }
 
-std::unique_ptr<TFmMyFormModal_f> recordList(int kind)
-{
-    auto window = std::make_unique<TFmMyFormModal_f>();
-    window->RecKind = kind;
-    return window;
-}
-
 const RecordKind Kinds[] = {
     {"Rewards", [] { return recordList(5); },
      QStringLiteral("INSERT INTO sthrRewPun (iRecId,iEmplyId,sDept,iFlag,iStateFlag,sName,sContent,sEffectTime) "
@@ -76,7 +72,7 @@ const RecordKind Kinds[] = {
      QStringLiteral("INSERT INTO sthrEvaluate (iEvaluateID,iEmplyID,sDept,sEvaluateTopic,sEvaluateContent,"
                     "sEvaluateResult,sEvaluateMan,sEvaluateTime) VALUES (7,2,'销售部','年终','内容','合格','王经理',"
                     "'2026-01-10')")},
-    {"Training", [] { return std::unique_ptr<TFmMyFormModal_f>(std::make_unique<TFmTrains_f>()); },
+    {"Training", trainingList,
      QStringLiteral("INSERT INTO sthrEmplyTrain (iTrainID,iEmplyID,sDept,sTrainTitle,sTrainContent,sResult) "
                     "VALUES (7,2,'销售部','安全','内容','合格')")},
 };
@@ -85,20 +81,9 @@ class RecordKindServerLoss : public LostServerTest, public ::testing::WithParamI
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
+        if (!setUpAsAdmin())
             return;
-        CurrentUser = QStringLiteral("admin");
-        dm().ADOConnectionHrms.executeScript(QStringLiteral(
-            "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('01', '财务部');"
-            "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('02', '销售部');"
-            "INSERT INTO sthrEmployee (iEmplyID,sEmplyNo,sName,sSex,sDeptNo,iflag) VALUES (1,'A001','张三','男','01',2);"
-            "INSERT INTO sthrEmployee (iEmplyID,sEmplyNo,sName,sSex,sDeptNo,iflag) VALUES (2,'A002','李四','男','02',2)"));
-        dm().ADOConnectionHrms.execute(GetParam().record);
-        platform::Registry::setValue(QStringLiteral("pvfListstyle"), QStringLiteral("0"));
-        window = GetParam().open();
-        window->resize(1000, 700);
-        window->show();
+        window = openOnTheOffice(dm().ADOConnectionHrms, GetParam().record, GetParam().open);
     }
     void TearDown() override { window.reset(); }
 

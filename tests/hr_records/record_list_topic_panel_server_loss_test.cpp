@@ -6,6 +6,8 @@
 // print caption together.
 #include "window_commands.h"
 
+#include "record_list_office.h"
+
 #include "core/datamodule/dm_hrms.h"
 #include "hr_records/record_list/fm_my_form_modal_f.h"
 #include "hr_records/training/fm_trains_f.h"
@@ -27,6 +29,7 @@
 #include <ostream>
 
 using namespace testing_support;
+using namespace record_list_office;
 
 namespace {
 
@@ -40,13 +43,6 @@ struct TopicPanelCase {
 };
 
 void PrintTo(const TopicPanelCase &c, std::ostream *out) { *out << c.name; }
-
-std::unique_ptr<TFmMyFormModal_f> recordList(int kind)
-{
-    auto window = std::make_unique<TFmMyFormModal_f>();
-    window->RecKind = kind;
-    return window;
-}
 
 QString rewards(const QString &topic)
 {
@@ -70,7 +66,7 @@ const TopicPanelCase Cases[] = {
                     "INSERT INTO sthrEvaluate (iEvaluateID,iEmplyID,sDept,sEvaluateTopic,sEvaluateContent,"
                     "sEvaluateResult,sEvaluateMan,sEvaluateTime) VALUES (8,2,'销售部','年度考核','内容','合格',"
                     "'王经理','2026-01-11')")},
-    {"Training", [] { return std::unique_ptr<TFmMyFormModal_f>(std::make_unique<TFmTrains_f>()); },
+    {"Training", trainingList,
      [](TFmMyFormModal_f &w) { return w.Pnl_LeftTop2; }, QStringLiteral("安全"),
      QStringLiteral("INSERT INTO sthrTrains (iTrainID,sTrainTitle,sTrainContent) VALUES (7,'安全','内容');"
                     "INSERT INTO sthrTrains (iTrainID,sTrainTitle,sTrainContent) VALUES (8,'财务','内容');"
@@ -84,20 +80,9 @@ class TopicPanelServerLoss : public LostServerTest, public ::testing::WithParamI
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
+        if (!setUpAsAdmin())
             return;
-        CurrentUser = QStringLiteral("admin");
-        dm().ADOConnectionHrms.executeScript(QStringLiteral(
-            "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('01', '财务部');"
-            "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('02', '销售部');"
-            "INSERT INTO sthrEmployee (iEmplyID,sEmplyNo,sName,sSex,sDeptNo,iflag) VALUES (1,'A001','张三','男','01',2);"
-            "INSERT INTO sthrEmployee (iEmplyID,sEmplyNo,sName,sSex,sDeptNo,iflag) VALUES (2,'A002','李四','男','02',2)"));
-        dm().ADOConnectionHrms.executeScript(GetParam().records);
-        platform::Registry::setValue(QStringLiteral("pvfListstyle"), QStringLiteral("0"));
-        window = GetParam().open();
-        window->resize(1000, 700);
-        window->show();
+        window = openOnTheOffice(dm().ADOConnectionHrms, GetParam().records, GetParam().open);
     }
     void TearDown() override { window.reset(); }
 

@@ -27,10 +27,8 @@ class TrainingPageServerLoss : public LostServerTest {
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
+        if (!setUpAsAdmin())
             return;
-        CurrentUser = QStringLiteral("admin");
         // Two items; 张三 (财务部) took the first, 李四 (销售部) both.
         dm().ADOConnectionHrms.executeScript(QStringLiteral(
             "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('01', '财务部');"

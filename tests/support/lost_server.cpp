@@ -25,6 +25,15 @@ void LostServerTest::SetUp()
     CurrentGroup = QStringLiteral("系统管理员");
 }
 
+bool LostServerTest::setUpAsAdmin()
+{
+    LostServerTest::SetUp();
+    if (IsSkipped())
+        return false;
+    CurrentUser = QStringLiteral("admin");
+    return true;
+}
+
 QStringList LostServerTest::lostServerBoxesFrom(size_t first) const
 {
     QStringList texts;

@@ -15,6 +15,9 @@ namespace testing_support {
 class LostServerTest : public ::testing::Test, public DataModuleTest {
 protected:
     void SetUp() override;
+    // SetUp for a test whose user is the admin: false when the test is
+    // skipped (a run without a test server).
+    bool setUpAsAdmin();
 
     // The boxes shown from the `first` one on, each of which must name the
     // lost server as its cause with no English anywhere in it: their texts.

@@ -32,10 +32,8 @@ class BrowserServerLoss : public LostServerTest {
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
+        if (!setUpAsAdmin())
             return;
-        CurrentUser = QStringLiteral("admin");
         // Three of 销售部 on two pages of two, two of 生产部.
         dm().ADOConnectionHrms.executeScript(QStringLiteral(
             "INSERT INTO sthrDept (iDeptID,sDeptNo,sDept) VALUES (1,'01','销售部');"

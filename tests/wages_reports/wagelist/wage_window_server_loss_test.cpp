@@ -45,10 +45,8 @@ class WageWindowServerLoss : public LostServerTest, public ::testing::WithParamI
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
+        if (!setUpAsAdmin())
             return;
-        CurrentUser = QStringLiteral("admin");
         dm().ADOConnectionHrms.executeScript(QStringLiteral(
             "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('01', '生产部');"
             "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('02', '销售部');"
