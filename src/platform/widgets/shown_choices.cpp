@@ -79,6 +79,10 @@ void noteChoices()
     // Hidden windows too: a window the program keeps to show again shows
     // the same choices then.
     for (QWidget *window : QApplication::topLevelWidgets()) {
+        // A popup (a menu, a combo box's list, a tip) chooses for a widget
+        // of its window, which is noted.
+        if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+            continue;
         for (QWidget *widget : window->findChildren<QWidget *>()) {
             if (widget->window() != window || qobject_cast<QHeaderView *>(widget))
                 continue;
