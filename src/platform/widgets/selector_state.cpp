@@ -169,7 +169,6 @@ std::optional<SelectorState> SelectorState::of(QWidget *widget)
         state.m_rows = rowChanges(combo->model());
     } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
         state.m_kind = Kind::Tabs;
-        state.m_value = tabs->currentIndex();
         state.m_page = tabs->currentWidget();
     } else if (auto *tick = qobject_cast<QCheckBox *>(widget)) {
         state.m_kind = Kind::Tick;
@@ -182,7 +181,6 @@ std::optional<SelectorState> SelectorState::of(QWidget *widget)
         if (qobject_cast<QTabWidget *>(bar->parentWidget()))
             return std::nullopt;
         state.m_kind = Kind::TabBar;
-        state.m_value = bar->currentIndex();
         state.m_text = bar->tabText(bar->currentIndex());
         state.m_data = bar->tabData(bar->currentIndex());
     } else {

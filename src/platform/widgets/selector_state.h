@@ -40,7 +40,7 @@ private:
 
     QPointer<QWidget> m_selector;
     Kind m_kind = Kind::Spin;
-    int m_value = 0;       // a spin box's value; a combo box's or a tab's index; a tick's state
+    int m_value = 0;       // a spin box's value; a combo box's index; a tick's state
     QString m_text;        // a combo box's or a tab bar's text
     QVariant m_data;       // a combo box's or a tab bar's item data
     QPointer<QWidget> m_page; // a tab widget's page

@@ -5,10 +5,10 @@
 #include "statistics_import/join_leave/fm_em_sat.h"
 #include "statistics_import/statistics/widgets/stat_chart_pages.h"
 #include "support/scripted_dialogs.h"
+#include "support/text_print_lines.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -37,17 +37,9 @@ inline QStringList joinLeaveShown(const TFmEmSat &window)
 // left out), the preview then closed; nothing when none came up.
 inline QStringList previewedLines()
 {
-    QStringList lines;
     if (!FmLVDatePrint)
-        return lines;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    static const QRegularExpression rule(QStringLiteral("^-+$"));
-    for (const QString &line : FmLVDatePrint->REM_Date->toPlainText().split(u'\n')) {
-        const QStringList words = line.split(blanks, Qt::SkipEmptyParts);
-        if (!words.isEmpty() && !rule.match(words.first()).hasMatch()
-            && !words.first().startsWith(QStringLiteral("制表")))
-            lines << words.join(u' ');
-    }
+        return {};
+    const QStringList lines = textPrintLines(FmLVDatePrint->REM_Date->toPlainText());
     delete FmLVDatePrint;
     return lines;
 }

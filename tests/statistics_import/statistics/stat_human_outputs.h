@@ -5,6 +5,7 @@
 #include "statistics_import/statistics/frm_stat_human.h"
 #include "statistics_import/statistics/widgets/stat_chart_pages.h"
 #include "support/scripted_dialogs.h"
+#include "support/text_print_lines.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -61,13 +62,9 @@ inline QStringList statOutputs(TFrmStatHuman &window, ScriptedDialogs &dialogs, 
     delete FmLVDatePrint;
     window.MMN_List->trigger();
     if (FmLVDatePrint) {
-        static const QRegularExpression blanks(QStringLiteral("\\s+"));
-        static const QRegularExpression rule(QStringLiteral("^-+$"));
         bool title = true;
-        for (const QString &line : FmLVDatePrint->REM_Date->toPlainText().split(u'\n')) {
-            QStringList words = line.split(blanks, Qt::SkipEmptyParts);
-            if (words.isEmpty() || rule.match(words.first()).hasMatch() || words.first().startsWith(QStringLiteral("制表")))
-                continue;
+        for (const QString &line : textPrintLines(FmLVDatePrint->REM_Date->toPlainText())) {
+            QStringList words = line.split(u' ');
             if (!std::exchange(title, false))
                 std::sort(words.begin() + 1, words.end());
             made << words.join(u' ');
