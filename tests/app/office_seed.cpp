@@ -114,8 +114,11 @@ void seedOfficeWithChoices(platform::Database &db)
         " (6, 4, 'N-6', 'P02', '螺母', 'M6', 'W02', '打磨', '机加', 1.5, 20, 30, '2026-01-10', 0, 0, 0, 0, 1, 0, 0),"
         " (7, 7, 'N-7', 'P02', '螺母', 'M6', 'W02', '打磨', '机加', 1.5, 60, 90, '2026-01-12', 0, 0, 0, 0, 1, 0, 0),"
         // The head office's own work, which its sub-department does not list.
-        " (8, 2, 'N-8', 'P01', '螺丝', 'M6', 'W01', '车削', '机加', 2, 5, 10, '2026-01-09', 0, 0, 0, 0, 1, 0, 0);"
-        "UPDATE sthrmsSerial SET iValue = 8 WHERE iTypeId = 12;"
+        " (8, 2, 'N-8', 'P01', '螺丝', 'M6', 'W01', '车削', '机加', 2, 5, 10, '2026-01-09', 0, 0, 0, 0, 1, 0, 0),"
+        // Today's work, which a statistic of today counts.
+        " (9, 4, 'N-9', 'P01', '螺丝', 'M6', 'W01', '车削', '机加', 2, 15, 30, '2026-01-15', 0, 0, 0, 0, 1, 0, 0),"
+        " (10, 3, 'N-10', 'P02', '螺母', 'M6', 'W02', '打磨', '机加', 1.5, 20, 30, '2026-01-15', 0, 0, 0, 0, 1, 0, 0);"
+        "UPDATE sthrmsSerial SET iValue = 10 WHERE iTypeId = 12;"
         "INSERT INTO stTimeWorkType (iD, sWorkType, sUnit, fPrice) VALUES (1, '焊工', '小时', 20), (2, '电工', '天', 180);"
         "UPDATE sthrmsSerial SET iValue = 2 WHERE iTypeId = 16;"
         "INSERT INTO sttimesalary (iTimeSalaryID, iEmplyId, sNo, sWorkType, sUnit, fTime, fPrice, fTimeSalary, sDate)"
@@ -123,8 +126,9 @@ void seedOfficeWithChoices(platform::Database &db)
         " '2025-12-13'), (3, 8, 'T-3', '焊工', '小时', 6, 20, 120, '2026-01-07'), (4, 3, 'T-4', '电工', '天', 1, 180,"
         " 180, '2026-01-08'), (5, 4, 'T-5', '焊工', '小时', 4, 20, 80, '2025-12-21'), (6, 4, 'T-6', '电工', '天', 1, 180,"
         " 180, '2026-01-11'), (7, 7, 'T-7', '焊工', '小时', 3, 20, 60, '2026-01-13'), (8, 2, 'T-8', '焊工', '小时', 2,"
-        " 20, 40, '2026-01-09');"
-        "UPDATE sthrmsSerial SET iValue = 8 WHERE iTypeId = 15;"
+        " 20, 40, '2026-01-09'), (9, 4, 'T-9', '焊工', '小时', 5, 20, 100, '2026-01-15'), (10, 3, 'T-10', '电工', '天',"
+        " 1, 180, 180, '2026-01-15');"
+        "UPDATE sthrmsSerial SET iValue = 10 WHERE iTypeId = 15;"
         // Records of each kind, in different departments and months.
         "INSERT INTO sthrRewPun (iRecId, iEmplyId, sDept, iFlag, iStateFlag, sName, sContent, sReason, sApprover,"
         " sApproveDept, sApproveTime, sEffectTime, sMemo, sOperator, sOperateTime) VALUES"
@@ -172,7 +176,11 @@ void seedOfficeWithChoices(platform::Database &db)
         "INSERT INTO stSalaryPayOut (iEmplyID, sEmployee, sBeginDt, sEndDt, sReceiver, iProxyFlag, fTotal, sRemark,"
         " sPayer, sOperator, dOperateDt) VALUES"
         " (4, '王五', '2025-12-01', '2025-12-31', '王五', 0, 3800, '', '会计', 'admin', '2026-01-05'),"
-        " (6, '赵六', '2026-01-01', '2026-01-31', '赵六', 0, 3300, '', '会计', 'admin', '2026-01-14')"));
+        " (6, '赵六', '2026-01-01', '2026-01-31', '赵六', 0, 3300, '', '会计', 'admin', '2026-01-14');"
+        // Two bank transfer templates.
+        "INSERT INTO stSalaryFormat (iFormatExportID, sModelName, sModelContent) VALUES"
+        " (1, '工行代发格式', '<编号>,<姓名>,<实发工资>'), (2, '农行代发格式', '<姓名>|<银行账号>|<实发工资>');"
+        "UPDATE sthrmsSerial SET iValue = 20 WHERE iTypeId = 11"));
 }
 
 void seedOfficeToDelete(platform::Database &db)
@@ -204,9 +212,6 @@ void seedOfficeToDelete(platform::Database &db)
         "INSERT INTO sthrEmplyRelationShip (iRelationShipID, iEmplyID, sRName, sRelationShip, sRWorkCorp) VALUES"
         " (1, 1, '张大山', '父亲', '县第一中学'), (2, 1, '刘小梅', '配偶', '市人民医院');"
         "UPDATE sthrmsSerial SET iValue = 20 WHERE iTypeId = 18;"
-        "INSERT INTO stSalaryFormat (iFormatExportID, sModelName, sModelContent) VALUES"
-        " (1, '工行代发格式', '<编号>,<姓名>,<实发工资>'), (2, '农行代发格式', '<姓名>|<银行账号>|<实发工资>');"
-        "UPDATE sthrmsSerial SET iValue = 20 WHERE iTypeId = 11;"
         // Salary grades, a tax table of two brackets and a column layout of two columns.
         "INSERT INTO sthrmsBaseInfo (iBaseInfoID, iType, sName, fValue, fPara1, fPara2, sPara1, sPara2) VALUES"
         " (9001, 150, '一级薪档', NULL, 3000, NULL, NULL, NULL), (9002, 150, '二级薪档', NULL, 4000, NULL, NULL, NULL),"

@@ -9,11 +9,53 @@
 
 #include <QApplication>
 
+#include "platform/ui/guarded_slot.h"
+#include "support/going_on.h"
+#include "support/window_content.h"
+
 namespace registered_windows {
+
+namespace {
+
+// Windows that no dispatcher row opens, and what the windows that open them
+// give them: the statistics of piece-rate and of time wages.
+struct OpenedByOthers {
+    QString className;
+    QString argument;
+    QList<int> values;
+};
+const QList<OpenedByOthers> &openedByOthers()
+{
+    static const QList<OpenedByOthers> windows = {
+        {QStringLiteral("TFmgenerstatsear"), QStringLiteral("StatKind"), {12, 13}},
+    };
+    return windows;
+}
+
+} // namespace
+
+ModuleArgs argumentsOf(const WindowToOpen &window)
+{
+    ModuleArgs args;
+    if (window.recordKind > 0)
+        args.insert(QStringLiteral("RecKind"), window.recordKind);
+    if (!window.argument.isEmpty())
+        args.insert(window.argument, window.value);
+    return args;
+}
 
 std::ostream &operator<<(std::ostream &out, const WindowToOpen &w)
 {
-    return out << w.className.toStdString() << ' ' << w.recordKind;
+    return out << nameOf(w).toStdString();
+}
+
+QString nameOf(const WindowToOpen &window)
+{
+    if (window.recordKind > 0)
+        return window.className + u'_' + QString::number(window.recordKind);
+    if (!window.argument.isEmpty())
+        return window.className + u'_' + QString::number(window.value);
+    return window.className;
 }
 
 void startAdminSession()
@@ -46,6 +88,12 @@ std::vector<WindowToOpen> everyWindow()
                 windows.push_back({name, row.recordKind});
                 byKind = true;
             }
+        for (const OpenedByOthers &opened : openedByOthers())
+            if (opened.className == name) {
+                for (const int value : opened.values)
+                    windows.push_back({name, 0, opened.argument, value});
+                byKind = true;
+            }
         if (!byKind)
             windows.push_back({name});
         UnregisterModuleWindow(name);
@@ -53,11 +101,7 @@ std::vector<WindowToOpen> everyWindow()
     return windows;
 }
 
-std::string testNameOf(const ::testing::TestParamInfo<WindowToOpen> &info)
-{
-    return info.param.className.toStdString()
-           + (info.param.recordKind > 0 ? '_' + std::to_string(info.param.recordKind) : "");
-}
+std::string testNameOf(const ::testing::TestParamInfo<WindowToOpen> &info) { return nameOf(info.param).toStdString(); }
 
 QWidget *openMainWindow(std::vector<std::unique_ptr<TfrmShellMain>> &kept)
 {
@@ -76,10 +120,38 @@ QWidget *openWindow(const WindowToOpen &window, std::vector<std::unique_ptr<Tfrm
 {
     if (window.className == MainWindow)
         return openMainWindow(kept);
-    ModuleArgs args;
-    if (window.recordKind > 0)
-        args.insert(QStringLiteral("RecKind"), window.recordKind);
-    return ShowModuleWindow(window.className, window.className, ShowMode::Single, args);
+    return ShowModuleWindow(window.className, window.className, ShowMode::Single, argumentsOf(window));
+}
+
+QWidget *openAsTheProgramDoes(const WindowToOpen &window, std::vector<std::unique_ptr<TfrmShellMain>> &kept)
+{
+    QWidget *opened = nullptr;
+    if (window.className == MainWindow) {
+        opened = openMainWindow(kept);
+    } else {
+        const QSet<QWidget *> before = testing_support::shownWindows();
+        RunGuarded([&] {
+            for (const DispatchRow &row : DispatchTable())
+                if (row.className == window.className && row.recordKind == window.recordKind) {
+                    DMhrms->OpenModule(row.formName, QString());
+                    return;
+                }
+            ShowModuleWindow(window.className, window.className, ShowMode::Single, argumentsOf(window));
+        });
+        for (QWidget *w : testing_support::shownWindows() - before)
+            if (QString::fromLatin1(w->metaObject()->className()) == window.className)
+                opened = w;
+        // A window the program runs modally is checked shown as a window of
+        // its own (the checks close modal windows unused).
+        if (!opened)
+            RunGuarded([&] {
+                opened = ShowModuleWindow(window.className, window.className, ShowMode::Single, argumentsOf(window));
+            });
+    }
+    if (opened)
+        opened->resize(opened->size().expandedTo(QSize(1366, 768)));
+    testing_support::settle();
+    return opened;
 }
 
 } // namespace registered_windows

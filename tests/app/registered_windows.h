@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/modules/module_registry.h"
+
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -27,12 +29,22 @@ void endAdminSession();
 // The main window's class: not registered, but a window of its own.
 inline const QString MainWindow = QStringLiteral("TfrmShellMain");
 
-// A window as the dispatcher opens it: its class, and the kind of records
-// for a record list (one window per kind).
+// A window as the program opens it: its class, and the kind of records for
+// a record list (one window per kind, as the dispatcher opens them); a
+// window that no dispatcher row opens, with what a window that opens it
+// gives it (`argument` = `value`, the kind of a wage statistic).
 struct WindowToOpen {
     QString className;
     int recordKind = 0;
+    QString argument = {};
+    int value = 0;
 };
+
+// The window's name in the tests: its class, and its kind of records or
+// the value it is opened with.
+QString nameOf(const WindowToOpen &window);
+// What the window is opened with: its kind of records, its argument.
+ModuleArgs argumentsOf(const WindowToOpen &window);
 
 std::ostream &operator<<(std::ostream &out, const WindowToOpen &w);
 
@@ -52,5 +64,11 @@ QWidget *openMainWindow(std::vector<std::unique_ptr<TfrmShellMain>> &kept);
 // The window shown as a single instance, a record list for its kind, the
 // main window as openMainWindow opens it; nullptr when it did not open.
 QWidget *openWindow(const WindowToOpen &window, std::vector<std::unique_ptr<TfrmShellMain>> &kept);
+
+// The window as the program opens it: by the dispatcher's row for it, else
+// as the windows that open it do (one instance; a window the program runs
+// modally is shown as a window of its own), as large as on an office's
+// screen; nullptr when it did not open.
+QWidget *openAsTheProgramDoes(const WindowToOpen &window, std::vector<std::unique_ptr<TfrmShellMain>> &kept);
 
 } // namespace registered_windows

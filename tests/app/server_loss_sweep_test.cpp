@@ -61,7 +61,7 @@ protected:
                 dm().OpenModule(row.formName, QString());
                 return;
             }
-        ShowModuleWindow(window.className, window.className, ShowMode::Single);
+        ShowModuleWindow(window.className, window.className, ShowMode::Single, argumentsOf(window));
     }
 
     // The payroll window with the head office's month 2026-01 listed.

@@ -2,6 +2,7 @@
 
 #include "platform/report/report_layout.h"
 #include "platform/spreadsheet/workbook_reader.h"
+#include "support/report_pdf_reading.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -175,8 +176,12 @@ void readWrittenFile(const QString &path, CommandOutput &out)
                     out.naming << QStringLiteral("表头:") + sheet.text(1, 1);
                     row = 2;
                 }
-                for (; row <= sheet.lastRow(); ++row)
-                    out.rows << sheet.text(row, 1) + u'|' + sheet.text(row, 2);
+                for (; row <= sheet.lastRow(); ++row) {
+                    QStringList cells;
+                    for (int column = 1; column <= std::max(sheet.lastColumn(), 2); ++column)
+                        cells << sheet.text(row, column);
+                    out.rows << cells.join(u'|');
+                }
             }
         } catch (const std::exception &e) {
             out.rows << QStringLiteral("工作簿读不出：") + QString::fromUtf8(e.what());
@@ -199,6 +204,11 @@ void readWrittenFile(const QString &path, CommandOutput &out)
                                                  picture.sizeInBytes())));
     } else if (suffix == u"txt") {
         readTextPrint(QString::fromLocal8Bit(bytes), out);
+    } else if (suffix == u"pdf") {
+        out.naming << QStringLiteral("打印文档:") + report_pdf_reading::title(path);
+        for (const QString &line : report_pdf_reading::text(path).split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                out.rows << line.simplified();
     } else {
         out.rows << QStringLiteral("文件 %1 字节 %2").arg(bytes.size()).arg(digestOf(bytes));
     }

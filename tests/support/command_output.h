@@ -13,8 +13,8 @@ namespace testing_support {
 // What one command of a window produced when it was pressed: what names its
 // subject (the texts of its boxes, the file names its dialogs proposed, the
 // captions of the windows it opened, the titles of what it printed or
-// exported) and the rows it took (the first columns of the printed or
-// exported rows, the pictures it saved or printed).
+// exported) and the rows it took (the cells of the printed or exported
+// rows, the pictures it saved or printed).
 struct CommandOutput {
     QStringList naming;
     QStringList rows;
@@ -50,8 +50,10 @@ void readReport(const platform::LaidOutReport &report, CommandOutput &out);
 // caption line (between the rules after it) are its rows.
 void readTextPrint(const QString &text, CommandOutput &out);
 // A file a command wrote: a workbook (a first row of one cell names it, each
-// further row gives its first two cells), a picture (its pixels, as a
-// digest), a text (as a text print), anything else (its bytes, as a digest).
+// further row gives its cells), a picture (its pixels, as a
+// digest), a text (as a text print), a printed document (its title names
+// it, each line of its text is a row), anything else (its bytes, as a
+// digest).
 void readWrittenFile(const QString &path, CommandOutput &out);
 
 } // namespace testing_support

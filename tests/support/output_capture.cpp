@@ -1,6 +1,7 @@
 #include "support/output_capture.h"
 
 #include "support/going_on.h"
+#include "support/search_typing.h"
 #include "support/user_clicks.h"
 #include "support/window_content.h"
 
@@ -14,9 +15,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
@@ -77,6 +81,7 @@ QAbstractButton *acceptingButton(const QDialog &dialog)
 {
     static const QStringList captions = {QStringLiteral("确定"), QStringLiteral("预览"), QStringLiteral("打印预览"),
                                          QStringLiteral("打印"), QStringLiteral("导出"), QStringLiteral("开始"),
+                                         QStringLiteral("查询"), QStringLiteral("查找"), QStringLiteral("统计"),
                                          QStringLiteral("是"), QStringLiteral("OK")};
     const QList<QAbstractButton *> buttons = dialog.findChildren<QAbstractButton *>();
     for (const QString &caption : captions)
@@ -130,7 +135,7 @@ void putBack(const ShownLayout &layout)
 bool producesOutput(const QString &commandName)
 {
     static const QRegularExpression output(
-        QStringLiteral("打印|预览|导出|Excel|另存|保存为|存为|图片|报表|输出"));
+        QStringLiteral("打印|预览|导出|导文本|Excel|另存|保存为|存为|图片|报表|输出"));
     return commandName.contains(output) && !commandName.contains(QStringLiteral("导入"));
 }
 
@@ -200,7 +205,7 @@ DialogButton OutputCapture::showMessage(const MessageRequest &request)
 std::optional<QString> OutputCapture::input(const InputRequest &request)
 {
     if (!m_output)
-        return std::nullopt;
+        return m_reading && !m_search.isEmpty() ? std::optional<QString>(m_search) : std::nullopt;
     m_output->naming << QStringLiteral("输入:") + request.prompt + u'=' + request.value;
     return request.value;
 }
@@ -236,9 +241,21 @@ int OutputCapture::showModal(QDialog &dialog)
 {
     // Its coming up was taken for an opened window: it is read here.
     std::erase_if(m_opened, [&](const Opened &opened) { return opened.window == &dialog; });
-    if (!m_output)
-        return QDialog::Rejected;
     const bool ours = !QByteArray(dialog.metaObject()->className()).startsWith('Q');
+    // A print straight to the printer is printed into a file of its own,
+    // read as what the command produced.
+    if (auto *print = qobject_cast<QPrintDialog *>(&dialog); print && m_output) {
+        const QString folder = m_files.filePath(QString::number(++m_folderNumber));
+        QDir().mkpath(folder);
+        m_folders << folder;
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(folder + QStringLiteral("/打印.pdf"));
+        return QDialog::Accepted;
+    }
+    if (!m_output && m_choosing && ours)
+        return chooseARow(dialog);
+    if (!m_output)
+        return m_reading && ours ? acceptForTheRead(dialog) : QDialog::Rejected;
     m_output->naming << QStringLiteral("窗口:") + plain(dialog.windowTitle());
     if (!ours || m_modalDepth > 0)
         return QDialog::Rejected;
@@ -256,6 +273,41 @@ int OutputCapture::showModal(QDialog &dialog)
     for (Opened &opened : m_opened)
         if (opened.window)
             readOpened(opened);
+    if (!living)
+        return QDialog::Accepted;
+    return dialog.isVisible() ? QDialog::Rejected : dialog.result();
+}
+
+int OutputCapture::chooseARow(QDialog &dialog)
+{
+    for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>()) {
+        if (!view->isVisible() || qobject_cast<QHeaderView *>(view))
+            continue;
+        const QList<QPersistentModelIndex> rows = shownRows(view);
+        if (rows.isEmpty())
+            continue;
+        clickAt(view, rows[rows.size() / 2]);
+        settle();
+        break;
+    }
+    m_choosing = false;
+    const int result = acceptForTheRead(dialog);
+    m_choosing = true;
+    return result;
+}
+
+int OutputCapture::acceptForTheRead(QDialog &dialog)
+{
+    if (!m_search.isEmpty())
+        typeSearch(&dialog, m_search);
+    QAbstractButton *accept = acceptingButton(dialog);
+    if (!accept)
+        return QDialog::Rejected;
+    const QPointer<QDialog> living(&dialog);
+    const bool reading = std::exchange(m_reading, false); // what the window itself opens is closed unused
+    pressAndRelease(accept, accept->rect().center());
+    settle();
+    m_reading = reading;
     if (!living)
         return QDialog::Accepted;
     return dialog.isVisible() ? QDialog::Rejected : dialog.result();

@@ -50,6 +50,25 @@ public:
     // The texts of the boxes shown since the last call (between captures).
     QStringList takeBoxes() { return std::exchange(m_boxes, {}); }
 
+    // While a read is taken between captures (till endRead): a window of the
+    // program that it runs modally is accepted, with `search` typed into it
+    // when not empty, and an input box is answered with `search`.
+    void beginRead(const QString &search)
+    {
+        m_reading = true;
+        m_search = search;
+    }
+    void endRead()
+    {
+        m_reading = false;
+        m_search.clear();
+    }
+    // While a choice is made through a window of the program run modally
+    // (a department picker): the row between the first and the last of its
+    // list or tree is clicked and the window accepted.
+    void beginChoice() { m_choosing = true; }
+    void endChoice() { m_choosing = false; }
+
     std::optional<QString> input(const platform::InputRequest &request) override;
     QString chooseFile(const platform::FileRequest &request) override;
 
@@ -74,6 +93,8 @@ private:
         CommandOutput read;
     };
     CommandOutput press(QWidget *window, const WindowCommand &command);
+    int acceptForTheRead(QDialog &dialog);
+    int chooseARow(QDialog &dialog);
     void readOpened(Opened &opened) const;
 
     platform::DialogService *m_previous = nullptr;
@@ -87,6 +108,9 @@ private:
     QDialog *m_modal = nullptr;        // the one it runs modally
     int m_modalDepth = 0;
     QStringList m_boxes;
+    bool m_reading = false;
+    bool m_choosing = false;
+    QString m_search;
     ShowWatcher m_watcher{*this};
 };
 

@@ -2,12 +2,12 @@
 
 #include "support/going_on.h"
 #include "support/user_clicks.h"
+#include "support/window_afresh.h"
 #include "support/window_content.h"
 
 #include "platform/db/database.h"
 
 #include <QAbstractItemView>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QSet>
 #include <iostream>
@@ -28,20 +28,6 @@ QStringList shownDifferences(const QList<ShownControl> &one, const QList<ShownCo
                 && !qobject_cast<const QHeaderView *>(a.control))
                 lines << QStringLiteral("%1「%2」与「%3」").arg(a.name, a.text.left(120), b.text.left(120));
     return lines;
-}
-
-// A tree whose rows hold rows (departments): it chooses what the window
-// lists, and its mark must not stand apart from what is listed.
-bool isNavigationTree(const QWidget *control)
-{
-    const auto *view = qobject_cast<const QAbstractItemView *>(control);
-    if (!view || !view->model())
-        return false;
-    const QAbstractItemModel &model = *view->model();
-    for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
-        if (model.hasChildren(model.index(row, 0, view->rootIndex())))
-            return true;
-    return false;
 }
 
 void closeOpenedSince(const QSet<QWidget *> &before)
@@ -215,21 +201,7 @@ bool ShownOutputCheck::openAfresh(bool rowsTaken)
     if (m_window)
         m_window->close();
     settle();
-    m_window = m_target->open();
-    settle();
-    if (!m_window)
-        return false;
-    // A choice the window leaves empty is made; its rows are taken as the
-    // check takes them (the row between the first and the last last).
-    for (const UserStep::Kind kind : {UserStep::Choice, UserStep::Row})
-        for (const UserStep &step : selectorSteps()) {
-            const auto *choice = qobject_cast<const QComboBox *>(step.on.data());
-            if (step.kind == kind
-                && ((kind == UserStep::Row && rowsTaken) || (choice && choice->currentIndex() < 0))) {
-                step.take();
-                settle();
-            }
-        }
+    m_window = openWithChoicesMade(m_target->open, m_leftOut, rowsTaken);
     m_capture.takeBoxes();
     return bool(m_window);
 }
@@ -271,12 +243,7 @@ void ShownOutputCheck::bringUpToDate()
 
 QList<UserStep> ShownOutputCheck::selectorSteps() const
 {
-    QList<UserStep> steps;
-    if (m_window && m_window->isVisible())
-        for (const UserStep &step : stepsOf(m_window, m_leftOut, {.everySelector = true}))
-            if (step.kind != UserStep::Command)
-                steps << step;
-    return steps;
+    return selectorStepsOf(m_window, m_leftOut);
 }
 
 std::optional<UserStep> ShownOutputCheck::find(const QString &name) const

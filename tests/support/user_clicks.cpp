@@ -62,6 +62,17 @@ void pressKey(QWidget *widget, Qt::Key key)
     }
 }
 
+void typeText(QWidget *box, const QString &text)
+{
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::sendEvent(box, &selectAll);
+    for (const QChar character : text)
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(box, &event);
+        }
+}
+
 void pressShortcut(QWidget *window, const QKeySequence &keys)
 {
     const QKeyCombination combination = keys[0];

@@ -30,6 +30,9 @@ QTreeWidgetItem *itemNamed(const QTreeWidget *tree, const QString &text);
 bool clickItemNamed(QTreeWidget *tree, const QString &text);
 // A key pressed and released on the widget, without modifiers.
 void pressKey(QWidget *widget, Qt::Key key);
+// Text typed into a box as a keyboard types it, over what it held (all of
+// it selected first).
+void typeText(QWidget *box, const QString &text);
 // A key combination (Ctrl+K, F5) pressed in the window as a user's keyboard
 // does it: the window's shortcuts see it first, then the focus widget.
 void pressShortcut(QWidget *window, const QKeySequence &keys);

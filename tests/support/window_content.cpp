@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -69,7 +70,15 @@ QList<ShownControl> shownContent(const QWidget *window)
             continue;
         const QString name = controlName(w);
         const auto add = [&](const QString &text, bool typed = false) { out.append({w, name, text, typed}); };
-        if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
+        if (const auto *header = qobject_cast<const QHeaderView *>(w)) {
+            // Its captions: a list whose read failed keeps them too.
+            QStringList captions;
+            if (header->model())
+                for (int section = 0; section < header->count(); ++section)
+                    if (!header->isSectionHidden(section))
+                        captions << header->model()->headerData(section, header->orientation()).toString();
+            add(captions.join(QLatin1Char('|')));
+        } else if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
             if (view->model() && !qobject_cast<const QComboBox *>(w->parentWidget())) {
                 QStringList rows;
                 addRows(*view->model(), view->rootIndex(), QString(), rows);
@@ -128,6 +137,18 @@ QList<ShownControl> shownChoices(const QWidget *window)
         }
     }
     return out;
+}
+
+bool isNavigationTree(const QWidget *control)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(control);
+    if (!view || !view->model())
+        return false;
+    const QAbstractItemModel &model = *view->model();
+    for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
+        if (model.hasChildren(model.index(row, 0, view->rootIndex())))
+            return true;
+    return false;
 }
 
 bool isShownWindow(const QWidget *widget)

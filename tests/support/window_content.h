@@ -13,7 +13,8 @@ class QWidget;
 namespace testing_support {
 
 // What one control of a window shows a user: the rows of a list or tree, the
-// text of a box or label, the choice of a combo box, a tick, a tab.
+// captions of its header, the text of a box or label, the choice of a combo
+// box, a tick, a tab.
 struct ShownControl {
     QPointer<const QWidget> control;
     QString name;
@@ -36,6 +37,10 @@ QList<ShownControl> shownContent(const QWidget *window);
 // current and the selected rows of a list or tree, the choice of a combo box,
 // the value of a spin box, the tab shown. One entry a selector.
 QList<ShownControl> shownChoices(const QWidget *window);
+
+// A tree whose rows hold rows (departments): it chooses what the window
+// lists, and its mark must not stand apart from what is listed.
+bool isNavigationTree(const QWidget *control);
 
 // Whether the widget is a window a user sees as one (not a menu, a popup or a tip).
 bool isShownWindow(const QWidget *widget);

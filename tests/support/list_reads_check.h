@@ -1,0 +1,96 @@
+#pragma once
+
+#include "support/output_capture.h"
+#include "support/rows_under_title.h"
+#include "support/server_loss_sweep.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+namespace testing_support {
+
+// Whether what a window prints, exports and saves is what it lists, list
+// by list, filled by each of the window's reads: every command that reads
+// (查看, 察看, 统计, 刷新, 汇总; 查询 and 查找 once for each of the searched
+// texts, which match rows), found on every page of the window and on the
+// panels a read shows, each taken in the window opened afresh.
+//
+// - After each read, every print and export (OutputCapture) lies within what
+//   its title names (rowsOutsideTheirTitle): its departments, status and
+//   period.
+// - Then each choice the window offers is made in turn (a row of each list
+//   and tree, a combo box's next choice, a date or number stepped, a tick, a
+//   panel), and the read taken again after each: a choice that reads
+//   nothing moves no title without its rows, nor the rows printed while the
+//   lists shown stay; a choice that reads is a read like the others.
+// - With a server that can be stopped: once a choice that reads nothing has
+//   been made, the read is taken with the server stopped; a read that found
+//   the server gone changes nothing at all: not the rows, captions, titles
+//   and texts the window shows, not what it prints and exports.
+// - A window that offers a print or export and never had rows in any of
+//   them is a fault: the check would prove nothing there.
+class ListReadsCheck {
+public:
+    struct Window {
+        // Opens the window as the program does (the server answering) and
+        // returns it; nullptr when it did not open.
+        std::function<QWidget *()> open;
+        // Empty on a database file, which cannot be taken away.
+        std::function<void()> stopServer;
+        std::function<void()> startServer;
+    };
+
+    explicit ListReadsCheck(platform::Database &db, QStringList leftOut = {});
+
+    // The faults found in the window, one line each, starting with `caption`.
+    QStringList check(const QString &caption, const Window &window);
+
+    // Each read taken, a line each, with what each of its outputs was
+    // titled and how many rows it had after it.
+    const QStringList &readsTaken() const { return m_readsTaken; }
+
+private:
+    // A read, and the steps (tabs, commands) that bring its command into
+    // sight in the window as it opens.
+    struct Read {
+        QStringList way;
+        QString name;
+        QString search = {}; // what a search looks for
+    };
+
+    void checkRead(const Read &read);
+    bool openAt(const Read &read);
+    // Takes the read (its search typed first), with the server answering or
+    // not; whether it found the server gone.
+    bool take(const Read &read, bool serverStopped = false);
+    void findReads(const QStringList &way);
+    std::optional<WindowCommand> command(const QString &name) const;
+    std::optional<UserStep> step(const QString &name) const;
+    WindowCapture captured(const QString &when);
+    void fault(const QString &where, const QStringList &lines);
+
+    platform::Database &m_db;
+    QStringList m_leftOut;
+    OutputCapture m_capture;
+    OfficeDepartments m_office;
+    const Window *m_target = nullptr;
+    QString m_caption;
+    QPointer<QWidget> m_window;
+    QList<Read> m_reads;
+    QSet<QString> m_readNames;
+    QStringList m_faults;
+    QSet<QString> m_faultsSeen;
+    QStringList m_readsTaken;
+    bool m_offersOutput = false;
+    bool m_hadRows = false;
+    bool m_logged = false; // CALVENTO_CAPTURE_LOG set: each step and capture is told on the error output
+};
+
+} // namespace testing_support
