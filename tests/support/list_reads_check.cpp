@@ -258,6 +258,7 @@ void ListReadsCheck::checkRead(const Read &read)
         }
     if (!m_window || !m_window->isVisible())
         return;
+    typeSearchOf(read); // the search is the user's own typing, not the read's doing
     const QList<ShownControl> content = shownContent(m_window);
     if (!take(read, true) || !m_window || !m_window->isVisible())
         return;
@@ -306,14 +307,12 @@ bool ListReadsCheck::take(const Read &read, bool serverStopped)
     const std::optional<WindowCommand> pressed = command(read.name);
     if (!pressed || !pressed->isEnabled())
         return false;
-    const QString &search = read.search;
-    if (!search.isEmpty() && pressed->button)
-        typeSearch(pressed->button->parentWidget(), search);
+    typeSearchOf(read);
     const QSet<QWidget *> before = shownWindows();
     const qint64 lost = m_db.lostStatementCount();
     if (serverStopped)
         m_target->stopServer();
-    m_capture.beginRead(search);
+    m_capture.beginRead(read.search);
     pressed->press(m_window);
     settle();
     m_capture.endRead();
@@ -327,6 +326,13 @@ bool ListReadsCheck::take(const Read &read, bool serverStopped)
                                 + boxes.join(QStringLiteral(" | ")))
                   << '\n';
     return found;
+}
+
+void ListReadsCheck::typeSearchOf(const Read &read)
+{
+    const std::optional<WindowCommand> pressed = command(read.name);
+    if (!read.search.isEmpty() && pressed && pressed->button)
+        typeSearch(pressed->button->parentWidget(), read.search);
 }
 
 std::optional<WindowCommand> ListReadsCheck::command(const QString &name) const

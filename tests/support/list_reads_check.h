@@ -70,6 +70,8 @@ private:
     // Takes the read (its search typed first), with the server answering or
     // not; whether it found the server gone.
     bool take(const Read &read, bool serverStopped = false);
+    // The search of a read typed into the bar beside its button.
+    void typeSearchOf(const Read &read);
     void findReads(const QStringList &way);
     std::optional<WindowCommand> command(const QString &name) const;
     std::optional<UserStep> step(const QString &name) const;
