@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -293,6 +294,7 @@ searches::SingleSearchForm TFmsearchsingle::form() const
 void TFmsearchsingle::BBtn_OkClick()
 {
     ResultSQL = {};
+    ResultCondition.clear();
     if (PageControl1->currentIndex() == 1 && numberSpinText().trimmed().isEmpty()) {
         // An emptied spin counts as 0, once the checks before it have passed.
         const searches::SingleSearchForm checked = form();
@@ -308,6 +310,9 @@ void TFmsearchsingle::BBtn_OkClick()
         return;
     }
     ResultSQL = outcome.statement;
+    const QComboBox *captions[] = {CbB_CondText, CbB_ContextDate, nullptr, CbB_EmCustInfoText};
+    const QComboBox *caption = captions[std::clamp(PageControl1->currentIndex(), 0, 3)];
+    ResultCondition = searches::singleSearchCondition(form(), caption ? caption->currentText() : QString());
     if (!ResultSQL.isEmpty())
         accept();
 }

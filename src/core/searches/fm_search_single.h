@@ -26,6 +26,8 @@ public:
     explicit TFmsearchsingle(QWidget *parent = nullptr);
 
     platform::SqlStatement ResultSQL;
+    // What ResultSQL looks for, as the title of its list names it.
+    QString ResultCondition;
 
     QTabWidget *PageControl1 = nullptr;
     QLineEdit *CbB_Dept = nullptr;

@@ -3,6 +3,7 @@
 #include "core/searches/catalogue_names.h"
 #include "platform/db/database.h"
 #include "platform/db/sql_names.h"
+#include "platform/text/search_title.h"
 
 namespace searches {
 
@@ -87,6 +88,23 @@ SingleSearchOutcome buildSingleSearch(platform::Database &db, const SingleSearch
     }
     statement.append(QStringLiteral("\n"));
     return {statement, {}};
+}
+
+QString singleSearchCondition(const SingleSearchForm &form, const QString &caption)
+{
+    switch (form.page) {
+    case 0: return platform::searchCondition(caption, form.content.trimmed(), true);
+    case 1: {
+        if (form.dateKind >= 0 && form.dateKind <= 2) {
+            const QString number = form.numberText.trimmed();
+            return caption + form.numberOperator + (number.isEmpty() ? QStringLiteral("0") : number);
+        }
+        return caption + form.dateOperator + QString::number(form.year) + u'-' + form.month + u'-' + form.day;
+    }
+    case 2: return platform::searchCondition(form.pairName.trimmed(), form.pairValue.trimmed(), true);
+    case 3: return platform::searchCondition(caption, form.layoutText.trimmed(), true);
+    default: return {};
+    }
 }
 
 } // namespace searches

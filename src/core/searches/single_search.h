@@ -47,4 +47,10 @@ struct SingleSearchOutcome {
 };
 SingleSearchOutcome buildSingleSearch(platform::Database &db, const SingleSearchForm &form, int currentYear);
 
+// What the search of the form looks for, as the title of its list names it
+// (platform::searchCondition): `员工姓名含“五”`, `年龄<30`,
+// `出生日期>1990-01-01`. `caption` is the field, kind or layout column as
+// the dialog shows it; the pair page names its own.
+QString singleSearchCondition(const SingleSearchForm &form, const QString &caption);
+
 } // namespace searches

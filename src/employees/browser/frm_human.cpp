@@ -8,6 +8,7 @@
 #include "employees/photo/fm_show_picture.h"
 #include "platform/registry.h"
 #include "platform/text/number_format.h"
+#include "platform/text/search_title.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
@@ -33,12 +34,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-std::function<bool(QWidget *, platform::SqlStatement &)> TFrmHuman::RunSingleSearch =
-    [](QWidget *owner, platform::SqlStatement &result) {
+std::function<bool(QWidget *, platform::SqlStatement &, QString &)> TFrmHuman::RunSingleSearch =
+    [](QWidget *owner, platform::SqlStatement &result, QString &condition) {
         TFmsearchsingle dialog(owner);
         if (platform::dialogs().runModal(dialog) != QDialog::Accepted)
             return false;
         result = dialog.ResultSQL.trimmed();
+        condition = dialog.ResultCondition;
         return true;
     };
 
@@ -552,10 +554,11 @@ bool TFrmHuman::fillForShownDepartment(int pageEnd)
     return showEmployeeList(platform::SqlStatement(ShownList->deptCode), lvEmply, ShownList->status, pageEnd);
 }
 
-void TFrmHuman::showSearchResult(const platform::SqlStatement &sql)
+void TFrmHuman::showSearchResult(const platform::SqlStatement &sql, const QString &condition)
 {
     EmployeeListSubject next = *ShownList;
     next.search = true;
+    next.searched = condition;
     if (!ShownList.show(next, [&](const EmployeeListSubject &) { return showEmployeeList(sql, lvEmply, 1, PageEnd); }))
         return;
     SearchShown = true;
@@ -775,7 +778,7 @@ void TFrmHuman::tbRefreshClick()
 {
     if (ListStatus() == 1 && !(lvEmply->hasFocus() && selectedNode())) {
         if (!FullListSql.isEmpty())
-            showSearchResult(FullListSql);
+            showSearchResult(FullListSql, ShownList->searched);
         return;
     }
     listSelectedNodeAgain(ChosenStatus());
@@ -841,15 +844,17 @@ void TFrmHuman::SBtn_SearchEmClick()
         platform::notice(QStringLiteral("提示"), QStringLiteral("请在查询框中录入姓名或编号！"));
         return;
     }
-    showSearchResult(employee_page::quickSearchSql(typed, ChB_SearchEmLike->isChecked()));
+    showSearchResult(employee_page::quickSearchSql(typed, ChB_SearchEmLike->isChecked()),
+                     platform::searchCondition(QStringLiteral("姓名或编号"), typed, ChB_SearchEmLike->isChecked()));
 }
 
 void TFrmHuman::SingleSearchClick()
 {
     platform::SqlStatement result;
-    if (!RunSingleSearch(this, result))
+    QString condition;
+    if (!RunSingleSearch(this, result, condition))
         return;
-    showSearchResult(result.trimmed());
+    showSearchResult(result.trimmed(), condition);
 }
 
 void TFrmHuman::GeneralQueryClick()
@@ -857,7 +862,7 @@ void TFrmHuman::GeneralQueryClick()
     platform::SqlStatement result;
     if (!RunGeneralQuery(this, result))
         return;
-    showSearchResult(result);
+    showSearchResult(result, QString());
 }
 
 void TFrmHuman::LV_RightClick(QTreeWidgetItem *item)

@@ -35,6 +35,7 @@ class QTreeWidgetItem;
 struct EmployeeListSubject {
     int status = 2;       // the class of the status panels: 0, 2, 3, 4 or 5
     bool search = false;  // the rows are a search's
+    QString searched;     // what the search looked for (platform::searchCondition)
     bool hasNode = false; // a tree node was listed
     QString deptCode;     // its code, empty for "全体员工"
     QString nodeText;     // its caption
@@ -173,7 +174,7 @@ public:
     QLabel *SBarPanels[6];
 
     // The search dialogs are shown through these; tests replace them.
-    static std::function<bool(QWidget *owner, platform::SqlStatement &result)> RunSingleSearch;
+    static std::function<bool(QWidget *owner, platform::SqlStatement &result, QString &condition)> RunSingleSearch;
     static std::function<bool(QWidget *owner, platform::SqlStatement &result)> RunGeneralQuery;
     // The printers the print entries hand over to; tests replace them.
     static std::function<void(const employee_commands::CardPrint &print)> PrintCard;
@@ -225,8 +226,11 @@ private:
     void listSelectedNodeAgain(int status);
     // The shown department's list at that page end.
     bool fillForShownDepartment(int pageEnd); // whether the page was read and shown
-    // The statement's rows as the list (mode 1), then a search shown.
-    void showSearchResult(const platform::SqlStatement &sql);
+    // The statement's rows as the list (mode 1), then a search for
+    // `condition` shown.
+    void showSearchResult(const platform::SqlStatement &sql, const QString &condition);
+    // The title of a search's rows, naming what was searched.
+    QString searchTitle() const;
     void setPanel(int panel, const QString &text);
     void buildCommands(class QToolBar *toolbar, class QHBoxLayout *bar);
     QString shownNodeCode() const; // "00" for "全体员工"

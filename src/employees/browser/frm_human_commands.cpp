@@ -14,6 +14,7 @@
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/text/named_in_question.h"
+#include "platform/text/search_title.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 
@@ -473,14 +474,19 @@ void TFrmHuman::PrintGridClick(bool fullList)
         return;
     }
     QTreeWidgetItem *layout = LV_Right->currentItem();
-    PreviewGrid(sql, ShownList->hasNode ? ShownList->nodeText : QString(), ListStatus(),
+    const QString caption = ShownList->search ? searchTitle() : ShownList->hasNode ? ShownList->nodeText : QString();
+    PreviewGrid(sql, caption, ListStatus(),
                 layout && layout->isSelected() ? layout->text(0).toInt() : 0);
 }
 
+QString TFrmHuman::searchTitle() const { return platform::searchResultTitle(ShownList->searched); }
+
 void TFrmHuman::PrintTextClick()
 {
-    const QString title =
+    QString title =
         ShownList->hasNode ? ShownList->nodeText + QStringLiteral("人员档案") : QStringLiteral("未分类人员");
+    if (ShownList->search)
+        title = searchTitle();
     SetViewStyle(0);
     DMhrms->PreviewListView(lvEmply, title, platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
                             CurrentUser);
@@ -561,7 +567,9 @@ void TFrmHuman::ExportClick()
         platform::notice(Hint, QStringLiteral("人员档案列表中没有数据！"));
         return;
     }
-    const QString title = employee_commands::exportTitle(ShownList->hasNode, ShownList->nodeText, ListStatus());
+    const QString title = ShownList->search
+                              ? searchTitle()
+                              : employee_commands::exportTitle(ShownList->hasNode, ShownList->nodeText, ListStatus());
     const QString fileName = DMhrms->AskExcelFileName(title);
     if (fileName.isEmpty())
         return;

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/text/named_in_question.h"
+#include "platform/text/search_title.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/ui/tool_bar_button.h"
@@ -52,6 +53,15 @@ const QString kNoticeCaption = QStringLiteral("提示");
 const QString kGridOption = QStringLiteral("EmGrid");
 
 QString dayText(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// What the history list shows, as its titles name it: the department, every
+// department, or the search.
+QString historyListName(const TransferHistorySubject &shown)
+{
+    if (shown.searched)
+        return platform::searchResultTitle(shown.search);
+    return shown.deptName.isEmpty() ? QStringLiteral("全部部门") : shown.deptName;
+}
 
 void paintAlternate(QTreeWidgetItem *row, int index)
 {
@@ -399,7 +409,7 @@ void TFmRedeploy::TV_DepClick(QTreeWidgetItem *node)
         StatusQuota->setText(quota == -1 ? QStringLiteral("未启用部门编制") : QString::number(quota) + QStringLiteral(" 人"));
     } else {
         ChB_ReDeptVEmDeploy->setChecked(true);
-        LoadTransferHistory(code, DateTimePicker1->date(), 0, DateTimePicker2->date());
+        showDeptHistory(node, code);
     }
 }
 
@@ -684,30 +694,51 @@ void TFmRedeploy::fillHistory(const QList<employees::TransferHistoryRow> &rows)
     StatusChangeCount->setText(QString::number(rows.size()) + QStringLiteral("条"));
 }
 
+void TFmRedeploy::showDeptHistory(const QTreeWidgetItem *node, const QString &code)
+{
+    TransferHistorySubject next;
+    if (node)
+        next.deptName = node->text(0);
+    next.status = CbB_HumSort->currentText();
+    next.from = DateTimePicker1->date();
+    next.to = DateTimePicker2->date();
+    ShownHistory.show(next, [&](const TransferHistorySubject &shown) {
+        LoadTransferHistory(code, shown.from, 0, shown.to);
+    });
+}
+
 void TFmRedeploy::ViewHistoryClick()
 {
-    QString code = QStringLiteral("00");
-    if (ChB_ReDeptVEmDeploy->isChecked()) {
-        const QTreeWidgetItem *node = selectedNode();
-        if (!node) {
-            platform::notice(QStringLiteral("提示！"), QStringLiteral("请选择部门！"));
-            return;
-        }
-        code = nodeCode(node);
+    if (!ChB_ReDeptVEmDeploy->isChecked()) {
+        showDeptHistory(nullptr, QStringLiteral("00"));
+        return;
     }
-    LoadTransferHistory(code, DateTimePicker1->date(), 0, DateTimePicker2->date());
+    const QTreeWidgetItem *node = selectedNode();
+    if (!node) {
+        platform::notice(QStringLiteral("提示！"), QStringLiteral("请选择部门！"));
+        return;
+    }
+    showDeptHistory(node, nodeCode(node));
 }
 
 void TFmRedeploy::SearchListClick()
 {
-    QString text = Edt_SearchList->text().trimmed();
-    if (text.isEmpty()) {
+    const QString typed = Edt_SearchList->text().trimmed();
+    if (typed.isEmpty()) {
         platform::notice(kNoticeCaption, QStringLiteral("请先录入查询内容 "));
         return;
     }
-    if (ChB_FuzzyList->isChecked())
-        text = QStringLiteral("%") + text + QStringLiteral("%");
-    LoadTransferHistory(text, DateTimePicker1->date(), 1, DateTimePicker2->date());
+    const bool partOfField = ChB_FuzzyList->isChecked();
+    const QString text = partOfField ? QStringLiteral("%") + typed + QStringLiteral("%") : typed;
+    // The box offers the first field as "按姓名查询": it is the employee's name.
+    const QString field =
+        CbB_SListConText->currentIndex() == 0 ? QStringLiteral("姓名") : CbB_SListConText->currentText();
+    TransferHistorySubject next;
+    next.searched = true;
+    next.search = platform::searchCondition(field, typed, partOfField);
+    ShownHistory.show(next, [&](const TransferHistorySubject &) {
+        LoadTransferHistory(text, DateTimePicker1->date(), 1, DateTimePicker2->date());
+    });
 }
 
 void TFmRedeploy::DeleteTransferRecord()
@@ -745,17 +776,30 @@ void TFmRedeploy::DeleteTransferRecord()
     }
     const QString code = nodeCode(node);
     LoadEmployees(code, 0);
-    LoadTransferHistory(code, DateTimePicker1->date(), 0, DateTimePicker2->date());
+    showDeptHistory(node, code);
+}
+
+QString TFmRedeploy::HistoryPrintTitle() const
+{
+    const QString records =
+        QStringLiteral("人员调动记录 共") + QString::number(LV_Change->topLevelItemCount()) + QStringLiteral("条");
+    if (!ShownHistory.isShown())
+        return records;
+    if (ShownHistory->searched)
+        return historyListName(*ShownHistory) + records;
+    return historyListName(*ShownHistory) + u'(' + ShownHistory->status + u')' + records + u'('
+           + dayText(ShownHistory->from) + QStringLiteral("至") + dayText(ShownHistory->to) + u')';
+}
+
+QString TFmRedeploy::HistoryExcelTitle() const
+{
+    const QString title = QStringLiteral("人员调动记录");
+    return ShownHistory.isShown() ? title + u'_' + historyListName(*ShownHistory) : title;
 }
 
 void TFmRedeploy::PrintTextClick()
 {
-    const int count = LV_Change->topLevelItemCount();
-    QString title = QStringLiteral("人员调动记录共") + QString::number(count) + QStringLiteral("条)");
-    if (const QTreeWidgetItem *node = selectedNode())
-        title = node->text(0) + u'(' + CbB_HumSort->currentText() + u')' + QStringLiteral("人员调动记录 共")
-                + QString::number(count) + QStringLiteral("条") + u'(' + dayText(DateTimePicker1->date())
-                + QStringLiteral("至") + dayText(DateTimePicker2->date()) + u')';
+    const QString title = HistoryPrintTitle();
     PageControl1->setCurrentWidget(TS_Change);
     SetIconView(false);
     DMhrms->PreviewListView(LV_Change, title, dayText(platform::Clock::today()), CurrentUser);
@@ -767,9 +811,7 @@ void TFmRedeploy::ExcelClick()
         platform::notice(kNoticeCaption, QStringLiteral("人员调动记录列表中没有数据！"));
         return;
     }
-    QString title = QStringLiteral("人员调动记录");
-    if (const QTreeWidgetItem *node = selectedNode())
-        title += u'_' + node->text(0);
+    const QString title = HistoryExcelTitle();
     const QString file = DMhrms->AskExcelFileName(title);
     if (file.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "employees/transfers/transfer_store.h"
 #include "platform/db/sql_statement.h"
+#include "platform/shown_subject.h"
 
 #include <QDate>
 #include <QPointer>
@@ -22,6 +23,20 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+// What the history list shows: the changes into a department subtree, or
+// into every department, of employees of a status class within two days
+// (both included); or the changes a search found, of any department, status
+// and day.
+struct TransferHistorySubject {
+    QString deptName; // the tree node listed; empty for every department and for a search
+    QString status;   // the status class, as the box names it
+    QDate from;
+    QDate to;
+    bool searched = false;
+    QString search; // what the search looked for (platform::searchCondition)
+    bool operator==(const TransferHistorySubject &) const = default;
+};
 
 // "人员调动管理": employees beside the department tree, moved by dragging
 // them onto a department or through "部门调动", post changes of one
@@ -55,6 +70,10 @@ public:
     // search field of CbB_SListConText like Text.
     void LoadTransferHistory(const QString &Text, const QDate &BeginDate, int Mode, const QDate &EndDate);
     void DeleteTransferRecord();
+    // The titles of the history's text print and workbook, after what the
+    // list shows.
+    QString HistoryPrintTitle() const;
+    QString HistoryExcelTitle() const;
 
     // Drag and drop: whether employees may be dropped on the node, and the drop.
     bool CanDropOn(const QTreeWidgetItem *node) const;
@@ -149,6 +168,11 @@ public:
     QLabel *StatusChangeCount = nullptr;
     QLabel *StatusQuota = nullptr;
 
+    // What the history list shows, set once its read succeeded: its print
+    // and workbook are titled after it, never after a node, status, date or
+    // tick chosen since.
+    platform::ShownSubject<TransferHistorySubject> ShownHistory;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -157,6 +181,9 @@ private:
     void runTransfer(QTreeWidgetItem *node);
     void fillEmployees(const QList<employees::TransferEmployee> &rows);
     void fillHistory(const QList<employees::TransferHistoryRow> &rows);
+    // The history of the department node (none: every department) under the
+    // status box within the dates; it is what the list shows once read.
+    void showDeptHistory(const QTreeWidgetItem *node, const QString &code);
     void updateCommands();
     void setGridLines(bool on);
     QList<QTreeWidgetItem *> selectedRows(const QTreeWidget *list) const;

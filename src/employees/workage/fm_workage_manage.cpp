@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/db/db_error.h"
 #include "platform/registry.h"
+#include "platform/text/search_title.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
@@ -27,12 +28,13 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-std::function<bool(QWidget *, platform::SqlStatement &)> TFmworkagemanage::RunSearch =
-    [](QWidget *owner, platform::SqlStatement &result) {
+std::function<bool(QWidget *, platform::SqlStatement &, QString &)> TFmworkagemanage::RunSearch =
+    [](QWidget *owner, platform::SqlStatement &result, QString &condition) {
         TFmsearchsingle dialog(owner);
         if (platform::dialogs().runModal(dialog) != QDialog::Accepted)
             return false;
         result = dialog.ResultSQL.trimmed();
+        condition = dialog.ResultCondition;
         return true;
     };
 
@@ -247,17 +249,25 @@ void TFmworkagemanage::tvDeptClick()
     QTreeWidgetItem *node = tvDept->currentItem();
     if (!node || m_salaryMode)
         return;
-    LoadEmployees(platform::SqlStatement(TDMhrms::TreeNodeCode(DeptCodes, node)), CBB_Status->currentIndex());
+    const platform::SqlStatement code(TDMhrms::TreeNodeCode(DeptCodes, node));
+    const int status = CBB_Status->currentIndex();
+    ShownList.show({node->text(0), CBB_Status->currentText()},
+                   [&](const WorkAgeListSubject &) { return LoadEmployees(code, status); });
 }
 
 void TFmworkagemanage::QueryClick()
 {
     platform::SqlStatement sql;
-    if (RunSearch(this, sql))
-        LoadEmployees(sql, 10);
+    QString condition;
+    if (!RunSearch(this, sql, condition))
+        return;
+    WorkAgeListSubject next;
+    next.searched = true;
+    next.search = condition;
+    ShownList.show(next, [&](const WorkAgeListSubject &) { return LoadEmployees(sql, 10); });
 }
 
-void TFmworkagemanage::LoadEmployees(const platform::SqlStatement &codeOrSql, int kind)
+bool TFmworkagemanage::LoadEmployees(const platform::SqlStatement &codeOrSql, int kind)
 {
     const platform::SqlStatement sql =
         kind == 10 ? codeOrSql : work_age::employeeListStatement(codeOrSql.text(), kind);
@@ -267,12 +277,13 @@ void TFmworkagemanage::LoadEmployees(const platform::SqlStatement &codeOrSql, in
         rows = work_age::readEmployees(DMhrms->ADOConnectionHrms, sql);
     } catch (const platform::DbError &) {
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
-        return;
+        return false;
     }
     fillList(rows);
+    return true;
 }
 
-void TFmworkagemanage::LoadSalaryBatchEmployees(QTreeWidget *, const QString &date, const QString &deptNo,
+bool TFmworkagemanage::LoadSalaryBatchEmployees(QTreeWidget *, const QString &date, const QString &deptNo,
                                                 const QString &suitNo, const QString &batchNo)
 {
     std::vector<work_age::Employee> rows;
@@ -282,9 +293,10 @@ void TFmworkagemanage::LoadSalaryBatchEmployees(QTreeWidget *, const QString &da
                                        work_age::salaryMonthStatement({suitNo.toInt(), batchNo.toInt(), date, deptNo}));
     } catch (const platform::DbError &) {
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
-        return;
+        return false;
     }
     fillList(rows);
+    return true;
 }
 
 void TFmworkagemanage::fillList(const std::vector<work_age::Employee> &rows)
@@ -406,10 +418,11 @@ void TFmworkagemanage::InvertClick()
 
 QString TFmworkagemanage::printTitle() const
 {
-    const QTreeWidgetItem *node = tvDept->currentItem();
-    if (!node)
+    if (ShownList->searched)
+        return mainTitle() + u'(' + platform::searchResultTitle(ShownList->search) + u')';
+    if (ShownList->deptName.isEmpty())
         return mainTitle();
-    return mainTitle() + u'(' + node->text(0) + u'(' + CBB_Status->currentText() + QStringLiteral("))");
+    return mainTitle() + u'(' + ShownList->deptName + u'(' + ShownList->status + QStringLiteral("))");
 }
 
 void TFmworkagemanage::PrintClick()
@@ -442,7 +455,10 @@ void TFmworkagemanage::enterSalaryMode()
     Img_Salary->show();
     BBtn_ImportSalary->show();
     ChB_INAutoCount->show();
-    LoadSalaryBatchEmployees(LV_Main, Lbl_Date->text(), Lbl_DeptNo->text(), Lbl_SuitNo->text(), Lbl_BatchNo->text());
+    ShownList.show({}, [&](const WorkAgeListSubject &) {
+        return LoadSalaryBatchEmployees(LV_Main, Lbl_Date->text(), Lbl_DeptNo->text(), Lbl_SuitNo->text(),
+                                        Lbl_BatchNo->text());
+    });
 }
 
 bool RunWorkAgeForSalary(QWidget *owner, const WorkAgeSalaryHandOver &handOver, work_age::SalaryItemWriter writer)

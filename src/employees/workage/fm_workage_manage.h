@@ -2,6 +2,7 @@
 
 #include "employees/workage/work_age_rules.h"
 #include "employees/workage/work_age_store.h"
+#include "platform/shown_subject.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -20,6 +21,17 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
 
+// What the employee list shows: the employees of a department subtree of a
+// status class, a search's employees (of any department), or, in salary
+// mode, the month's.
+struct WorkAgeListSubject {
+    QString deptName; // the tree node listed; empty for a search and the month's
+    QString status;   // the status class, as the box names it
+    bool searched = false;
+    QString search; // what the search looked for (platform::searchCondition)
+    bool operator==(const WorkAgeListSubject &) const = default;
+};
+
 // "工龄管理": computes the work ages of a list of employees up to a cut-off
 // and stores them in the employee rows or, in salary mode, writes them into
 // two item columns of a salary month.
@@ -31,9 +43,10 @@ public:
     QStringList DeptCodes;
 
     // Kinds 0-4: the status box's classes for the department code; 10: `sql`
-    // is the whole statement.
-    void LoadEmployees(const platform::SqlStatement &codeOrSql, int kind);
-    void LoadSalaryBatchEmployees(QTreeWidget *list, const QString &date, const QString &deptNo,
+    // is the whole statement. False when the list could not be read (told);
+    // it is then left as it was.
+    bool LoadEmployees(const platform::SqlStatement &codeOrSql, int kind);
+    bool LoadSalaryBatchEmployees(QTreeWidget *list, const QString &date, const QString &deptNo,
                                   const QString &suitNo, const QString &batchNo);
     void ComputeWorkAge();
     void SaveWorkAges();
@@ -52,10 +65,14 @@ public:
     void InvertClick();
     void PrintClick();
     void ExportClick();
+    // The title of the print and the workbook, after what the list shows.
     QString printTitle() const;
     // Salary mode (Pnl_WgCount's tag 1): hides the employee-mode controls and
     // lists the month's employees.
     void enterSalaryMode();
+
+    // What the list shows, set once its read succeeded.
+    platform::ShownSubject<WorkAgeListSubject> ShownList;
 
     // The month's item writer of salary mode, set by the payroll window.
     work_age::SalaryItemWriter salaryItemWriter;
@@ -83,8 +100,9 @@ public:
     QAction *TBtn_Save;
     QStatusBar *SBar;
 
-    // The single-condition search of "查询"; tests replace it.
-    static std::function<bool(QWidget *owner, platform::SqlStatement &result)> RunSearch;
+    // The single-condition search of "查询": its statement and what it looks
+    // for; tests replace it.
+    static std::function<bool(QWidget *owner, platform::SqlStatement &result, QString &condition)> RunSearch;
 
 private:
     void buildUi();

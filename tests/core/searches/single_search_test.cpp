@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -330,6 +331,70 @@ TEST_F(SingleSearchTest, OkRefusalsKeepTheDialogOpenAndTheResultEmpty)
     EXPECT_EQ(dialog.numberSpinText(), "0");
     EXPECT_EQ(dialog.ResultSQL.values().value("workage"), 0);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// What OK found is named as the title of its list names it, on each page.
+TEST_F(SingleSearchTest, OkNamesWhatTheSearchLooksFor)
+{
+    db().execute("INSERT INTO sthrmsBaseInfo (iType,sName,sPara1) VALUES (32,'自定义一','sCustom1')");
+    TFmsearchsingle dialog;
+    struct Case {
+        const char *what;
+        std::function<void()> fill;
+        QString condition;
+    };
+    const Case cases[] = {
+        {"field",
+         [&] {
+             dialog.PageControl1->setCurrentIndex(0);
+             dialog.CbB_CondText->setCurrentIndex(0);
+             dialog.CbB_Name->setEditText(" 五 ");
+         },
+         "员工姓名含“五”"},
+        {"age",
+         [&] {
+             dialog.PageControl1->setCurrentIndex(1);
+             dialog.CbB_ContextDate->setCurrentIndex(0);
+             dialog.CbB_ContextDateChange();
+             dialog.Sedt_searchTextDate->setValue(30);
+         },
+         "年龄<30"},
+        {"date",
+         [&] {
+             dialog.CbB_ContextDate->setCurrentIndex(3);
+             dialog.CbB_ContextDateChange();
+             dialog.SpinEditYear->setValue(1990);
+             dialog.CbB_Month->setCurrentText("01");
+             dialog.CbB_Day->setCurrentText("02");
+         },
+         "出生日期>1990-01-02"},
+        {"pair",
+         [&] {
+             dialog.PageControl1->setCurrentIndex(2);
+             dialog.CbB_EmExtraInfo->setEditText("学位");
+             dialog.Edt_EmExtraInfo->setText("硕士 ");
+         },
+         "学位含“硕士”"},
+        {"layout column",
+         [&] {
+             dialog.PageControl1->setCurrentIndex(3);
+             dialog.CbB_EmCustInfoText->setCurrentText("自定义一");
+             dialog.CbB_EmCustInfoSearch->setEditText("x");
+         },
+         "自定义一含“x”"},
+    };
+    for (const Case &c : cases) {
+        c.fill();
+        dialog.BBtn_OkClick();
+        EXPECT_FALSE(dialog.ResultSQL.isEmpty()) << c.what;
+        EXPECT_EQ(dialog.ResultCondition, c.condition) << c.what;
+    }
+    // A refusal names nothing.
+    dialog.PageControl1->setCurrentIndex(0);
+    dialog.CbB_Name->setEditText("O'Neil");
+    dialogs.answer(platform::Ok);
+    dialog.BBtn_OkClick();
+    EXPECT_TRUE(dialog.ResultCondition.isEmpty());
 }
 
 TEST_F(SingleSearchTest, CallingProtocolReturnsTheTrimmedStatementOrNothing)

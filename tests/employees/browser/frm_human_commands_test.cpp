@@ -189,7 +189,7 @@ TEST_F(BrowserCommandsTest, HeadcountCheckCountsEverySelectedRowOutsideSearches)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sthrEmployee WHERE iflag=2").toInt(), 2);
 
     // The same rows as a search result are not checked.
-    TFrmHuman::RunSingleSearch = [](QWidget *, platform::SqlStatement &result) {
+    TFrmHuman::RunSingleSearch = [](QWidget *, platform::SqlStatement &result, QString &) {
         result = platform::SqlStatement("SELECT * FROM sthrEmployee WHERE iflag=4 ORDER BY iEmplyID");
         return true;
     };
@@ -277,7 +277,7 @@ TEST_F(BrowserCommandsTest, CardEntriesHandOverTheirSourcesAndPages)
     // The work experience takes the class of the marked panel, also over a
     // search's rows, and leaves them listed.
     window->StatusPanelMouseDown(3);
-    TFrmHuman::RunSingleSearch = [](QWidget *, platform::SqlStatement &result) {
+    TFrmHuman::RunSingleSearch = [](QWidget *, platform::SqlStatement &result, QString &) {
         result = platform::SqlStatement("SELECT * FROM sthrEmployee WHERE iflag=2 ORDER BY iEmplyID");
         return true;
     };

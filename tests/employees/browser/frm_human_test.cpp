@@ -324,7 +324,7 @@ TEST_F(BrowserTest, SearchDialogsAndModeMinusOne)
 {
     addEmployees(1, 10, "0101", 2);
     open();
-    TFrmHuman::RunSingleSearch = [](QWidget *, platform::SqlStatement &result) {
+    TFrmHuman::RunSingleSearch = [](QWidget *, platform::SqlStatement &result, QString &) {
         result = platform::SqlStatement("SELECT * FROM sthrEmployee WHERE sName LIKE :n ORDER BY iEmplyID", {{"n", "员工_"}});
         return true;
     };

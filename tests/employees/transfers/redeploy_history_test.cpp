@@ -285,9 +285,10 @@ TEST_F(HistoryTest, PrintTitles)
     window->ViewHistoryClick();
     window->PrintTextClick();
     ASSERT_TRUE(FmLVDatePrint);
-    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(QStringLiteral("人员调动记录共3条)")))
+    const QString everyDept = QStringLiteral("全部部门(在职人员)人员调动记录 共3条(2026-05-16至2026-06-15)");
+    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains(everyDept))
         << FmLVDatePrint->REM_Date->toPlainText().toStdString();
-    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("人员调动记录共3条)"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs(everyDept));
 
     chooseNode(QStringLiteral("财务科"));
     window->SetIconView(true);
@@ -315,10 +316,11 @@ TEST_F(HistoryTest, ExportTitlesAndTheEmptyListRefusal)
     EXPECT_TRUE(dialogs.last().text.endsWith(QStringLiteral(".xlsx")));
     EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".xlsx")));
 
+    // A selection cleared reads nothing: the list is still the department's.
     window->TV_Dep->clearSelection();
     dialogs.answerFile({});
     window->ExcelClick();
-    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("人员调动记录.")));
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("人员调动记录_财务科.")));
 }
 
 } // namespace

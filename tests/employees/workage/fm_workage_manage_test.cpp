@@ -1,9 +1,12 @@
 #include "core/datamodule/dm_hrms.h"
+#include "core/searches/fm_search_single.h"
 #include "core/text_print_preview.h"
 #include "employees/workage/fm_workage_manage.h"
 #include "payroll/month/salary_month.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
+#include "platform/spreadsheet/sheet_content.h"
+#include "platform/spreadsheet/workbook_reader.h"
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
 #include "support/text_print_reading.h"
@@ -12,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -64,6 +68,27 @@ protected:
         return *window;
     }
 
+    // A click on the department in the tree.
+    void choose(const QString &dept)
+    {
+        const auto found = window->tvDept->findItems(dept, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty()) << dept.toStdString();
+        window->tvDept->setCurrentItem(found.first());
+        window->tvDeptClick();
+    }
+    // "查询" for the employees whose name holds `name`, through the dialog.
+    void searchName(const QString &name)
+    {
+        dialogs.answerModal(QDialog::Accepted, [name](QDialog &d) {
+            auto &search = dynamic_cast<TFmsearchsingle &>(d);
+            search.Lbl_DeptNo->setText("0"); // every department here: their codes begin with 0
+            search.CbB_CondText->setCurrentIndex(0); // 员工姓名
+            search.CbB_Name->setEditText(name);
+            search.BBtn_OkClick();
+        });
+        window->QueryClick();
+    }
+
     QList<int> ids()
     {
         QList<int> out;
@@ -101,7 +126,7 @@ TEST_F(WorkAgeWindowTest, EmployeeModeListsEachStatusOfASubtree)
     EXPECT_EQ(ids(), QList<int>({4}));
     EXPECT_EQ(window->LV_Main->topLevelItem(0)->checkState(0), Qt::Checked);
 
-    TFmworkagemanage::RunSearch = [](QWidget *, platform::SqlStatement &result) {
+    TFmworkagemanage::RunSearch = [](QWidget *, platform::SqlStatement &result, QString &) {
         result = platform::SqlStatement("SELECT * FROM sthrEmployee WHERE iEmplyID < 3 ORDER BY iEmplyID");
         return true;
     };
@@ -181,6 +206,8 @@ TEST_F(WorkAgeWindowTest, PrintTitleAndExportRefusal)
     open();
     EXPECT_EQ(window->printTitle(), "员工工龄信息");
     window->tvDept->setCurrentItem(window->tvDept->topLevelItem(0));
+    EXPECT_EQ(window->printTitle(), "员工工龄信息"); // marked, not yet read
+    window->tvDeptClick();
     EXPECT_EQ(window->printTitle(), "员工工龄信息(总部(在职人员))");
     window->PrintClick();
     ASSERT_TRUE(FmLVDatePrint);
@@ -190,6 +217,50 @@ TEST_F(WorkAgeWindowTest, PrintTitleAndExportRefusal)
     dialogs.answer(platform::Ok);
     window->ExportClick();
     EXPECT_EQ(dialogs.last().text, "人员列表中没有数据！");
+}
+
+// "查询" finds employees of any department and status: the print and the
+// workbook name what was searched, not the department listed before.
+TEST_F(WorkAgeWindowTest, ASearchsEmployeesAreTitledAfterWhatWasSearched)
+{
+    db().execute("INSERT INTO sthrDept (iDeptID,sDeptNo,sDept,iDeptEmCount,iConFirmEC) VALUES (4,'03','销售部',0,0)");
+    add(7, "S7", "03", 2, "", "", "");
+    add(8, "F8", "0101", 3, "", "", "");
+    db().execute("UPDATE sthrEmployee SET sName='王五', sDept='销售部' WHERE iEmplyID=7");
+    db().execute("UPDATE sthrEmployee SET sName='钱七', sDept='财务部' WHERE iEmplyID=8");
+    open();
+    choose("财务部");
+    ASSERT_EQ(ids(), QList<int>({1}));
+    ASSERT_EQ(window->printTitle(), "员工工龄信息(财务部(在职人员))");
+
+    struct Case {
+        const char *name;
+        int found;
+        const char *title;
+    };
+    for (const Case &c : {Case{"五", 7, "员工工龄信息(查询结果(员工姓名含“五”))"}, // another department's
+                          Case{"七", 8, "员工工龄信息(查询结果(员工姓名含“七”))"}}) { // one who left
+        SCOPED_TRACE(c.name);
+        searchName(QString::fromUtf8(c.name));
+        ASSERT_EQ(ids(), QList<int>({c.found}));
+        const QString employee = window->LV_Main->topLevelItem(0)->text(1);
+        const QString title = QString::fromUtf8(c.title);
+
+        window->PrintClick();
+        ASSERT_TRUE(FmLVDatePrint);
+        const QString text = FmLVDatePrint->REM_Date->toPlainText();
+        EXPECT_TRUE(text.startsWith("   " + title + "\n") && text.contains(employee)) << text.toStdString();
+        EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs(title));
+
+        const QString file = env.filePath(QStringLiteral("ages%1").arg(c.found));
+        dialogs.answerFile(file);
+        window->ExportClick();
+        EXPECT_EQ(dialogs.last().text.section(u'/', -1), title + ".xlsx");
+        auto workbook = platform::openWorkbook(file + ".xlsx");
+        ASSERT_TRUE(workbook);
+        EXPECT_EQ(workbook->firstSheet().text(1, 1), title);
+        EXPECT_EQ(workbook->firstSheet().text(3, 2), employee);
+    }
 }
 
 class SalaryModeTest : public WorkAgeWindowTest {

@@ -1,0 +1,59 @@
+// A search lists employees of any department: the prints and the workbook
+// of its rows name what was searched, never the department listed before.
+#include "browser_commands_fixture.h"
+#include "browser_shown_list.h"
+#include "support/text_print_reading.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+using namespace testing_support;
+
+namespace {
+
+TEST_F(BrowserCommandsTest, AQuickSearchsRowsAreTitledAfterWhatWasSearched)
+{
+    add(1, 2, "0101", 2);
+    add(3, 3, "02", 2);
+    db().execute("UPDATE sthrEmployee SET sName='赵六' WHERE iEmplyID=3");
+    open();
+    choose("财务部");
+    ASSERT_EQ(ids(), QList<int>({1, 2}));
+
+    window->ChB_SearchEmLike->setChecked(true);
+    window->CBB_SearchEm->setEditText(" 赵六 ");
+    window->SBtn_SearchEmClick();
+    ASSERT_EQ(ids(), QList<int>({3}));
+    const QString title = "查询结果(姓名或编号含“赵六”)";
+
+    window->PrintTextClick();
+    ASSERT_TRUE(FmLVDatePrint);
+    const QString text = FmLVDatePrint->REM_Date->toPlainText();
+    EXPECT_TRUE(text.startsWith("   " + title + "\n") && text.contains("赵六")) << text.toStdString();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs(title));
+
+    BrowserPrintCapture prints(*window, dialogs, env.folder());
+    const QMap<QString, QStringList> made = prints.capture();
+    EXPECT_EQ(made.value(BrowserPrintCapture::ExportEntry),
+              (QStringList{"建议文件名：" + title + ".xlsx", "工作簿【" + title + "】：赵六"}));
+    EXPECT_EQ(made.value("打印-员工档案 列表(表格式并可选项目打印)"), QStringList{"表格【" + title + "】类别1：赵六"});
+
+    // "刷新" runs the search again: still the search's rows and title.
+    window->tbRefreshClick();
+    EXPECT_EQ(ids(), QList<int>({3}));
+    EXPECT_EQ(prints.exported(), (QStringList{"建议文件名：" + title + ".xlsx", "工作簿【" + title + "】：赵六"}));
+
+    // A search of the whole text, then the department again.
+    window->ChB_SearchEmLike->setChecked(false);
+    window->CBB_SearchEm->setEditText("N1");
+    window->SBtn_SearchEmClick();
+    EXPECT_EQ(prints.exported(),
+              (QStringList{"建议文件名：查询结果(姓名或编号为“N1”).xlsx", "工作簿【查询结果(姓名或编号为“N1”)】：员工1"}));
+    choose("工厂");
+    choose("财务部");
+    EXPECT_EQ(prints.exported(),
+              (QStringList{"建议文件名：在职_财务部人员档案.xlsx", "工作簿【在职_财务部人员档案】：员工1,员工2"}));
+}
+
+} // namespace
