@@ -226,6 +226,8 @@ private:
     // The read's page at that page end; the shown subject follows it, and the
     // print caption once it names another list. False when the read failed.
     bool fillPage(const ListRead &read, int pageEnd);
+    // The rows shown were read for `subject`: the export and the print caption name it.
+    void describeList(const record_list::ListSubject &subject);
     // FillRecordList at that page end, which changes only once the rows are read.
     int fillRecords(const record_list::Filter &filter, View view, int pageEnd);
     void showCount(int total);

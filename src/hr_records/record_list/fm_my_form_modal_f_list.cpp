@@ -159,8 +159,7 @@ bool TFmMyFormModal_f::fillFromFilter(FilterMode mode, const ListRead &read)
     if (fillRecords(read.filter, currentView(), PageSize) < 0)
         return false;
     m_filterMode = mode;
-    m_shownList.shown(read.subject);
-    Mm_PrSetCapt->setPlainText(record_list::printCaptionText(read.subject.caption, UserName, platform::Clock::today()));
+    describeList(read.subject);
     return true;
 }
 
@@ -170,11 +169,15 @@ bool TFmMyFormModal_f::fillPage(const ListRead &read, int pageEnd)
         return false;
     // Paging reads what the controls choose now, which may be another list
     // than the one shown; a caption typed over stays with its own list.
-    if (m_shownList.isShown() && *m_shownList == read.subject)
-        return true;
-    m_shownList.shown(read.subject);
-    Mm_PrSetCapt->setPlainText(record_list::printCaptionText(read.subject.caption, UserName, platform::Clock::today()));
+    if (!m_shownList.isShown() || *m_shownList != read.subject)
+        describeList(read.subject);
     return true;
+}
+
+void TFmMyFormModal_f::describeList(const record_list::ListSubject &subject)
+{
+    m_shownList.shown(subject);
+    Mm_PrSetCapt->setPlainText(record_list::printCaptionText(subject.caption, UserName, platform::Clock::today()));
 }
 
 std::optional<TFmMyFormModal_f::ListRead> TFmMyFormModal_f::currentRead()
