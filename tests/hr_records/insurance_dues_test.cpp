@@ -12,6 +12,7 @@
 #include "platform/spreadsheet/workbook_reader.h"
 #include "support/data_module_fixture.h"
 #include "support/grid_print_reading.h"
+#include "support/going_on.h"
 #include "support/refused_writes.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -490,6 +492,80 @@ TEST_F(InsuranceDataWindowTest, ViewSearchTotalsAndPrintFollowTheChosenNodeAndPe
     window->SBtn_SearchClick();
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(window->StatusCount->text(), "1 条记录");
+}
+
+// The print's page header names what the list was read for: the department
+// and months of the 查看 that filled it, or what a search looked for, of no
+// department (and the months it was searched within). A node clicked or a
+// month turned reads nothing and moves nothing printed.
+TEST_F(InsuranceDataWindowTest, ThePrintsHeaderNamesTheReadThatFilledTheList)
+{
+    generate(2026, 1);
+    generate(2026, 2);
+    open();
+    // The previewed page's header, then the persons the page lists.
+    const auto printed = [&] {
+        window->TBtn_Print->trigger();
+        if (!window->preview())
+            return QStringList{"<nothing previewed>"};
+        const platform::LaidOutPage &page = window->preview()->report().pages.at(0);
+        QStringList made;
+        for (const platform::PlacedObject *o : page.findAll(QStringLiteral("Center")))
+            if (o->band == platform::BandKind::PageHeader)
+                made << o->text;
+        for (const char *name : {"张三", "李四", "O'Neil"})
+            if (page.texts().contains(QString::fromUtf8(name)))
+                made << QString::fromUtf8(name);
+        window->preview()->close();
+        settle();
+        return made;
+    };
+    struct Step {
+        const char *gesture;
+        std::function<void()> take;
+        QStringList made;
+    };
+    const Step steps[] = {
+        {"查看 财务部 for January",
+         [&] {
+             window->TV_left->setCurrentItem(node("财务部"));
+             viewPeriod(2026, 1, 2026, 1);
+             window->SBtn_ViewInsData->trigger();
+         },
+         {"财务部2026年1月 － 2026年1月投保数据", "李四"}},
+        {"工厂 clicked, the end month turned to 3月, not read",
+         [&] {
+             window->TV_left->setCurrentItem(node("工厂"));
+             window->CbB_MonthViewEnd->setCurrentIndex(2);
+         },
+         {"财务部2026年1月 － 2026年1月投保数据", "李四"}},
+        {"查询 张",
+         [&] {
+             window->TBtn_SearchClick();
+             window->Edt_SearchTxt->setText("张");
+             window->SBtn_Search->trigger();
+         },
+         {"查询结果(投保人姓名含“张”)", "张三"}},
+        {"查询 张 within the months",
+         [&] {
+             window->ChB_DateSearch->setChecked(true);
+             window->SBtn_Search->trigger();
+         },
+         {"查询结果(投保人姓名含“张”)2026年1月 － 2026年3月投保数据", "张三"}},
+        {"社保号 chosen, 李 typed, the tick taken off, not searched",
+         [&] {
+             window->CbB_SearchText->setCurrentIndex(1);
+             window->Edt_SearchTxt->setText("李");
+             window->ChB_DateSearch->setChecked(false);
+         },
+         {"查询结果(投保人姓名含“张”)2026年1月 － 2026年3月投保数据", "张三"}},
+        {"查看 工厂", [&] { window->SBtn_ViewInsData->trigger(); }, {"工厂2026年1月 － 2026年3月投保数据", "O'Neil"}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.gesture);
+        step.take();
+        EXPECT_EQ(printed(), step.made);
+    }
 }
 
 } // namespace

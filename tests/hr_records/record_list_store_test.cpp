@@ -196,7 +196,12 @@ TEST_F(RecordListTest, PrintCaptionsAndTheGridReportsTextParts)
     EXPECT_EQ(treeCaption("财务部", "奖惩管理"), "财务部[奖惩管理]");
     EXPECT_EQ(topicCaption("考评管理", "年度考评"), "考评管理[年度考评]");
     EXPECT_EQ(monthCaption("考评管理", "2026-03"), "考评管理2026-03");
-    EXPECT_EQ(searchCaption("姓名", "奖惩管理"), "姓名查询[奖惩管理]");
+    EXPECT_EQ(deptSubject("财务部", "奖惩管理"), (ListSubject{"财务部", "财务部[奖惩管理]"}));
+    EXPECT_EQ(topicSubject("考评管理", "年度考评"), (ListSubject{"年度考评", "考评管理[年度考评]"}));
+    EXPECT_EQ(monthSubject("考评管理", "2026-03"), (ListSubject{"2026-03", "考评管理2026-03"}));
+    EXPECT_EQ(searchSubject("姓名", "张", true, "奖惩管理"),
+              (ListSubject{"查询结果(姓名含“张”)", "查询结果(姓名含“张”)[奖惩管理]"}));
+    EXPECT_EQ(searchSubject("姓名", "张三", false, "培训管理").caption, "查询结果(姓名为“张三”)[培训管理]");
     EXPECT_EQ(printCaptionText("x", "admin", QDate(2026, 3, 4)), "x\n制表人:admin  制表日期:2026-03-04");
 
     const platform::GridReportSpec spec =

@@ -391,7 +391,7 @@ TEST_F(RecordListWindowTest, EveryFilterSourceWritesThePrintCaption)
     w->CbB_ListTitleTextSet->setCurrentIndex(2); // 姓名
     w->CbB_SearchTxt->setEditText("O'B");
     w->SBtn_ListSearchClick();
-    EXPECT_EQ(w->Mm_PrSetCapt->toPlainText(), "姓名查询[奖惩管理]" + tail);
+    EXPECT_EQ(w->Mm_PrSetCapt->toPlainText(), "查询结果(姓名含“O'B”)[奖惩管理]" + tail);
     EXPECT_EQ(w->SG_Main->rowCount(), 2);
     EXPECT_EQ(gridId(*w, 1), 3);
     w->RBtn_Exact->setChecked(true);

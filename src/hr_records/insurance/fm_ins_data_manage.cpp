@@ -73,11 +73,6 @@ QStringList monthEntries()
     return months;
 }
 
-QString monthText(int year, int month, const QString &after)
-{
-    return QString::number(year) + QStringLiteral("年") + QString::number(month) + after;
-}
-
 // Enter in the search text starts the search.
 class EnterFilter : public QObject {
 public:
@@ -465,13 +460,18 @@ void TFmInsDataManage::openList(const platform::SqlStatement &sql)
 void TFmInsDataManage::LoadInsData(const QString &deptNo, int mode, const insurance::DuesPeriod &period)
 {
     if (mode == 0) {
-        openList(insurance::duesViewStatement(deptNo, period));
+        m_shownList.show(insurance::duesViewHeader(DeptName, period),
+                         [&](const QString &) { openList(insurance::duesViewStatement(deptNo, period)); });
         return;
     }
     std::optional<insurance::DuesPeriod> within;
     if (ChB_DateSearch->isChecked())
         within = period;
-    openList(insurance::duesSearchStatement(CbB_SearchText->currentIndex(), Edt_SearchTxt->text(), within));
+    const int condition = CbB_SearchText->currentIndex();
+    const QString text = Edt_SearchTxt->text();
+    m_shownList.show(insurance::duesSearchHeader(condition, text, within), [&](const QString &) {
+        openList(insurance::duesSearchStatement(condition, text, within));
+    });
 }
 
 void TFmInsDataManage::SBtn_ViewInsDataClick() { LoadInsData(DeptNo, 0, viewPeriod()); }
@@ -526,6 +526,7 @@ void TFmInsDataManage::SBtn_DeletDataClick()
         != platform::Ok)
         return;
     dataset().close();
+    m_shownList.clear();
     DMhrms->ADOQryBusData.close();
     const platform::Done deleted = insurance::deleteMonth(DMhrms->ADOConnectionHrms, year, month);
     if (!deleted) {
@@ -558,11 +559,8 @@ void TFmInsDataManage::DBG_SocDataTitleClick(int column)
 
 platform::GridReportSpec TFmInsDataManage::printSpec() const
 {
-    const QTreeWidgetItem *node = TV_left->currentItem();
-    const insurance::DuesPeriod p = viewPeriod();
     platform::GridReportSpec spec = gridReportOf(DBG_SocData, GridCaptions);
-    spec.pageHeader.center = (node ? node->text(0) : QString()) + monthText(p.beginYear, p.beginMonth, QStringLiteral("月 － "))
-                             + monthText(p.endYear, p.endMonth, QStringLiteral("月投保数据"));
+    spec.pageHeader.center = *m_shownList;
     spec.reportTitle = windowTitle() + QStringLiteral("[打印]");
     spec.rowNumberCaption = QStringLiteral("No");
     // Nineteen columns: across the page.

@@ -3,6 +3,7 @@
 #include "hr_records/insurance/social_dues.h"
 #include "platform/report/grid_report.h"
 #include "platform/report/report_preview.h"
+#include "platform/shown_subject.h"
 
 #include <QPointer>
 #include <QString>
@@ -121,6 +122,9 @@ private:
     void openList(const platform::SqlStatement &sql);
     platform::RecordSet &dataset() const;
 
+    // What the list shows, as its print's page header names it; set once
+    // the read that filled the list succeeded.
+    platform::ShownSubject<QString> m_shownList;
     platform::QueryTableModel *m_model = nullptr;
     TintedGridProxy *m_proxy = nullptr;
     QPointer<platform::ReportPreviewWindow> m_preview;

@@ -4,6 +4,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
+#include "platform/text/search_title.h"
 
 namespace insurance {
 
@@ -85,6 +86,31 @@ platform::SqlStatement duesSearchStatement(int condition, const QString &text, c
     sql.append(duesSearchColumn(condition) + QStringLiteral(" LIKE :Text || '%'") + ListOrder);
     sql.bind(QStringLiteral("Text"), text);
     return sql;
+}
+
+namespace {
+
+QString monthText(int year, int month, const QString &after)
+{
+    return QString::number(year) + QStringLiteral("年") + QString::number(month) + after;
+}
+
+QString periodHeader(const DuesPeriod &p)
+{
+    return monthText(p.beginYear, p.beginMonth, QStringLiteral("月 － "))
+           + monthText(p.endYear, p.endMonth, QStringLiteral("月投保数据"));
+}
+
+} // namespace
+
+QString duesViewHeader(const QString &deptName, const DuesPeriod &period) { return deptName + periodHeader(period); }
+
+QString duesSearchHeader(int condition, const QString &text, const std::optional<DuesPeriod> &period)
+{
+    // The search takes the rows whose column begins with the text: a part of it.
+    const QString searched = platform::searchResultTitle(
+        platform::searchCondition(duesSearchConditions().value(condition), text, true));
+    return period ? searched + periodHeader(*period) : searched;
 }
 
 QStringList dueColumns()

@@ -36,6 +36,14 @@ QString duesSearchColumn(int condition);
 platform::SqlStatement duesSearchStatement(int condition, const QString &text,
                                            const std::optional<DuesPeriod> &period);
 
+// The page header of a list's print, after the read that filled the list:
+// a department's dues of a period ("销售部2026年1月 － 2026年3月投保数据",
+// no name for every department), or what a search looked for, of any
+// department, followed by the period it was searched within, if any
+// ("查询结果(投保人姓名含“张”)").
+QString duesViewHeader(const QString &deptName, const DuesPeriod &period);
+QString duesSearchHeader(int condition, const QString &text, const std::optional<DuesPeriod> &period);
+
 // The fifteen due columns the grid shows with two decimals.
 QStringList dueColumns();
 

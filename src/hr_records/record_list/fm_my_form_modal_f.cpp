@@ -748,6 +748,9 @@ void TFmMyFormModal_f::RBtn_ListOrTreeGraClick() { applyColour(2); }
 
 void TFmMyFormModal_f::chooseView(View view)
 {
+    // Another view starts empty: no list is shown until the next read.
+    if (view != currentView())
+        m_shownList.clear();
     Nb_Main->setCurrentIndex(view);
     DMhrms->SetRegValue(QStringLiteral("pvfListstyle"), QString::number(view));
     Pnl_CenterTop->setVisible(view != QuickView);

@@ -4,6 +4,7 @@
 #include "hr_records/record_list/record_list_store.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_statement.h"
+#include "platform/shown_subject.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -210,13 +211,23 @@ private:
     void chooseTopicPanel(int panel, ClickPanel *chosen);
     void applyColour(int scheme);
     void chooseView(View view);
-    // The filter of the current mode from the controls as they are now;
+    // A filter and what it selects.
+    struct ListRead {
+        record_list::Filter filter;
+        record_list::ListSubject subject;
+    };
+    // The read of the current mode from the controls as they are now;
     // nothing (after telling why) when a choice is missing.
-    std::optional<record_list::Filter> currentFilter();
-    std::optional<record_list::Filter> searchFilterNow() const;
-    // The filter's first page, then the filter mode and the print caption
-    // follow it; false when the read failed.
-    bool fillFromFilter(FilterMode mode, const record_list::Filter &filter, const QString &captionLine);
+    std::optional<ListRead> currentRead();
+    ListRead searchReadNow() const;
+    // The read's first page, then the filter mode, the shown subject and the
+    // print caption follow it; false when the read failed.
+    bool fillFromFilter(FilterMode mode, const ListRead &read);
+    // The read's page at that page end; the shown subject follows it, and the
+    // print caption once it names another list. False when the read failed.
+    bool fillPage(const ListRead &read, int pageEnd);
+    // The rows shown were read for `subject`: the export and the print caption name it.
+    void describeList(const record_list::ListSubject &subject);
     // FillRecordList at that page end, which changes only once the rows are read.
     int fillRecords(const record_list::Filter &filter, View view, int pageEnd);
     void showCount(int total);
@@ -232,6 +243,8 @@ private:
     QList<record_list::ColumnChoice> checkedColumns() const;
 
     FilterMode m_filterMode = TreeMode;
+    // What the rows listed were read for, as the text export names them.
+    platform::ShownSubject<record_list::ListSubject> m_shownList;
     int m_sideListKind = 0;
     bool m_shown = false;
     QWidget *m_lastFocusedView = nullptr;

@@ -53,8 +53,8 @@ void TFmMyFormModal_f::TV_LeftClick()
         platform::notice(Hint, QStringLiteral("请先选中导航树！"));
         return;
     }
-    fillFromFilter(TreeMode, record_list::deptFilter(Config, TDMhrms::TreeNodeCode(DeptCodes, node)),
-                   record_list::treeCaption(node->text(0), ListTitle));
+    fillFromFilter(TreeMode, {record_list::deptFilter(Config, TDMhrms::TreeNodeCode(DeptCodes, node)),
+                              record_list::deptSubject(node->text(0), ListTitle)});
 }
 
 void TFmMyFormModal_f::Pnl_LeftTopMouseDown()
@@ -127,10 +127,12 @@ void TFmMyFormModal_f::LV_LeftClick()
     if (!chosen || !chosen->isSelected())
         return;
     const QString entry = chosen->text(1);
-    const bool shown = m_sideListKind == 0 ? fillFromFilter(SideListMode, record_list::topicFilter(Config, entry),
-                                                            record_list::topicCaption(ListTitle, entry))
-                                           : fillFromFilter(SideListMode, record_list::monthFilter(Config, entry),
-                                                            record_list::monthCaption(ListTitle, entry));
+    const bool shown =
+        m_sideListKind == 0
+            ? fillFromFilter(SideListMode,
+                             {record_list::topicFilter(Config, entry), record_list::topicSubject(ListTitle, entry)})
+            : fillFromFilter(SideListMode,
+                             {record_list::monthFilter(Config, entry), record_list::monthSubject(ListTitle, entry)});
     if (!shown)
         return;
     // The entry whose records are listed carries the mark.
@@ -142,28 +144,43 @@ void TFmMyFormModal_f::LV_LeftClick()
     }
 }
 
-std::optional<record_list::Filter> TFmMyFormModal_f::searchFilterNow() const
+TFmMyFormModal_f::ListRead TFmMyFormModal_f::searchReadNow() const
 {
-    return record_list::searchFilter(Config, CbB_ListTitleFieldSet->currentText(), CbB_SearchTxt->currentText(),
-                                     RBtn_Fuzzy->isChecked());
+    const QString typed = CbB_SearchTxt->currentText();
+    const bool fuzzy = RBtn_Fuzzy->isChecked();
+    return {record_list::searchFilter(Config, CbB_ListTitleFieldSet->currentText(), typed, fuzzy),
+            record_list::searchSubject(CbB_ListTitleTextSet->currentText(), typed, fuzzy, ListTitle)};
 }
 
-void TFmMyFormModal_f::SBtn_ListSearchClick()
-{
-    fillFromFilter(SearchMode, *searchFilterNow(),
-                   record_list::searchCaption(CbB_ListTitleTextSet->currentText(), ListTitle));
-}
+void TFmMyFormModal_f::SBtn_ListSearchClick() { fillFromFilter(SearchMode, searchReadNow()); }
 
-bool TFmMyFormModal_f::fillFromFilter(FilterMode mode, const record_list::Filter &filter, const QString &captionLine)
+bool TFmMyFormModal_f::fillFromFilter(FilterMode mode, const ListRead &read)
 {
-    if (fillRecords(filter, currentView(), PageSize) < 0)
+    if (fillRecords(read.filter, currentView(), PageSize) < 0)
         return false;
     m_filterMode = mode;
-    Mm_PrSetCapt->setPlainText(record_list::printCaptionText(captionLine, UserName, platform::Clock::today()));
+    describeList(read.subject);
     return true;
 }
 
-std::optional<record_list::Filter> TFmMyFormModal_f::currentFilter()
+bool TFmMyFormModal_f::fillPage(const ListRead &read, int pageEnd)
+{
+    if (fillRecords(read.filter, currentView(), pageEnd) < 0)
+        return false;
+    // Paging reads what the controls choose now, which may be another list
+    // than the one shown; a caption typed over stays with its own list.
+    if (!m_shownList.isShown() || *m_shownList != read.subject)
+        describeList(read.subject);
+    return true;
+}
+
+void TFmMyFormModal_f::describeList(const record_list::ListSubject &subject)
+{
+    m_shownList.shown(subject);
+    Mm_PrSetCapt->setPlainText(record_list::printCaptionText(subject.caption, UserName, platform::Clock::today()));
+}
+
+std::optional<TFmMyFormModal_f::ListRead> TFmMyFormModal_f::currentRead()
 {
     switch (m_filterMode) {
     case TreeMode: {
@@ -172,17 +189,20 @@ std::optional<record_list::Filter> TFmMyFormModal_f::currentFilter()
             platform::notice(Hint, QStringLiteral("请先选中导航树！"));
             return std::nullopt;
         }
-        return record_list::deptFilter(Config, TDMhrms::TreeNodeCode(DeptCodes, node));
+        return ListRead{record_list::deptFilter(Config, TDMhrms::TreeNodeCode(DeptCodes, node)),
+                        record_list::deptSubject(node->text(0), ListTitle)};
     }
-    case SearchMode: return searchFilterNow();
+    case SearchMode: return searchReadNow();
     case SideListMode: {
         QTreeWidgetItem *item = firstSelected(LV_Left);
         if (!item) {
             platform::notice(Hint, QStringLiteral("请先选中主题列表！"));
             return std::nullopt;
         }
-        return m_sideListKind == 0 ? record_list::topicFilter(Config, item->text(1))
-                                   : record_list::monthFilter(Config, item->text(1));
+        const QString entry = item->text(1);
+        return m_sideListKind == 0
+                   ? ListRead{record_list::topicFilter(Config, entry), record_list::topicSubject(ListTitle, entry)}
+                   : ListRead{record_list::monthFilter(Config, entry), record_list::monthSubject(ListTitle, entry)};
     }
     }
     return std::nullopt;
@@ -321,21 +341,21 @@ void TFmMyFormModal_f::fillList(const record_list::Rows &rows, int shown)
 
 void TFmMyFormModal_f::SBtn_PageListNextClick()
 {
-    const std::optional<record_list::Filter> filter = currentFilter();
-    if (!filter)
+    const std::optional<ListRead> read = currentRead();
+    if (!read)
         return;
     // The page before is there once the next one is shown.
-    if (fillRecords(*filter, currentView(), PageEnd + PageSize) >= 0)
+    if (fillPage(*read, PageEnd + PageSize))
         SBtn_PageListPre->setEnabled(true);
 }
 
 void TFmMyFormModal_f::SBtn_PageListPreClick()
 {
-    const std::optional<record_list::Filter> filter = currentFilter();
-    if (!filter)
+    const std::optional<ListRead> read = currentRead();
+    if (!read)
         return;
     if (PageEnd > PageSize) {
-        fillRecords(*filter, currentView(), PageEnd - PageSize);
+        fillPage(*read, PageEnd - PageSize);
     } else {
         SBtn_PageListPre->setEnabled(false);
         SBtn_PageListNext->setEnabled(true);
@@ -559,13 +579,13 @@ void TFmMyFormModal_f::SBtn_PrintDBListClick() { m_preview = platform::previewGr
 
 void TFmMyFormModal_f::SBtn_ExportListTextClick()
 {
-    const QTreeWidgetItem *node = TV_Left->currentItem();
-    const QString title = node ? node->text(0) : QStringLiteral("未分类");
+    // Titled after the read that filled the list, "未分类" before any, and
+    // named as this window names the list's prints: "总部[奖惩管理]".
+    const record_list::ListSubject subject =
+        m_shownList.isShown() ? *m_shownList : record_list::deptSubject(QStringLiteral("未分类"), ListTitle);
     const QString today = platform::shortDateText(platform::Clock::today());
-    // Named as this window names the list's prints: "总部[奖惩管理]".
-    const QString name = record_list::treeCaption(title, ListTitle);
     if (currentView() == GridView)
-        DMhrms->PreviewStringGrid(SG_Main, title, today, CurrentUser, nullptr, name);
+        DMhrms->PreviewStringGrid(SG_Main, subject.title, today, CurrentUser, nullptr, subject.caption);
     else if (currentView() == ListView)
-        DMhrms->PreviewListView(LV_Main, title, today, CurrentUser, nullptr, name);
+        DMhrms->PreviewListView(LV_Main, subject.title, today, CurrentUser, nullptr, subject.caption);
 }

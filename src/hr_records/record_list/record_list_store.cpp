@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/date_text.h"
+#include "platform/text/search_title.h"
 
 #include <QRegularExpression>
 
@@ -213,9 +214,25 @@ QString topicCaption(const QString &listTitle, const QString &topic) { return li
 
 QString monthCaption(const QString &listTitle, const QString &month) { return listTitle + month; }
 
-QString searchCaption(const QString &columnCaption, const QString &listTitle)
+ListSubject deptSubject(const QString &nodeText, const QString &listTitle)
 {
-    return columnCaption + QStringLiteral("查询[") + listTitle + u']';
+    return {nodeText, treeCaption(nodeText, listTitle)};
+}
+
+ListSubject topicSubject(const QString &listTitle, const QString &topic)
+{
+    return {topic, topicCaption(listTitle, topic)};
+}
+
+ListSubject monthSubject(const QString &listTitle, const QString &month)
+{
+    return {month, monthCaption(listTitle, month)};
+}
+
+ListSubject searchSubject(const QString &columnCaption, const QString &typed, bool fuzzy, const QString &listTitle)
+{
+    const QString searched = platform::searchResultTitle(platform::searchCondition(columnCaption, typed, fuzzy));
+    return {searched, searched + u'[' + listTitle + u']'};
 }
 
 QString printCaptionText(const QString &firstLine, const QString &userName, const QDate &today)

@@ -92,8 +92,22 @@ int colourFromSetting(const QString &stored);
 QString treeCaption(const QString &nodeText, const QString &listTitle);
 QString topicCaption(const QString &listTitle, const QString &topic);
 QString monthCaption(const QString &listTitle, const QString &month);
-QString searchCaption(const QString &columnCaption, const QString &listTitle);
 QString printCaptionText(const QString &firstLine, const QString &userName, const QDate &today);
+
+// What a read of the list selected, as the list's print and its text export
+// name it: the export's title (the department node, the topic, the month, or
+// what a search looked for, of no department) and the print caption's first
+// line, which also names the export ("财务部[奖惩管理]").
+struct ListSubject {
+    QString title;
+    QString caption;
+    bool operator==(const ListSubject &) const = default;
+};
+ListSubject deptSubject(const QString &nodeText, const QString &listTitle);
+ListSubject topicSubject(const QString &listTitle, const QString &topic);
+ListSubject monthSubject(const QString &listTitle, const QString &month);
+// "查询结果(姓名含“张”)" for a fuzzy search, "查询结果(姓名为“张三”)" for an exact one.
+ListSubject searchSubject(const QString &columnCaption, const QString &typed, bool fuzzy, const QString &listTitle);
 
 // The grid print of the quick view: caption, header and footer (page
 // numbers appended) each at its chosen position (0 left, 1 centre, 2 right),
