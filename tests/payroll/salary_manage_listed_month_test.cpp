@@ -10,20 +10,25 @@
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/tools/fm_edit_salary_group.h"
 #include "platform/registry.h"
+#include "support/going_on.h"
+#include "support/user_clicks.h"
 
 #include "salary_manage_fixture.h"
 #include "salary_report_double.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -392,8 +397,9 @@ TEST_F(SalaryManageListedMonthTest, ADepartmentChosenLeavesNoSummaryOfTheOneBefo
         ASSERT_TRUE(window->Lbl_MySumSalshow->text().contains(QStringLiteral("5800.50")));
         clickDepartment(QString::fromUtf8(dept));
         EXPECT_FALSE(window->ListedMonth().isShown());
-        EXPECT_TRUE(window->Pnl_LeftSalinfo->isHidden());
-        EXPECT_FALSE(window->Lbl_MySumSalshow->text().contains(QStringLiteral("实发工资：")));
+        // The panel keeps its place above the tree, with no sums in it.
+        EXPECT_FALSE(window->Pnl_LeftSalinfo->isHidden());
+        EXPECT_EQ(window->Lbl_MySumSalshow->text(), QString());
         EXPECT_EQ(window->SB_mainPanel1->text(), QString());
         EXPECT_EQ(list().topLevelItemCount(), 0);
         EXPECT_DOUBLE_EQ(window->SumDeptNetPay(), 0);
@@ -419,6 +425,66 @@ TEST_F(SalaryManageListedMonthTest, ADepartmentChosenLeavesNoSummaryOfTheOneBefo
     EXPECT_EQ(window->Lbl_MySumSalshow->text(), QStringLiteral("部门所有帐套合计：\n实发工资：1000.00"));
     EXPECT_FALSE(window->Pnl_LeftSalinfo->isHidden());
     EXPECT_EQ(window->SB_mainPanel1->text(), QStringLiteral("1 人"));
+}
+
+// A department chosen moves no row of the tree, so the second click of a
+// double-click lands on the row the first chose: the panel of sums above the
+// tree keeps its place, empty until the department's month is read.
+TEST_F(SalaryManageListedMonthTest, ChoosingADepartmentMovesNoRowOfTheTree)
+{
+    for (const auto &[code, name] : {std::pair{"0201", "生产部"}, {"0202", "包装部"}, {"0203", "质检部"},
+                                     {"0204", "维修部"}, {"04", "后勤部"}, {"05", "门卫"}})
+        addDept(QString::fromUtf8(code), QString::fromUtf8(name));
+    window = std::make_unique<TFrmSalaryManage>();
+    FrmSalaryManage = window.get();
+    window->resize(1000, 700);
+    window->show();
+    window->SpinEditYear->setValue(2024);
+    QTreeWidget *tree = window->TViewMain;
+    tree->expandAll();
+    ASSERT_TRUE(testing_support::clickItemNamed(tree, QStringLiteral("工厂")));
+    window->SBtnViewSalary->click();
+    testing_support::settle();
+    ASSERT_TRUE(window->Lbl_MySumSalshow->text().contains(QStringLiteral("实发工资：1000.00")));
+
+    // Where each row stands on the screen.
+    const auto rowPlaces = [tree] {
+        QStringList places;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QPoint at = tree->viewport()->mapToGlobal(tree->visualItemRect(*it).topLeft());
+            places << QStringLiteral("%1 %2,%3").arg((*it)->text(0)).arg(at.x()).arg(at.y());
+        }
+        return places.join(u'\n').toStdString();
+    };
+    const std::string before = rowPlaces();
+    QTreeWidgetItem *finance = testing_support::itemNamed(tree, QStringLiteral("财务科"));
+    // The pointer stays where it is on the screen between the two clicks.
+    const QPoint pointer = tree->viewport()->mapToGlobal(tree->visualItemRect(finance).center());
+
+    // The first click of the double-click chooses the department.
+    testing_support::pressAndRelease(tree->viewport(), tree->viewport()->mapFromGlobal(pointer));
+    testing_support::settle();
+    EXPECT_EQ(rowPlaces(), before);
+    EXPECT_EQ(window->LabelDeptNo->text(), QStringLiteral("0101"));
+    EXPECT_FALSE(window->Pnl_LeftSalinfo->isHidden());
+    EXPECT_EQ(window->Lbl_MySumSalshow->text(), QString());
+
+    // The second lands on the same row.
+    const QPoint at = tree->viewport()->mapFromGlobal(pointer);
+    for (const QEvent::Type type : {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, pointer, Qt::LeftButton,
+                          type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &event);
+    }
+    testing_support::settle();
+    EXPECT_EQ(tree->currentItem(), finance);
+    EXPECT_EQ(window->LabelDept->text(), QStringLiteral("财务科"));
+    EXPECT_EQ(window->LabelDeptNo->text(), QStringLiteral("0101"));
+    EXPECT_EQ(rowPlaces(), before);
+
+    // Its month, read, fills the panel.
+    window->SBtnViewSalary->click();
+    EXPECT_EQ(window->Lbl_MySumSalshow->text(), QStringLiteral("部门所有帐套合计：\n实发工资：4000.00"));
 }
 
 // A month whose rows cannot be read leaves the month listed, its columns,

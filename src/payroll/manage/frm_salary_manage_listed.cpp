@@ -109,8 +109,9 @@ void TFrmSalaryManage::clearListedMonth()
     LVSalaryTable->setColumnCount(0);
     LVSalaryTable->setHeaderHidden(true);
     setToolButtonsEnabled(false);
-    Pnl_LeftSalinfo->hide();
-    Lbl_MySumSalshow->setText(QStringLiteral("本部门实发工资"));
+    // The panel keeps its place above the tree, empty: hidden, it would pull
+    // the tree up under the pointer between the two clicks of a double-click.
+    Lbl_MySumSalshow->clear();
     SB_mainPanel1->clear();
 }
 

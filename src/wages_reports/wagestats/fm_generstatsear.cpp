@@ -180,29 +180,22 @@ void TFmgenerstatsear::SetupStatColumns(int code)
 
 void TFmgenerstatsear::FormatStatFields(platform::RecordSet &dataSet)
 {
-    for (const QString &field : wage_stats::maskedFields(StatCode))
+    for (const QString &field : wage_stats::maskedFields(m_readCode))
         if (dataSet.hasField(field))
             dataSet.setDisplayFormat(field, SumMask);
 }
 
-void TFmgenerstatsear::RunStat(const QString &deptNo, const QDate &begin, int code, const QDate &end)
+bool TFmgenerstatsear::RunStat(const QString &deptNo, const QDate &begin, int code, const QDate &end)
 {
-    ADOQy_Main.close();
-    wage_stats::statStatement(code, deptNo, begin, end).applyTo(ADOQy_Main);
+    m_readCode = code;
     try {
-        ADOQy_Main.open();
+        // A statement that fails leaves the rows of the one before.
+        ADOQy_Main.openInstead([&] { wage_stats::statStatement(code, deptNo, begin, end).applyTo(ADOQy_Main); });
     } catch (const platform::DbError &) {
-        ADOQy_Main.close();
-        m_model->refresh();
         platform::notice(QStringLiteral("错误"), QStringLiteral("访问数据库出现错误！"), platform::DialogIcon::Error);
-        return;
+        return false;
     }
-    m_model->refresh();
-    for (int c = 0; c < ColumnTitles.size(); ++c)
-        m_model->setHeaderData(c, Qt::Horizontal, ColumnTitles.at(c));
-    const QList<wage_stats::StatColumn> columns = wage_stats::statColumns(code);
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        DB_Main->setColumnWidth(int(i), columns.at(i).width);
+    return true;
 }
 
 void TFmgenerstatsear::sbDeptClick()
@@ -227,14 +220,21 @@ void TFmgenerstatsear::SpeedButton2Click()
         platform::notice(Hint, QStringLiteral("请先选择相关部门！"));
         return;
     }
-    const int code = chosen->data(Qt::UserRole).toInt();
-    const QDate begin = DTP_BeginDate->date();
-    const QDate end = DTP_EndDate->date();
-    PrintPage->Mm_PrSetCapt->setPlainText(wage_stats::printTitle(StatTitle, chosen->text(), dept, begin, end, Maker,
-                                                                 platform::Clock::today()));
+    WageStatShown next{chosen->data(Qt::UserRole).toInt(), chosen->text(), dept, Lbl_DeptNo->text(),
+                       DTP_BeginDate->date(), DTP_EndDate->date()};
     platform::BusyCursor busy;
-    SetupStatColumns(code);
-    RunStat(Lbl_DeptNo->text(), begin, code, end);
+    // The columns and the print title change only with the rows they describe.
+    const bool shown = m_shownStat.show(std::move(next), [this](const WageStatShown &stat) {
+        if (!RunStat(stat.deptNo, stat.begin, stat.code, stat.end))
+            return false;
+        SetupStatColumns(stat.code);
+        return true;
+    });
+    if (!shown)
+        return;
+    PrintPage->Mm_PrSetCapt->setPlainText(wage_stats::printTitle(StatTitle, m_shownStat->caption, m_shownStat->deptName,
+                                                                 m_shownStat->begin, m_shownStat->end, Maker,
+                                                                 platform::Clock::today()));
 }
 
 void TFmgenerstatsear::DB_MainTitleClick(int column)

@@ -3,7 +3,9 @@
 #include "platform/db/record_set.h"
 #include "platform/report/grid_report.h"
 #include "platform/report/report_preview.h"
+#include "platform/shown_subject.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -20,6 +22,16 @@ class QToolButton;
 namespace platform {
 class QueryTableModel;
 }
+
+// What the grid shows: a statistic of a department subtree over a date range.
+struct WageStatShown {
+    int code = 0;
+    QString caption; // the statistic's caption in the list
+    QString deptName;
+    QString deptNo;
+    QDate begin;
+    QDate end;
+};
 
 // "统计": the piece-rate (kind 12) or time-wage (kind 13) records of a
 // department subtree over a date range, summed by employee, department,
@@ -53,7 +65,9 @@ public:
 
     void ListStats(QListWidget *list, int kind);
     void SetupStatColumns(int code);
-    void RunStat(const QString &deptNo, const QDate &begin, int code, const QDate &end);
+    // Reads the statistic into the grid's record set; false when the
+    // statement failed (told by a box), the grid then keeping what it showed.
+    bool RunStat(const QString &deptNo, const QDate &begin, int code, const QDate &end);
     void FormatStatFields(platform::RecordSet &dataSet);
 
     void FormShow();
@@ -73,6 +87,10 @@ private:
     platform::QueryTableModel *m_model = nullptr;
     QPointer<platform::ReportPreviewWindow> m_preview;
     int m_afterOpen = 0;
+    // The code of the statement being read, whose sums the after-open handler formats.
+    int m_readCode = 0;
+    // The statistic the grid, its columns and the print title are of.
+    platform::ShownSubject<WageStatShown> m_shownStat;
     bool m_shown = false;
 };
 

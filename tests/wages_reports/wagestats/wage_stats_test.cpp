@@ -9,6 +9,7 @@
 #include "wages_reports/wages_reports_windows.h"
 #include "wages_reports/wagestats/fm_generstatsear.h"
 #include "wages_reports/wagestats/wage_stat_catalog.h"
+#include "wage_stats_window.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -135,43 +136,11 @@ protected:
 
     std::unique_ptr<TFmgenerstatsear> open(int kind)
     {
-        auto w = std::make_unique<TFmgenerstatsear>();
-        w->StatKind = kind;
-        w->show();
-        w->DTP_BeginDate->setDate(QDate(2026, 3, 1));
-        w->DTP_EndDate->setDate(QDate(2026, 3, 31));
-        return w;
+        return wage_stats_window::open(kind, QDate(2026, 3, 1), QDate(2026, 3, 31));
     }
-    void pickDept(TFmgenerstatsear &w, const QString &name)
-    {
-        dialogs.answerModal(QDialog::Accepted, [name](QDialog &d) {
-            auto &picker = dynamic_cast<TFrmDeptSelect &>(d);
-            const auto found = picker.tvDept->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-            ASSERT_FALSE(found.isEmpty());
-            picker.tvDept->setCurrentItem(found.first());
-        });
-        w.sbDeptClick();
-    }
-    static void runStat(TFmgenerstatsear &w, const QString &caption)
-    {
-        const QList<QListWidgetItem *> found = w.LV_StatList->findItems(caption, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        w.LV_StatList->setCurrentItem(found.front());
-        w.SpeedButton2Click();
-    }
-    // The grid's rows, cells joined by "|", in the order shown.
-    static QStringList grid(const TFmgenerstatsear &w)
-    {
-        QStringList out;
-        const QAbstractItemModel *m = w.DB_Main->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->data(m->index(r, c)).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    void pickDept(TFmgenerstatsear &w, const QString &name) { wage_stats_window::pickDept(dialogs, w, name); }
+    static void runStat(TFmgenerstatsear &w, const QString &caption) { wage_stats_window::runStat(w, caption); }
+    static QStringList grid(const TFmgenerstatsear &w) { return wage_stats_window::grid(w); }
     static QStringList sorted(QStringList rows)
     {
         rows.sort();
@@ -255,6 +224,44 @@ TEST_F(WageStatsTest, ARunNeedsAStatisticAndADepartment)
     EXPECT_EQ(dialogs.last().caption, "错误");
     EXPECT_EQ(w->DB_Main->model()->rowCount(), 0);
     run("ALTER TABLE stCountSalaryGone RENAME TO stCountSalary");
+}
+
+// A run whose statement fails leaves the statistic shown as it was, its
+// rows, captions, widths, title and print, whichever statistic and
+// department were chosen for it; the next run that reads shows the new
+// choice as a window opened on it does.
+TEST_F(WageStatsTest, ARunThatFailsKeepsTheStatisticShownOfEveryKind)
+{
+    for (const int kind : {12, 13}) {
+        const QString table = kind == 12 ? QStringLiteral("stCountSalary") : QStringLiteral("sttimesalary");
+        const QList<wage_stats::StatEntry> stats = wage_stats::statsOf(kind);
+        for (qsizetype i = 0; i < stats.size(); ++i) {
+            const QString caption = stats.at(i).caption;
+            SCOPED_TRACE(caption.toStdString());
+            auto w = open(kind);
+            pickDept(*w, "财务部");
+            runStat(*w, caption);
+            const QStringList before = wage_stats_window::shown(*w);
+            ASSERT_FALSE(grid(*w).isEmpty());
+
+            pickDept(*w, "销售部");
+            run("ALTER TABLE " + table + " RENAME TO stGoneSalary");
+            for (const QString &tried : {caption, stats.at((i + 1) % stats.size()).caption}) {
+                dialogs.answer(platform::Ok);
+                runStat(*w, tried);
+                EXPECT_EQ(dialogs.last().text, "访问数据库出现错误！");
+                EXPECT_EQ(wage_stats_window::shown(*w), before) << tried.toStdString();
+            }
+            run("ALTER TABLE stGoneSalary RENAME TO " + table);
+
+            runStat(*w, caption);
+            auto fresh = open(kind);
+            pickDept(*fresh, "销售部");
+            runStat(*fresh, caption);
+            EXPECT_EQ(wage_stats_window::shown(*w), wage_stats_window::shown(*fresh));
+            EXPECT_TRUE(w->PrintPage->Mm_PrSetCapt->toPlainText().contains(caption + ":销售部从20260301至20260331"));
+        }
+    }
 }
 
 TEST_F(WageStatsTest, TitleClicksSortDescendingFirstAndRestoreTheOtherTitles)
