@@ -3,8 +3,10 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/users/fm_account.h"
 #include "core/widgets/node_drag_tree.h"
+#include "support/boxes_in_their_loop.h"
 #include "support/lost_server.h"
 #include "support/scoped_core_windows.h"
+#include "support/user_clicks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +20,8 @@ namespace {
 
 // Forwards to the script. A box takes the activation from the window while it
 // is open and gives it back when it closes, which reaches the window after
-// the action that showed the box, as the window system's events do.
+// the action that showed the box, as the window system's events do, or
+// before the action's next box takes it again.
 class BoxesThatTakeTheFocus final : public platform::DialogService {
 public:
     BoxesThatTakeTheFocus(ScriptedDialogs &script, QWidget &window) : m_script(script), m_window(window) {}
@@ -43,6 +46,7 @@ protected:
 private:
     void deactivate()
     {
+        QCoreApplication::sendPostedEvents(&m_window, QEvent::WindowActivate);
         QEvent e(QEvent::WindowDeactivate);
         QApplication::sendEvent(&m_window, &e);
     }
@@ -107,27 +111,37 @@ TEST_F(AccountWindowServerLoss, EachActionShowsOneBoxAndTheWindowCloses)
     ASSERT_TRUE(FmAccount->SB_Save->isEnabled());
     ASSERT_TRUE(server->stop());
 
+    const auto leaveAndComeBack = [] {
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(FmAccount.data(), &away);
+        QEvent back(QEvent::WindowActivate);
+        QApplication::sendEvent(FmAccount.data(), &back);
+    };
     struct Case {
         const char *action;
         std::function<void()> run;
+        // Coming back asks first about the unsaved tick, answered so.
+        platform::DialogButton saveFirst = platform::NoButton;
     };
     const QList<Case> cases = {
         {"保存", [] { FmAccount->SB_Save->click(); }},
-        {"leaving the window and coming back",
-         [] {
-             QEvent away(QEvent::WindowDeactivate);
-             QApplication::sendEvent(FmAccount.data(), &away);
-             QEvent back(QEvent::WindowActivate);
-             QApplication::sendEvent(FmAccount.data(), &back);
-         }},
+        {"leaving the window and coming back, saving first", leaveAndComeBack, platform::Yes},
+        {"leaving the window and coming back, not saving", leaveAndComeBack, platform::No},
         {"取消", [] { FmAccount->SB_Cancel->click(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.action);
-        const size_t before = dialogs.seen().size();
+        size_t before = dialogs.seen().size();
+        if (c.saveFirst != platform::NoButton)
+            dialogs.answer(c.saveFirst);
         dialogs.answer(platform::Ok);
         c.run();
         settle();
+        if (c.saveFirst != platform::NoButton) {
+            ASSERT_GT(dialogs.seen().size(), before);
+            EXPECT_EQ(dialogs.seen()[before].text, QStringLiteral("您刚才对帐号的改动还未保存，要先保存再进行其它操作吗？"));
+            ++before;
+        }
         EXPECT_EQ(boxesFrom(before).size(), 1);
         EXPECT_EQ(shape(), shown);
         EXPECT_EQ(FmAccount->UserTree->currentItem(), account(QStringLiteral("zhang")));
@@ -140,6 +154,50 @@ TEST_F(AccountWindowServerLoss, EachActionShowsOneBoxAndTheWindowCloses)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FmAccount.isNull());
     EXPECT_EQ(dialogs.seen().size(), before);
+}
+
+// Going from an account with an unsaved tick to another, the user has it
+// saved first, and that save finds the server gone. The question and the
+// box of the failure each run a loop of their own, where the user's click
+// answers them; the window stays on the account it shows, marked, with its
+// tick, and once the server is back 保存 writes that account alone.
+TEST_F(AccountWindowServerLoss, AFailedSaveOnLeavingAnAccountLeavesTheWindowOnIt)
+{
+    for (const char *clerk : {"clerk1", "clerk3"})
+        dm().ADOConnectionHrms.execute(
+            QStringLiteral("INSERT INTO tLogin (uID,uGroup,uPassword,uDisable) VALUES (:n,'财务组','',0)"),
+            {{QStringLiteral("n"), QString::fromLatin1(clerk)}});
+    const ScopedCoreWindows registered;
+    dm().OpenModule(QStringLiteral("FmAccount"), QStringLiteral("1001"));
+    ASSERT_FALSE(FmAccount.isNull());
+    settle();
+    BoxesAnsweredInTheirLoop boxes(dialogs);
+    QTreeWidgetItem *clerk1 = account(QStringLiteral("clerk1"));
+    clickItem(FmAccount->UserTree, clerk1);
+    pressAndRelease(FmAccount->CHB_Disable, QPoint(8, FmAccount->CHB_Disable->height() / 2));
+    ASSERT_TRUE(FmAccount->CHB_Disable->isChecked());
+    ASSERT_TRUE(server->stop());
+
+    dialogs.answer(platform::Yes).answer(platform::Ok);
+    clickItem(FmAccount->UserTree, account(QStringLiteral("clerk3")));
+    settle();
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[0].text, QStringLiteral("您刚才对帐号的改动还未保存，要先保存再进行其它操作吗？"));
+    EXPECT_EQ(lostServerBoxesFrom(1), QStringList{QStringLiteral("保存数据库出现错误！")});
+    EXPECT_EQ(FmAccount->UserTree->currentItem(), clerk1);
+    EXPECT_EQ(FmAccount->UserTree->selectedItems(), QList<QTreeWidgetItem *>{clerk1});
+    EXPECT_TRUE(FmAccount->CHB_Disable->isChecked());
+    EXPECT_TRUE(FmAccount->SB_Save->isEnabled());
+
+    ASSERT_TRUE(server->start());
+    pressAndRelease(FmAccount->SB_Save, FmAccount->SB_Save->rect().center());
+    settle();
+    EXPECT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(rowTexts(dm().ADOConnectionHrms,
+                       QStringLiteral("SELECT uID, uDisable FROM tLogin WHERE uGroup='财务组' ORDER BY uID")),
+              (QStringList{"clerk1|1", "clerk3|0"}));
+    FmAccount->SB_Exit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(AccountWindowServerLoss, OpeningOnAStoppedServerShowsOneBox)

@@ -8,7 +8,10 @@
 #include "platform/db/query.h"
 #include "platform/ui/guarded_slot.h"
 #include "support/data_module_fixture.h"
+#include "support/going_on.h"
+#include "support/refused_writes.h"
 #include "support/scoped_core_windows.h"
+#include "support/user_clicks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -444,6 +447,72 @@ TEST_F(AccountWindowTest, ActivationReloadsOnlyAfterAnotherWindow)
     QApplication::sendEvent(w.get(), &away);
     activate(); // back from another window
     EXPECT_EQ(node("新组"), nullptr);
+}
+
+// An account moved to another group and not saved yet: coming back from
+// another window, which reads the accounts again, asks first as leaving the
+// account does; 是 saves the move, 否 lets the reading drop it.
+TEST_F(AccountWindowTest, ComingBackFromAnotherWindowAsksAboutAnUnsavedMove)
+{
+    struct Case {
+        platform::DialogButton answer;
+        QStringList stored;
+        QStringList shown;
+    };
+    const QList<Case> cases = {
+        {platform::No,
+         {"admin|系统管理员|0", "li|财务|1", "wang|HR|0", "zhang|财务|0"},
+         {"HR", "HR/wang", "系统管理员", "系统管理员/admin", "财务", "财务/li", "财务/zhang"}},
+        {platform::Yes,
+         {"admin|系统管理员|0", "li|财务|1", "wang|财务|0", "zhang|财务|0"},
+         {"系统管理员", "系统管理员/admin", "财务", "财务/li", "财务/wang", "财务/zhang"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer == platform::Yes ? "是" : "否");
+        dialogs.answer(platform::Yes);
+        ASSERT_TRUE(w->UserTreeDragDrop(node("HR/wang"), node("财务")));
+        ASSERT_TRUE(saveEnabled());
+        const size_t before = dialogs.seen().size();
+        dialogs.answer(c.answer);
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(w.get(), &away);
+        QEvent back(QEvent::WindowActivate);
+        QApplication::sendEvent(w.get(), &back);
+        ASSERT_EQ(dialogs.seen().size(), before + 1);
+        expectSeen(before, "请您确定！", "您刚才对帐号的改动还未保存，要先保存再进行其它操作吗？", DialogIcon::Question);
+        EXPECT_EQ(dialogs.seen()[before].buttons, platform::Yes | platform::No);
+        EXPECT_EQ(accounts(), c.stored);
+        EXPECT_EQ(shape(), c.shown);
+        EXPECT_TRUE(saveDisabled());
+    }
+}
+
+// Leaving an account whose save-first the database refuses: the window stays
+// on that account, marked, with its unsaved tick, so that 保存 writes it and
+// not the account clicked.
+TEST_F(AccountWindowTest, ASaveFirstTheDatabaseRefusesLeavesTheWindowOnTheAccountItShows)
+{
+    w->show();
+    QTreeWidgetItem *zhang = node("财务/zhang");
+    clickItem(w->UserTree, zhang);
+    pressAndRelease(w->CHB_Disable, QPoint(8, w->CHB_Disable->height() / 2));
+    ASSERT_TRUE(w->CHB_Disable->isChecked());
+    refuseWrites(db(), "keep_accounts", "UPDATE", "tLogin");
+    dialogs.answer(platform::Yes).answer(platform::Ok);
+    clickItem(w->UserTree, node("HR/wang"));
+    settle();
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[0].text, "您刚才对帐号的改动还未保存，要先保存再进行其它操作吗？");
+    EXPECT_EQ(dialogs.seen()[1].icon, DialogIcon::Error);
+    EXPECT_EQ(w->UserTree->currentItem(), zhang);
+    EXPECT_EQ(w->UserTree->selectedItems(), QList<QTreeWidgetItem *>{zhang});
+    EXPECT_TRUE(w->CHB_Disable->isChecked());
+    EXPECT_TRUE(saveEnabled());
+
+    allowWrites(db(), "keep_accounts", "tLogin");
+    pressAndRelease(w->SB_Save, w->SB_Save->rect().center());
+    EXPECT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(accounts(), QStringList({"admin|系统管理员|0", "li|财务|1", "wang|HR|0", "zhang|财务|1"}));
 }
 
 TEST_F(AccountWindowTest, TheDispatcherOpensOneMaximisedWindowThatEmptiesItsGlobalOnClose)

@@ -161,7 +161,7 @@ TEST_F(RightsWindowTest, GrantingAsksOnTheButtonButNotOnADrop)
     w->SB_AddClick();
     for (const SeenDialog &d : dialogs.seen()) {
         EXPECT_EQ(d.caption, "提示");
-        EXPECT_EQ(d.text, kGrantQuestion);
+        EXPECT_EQ(d.text, kGrantQuestion + "\n用户组【O'Neil's】");
         EXPECT_EQ(d.icon, DialogIcon::Question);
         EXPECT_EQ(d.buttons, platform::Yes | platform::No);
     }
@@ -215,7 +215,7 @@ TEST_F(RightsWindowTest, GrantingTheRootGrantsTheWholeTreeAndRevokingItTakesItAl
     EXPECT_EQ(shape(w->TV_Group), QStringList({"首页"}));
     EXPECT_EQ(rows("财务"), everyNode);
     ASSERT_EQ(dialogs.seen().size(), 3u);
-    EXPECT_EQ(dialogs.seen()[0].text, kGrantQuestion);
+    EXPECT_EQ(dialogs.seen()[0].text, kGrantQuestion + "\n用户组【财务】");
     // The root and every node under it, a few by name and all by their count.
     EXPECT_EQ(dialogs.seen()[2].text, kRevokeQuestion + "\n用户组【O'Neil's】：首页、人事管理、人员档案管理等共"
                                           + QString::number(everyNode.size() + 1) + "项");
@@ -247,7 +247,8 @@ TEST_F(RightsWindowTest, RevokingAsksOnTheButtonAndOnADrop)
 }
 
 // Revoking takes the rights of the group the tree shows, which its question
-// names, even when the group box was turned to another group whose read failed.
+// names, also after the group box was turned to another group whose read
+// failed (the box goes back to the group shown).
 TEST_F(RightsWindowTest, RevokingTakesTheRightsOfTheGroupTheTreeShows)
 {
     open();
@@ -258,13 +259,41 @@ TEST_F(RightsWindowTest, RevokingTakesTheRightsOfTheGroupTheTreeShows)
     dialogs.answer(platform::Ok);
     chooseGroup("O'Neil's");
     db().execute("ALTER TABLE tModuleAway RENAME TO tModule");
-    ASSERT_EQ(w->cbGroup->currentText(), QStringLiteral("O'Neil's"));
+    ASSERT_EQ(w->cbGroup->currentText(), QStringLiteral("财务"));
     w->TV_Group->setCurrentItem(groupNodeWithCode("0201"));
     dialogs.answer(platform::Yes);
     w->SB_DelClick();
     EXPECT_EQ(dialogs.last().text, kRevokeQuestion + "\n用户组【财务】：工资管理");
     EXPECT_EQ(rows("财务"), QStringList({"02", "0202x"}));
     EXPECT_EQ(rows("O'Neil's"), theOthers);
+}
+
+// A group whose read the engine refused is not shown: the group box goes
+// back to the group whose rights the tree lists, and a grant, by the button
+// or by a drop, goes to that group, which the button's question names.
+TEST_F(RightsWindowTest, AfterAGroupsFailedReadTheBoxAndTheGrantsStayWithTheGroupShown)
+{
+    open();
+    chooseGroup("财务");
+    const QStringList shown = shape(w->TV_Group);
+    const QStringList theOthers = rows("O'Neil's");
+    db().execute("ALTER TABLE tModule RENAME TO tModuleAway"); // the engine refuses the group's read
+    dialogs.answer(platform::Ok);
+    chooseGroup("O'Neil's");
+    db().execute("ALTER TABLE tModuleAway RENAME TO tModule");
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(w->cbGroup->currentText(), "财务");
+    EXPECT_EQ(w->CurrentGroupName(), "财务");
+    EXPECT_EQ(shape(w->TV_Group), shown);
+
+    w->TV_All->setCurrentItem(byText(w->TV_All, "社会保险"));
+    dialogs.answer(platform::Yes);
+    w->SB_AddClick();
+    EXPECT_EQ(dialogs.last().text, kGrantQuestion + "\n用户组【财务】");
+    w->TreeDragDrop(w->TV_All, byText(w->TV_All, "证照管理"));
+    EXPECT_EQ(rows("财务"), QStringList({"02", "0201", "0202x", "03", "0301", "0302", "04", "0401"}));
+    EXPECT_EQ(rows("O'Neil's"), theOthers);
+    EXPECT_EQ(w->cbGroup->currentText(), "财务");
 }
 
 TEST_F(RightsWindowTest, TheOperationPanelShowsForItsFiveResourcesAndSavesTheFlags)

@@ -166,7 +166,18 @@ void TfrmPower::buildAllTree()
 
 QString TfrmPower::CurrentGroupName() const { return cbGroup->currentIndex() >= 0 ? cbGroup->currentText() : QString(); }
 
-void TfrmPower::cbGroupChange() { BuildGroupTree(); }
+void TfrmPower::cbGroupChange()
+{
+    try {
+        BuildGroupTree();
+    } catch (...) {
+        // The tree still shows the group it showed: so does the box.
+        m_loadingGroups = true;
+        cbGroup->setCurrentIndex(ShownGroup.isShown() ? cbGroup->findText(*ShownGroup, Qt::MatchExactly) : -1);
+        m_loadingGroups = false;
+        throw;
+    }
+}
 
 void TfrmPower::BuildGroupTree()
 {
@@ -197,7 +208,7 @@ void TfrmPower::BuildGroupTree()
 
 void TfrmPower::GrantNode(QTreeWidgetItem *allNode)
 {
-    const QString group = CurrentGroupName();
+    const QString group = *ShownGroup;
     if (!allNode || group.isEmpty())
         return;
     GroupRights::Grant(db(), group, TDMhrms::TreeNodeCode(AllCodes, allNode));
@@ -234,7 +245,9 @@ bool TfrmPower::confirm(const QString &text)
 
 void TfrmPower::SB_AddClick()
 {
-    if (TV_All->currentItem() && confirm(kGrantQuestion))
+    // Without a group's rights shown there is no group to grant to.
+    if (TV_All->currentItem() && !ShownGroup->isEmpty()
+        && confirm(platform::questionAbout(kGrantQuestion, QStringLiteral("用户组【") + *ShownGroup + QStringLiteral("】"))))
         GrantNode(TV_All->currentItem());
 }
 

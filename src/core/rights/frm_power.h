@@ -61,7 +61,7 @@ public:
     QStringList AllCodes;
     QStringList GroupCodes;
     // The group whose rights the right tree shows, once they were read:
-    // revoking takes its rights, whatever the group box stands on.
+    // granting and revoking take its rights, whatever the group box stands on.
     platform::ShownSubject<QString> ShownGroup;
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/ui/guarded_slot.h"
 #include "core/widgets/node_drag_tree.h"
 #include "platform/text/named_in_question.h"
+#include "platform/widgets/shown_choices.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -255,12 +256,26 @@ void TFmAccount::currentChanged(QTreeWidgetItem *current, QTreeWidgetItem *previ
     if (m_quiet)
         return;
     // The disable box still shows the node being left.
-    if (previous && NodeChanged(previous)
-        && ask({QStringLiteral("请您确定！"), QStringLiteral("您刚才对帐号的改动还未保存，要先保存再进行其它操作吗？"),
-                platform::DialogIcon::Question, platform::Yes | platform::No})
-               == platform::Yes)
-        SaveNode(previous);
+    if (previous && NodeChanged(previous) && askSaveFirst()) {
+        try {
+            SaveNode(previous);
+        } catch (...) {
+            // Not saved: the window stays on the node it shows, with its edit,
+            // so that a save takes that node.
+            platform::putChoicesBackAfterFailure();
+            throw;
+        }
+    }
     UserTreeChange(current);
+}
+
+bool TFmAccount::unsaved() const { return NodeChanged(UserTree->currentItem()) || !DeleteList.isEmpty(); }
+
+bool TFmAccount::askSaveFirst()
+{
+    return ask({QStringLiteral("请您确定！"), QStringLiteral("您刚才对帐号的改动还未保存，要先保存再进行其它操作吗？"),
+                platform::DialogIcon::Question, platform::Yes | platform::No})
+           == platform::Yes;
 }
 
 void TFmAccount::UserTreeChange(QTreeWidgetItem *node)
@@ -297,7 +312,7 @@ void TFmAccount::UserTreeChange(QTreeWidgetItem *node)
 
 void TFmAccount::updateSaveButtons()
 {
-    const bool pending = NodeChanged(UserTree->currentItem()) || !DeleteList.isEmpty();
+    const bool pending = unsaved();
     SB_Save->setEnabled(pending);
     SB_Cancel->setEnabled(pending);
 }
@@ -557,13 +572,18 @@ bool TFmAccount::event(QEvent *e)
     if (e->type() == QEvent::WindowDeactivate) {
         m_keepTreeOnActivate = m_ownRunning > 0;
     } else if (e->type() == QEvent::WindowActivate) {
-        // Back from another window: what is stored may have changed. Back from
-        // a box or question of this window's own action (a failed reload's
-        // box included): the tree and its edits stay.
+        // Back from another window: what is stored may have changed; edits
+        // not saved yet are asked about first, as on leaving a node. Back
+        // from a box or question of this window's own action (a failed
+        // reload's box included): the tree and its edits stay.
         if (m_keepTreeOnActivate)
             m_keepTreeOnActivate = false;
         else
-            runOwn([this]() { LoadUsers(); });
+            runOwn([this]() {
+                if (unsaved() && askSaveFirst())
+                    SaveNode(UserTree->currentItem());
+                LoadUsers();
+            });
     }
     return QWidget::event(e);
 }

@@ -82,6 +82,10 @@ private:
     QTreeWidgetItem *addNode(QTreeWidgetItem *parent, NodeKind kind, const QString &text, const TUserRecord &record);
     static void setRecord(QTreeWidgetItem *node, const TUserRecord &record);
     bool isKnown(const QString &name) const;
+    // Edits a save would write: the current node's change or a deletion.
+    bool unsaved() const;
+    // Whether the user has the edits saved before going on.
+    bool askSaveFirst();
     void updateSaveButtons();
     void currentChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void showContextMenu(const QPoint &pos);

@@ -27,6 +27,8 @@ ActionScope::ActionScope()
       m_lossScope(m_part && actionServerLoss() ? *actionServerLoss() : m_ownLoss)
 {
     current = this;
+    if (!m_part)
+        noteChoicesBeforeAction(m_loopLevel);
 }
 
 ActionScope::~ActionScope()

@@ -23,7 +23,7 @@ KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event)
 
 void KeyMoveClick::clickWhereMoved()
 {
-    if (!m_view || InputDelivery::gestureLostServer())
+    if (!m_view || InputDelivery::gestureTurnedBack())
         return;
     const QModelIndex now = m_view->currentIndex();
     if (now.isValid() && now != m_before)

@@ -18,9 +18,9 @@ namespace {
 struct Gesture {
     quint64 id = 0;
     int loopLevel = 0;
-    int delivering = 0; // deliveries of its events under way
-    bool held = false;  // a mouse button pressed and not yet released
-    bool lost = false;  // one of its actions lost the server
+    int delivering = 0;      // deliveries of its events under way
+    bool held = false;       // a mouse button pressed and not yet released
+    bool turnedBack = false; // its choices go back: an action of it lost the server or failed
 };
 
 std::vector<Gesture> &gestures()
@@ -29,10 +29,16 @@ std::vector<Gesture> &gestures()
     return underWay;
 }
 
-std::vector<SelectorState> &noted()
+// The choices noted at one event-loop level.
+struct Note {
+    int loopLevel = 0;
+    std::vector<SelectorState> choices;
+};
+
+std::vector<Note> &notes()
 {
-    static std::vector<SelectorState> choices;
-    return choices;
+    static std::vector<Note> byLevel; // one a level, innermost last
+    return byLevel;
 }
 
 int currentLoopLevel()
@@ -72,9 +78,24 @@ bool pressesAnotherButton(const QEvent *event)
     return (mouse->buttons() & ~mouse->button()) != Qt::NoButton;
 }
 
-void noteChoices()
+// The note of the level, made where `make`; the notes of loops that have
+// ended since (those of deeper levels) go.
+Note *noteAt(int level, bool make)
 {
-    std::vector<SelectorState> &choices = noted();
+    std::vector<Note> &all = notes();
+    while (!all.empty() && all.back().loopLevel > level)
+        all.pop_back();
+    if (!all.empty() && all.back().loopLevel == level)
+        return &all.back();
+    if (!make)
+        return nullptr;
+    all.push_back({level, {}});
+    return &all.back();
+}
+
+void noteChoices(int level)
+{
+    std::vector<SelectorState> &choices = noteAt(level, true)->choices;
     choices.clear();
     // Hidden windows too: a window the program keeps to show again shows
     // the same choices then.
@@ -92,10 +113,11 @@ void noteChoices()
     }
 }
 
-void putChoicesBack()
+void putChoicesBack(int level)
 {
-    for (const SelectorState &state : noted())
-        state.putBack();
+    if (const Note *note = noteAt(level, false))
+        for (const SelectorState &state : note->choices)
+            state.putBack();
 }
 
 Gesture *gestureAt(int level)
@@ -114,19 +136,24 @@ Gesture *gestureWithId(quint64 id)
     return nullptr;
 }
 
-// The gesture is done: what it lost goes back, else what it left is shown.
+// The gesture is done: what it changed goes back where its choices are
+// turned back, else what it left is shown. A gesture of a loop that has
+// ended is over with its loop's note.
 void endGesture(quint64 id)
 {
     std::vector<Gesture> &all = gestures();
     const auto found = std::find_if(all.begin(), all.end(), [id](const Gesture &g) { return g.id == id; });
     if (found == all.end())
         return;
-    const bool lost = found->lost;
+    const bool turnedBack = found->turnedBack;
+    const int level = found->loopLevel;
     all.erase(found, all.end()); // gestures of loops it ran are over with it
-    if (lost)
-        putChoicesBack();
+    if (level > currentLoopLevel())
+        return;
+    if (turnedBack)
+        putChoicesBack(level);
     else
-        noteChoices();
+        noteChoices(level);
 }
 
 quint64 beginGesture(int level)
@@ -137,7 +164,7 @@ quint64 beginGesture(int level)
     std::vector<Gesture> &all = gestures();
     while (!all.empty() && all.back().loopLevel >= level)
         endGesture(all.back().id);
-    noteChoices();
+    noteChoices(level);
     all.push_back({++lastId, level});
     return lastId;
 }
@@ -179,14 +206,20 @@ InputDelivery::~InputDelivery()
         return;
     if (!gesture->held)
         endGesture(m_gesture);
-    else if (gesture->lost)
-        putChoicesBack(); // the press is done; its release may follow
+    else if (gesture->turnedBack)
+        putChoicesBack(gesture->loopLevel); // the press is done; its release may follow
 }
 
-bool InputDelivery::gestureLostServer()
+bool InputDelivery::gestureTurnedBack()
 {
     const Gesture *gesture = gestureAt(currentLoopLevel());
-    return gesture && gesture->lost;
+    return gesture && gesture->turnedBack;
+}
+
+void noteChoicesBeforeAction(int level)
+{
+    if (hasWindows() && !noteAt(level, false))
+        noteChoices(level);
 }
 
 void settleChoicesAfterAction(int level, bool lostServer)
@@ -196,20 +229,30 @@ void settleChoicesAfterAction(int level, bool lostServer)
     Gesture *gesture = gestureAt(level);
     if (lostServer) {
         if (gesture)
-            gesture->lost = true;
-        putChoicesBack();
+            gesture->turnedBack = true;
+        putChoicesBack(level);
         return;
     }
-    // What later handlers of a gesture that lost the server left is not
+    // What later handlers of a gesture whose choices went back left is not
     // what the window shows.
-    if (!gesture || !gesture->lost)
-        noteChoices();
+    if (!gesture || !gesture->turnedBack)
+        noteChoices(level);
+}
+
+void putChoicesBackAfterFailure()
+{
+    if (!hasWindows())
+        return;
+    const int level = currentLoopLevel();
+    if (Gesture *gesture = gestureAt(level))
+        gesture->turnedBack = true;
+    putChoicesBack(level);
 }
 
 void putChoicesBackForTheBox()
 {
     if (hasWindows())
-        putChoicesBack();
+        putChoicesBack(currentLoopLevel());
 }
 
 } // namespace platform

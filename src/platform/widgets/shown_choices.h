@@ -22,6 +22,12 @@ namespace platform {
 // gesture is done (a press on a list goes on to mark the row pressed after
 // its handler returned). Nothing of a gesture that lost the server is noted
 // as shown, whatever its later handlers read.
+//
+// Each event-loop level keeps a note of its own: a box or window an action
+// runs modally has a loop of its own, and the gestures made there (the click
+// that answers the box) note and put back at that level, leaving the note of
+// the gesture that opened it as it was. A level's first action notes as it
+// begins where no gesture of that level did. The notes of a loop go with it.
 
 // The delivery of one event to its receiver, from the application object:
 // one of the user's inputs begins or goes on with a gesture here, and the
@@ -33,9 +39,10 @@ public:
     InputDelivery(const InputDelivery &) = delete;
     InputDelivery &operator=(const InputDelivery &) = delete;
 
-    // Whether the gesture under way at this event-loop level has lost the
-    // server in one of its actions.
-    static bool gestureLostServer();
+    // Whether the choices of the gesture under way at this event-loop level
+    // go back: one of its actions lost the server, or failed where its window
+    // keeps what it showed (putChoicesBackAfterFailure).
+    static bool gestureTurnedBack();
 
 private:
     unsigned long long m_gesture = 0; // the gesture this delivery began or goes on with
@@ -43,11 +50,21 @@ private:
     bool m_releases = false;
 };
 
+// As a user's action begins at the given event-loop level: the level's
+// first action notes the choices where no gesture of that level did.
+void noteChoicesBeforeAction(int loopLevel);
+
 // At the end of a user's action run at the given event-loop level (its
 // parts leave it to the action): one that lost the server puts back what
-// changed since the note; any other notes the choices anew, unless its
-// gesture already lost the server.
+// changed since that level's note; any other notes the choices anew, unless
+// its gesture's choices already went back.
 void settleChoicesAfterAction(int loopLevel, bool lostServer);
+
+// For an action that failed without losing the server (the engine refused a
+// statement) where the window goes on showing what it showed: what the
+// action's gesture changed goes back as for a lost server, now and once the
+// gesture is done.
+void putChoicesBackAfterFailure();
 
 // As the box that tells of the lost server comes up, so that the box stands
 // over what the window shows.

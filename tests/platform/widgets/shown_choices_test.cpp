@@ -5,15 +5,19 @@
 #include "platform/db/engine_failure.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "support/boxes_in_their_loop.h"
 #include "support/scripted_dialogs.h"
 #include "support/user_clicks.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -21,6 +25,7 @@
 #include <memory>
 #include <ostream>
 
+using testing_support::BoxesAnsweredInTheirLoop;
 using testing_support::pressAndRelease;
 using testing_support::pressKey;
 using testing_support::pressShortcut;
@@ -41,6 +46,7 @@ struct ReadingWindow {
     QCheckBox *leftToo = new QCheckBox(QStringLiteral("含离职人员"), window.get());
     bool serverGone = false;
     QStringList reads;
+    std::function<void()> beforeReading; // what the window does first (asks, say)
 
     ReadingWindow()
     {
@@ -83,6 +89,8 @@ struct ReadingWindow {
     // The window's rule: a failed read says so in a box of its own.
     void read(const QString &choice)
     {
+        if (beforeReading)
+            beforeReading();
         try {
             if (serverGone)
                 throw platform::connectionLostError(QStringLiteral("SELECT * FROM sthrDept WHERE sDept = :d"));
@@ -264,6 +272,71 @@ TEST(ShownChoices, AShortcutsFailedActionLeavesTheRowClicked)
     serverGone = false;
     pressShortcut(&window, card->shortcut());
     EXPECT_EQ(opened, QStringList{QStringLiteral("王五")});
+}
+
+// A handler that asks first runs its box in a loop of its own, where the
+// user's click answers it: a gesture of that loop, which notes the choices
+// there (the tree already on the row pressed). The handler's read then loses
+// the server, and the choices of the press that opened the box go back, not
+// those the click in the box found; so do those of a key.
+TEST(ShownChoices, AClickInsideABoxLeavesTheNoteOfTheGestureThatOpenedIt)
+{
+    struct Case {
+        const char *gesture;
+        std::function<void(ReadingWindow &)> make;
+        std::function<QString(const ReadingWindow &)> mark;
+        QString before;
+    };
+    const QList<Case> cases = {
+        {"row pressed", [](ReadingWindow &w) { pressAndRelease(w.tree->viewport(), rowCentre(w.tree, 2)); },
+         [](const ReadingWindow &w) { return marked(w.tree); }, QStringLiteral("销售部/销售部")},
+        {"year by key", [](ReadingWindow &w) { pressKey(w.year, Qt::Key_Up); },
+         [](const ReadingWindow &w) { return QString::number(w.year->value()); }, QStringLiteral("2026")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gesture);
+        ReadingWindow w;
+        w.beforeReading = [] {
+            platform::ask(QStringLiteral("请您确定！"), QStringLiteral("您刚才的改动还未保存，要先保存再进行其它操作吗？"),
+                          platform::DialogIcon::Question, platform::Yes | platform::No);
+        };
+        ScriptedDialogs dialogs;
+        dialogs.answer(platform::Yes).answer(platform::Ok);
+        BoxesAnsweredInTheirLoop boxes(dialogs);
+        w.serverGone = true;
+        c.make(w);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs.seen().size(), 2u);
+        const int outer = QThread::currentThread()->loopLevel();
+        EXPECT_EQ(boxes.clickedAtLevels, (QList<int>{outer + 1, outer + 1}));
+        EXPECT_EQ(c.mark(w).toStdString(), c.before.toStdString());
+        EXPECT_TRUE(w.reads.isEmpty());
+    }
+}
+
+// A modal window's own action, with no gesture of its loop before it (a
+// timer's, say), puts back only what it changed itself when it loses the
+// server: what the action that opened the window chose stays.
+TEST(ShownChoices, AnActionOfAModalLoopPutsBackOnlyWhatItChanged)
+{
+    ReadingWindow w;
+    ScriptedDialogs dialogs;
+    dialogs.answer(platform::Ok);
+    RunGuarded([&] {
+        w.tree->setCurrentItem(w.tree->topLevelItem(1)); // read well
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            RunGuarded([&] {
+                w.serverGone = true;
+                w.year->setValue(2030);
+            });
+            loop.quit();
+        });
+        loop.exec();
+    });
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(marked(w.tree).toStdString(), "生产部/生产部");
+    EXPECT_EQ(w.year->value(), 2026);
 }
 
 // A press runs more than one handler: the one that read for the row lost
