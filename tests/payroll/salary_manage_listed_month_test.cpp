@@ -313,6 +313,31 @@ TEST_F(SalaryManageListedMonthTest, ATurnedSelectorChangesNothingTheCommandsName
     }
 }
 
+// 查找 lists the month's rows of every department whose number or name holds
+// the text: the prints and exports of the list name the search, not the
+// department the tree shows; 查看工资 lists the department again.
+TEST_F(SalaryManageListedMonthTest, ASearchsRowsAreTitledAfterWhatWasSearched)
+{
+    const QStringList ofTheList = {"3、工资单(文本)", "9、直接打印当前列表", "自定义格式导出"};
+    const auto expectListNamed = [&](const QString &name, const Named &month) {
+        for (const Capture &c : captures())
+            if (ofTheList.contains(QString::fromUtf8(c.command))) {
+                SCOPED_TRACE(c.command);
+                EXPECT_EQ(c.take(), month.expand(QString(c.expected).replace(QStringLiteral("总部"), name)));
+            }
+    };
+    openOverMarch();
+    window->LoadTemplateMenu();
+    window->Edt_Py->setText(QStringLiteral("五"));
+    window->SBtn_SearchEmSalary->click();
+    ASSERT_EQ(column(0), QStringList({"B001", "合计"})); // 王五 of 工厂
+    expectListNamed(QStringLiteral("查询结果(编号或姓名含“五”)"), {kMarch.year, kMarch.month, kMarch.batch, 1});
+
+    window->SBtnViewSalary->click();
+    ASSERT_EQ(column(0), QStringList({"A001", "A002", "合计"}));
+    expectListNamed(QStringLiteral("总部"), kMarch);
+}
+
 // 删除 after the month was turned: the question names the month listed and
 // its row goes; the list, its total, the count and the sums are what is stored.
 TEST_F(SalaryManageListedMonthTest, ADeleteAfterAMonthTurnedTakesTheListedRowAndTheTotalFollows)

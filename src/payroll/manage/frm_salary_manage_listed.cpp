@@ -26,10 +26,12 @@ void TFrmSalaryManage::RefreshSalaryView(int mode)
         showMonth(*m_listed, false, false, selected ? selected->data(0, Qt::UserRole).toInt() : 0);
         return;
     }
-    const std::optional<payroll::ListedSalaryMonth> chosen = ChosenMonth();
+    std::optional<payroll::ListedSalaryMonth> chosen = ChosenMonth();
     if (!chosen)
         return;
     const bool bySearch = mode == 1;
+    if (bySearch)
+        chosen->searched = platform::searchCondition(QStringLiteral("编号或姓名"), Edt_Py->text(), true);
     // A search in the month listed keeps its columns; another month brings its own.
     const bool buildColumns = !bySearch || !m_listed.isShown() || !m_listed->sameMonthAs(*chosen);
     showMonth(*chosen, buildColumns, bySearch, 0);
@@ -46,7 +48,11 @@ void TFrmSalaryManage::ShowListedMonthAgain()
 bool TFrmSalaryManage::showMonth(const payroll::ListedSalaryMonth &month, bool buildColumns, bool bySearch,
                                  int keptEmployee)
 {
-    const bool shown = m_listed.show(month, [&](const payroll::ListedSalaryMonth &next) {
+    // Rows read again without the search are the department's.
+    payroll::ListedSalaryMonth listed = month;
+    if (!bySearch)
+        listed.searched.clear();
+    const bool shown = m_listed.show(listed, [&](const payroll::ListedSalaryMonth &next) {
         return readAndFillMonth(next, buildColumns, bySearch);
     });
     if (!shown)

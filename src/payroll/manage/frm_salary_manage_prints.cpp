@@ -188,7 +188,7 @@ void TFrmSalaryManage::printSalaryText(payroll::SalaryTextKind kind)
         return;
     }
     const payroll::ListedSalaryMonth &listed = *m_listed;
-    const QString month = (listed.deptName.isEmpty() ? QStringLiteral("全体人员") : listed.deptName) + listed.year
+    const QString month = (listed.listedName().isEmpty() ? QStringLiteral("全体人员") : listed.listedName()) + listed.year
                           + QStringLiteral("年") + listed.monthText + QStringLiteral("月") + listed.suitName
                           + QStringLiteral("(套帐) ");
     const QString count = QStringLiteral("  共计") + QString::number(rows - 1) + QStringLiteral(" 条记录");
@@ -316,7 +316,7 @@ void TFrmSalaryManage::ExportByTemplate(const QString &templateName)
     }
     if (!content || !m_listed.isShown())
         return;
-    const QString title = m_listed->deptName + QLatin1Char(' ') + m_listed->year + QStringLiteral(" 年 ")
+    const QString title = m_listed->listedName() + QLatin1Char(' ') + m_listed->year + QStringLiteral(" 年 ")
                           + m_listed->monthText + QStringLiteral(" 月 工资");
     try {
         TFrmSalaryDateFormat::RunExport(this, *content, title, LVSalaryTable);
@@ -340,7 +340,7 @@ platform::GridReportSpec TFrmSalaryManage::ShownListReport()
     spec.rowNumberCaption.clear();
     spec.stretchColumns = true;
     const SalaryReportMonth m = ReportMonth();
-    spec.pageHeader.center = m.deptName + m.month + QLatin1Char('\n')
+    spec.pageHeader.center = (m_listed.isShown() ? m_listed->listedName() : QString()) + m.month + QLatin1Char('\n')
                              + QStringLiteral("签字 人事：        财务：        领导：");
     spec.pageFooter.center = QStringLiteral("制表日期：") + platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd"))
                              + QStringLiteral(" 制表人：") + CurrentUser;

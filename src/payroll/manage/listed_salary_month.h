@@ -2,6 +2,7 @@
 
 #include "payroll/month/salary_month.h"
 #include "payroll/month/salary_month_view.h"
+#include "platform/text/search_title.h"
 
 #include <QList>
 #include <QString>
@@ -19,11 +20,16 @@ struct ListedSalaryMonth {
     int suitNo = 0;
     int batchNo = 0;
     QString suitName;
+    // What a search of the month looked for (查找): its rows are of every
+    // department, so its lists name the search, not the department.
+    QString searched;
     // Every set and batch the month holds for the department: the sums over
     // all of them beside the tree.
     QList<MonthSuitEntry> monthEntries;
 
     QString date() const { return year + QLatin1Char('-') + monthText; } // "yyyy-mm"
+    // What the listed rows are named after: the department, or the search.
+    QString listedName() const { return searched.isEmpty() ? deptName : platform::searchResultTitle(searched); }
     SalaryMonth salaryMonth() const { return {batchNo, suitNo, date()}; }
     bool sameMonthAs(const ListedSalaryMonth &other) const
     {
