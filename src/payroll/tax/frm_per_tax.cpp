@@ -6,6 +6,7 @@
 #include "payroll/tax/tax_windows.h"
 #include "platform/db/db_error.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/action_scope.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
@@ -375,8 +376,13 @@ void TFrmPerTax::RBtn_PPtaxClick()
 
 void TFrmPerTax::RBtn_CPtaxClick()
 {
+    // The item is looked up before the list is computed anew: a lookup that
+    // fails leaves the list computed as its mode, put back, says.
+    const bool hasGross = itemPosition(QStringLiteral("含税应发")) > 0;
+    if (platform::stopIfServerLost())
+        return;
     CountAllPerTax(TaxMode);
-    if (itemPosition(QStringLiteral("含税应发")) <= 0)
+    if (!hasGross)
         platform::notice(QStringLiteral("提醒"),
                          QStringLiteral("您没有设定【含税应发】项工资，所以不能导入此项工资,请到[套账维护]中修改工资项目\r"
                                         "即：此种模式是由单位承担个税，员工收入是税后工资"));
@@ -386,8 +392,11 @@ void TFrmPerTax::ChB_PerTaxRateInputClick()
 {
     if (!ChB_PerTaxRateInput->isChecked())
         return;
+    const bool hasRate = itemPosition(QStringLiteral("个税税率")) > 0;
+    if (platform::stopIfServerLost())
+        return;
     CountAllPerTax(TaxMode);
-    if (itemPosition(QStringLiteral("个税税率")) <= 0)
+    if (!hasRate)
         platform::notice(QStringLiteral("提醒"),
                          QStringLiteral("您没有设定【个税税率】项工资，所以不能导【个税税率】入工资单,请到[套账维护]中修改工资项目\r"
                                         "即：工资但中将显示个税税率"));

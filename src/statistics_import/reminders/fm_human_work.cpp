@@ -344,9 +344,6 @@ void TFmHumanWork::ListEventPeople(QTreeWidget *List, const QString &D, int Remi
     Q_UNUSED(D);
     Q_UNUSED(DeptNo);
     const platform::BusyCursor busy;
-    const bool probation = ReminderQueries::isProbationKind(ReminderKind);
-    LV_Main->headerItem()->setText(InTimeColumn, probation ? QStringLiteral("试用开始日期") : QStringLiteral("入单位日期"));
-    LV_Main->headerItem()->setText(OutTimeColumn, probation ? QStringLiteral("试用到期日期") : QStringLiteral("离职日期"));
     const auto statement = ReminderQueries::StandardStatement(ReminderKind, {Y, MM, DD}, ChB_QuitEm->isChecked(),
                                                               lunarMonthDay());
     if (!statement)
@@ -358,9 +355,17 @@ void TFmHumanWork::ListEventPeople(QTreeWidget *List, const QString &D, int Remi
         platform::dialogs().beep();
         return;
     }
+    // The captions are those of the people read: a read that failed leaves
+    // the list and its captions as they were.
+    const bool probation = ReminderQueries::isProbationKind(ReminderKind);
+    const bool lunar = ReminderQueries::isLunarKind(ReminderKind);
+    QTreeWidgetItem *header = LV_Main->headerItem();
+    header->setText(BirthColumn, lunar ? QStringLiteral("阴历生日") : QStringLiteral("出生年月"));
+    header->setText(InTimeColumn, probation ? QStringLiteral("试用开始日期") : QStringLiteral("入单位日期"));
+    header->setText(OutTimeColumn, probation ? QStringLiteral("试用到期日期") : QStringLiteral("离职日期"));
+    header->setText(CustomColumn, QString());
     StatusCount->setText(QString::number(people.size()) + QStringLiteral("人"));
-    LV_Main->headerItem()->setText(CustomColumn, QString());
-    fillPeople(people, ReminderQueries::isLunarKind(ReminderKind), false);
+    fillPeople(people, lunar, false);
 }
 
 bool TFmHumanWork::CountCustomDateEvents(QTreeWidget *List, const QString &D, const QString &DeptNo,
@@ -458,8 +463,6 @@ void TFmHumanWork::LV_LeftClick()
     if (items.isEmpty())
         return;
     const int kind = items.first()->data(0, Qt::UserRole).toInt();
-    LV_Main->headerItem()->setText(BirthColumn, ReminderQueries::isLunarKind(kind) ? QStringLiteral("阴历生日")
-                                                                                   : QStringLiteral("出生年月"));
     const auto date = chosenDate();
     ListEventPeople(LV_Main, date.dayText(), kind, kWholeCompany, date.day, date.month, date.year);
 }
