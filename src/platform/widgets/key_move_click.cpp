@@ -55,30 +55,33 @@ void clickIfMoved(QAbstractItemView *view, const QModelIndex &before)
 
 // Whether the event ends the hold: any input but the held key's own repeats
 // (on some systems each repeat is a release and a press), the view losing
-// the focus, its window going inactive.
-bool endsHold(const Hold &hold, const QObject *receiver, const QEvent *event)
+// the focus, its window going inactive. Events of other kinds, which other
+// threads deliver too, never look at the hold.
+bool endsHold(const QObject *receiver, const QEvent *event)
 {
+    const auto holding = [] { return held().key != 0; };
+    const Hold &hold = held();
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
     case QEvent::KeyRelease: {
-        if (!receiver->isWidgetType())
-            return false; // the same key on its way to the widget
+        if (!holding() || !receiver->isWidgetType())
+            return false; // a widget's key is on its way to it
         const auto *key = static_cast<const QKeyEvent *>(event);
-        return key->key() != hold.key || !key->isAutoRepeat();
+        return !hold.view || key->key() != hold.key || !key->isAutoRepeat();
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::Wheel:
     case QEvent::InputMethod:
-        return receiver->isWidgetType();
+        return holding() && receiver->isWidgetType();
     case QEvent::Shortcut:
-        return true;
+        return holding();
     case QEvent::FocusOut:
-        return receiver == hold.view;
+        return holding() && (!hold.view || receiver == hold.view);
     case QEvent::WindowDeactivate:
-        return receiver == hold.view->window();
+        return holding() && (!hold.view || receiver == hold.view->window());
     default:
         return false;
     }
@@ -104,7 +107,7 @@ QAbstractItemView *KeyMoveClick::rowKeysView(QObject *receiver)
 
 KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event)
 {
-    if (held().key != 0 && (!held().view || endsHold(held(), receiver, event)))
+    if (endsHold(receiver, event))
         endHold();
     if (event->type() != QEvent::KeyPress)
         return;
