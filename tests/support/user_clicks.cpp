@@ -73,6 +73,24 @@ void typeText(QWidget *box, const QString &text)
         }
 }
 
+void sendKey(QWidget *widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat)
+{
+    if (type == QEvent::KeyPress) {
+        QKeyEvent offer(QEvent::ShortcutOverride, key, modifiers, QString(), repeat);
+        QCoreApplication::sendEvent(widget, &offer);
+    }
+    QKeyEvent event(type, key, modifiers, QString(), repeat);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void holdKey(QWidget *widget, Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers)
+{
+    sendKey(widget, QEvent::KeyPress, key, modifiers);
+    for (int i = 0; i < repeats; ++i)
+        sendKey(widget, QEvent::KeyPress, key, modifiers, true);
+    sendKey(widget, QEvent::KeyRelease, key, modifiers);
+}
+
 void pressShortcut(QWidget *window, const QKeySequence &keys)
 {
     const QKeyCombination combination = keys[0];

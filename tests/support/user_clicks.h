@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <Qt>
 
 class QAbstractItemView;
@@ -33,6 +34,14 @@ void pressKey(QWidget *widget, Qt::Key key);
 // Text typed into a box as a keyboard types it, over what it held (all of
 // it selected first).
 void typeText(QWidget *box, const QString &text);
+// One key event as the keyboard sends it to the focus widget: a press
+// (offered as a shortcut override first, as Qt does) or a release; `repeat`
+// for those the keyboard repeats while the key is held down.
+void sendKey(QWidget *widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             bool repeat = false);
+// A key held down on the widget: its press, `repeats` presses the keyboard
+// repeats, and its release.
+void holdKey(QWidget *widget, Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A key combination (Ctrl+K, F5) pressed in the window as a user's keyboard
 // does it: the window's shortcuts see it first, then the focus widget.
 void pressShortcut(QWidget *window, const QKeySequence &keys);

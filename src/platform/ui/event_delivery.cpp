@@ -6,6 +6,7 @@
 #include "platform/widgets/shown_choices.h"
 
 #include <QScopeGuard>
+#include <optional>
 
 namespace platform {
 
@@ -24,9 +25,12 @@ bool CountingApplication::notify(QObject *receiver, QEvent *event)
     // that sent the event (a window's show would be left half done).
     ++deliveries;
     const auto delivered = qScopeGuard([] { --deliveries; });
-    const InputDelivery input(receiver, event);
+    std::optional<InputDelivery> input;
     try {
+        // A key held on a list that this event ends is read where it stopped
+        // before the event begins a gesture of its own.
         KeyMoveClick keyMove(receiver, event);
+        input.emplace(receiver, event);
         const bool accepted = QApplication::notify(receiver, event);
         keyMove.clickWhereMoved();
         return accepted;

@@ -1,9 +1,11 @@
 #include "platform/widgets/shown_choices.h"
 
+#include "platform/widgets/key_move_click.h"
 #include "platform/widgets/selector_state.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
 #include <algorithm>
@@ -14,12 +16,14 @@ namespace platform {
 namespace {
 
 // One gesture of the user at an event-loop level: a press to its release, a
-// key, a shortcut, a wheel turn, text from an input method.
+// key, a key held on a list from its first repeat to its release, a
+// shortcut, a wheel turn, text from an input method.
 struct Gesture {
     quint64 id = 0;
     int loopLevel = 0;
     int delivering = 0;      // deliveries of its events under way
     bool held = false;       // a mouse button pressed and not yet released
+    int heldKey = 0;         // a key repeating on a list and not yet released
     bool turnedBack = false; // its choices go back: an action of it lost the server or failed
 };
 
@@ -49,9 +53,9 @@ int currentLoopLevel()
 
 bool hasWindows() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
 
-enum class InputKind { None, Press, Release, Other };
+enum class InputKind { None, Press, Release, KeyRepeat, KeyRelease, Other };
 
-InputKind inputKind(const QObject *receiver, const QEvent *event)
+InputKind inputKind(QObject *receiver, const QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Shortcut: // to the action or shortcut object it triggers
@@ -63,6 +67,13 @@ InputKind inputKind(const QObject *receiver, const QEvent *event)
         return receiver->isWidgetType() ? InputKind::Release : InputKind::None;
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
+        if (!receiver->isWidgetType())
+            return InputKind::None;
+        return static_cast<const QKeyEvent *>(event)->isAutoRepeat() && KeyMoveClick::rowKeysView(receiver)
+                   ? InputKind::KeyRepeat
+                   : InputKind::Other;
+    case QEvent::KeyRelease:
+        return receiver->isWidgetType() ? InputKind::KeyRelease : InputKind::None;
     case QEvent::Wheel:
     case QEvent::InputMethod:
         return receiver->isWidgetType() ? InputKind::Other : InputKind::None;
@@ -178,18 +189,30 @@ InputDelivery::InputDelivery(QObject *receiver, const QEvent *event)
         return;
     const int level = currentLoopLevel();
     const Gesture *underWay = gestureAt(level);
+    const auto *keyEvent = kind == InputKind::KeyRepeat || kind == InputKind::KeyRelease
+                               ? static_cast<const QKeyEvent *>(event)
+                               : nullptr;
+    const bool keyHeld = keyEvent && underWay && underWay->heldKey == keyEvent->key();
+    // A key's release is no input of its own; it only ends a key held.
+    if (kind == InputKind::KeyRelease && !keyHeld)
+        return;
     // An event sent while another of the gesture is delivered (by a handler,
     // or passed on from a widget to another) is part of it; so are the
-    // release of a press and a press while another button is held.
+    // release of a press, a press while another button is held, and the
+    // repeats and release of a key held on a list. A repeat after one whose
+    // action lost the server begins anew, as a key pressed again does.
     const bool goesOn = underWay
                         && (underWay->delivering > 0
                             || (underWay->held
                                 && (kind == InputKind::Release
-                                    || (kind == InputKind::Press && pressesAnotherButton(event)))));
+                                    || (kind == InputKind::Press && pressesAnotherButton(event))))
+                            || (keyHeld && (kind == InputKind::KeyRelease || !underWay->turnedBack)));
     m_gesture = goesOn ? underWay->id : beginGesture(level);
     ++gestureWithId(m_gesture)->delivering;
     m_holds = kind == InputKind::Press && !goesOn;
     m_releases = kind == InputKind::Release;
+    m_holdsKey = kind == InputKind::KeyRepeat ? keyEvent->key() : 0;
+    m_releasesKey = kind == InputKind::KeyRelease && !keyEvent->isAutoRepeat();
 }
 
 InputDelivery::~InputDelivery()
@@ -202,12 +225,16 @@ InputDelivery::~InputDelivery()
         gesture->held = true;
     if (m_releases)
         gesture->held = false;
+    if (m_holdsKey)
+        gesture->heldKey = m_holdsKey;
+    if (m_releasesKey)
+        gesture->heldKey = 0;
     if (gesture->delivering > 0)
         return;
-    if (!gesture->held)
+    if (!gesture->held && gesture->heldKey == 0)
         endGesture(m_gesture);
     else if (gesture->turnedBack)
-        putChoicesBack(gesture->loopLevel); // the press is done; its release may follow
+        putChoicesBack(gesture->loopLevel); // the press or repeat is done; its release may follow
 }
 
 bool InputDelivery::gestureTurnedBack()

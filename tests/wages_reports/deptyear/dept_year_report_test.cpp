@@ -9,6 +9,7 @@
 #include "support/data_module_fixture.h"
 #include "support/key_presses.h"
 #include "support/text_print_reading.h"
+#include "support/user_clicks.h"
 #include "wages_reports/deptyear/dept_year_table.h"
 #include "wages_reports/deptyear/fm_stat_dept_salary.h"
 #include "wages_reports/wages_reports_windows.h"
@@ -172,6 +173,40 @@ TEST_F(DeptYearReportTest, AFailedBuildLeavesTheListAsItWas)
     EXPECT_EQ(table(*w), before);
     EXPECT_TRUE(dialogs.seen().empty());
     runOn(env.location(), "ALTER TABLE stsySalaryDetailGone RENAME TO stsySalaryDetail");
+}
+
+// Down held in the department tree: the list is read for the department
+// the key's press reaches and once more for the one it stops on, never for
+// those in between, and shows the department marked.
+TEST_F(DeptYearReportTest, ADepartmentKeyHeldDownReadsWhereItStops)
+{
+    for (int i = 3; i <= 14; ++i)
+        db().execute("INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (:i, :n, :d)",
+                     {{"i", 100 + i},
+                      {"n", QStringLiteral("01%1").arg(i, 2, 10, QLatin1Char('0'))},
+                      {"d", QStringLiteral("部门%1").arg(i)}});
+    auto w = open();
+    choose(*w, "总部");
+    const auto shown = [&] { return table(*w).value(0).section(u'|', 0, 0).toStdString(); };
+    const qint64 before = db().statementCount();
+    sendKey(w->TV_Left, QEvent::KeyPress, Qt::Key_Down);
+    const QString pressed = w->TV_Left->currentItem()->text(0);
+    EXPECT_NE(pressed, "总部");
+    EXPECT_EQ(shown(), pressed.toStdString());
+    const qint64 atPress = db().statementCount();
+    EXPECT_GT(atPress, before);
+
+    for (int i = 0; i < 8; ++i)
+        sendKey(w->TV_Left, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, true);
+    const QString stopped = w->TV_Left->currentItem()->text(0);
+    EXPECT_NE(stopped, pressed);
+    EXPECT_EQ(db().statementCount(), atPress);
+    EXPECT_EQ(shown(), pressed.toStdString());
+
+    sendKey(w->TV_Left, QEvent::KeyRelease, Qt::Key_Down);
+    EXPECT_GT(db().statementCount(), atPress);
+    EXPECT_EQ(shown(), stopped.toStdString());
+    EXPECT_TRUE(dialogs.seen().empty());
 }
 
 TEST_F(DeptYearReportTest, TheTableGoesToTheTextPrintAndIntoAWorkbook)
