@@ -23,7 +23,7 @@ bool reads(const WindowCommand &command)
     static const QRegularExpression reading(QStringLiteral("查看|查询|查找|察看|统计|刷新|汇总|搜索|检索|筛选"));
     static const QRegularExpression other(
         QStringLiteral("设置|设定|删除|保存|新建|新增|修改|增加|添加|导入|退出|关闭|帮助|清除|清空"));
-    const QString label = command.name.section(QStringLiteral(" → "), -1).section(QStringLiteral(" ("), 0, 0);
+    const QString label = labelOf(command.name);
     const bool toggles =
         (command.action && command.action->isCheckable()) || (command.button && command.button->isCheckable());
     return label.contains(reading) && !label.contains(other) && !toggles && !producesOutput(command.name);
@@ -34,7 +34,7 @@ bool reads(const WindowCommand &command)
 bool choosesAView(const WindowCommand &command)
 {
     static const QRegularExpression view(QStringLiteral("模式|视图"));
-    return command.action && command.name.section(QStringLiteral(" → "), -1).contains(view)
+    return command.action && labelOf(command.name).contains(view)
            && !producesOutput(command.name);
 }
 
@@ -43,7 +43,7 @@ bool choosesAView(const WindowCommand &command)
 bool picksADepartment(const WindowCommand &command)
 {
     static const QRegularExpression picks(QStringLiteral("^选择.*部门$"));
-    return command.name.section(QStringLiteral(" → "), -1).section(QStringLiteral(" ("), 0, 0).contains(picks);
+    return labelOf(command.name).contains(picks);
 }
 
 // What the lists and trees of a window show, their captions and rows.
@@ -87,18 +87,6 @@ QStringList shownChanges(const QList<ShownControl> &before, const QList<ShownCon
             lines << QStringLiteral("%1「%2」不再显示").arg(a.name, a.text.left(120));
     }
     return lines;
-}
-
-void closeOpenedSince(const QSet<QWidget *> &before)
-{
-    for (QWidget *opened : shownWindows() - before)
-        opened->close();
-    settle();
-}
-
-QString labelOf(const QString &name)
-{
-    return name.section(QStringLiteral(" → "), -1);
 }
 
 } // namespace
@@ -218,7 +206,7 @@ void ListReadsCheck::checkRead(const Read &read)
         const qint64 statements = m_db.statementCount();
         choice->take();
         settle();
-        closeOpenedSince(before);
+        closeWindowsOpenedSince(before);
         m_capture.takeBoxes();
         if (!m_window || !m_window->isVisible())
             return;
@@ -241,7 +229,8 @@ void ListReadsCheck::checkRead(const Read &read)
         take(read);
         if (!m_window || !m_window->isVisible())
             return;
-        shown = captured(where + QStringLiteral(" ⇒ ") + name + QStringLiteral(" ⇒ ") + labelOf(read.name));
+        shown = captured(where + QStringLiteral(" ⇒ ") + name + QStringLiteral(" ⇒ ") + labelOf(read.name)
+                                                                                         + read.search);
         // What the read brought into sight (rows to click) comes next.
         offerChoices(at + 1);
     }
@@ -316,7 +305,7 @@ bool ListReadsCheck::take(const Read &read, bool serverStopped)
     pressed->press(m_window);
     settle();
     m_capture.endRead();
-    closeOpenedSince(before);
+    closeWindowsOpenedSince(before);
     if (serverStopped)
         m_target->startServer();
     const QStringList boxes = m_capture.takeBoxes();

@@ -1,5 +1,6 @@
 #include "support/search_typing.h"
 
+#include "support/server_loss_sweep.h"
 #include "support/user_clicks.h"
 
 #include <QAbstractSpinBox>
@@ -13,7 +14,7 @@ namespace testing_support {
 bool searches(const QString &commandName)
 {
     static const QRegularExpression search(QStringLiteral("查询|查找|搜索|检索"));
-    return commandName.section(QStringLiteral(" → "), -1).contains(search);
+    return labelOf(commandName).contains(search);
 }
 
 void typeSearch(QWidget *within, const QString &text)

@@ -81,7 +81,7 @@ bool reportsPresses(const QWidget *widget)
 // (not a save into a file, "保存为…").
 bool isSaveButton(const QString &step)
 {
-    const QString label = step.section(QStringLiteral(" → "), -1).section(QStringLiteral(" ("), 0, 0);
+    const QString label = labelOf(step);
     return label == QStringLiteral("保存");
 }
 
@@ -129,6 +129,11 @@ QStringList changesOf(const QList<ShownControl> &before, const QList<ShownContro
 }
 
 } // namespace
+
+QString labelOf(const QString &commandName)
+{
+    return commandName.section(QStringLiteral(" → "), -1).section(QStringLiteral(" ("), 0, 0);
+}
 
 bool WindowCommand::isEnabled() const
 {

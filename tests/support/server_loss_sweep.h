@@ -53,6 +53,11 @@ struct WindowCommand {
 // The window's commands that are visible, in the order stepsOf offers them.
 QList<WindowCommand> commandsOf(QWidget *window);
 
+// What a command, a step, says on its own: its last menu entry without the
+// name of its button ("查询" of "查询 (SBtn_Search)", "统计样式1" of
+// "统计A → 部门工资年报Y → 统计样式1").
+QString labelOf(const QString &commandName);
+
 // Which choices stepsOf offers: by default the first and the last top-level
 // row of each list or tree; with every selector also one row between them
 // (offered after the last), counted over the rows a tree shows open, and a

@@ -30,13 +30,6 @@ QStringList shownDifferences(const QList<ShownControl> &one, const QList<ShownCo
     return lines;
 }
 
-void closeOpenedSince(const QSet<QWidget *> &before)
-{
-    for (QWidget *opened : shownWindows() - before)
-        opened->close();
-    settle();
-}
-
 } // namespace
 
 ShownOutputCheck::ShownOutputCheck(platform::Database &db, QStringList leftOut)
@@ -213,7 +206,7 @@ bool ShownOutputCheck::takeWithTheServerStopped(const UserStep &step)
     m_target->stopServer();
     step.take();
     settle();
-    closeOpenedSince(before);
+    closeWindowsOpenedSince(before);
     m_target->startServer();
     const QStringList boxes = m_capture.takeBoxes();
     const bool found = m_db.lostStatementCount() > lost;
@@ -231,13 +224,13 @@ void ShownOutputCheck::bringUpToDate()
                                         QStringLiteral("统计")};
     const QSet<QWidget *> before = shownWindows();
     for (const WindowCommand &command : commandsOf(m_window)) {
-        const QString label = command.name.section(QStringLiteral(" → "), -1).section(QStringLiteral(" ("), 0, 0);
+        const QString label = labelOf(command.name);
         if (!m_window || !command.isEnabled() || !reading.contains(label))
             continue;
         command.press(m_window);
         settle();
     }
-    closeOpenedSince(before);
+    closeWindowsOpenedSince(before);
     m_capture.takeBoxes();
 }
 

@@ -1,5 +1,7 @@
 #include "support/window_content.h"
 
+#include "support/going_on.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -164,6 +166,13 @@ QSet<QWidget *> shownWindows()
         if (w->isVisible() && isShownWindow(w))
             out.insert(w);
     return out;
+}
+
+void closeWindowsOpenedSince(const QSet<QWidget *> &before)
+{
+    for (QWidget *opened : shownWindows() - before)
+        opened->close();
+    settle();
 }
 
 QList<QPersistentModelIndex> shownRows(const QAbstractItemView *view)

@@ -46,6 +46,9 @@ bool isNavigationTree(const QWidget *control);
 bool isShownWindow(const QWidget *widget);
 // The windows shown now, but menus, popups and tips.
 QSet<QWidget *> shownWindows();
+// The windows shown now that were not shown `before` are closed (what a step
+// opened), and what their closing posted has run.
+void closeWindowsOpenedSince(const QSet<QWidget *> &before);
 
 // The rows of a list or tree as a user sees them down the view: a tree's
 // open branches with their rows.

@@ -10,6 +10,8 @@
 #include "wages_reports/piecework/frm_count_salary.h"
 #include "wages_reports/timewage/frm_time_salary.h"
 
+#include "../two_wage_departments.h"
+
 #include <QAction>
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -47,13 +49,7 @@ protected:
     {
         if (!setUpAsAdmin())
             return;
-        dm().ADOConnectionHrms.executeScript(QStringLiteral(
-            "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('01', '生产部');"
-            "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('02', '销售部');"
-            "INSERT INTO sthrEmployee (iEmplyID,sEmplyNo,sName,sSex,sDeptNo,sDept,iflag) "
-            "VALUES (11,'A01','张三','男','01','生产部',2);"
-            "INSERT INTO sthrEmployee (iEmplyID,sEmplyNo,sName,sSex,sDeptNo,sDept,iflag) "
-            "VALUES (15,'B01','钱七','男','02','销售部',2)"));
+        seedTwoWageDepartments(dm().ADOConnectionHrms);
         dm().ADOConnectionHrms.execute(GetParam().record);
         window = GetParam().open();
         window->resize(1000, 700);

@@ -7,6 +7,7 @@
 #include "support/user_clicks.h"
 #include "wages_reports/wagestats/wage_stat_catalog.h"
 #include "wage_stats_window.h"
+#include "../two_wage_departments.h"
 
 #include <QToolButton>
 #include <ostream>
@@ -38,13 +39,8 @@ protected:
             return;
         // 张三 of 生产部 and 钱七 of 销售部, each with piece-rate and time-wage
         // records in the period; 钱七 worked 80 hours.
+        seedTwoWageDepartments(dm().ADOConnectionHrms);
         dm().ADOConnectionHrms.executeScript(QStringLiteral(
-            "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('01', '生产部');"
-            "INSERT INTO sthrDept (sDeptNo, sDept) VALUES ('02', '销售部');"
-            "INSERT INTO sthrEmployee (iEmplyID,sEmplyNo,sName,sSex,sDeptNo,sDept,iflag) "
-            "VALUES (11,'A01','张三','男','01','生产部',2);"
-            "INSERT INTO sthrEmployee (iEmplyID,sEmplyNo,sName,sSex,sDeptNo,sDept,iflag) "
-            "VALUES (15,'B01','钱七','男','02','销售部',2);"
             "INSERT INTO stCountSalary (iCouSalaryID,iEmplyID,sDate,sWorkName,sWorkSort,sWorkProNo,sNo,iAmount,fSum) "
             "VALUES (1,11,'2026-11-20','车','机加','G1','N-1',10,100);"
             "INSERT INTO stCountSalary (iCouSalaryID,iEmplyID,sDate,sWorkName,sWorkSort,sWorkProNo,sNo,iAmount,fSum) "
