@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <iostream>
 
 namespace testing_support {
 
@@ -99,6 +100,14 @@ QStringList changesBetween(const WindowCapture &before, const WindowCapture &aft
             changes << QStringLiteral("「%1」的行 %2").arg(name, partingOf(was.rows, is.rows));
     }
     return changes;
+}
+
+void tellCapture(const QString &when, const WindowCapture &captured)
+{
+    for (auto it = captured.outputs.cbegin(); it != captured.outputs.cend(); ++it)
+        std::cerr << qPrintable(when + u' ' + it.key() + QStringLiteral("\n  名称: ") + it->naming.join(QStringLiteral(" / "))
+                                + QStringLiteral("\n  行: ") + it->rows.join(QStringLiteral(" / ")).left(300))
+                  << '\n';
 }
 
 QStringList namingMovedWithoutRows(const WindowCapture &before, const WindowCapture &after)

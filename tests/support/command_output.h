@@ -34,6 +34,10 @@ struct WindowCapture {
 // its naming, its rows, or the command itself coming or going.
 QStringList changesBetween(const WindowCapture &before, const WindowCapture &after);
 
+// Each output of the capture told on the error output, under `when`: its
+// naming and its first rows (for a check run with CALVENTO_CAPTURE_LOG).
+void tellCapture(const QString &when, const WindowCapture &captured);
+
 // The commands whose naming changed while their rows (some) stayed: they
 // would title rows with a subject those rows were not read for.
 QStringList namingMovedWithoutRows(const WindowCapture &before, const WindowCapture &after);

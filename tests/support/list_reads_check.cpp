@@ -348,11 +348,9 @@ WindowCapture ListReadsCheck::captured(const QString &when)
         m_offersOutput = true;
         m_hadRows = m_hadRows || !it->rows.isEmpty();
         fault(when, rowsOutsideTheirTitle(it.key(), *it, m_office));
-        if (m_logged)
-            std::cerr << qPrintable(when + u' ' + it.key() + QStringLiteral("\n  名称: ") + it->naming.join(QStringLiteral(" / "))
-                                    + QStringLiteral("\n  行: ") + it->rows.join(QStringLiteral(" / ")).left(300))
-                      << '\n';
     }
+    if (m_logged)
+        tellCapture(when, capture);
     return capture;
 }
 

@@ -255,12 +255,8 @@ void ShownOutputCheck::fault(const QString &where, const QStringList &lines)
 
 void ShownOutputCheck::log(const QString &when, const WindowCapture &captured) const
 {
-    if (!m_logged)
-        return;
-    for (auto it = captured.outputs.cbegin(); it != captured.outputs.cend(); ++it)
-        std::cerr << qPrintable(when + u' ' + it.key() + QStringLiteral("\n  名称: ") + it->naming.join(QStringLiteral(" / "))
-                                + QStringLiteral("\n  行: ") + it->rows.join(QStringLiteral(" / ")).left(300))
-                  << '\n';
+    if (m_logged)
+        tellCapture(when, captured);
 }
 
 } // namespace testing_support
