@@ -38,14 +38,7 @@ namespace testing_support {
 //   them is a fault: the check would prove nothing there.
 class ListReadsCheck {
 public:
-    struct Window {
-        // Opens the window as the program does (the server answering) and
-        // returns it; nullptr when it did not open.
-        std::function<QWidget *()> open;
-        // Empty on a database file, which cannot be taken away.
-        std::function<void()> stopServer;
-        std::function<void()> startServer;
-    };
+    using Window = WindowUnderCheck;
 
     explicit ListReadsCheck(platform::Database &db, QStringList leftOut = {});
 

@@ -50,6 +50,16 @@ struct WindowCommand {
     void press(QWidget *window) const;
 };
 
+// A window a check over every window goes through, and its server.
+struct WindowUnderCheck {
+    // Opens the window as the program does (the server answering) and
+    // returns it; nullptr when it did not open.
+    std::function<QWidget *()> open;
+    // Empty where the database cannot be taken away (a file).
+    std::function<void()> stopServer;
+    std::function<void()> startServer;
+};
+
 // The window's commands that are visible, in the order stepsOf offers them.
 QList<WindowCommand> commandsOf(QWidget *window);
 
@@ -91,12 +101,7 @@ public:
     explicit ServerLossSweep(platform::Database &db, QStringList leftOut = {});
     ~ServerLossSweep() override;
 
-    struct Window {
-        // Opens the window (the server answering) and returns it.
-        std::function<QWidget *()> open;
-        std::function<void()> stopServer;
-        std::function<void()> startServer;
-    };
+    using Window = WindowUnderCheck;
     // Takes every step of the window with the server stopped; a step that
     // closes the window has it opened again (server started and stopped) for
     // the next. The server is answering again at the end.

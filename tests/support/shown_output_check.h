@@ -43,13 +43,7 @@ namespace testing_support {
 // 刷新, 汇总, 查看工资 or 统计 pressed.
 class ShownOutputCheck {
 public:
-    struct Window {
-        // Opens the window as the program does (the server answering) and
-        // returns it; nullptr when it did not open.
-        std::function<QWidget *()> open;
-        std::function<void()> stopServer;
-        std::function<void()> startServer;
-    };
+    using Window = WindowUnderCheck;
 
     explicit ShownOutputCheck(platform::Database &db, QStringList leftOut = {});
 
