@@ -173,13 +173,10 @@ void ListReadsCheck::checkRead(const Read &read)
         return;
     WindowCapture shown = captured(where);
     QStringList titled;
-    for (auto it = shown.outputs.cbegin(); it != shown.outputs.cend(); ++it) {
-        QStringList titles;
-        for (const QString &naming : it->naming)
-            if (!naming.startsWith(QStringLiteral("框:")) && !naming.startsWith(QStringLiteral("输入:")))
-                titles << naming;
-        titled << QStringLiteral("  %1: %2（%3 行）").arg(it.key(), titles.join(QStringLiteral(" / ")).left(200)).arg(it->rows.size());
-    }
+    for (auto it = shown.outputs.cbegin(); it != shown.outputs.cend(); ++it)
+        titled << QStringLiteral("  %1: %2（%3 行）")
+                      .arg(it.key(), titlesOf(*it).join(QStringLiteral(" / ")).left(200))
+                      .arg(it->rows.size());
     m_readsTaken << m_caption + QStringLiteral(" ← ") + where << titled;
     findReads(read.way + QStringList{read.name});
 

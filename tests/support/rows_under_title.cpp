@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace testing_support {
 
@@ -41,16 +42,6 @@ std::optional<NamedPeriod> daysOf(const QRegularExpressionMatch &match)
     if (!first.isValid())
         return std::nullopt;
     return NamedPeriod{first, day.isEmpty() ? first.addMonths(1).addDays(-1) : first};
-}
-
-bool isTitle(const QString &naming)
-{
-    static const QStringList notTitles = {QStringLiteral("框:"), QStringLiteral("输入:"), QStringLiteral("打开文件:"),
-                                          QStringLiteral("文件夹:")};
-    for (const QString &prefix : notTitles)
-        if (naming.startsWith(prefix))
-            return false;
-    return true;
 }
 
 QStringList cellsOf(const QString &row)
@@ -108,13 +99,23 @@ std::optional<NamedPeriod> periodNamedIn(const QString &text)
     return dates == 1 ? month : std::nullopt;
 }
 
+QStringList titlesOf(const CommandOutput &output)
+{
+    static const QStringList notTitles = {QStringLiteral("框:"), QStringLiteral("输入:"), QStringLiteral("打开文件:"),
+                                          QStringLiteral("文件夹:")};
+    QStringList titles;
+    for (const QString &naming : output.naming)
+        if (std::none_of(notTitles.cbegin(), notTitles.cend(),
+                         [&naming](const QString &prefix) { return naming.startsWith(prefix); }))
+            titles << naming;
+    return titles;
+}
+
 NamedSubject subjectNamed(const CommandOutput &output, const OfficeDepartments &office)
 {
     NamedSubject named;
     QStringList statuses;
-    for (const QString &naming : output.naming) {
-        if (!isTitle(naming))
-            continue;
+    for (const QString &naming : titlesOf(output)) {
         for (auto it = office.codeOf.cbegin(); it != office.codeOf.cend(); ++it)
             if (naming.contains(it.key()) && !named.departments.contains(it.key()))
                 named.departments << it.key();

@@ -40,8 +40,11 @@ struct NamedSubject {
     std::optional<NamedPeriod> period;
 };
 
-// What an output's titles, page headings, proposed and written file names
-// name (its boxes, input prompts and folders are not titles).
+// An output's titles, page headings, proposed and written file names: its
+// naming but its boxes, input prompts and folders.
+QStringList titlesOf(const CommandOutput &output);
+
+// What an output's titles name.
 NamedSubject subjectNamed(const CommandOutput &output, const OfficeDepartments &office);
 
 // The period one text names, if any (exposed for the table of its cases).
