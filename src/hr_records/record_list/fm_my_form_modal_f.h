@@ -231,6 +231,10 @@ private:
     // FillRecordList at that page end, which changes only once the rows are read.
     int fillRecords(const record_list::Filter &filter, View view, int pageEnd);
     void showCount(int total);
+    // The deleted record leaves every view that lists it, and the count.
+    void takeOutRecord(int recordId, int secondId);
+    // The views hold no rows, and no count or page is told of them.
+    void emptyViews();
     void fillGrid(const record_list::Rows &rows, int shown);
     void fillList(const record_list::Rows &rows, int shown);
     void openQuickView(const platform::SqlStatement &sql);
@@ -246,6 +250,8 @@ private:
     // What the rows listed were read for, as the text export names them.
     platform::ShownSubject<record_list::ListSubject> m_shownList;
     int m_sideListKind = 0;
+    // The records of the list read last, as the status bar counts them.
+    int m_listedCount = 0;
     bool m_shown = false;
     QWidget *m_lastFocusedView = nullptr;
     platform::QueryTableModel *m_model = nullptr;
