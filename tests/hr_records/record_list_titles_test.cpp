@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include "hr_records/widgets/fixed_column_grid.h"
 #include <QTableWidget>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -274,11 +275,17 @@ TEST_P(RecordListTitles, ADeletedRecordLeavesTheViewTheCountTheExportAndThePrint
 {
     const RecordKind &kind = GetParam();
     run("UPDATE tUserPower SET iDelete=1 WHERE uID=:g", {{"g", CurrentGroup}});
-    reward(3, 1, 0, "通报", "2026-03-06 00:00:00");
-    evaluation(3, 1, "年中考核", "2026-03-11 00:00:00", "好");
     run("INSERT INTO sthrTrains (iTrainID,sTrainTitle,sTrainContent) VALUES (12,'消防培训','内容')");
-    run("INSERT INTO sthrEmplyTrain (iTrainID,iEmplyID,sDept,sTrainTitle,sTrainContent,sResult) "
-        "VALUES (12,1,'部门','消防培训','内容','合格')");
+    // A second record of 张三 in each kind, the one each style deletes.
+    const auto secondRecords = [this] {
+        run("DELETE FROM sthrRewPun WHERE iRecId=3");
+        run("DELETE FROM sthrEvaluate WHERE iEvaluateID=3");
+        run("DELETE FROM sthrEmplyTrain WHERE iTrainID=12");
+        reward(3, 1, 0, "通报", "2026-03-06 00:00:00");
+        evaluation(3, 1, "年中考核", "2026-03-11 00:00:00", "好");
+        run("INSERT INTO sthrEmplyTrain (iTrainID,iEmplyID,sDept,sTrainTitle,sTrainContent,sResult) "
+            "VALUES (12,1,'部门','消防培训','内容','合格')");
+    };
     const QString kept = QString::fromUtf8(kind.name) == QStringLiteral("Rewards")       ? QStringLiteral("嘉奖")
                          : QString::fromUtf8(kind.name) == QStringLiteral("Evaluations") ? QStringLiteral("季度考核")
                                                                                         : QStringLiteral("安全培训");
@@ -288,6 +295,7 @@ TEST_P(RecordListTitles, ADeletedRecordLeavesTheViewTheCountTheExportAndThePrint
 
     for (const char *style : {"0", "1", "2"}) {
         SCOPED_TRACE(style);
+        secondRecords();
         platform::Registry::setValue(QStringLiteral("pvfListstyle"), QString::fromUtf8(style));
         window = kind.open();
         window->show();
@@ -321,11 +329,6 @@ TEST_P(RecordListTitles, ADeletedRecordLeavesTheViewTheCountTheExportAndThePrint
         EXPECT_FALSE(printedRows.contains(gone)) << printedRows.join(u'|').toStdString();
         EXPECT_TRUE(printedRows.contains(kept));
         window.reset();
-        // The next style deletes the same record again.
-        reward(3, 1, 0, "通报", "2026-03-06 00:00:00");
-        evaluation(3, 1, "年中考核", "2026-03-11 00:00:00", "好");
-        run("INSERT INTO sthrEmplyTrain (iTrainID,iEmplyID,sDept,sTrainTitle,sTrainContent,sResult) "
-            "VALUES (12,1,'部门','消防培训','内容','合格')");
     }
 }
 

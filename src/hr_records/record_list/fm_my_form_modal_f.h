@@ -10,6 +10,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 class ClickPanel;
 class FixedColumnGrid;
@@ -36,6 +39,25 @@ class QueryTableModel;
 class ReportPreviewWindow;
 } // namespace platform
 class RecordListProxy;
+
+// The quick view's query, whose rows of a record deleted meanwhile can go
+// without reading the list again.
+class RecordListQuery : public platform::Query {
+public:
+    using platform::Query::Query;
+    // Takes out the rows `gone` picks; the position goes to the first row.
+    // Returns how many went.
+    template <typename Gone>
+    int dropRows(Gone &&gone)
+    {
+        std::vector<QVariantList> &rows = mutableRows();
+        const auto kept = std::remove_if(rows.begin(), rows.end(), std::forward<Gone>(gone));
+        const int dropped = int(std::distance(kept, rows.end()));
+        rows.erase(kept, rows.end());
+        moveTo(0);
+        return dropped;
+    }
+};
 
 // The record list of one kind (4 training records, 5 rewards and
 // punishments, 10 evaluations): filters by department, topic, month or
@@ -72,7 +94,7 @@ public:
     bool CanReserve1 = false;
     bool CanReserve2 = false;
 
-    platform::Query ADOQy_Main;
+    RecordListQuery ADOQy_Main;
     // The statement the list query last ran (printing reopens it).
     platform::SqlStatement LastStatement;
 

@@ -305,13 +305,4 @@ void Query::sortBy(const QString &field, bool descending)
     m_pos = 0;
 }
 
-int Query::dropRows(const std::function<bool(const QVariantList &)> &gone)
-{
-    const auto kept = std::remove_if(m_rows.begin(), m_rows.end(), gone);
-    const int dropped = int(std::distance(kept, m_rows.end()));
-    m_rows.erase(kept, m_rows.end());
-    m_pos = 0;
-    return dropped;
-}
-
 } // namespace platform

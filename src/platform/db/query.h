@@ -96,11 +96,6 @@ public:
     // Re-sorts the fetched rows on the client, keeping the current position at
     // the first row.
     virtual void sortBy(const QString &field, bool descending);
-    // Takes the fetched rows that `gone` picks out of the result, for a list
-    // whose records were deleted after its read: it stops showing them
-    // without reading again. The position goes to the first row. Returns how
-    // many rows went.
-    int dropRows(const std::function<bool(const QVariantList &)> &gone);
 
     const std::vector<QVariantList> &rows() const { return m_rows; }
     const QStringList &fields() const { return m_fields; }

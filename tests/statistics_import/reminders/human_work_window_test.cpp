@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QToolButton>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
