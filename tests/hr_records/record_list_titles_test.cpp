@@ -11,7 +11,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QTableView>
+#include "hr_records/widgets/fixed_column_grid.h"
+#include <QTableWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -95,6 +99,58 @@ protected:
                 made << QString::fromUtf8(name);
         return made;
     }
+    // The rows the view shown lists, each as its cells' texts joined.
+    static QStringList listedRows(const TFmMyFormModal_f &w)
+    {
+        QStringList out;
+        switch (w.currentView()) {
+        case TFmMyFormModal_f::QuickView: {
+            const QAbstractItemModel *model = w.DB_Main->model();
+            for (int r = 0; r < model->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < model->columnCount(); ++c)
+                    cells << model->data(model->index(r, c)).toString();
+                out << cells.join(u'|');
+            }
+            break;
+        }
+        case TFmMyFormModal_f::GridView:
+            for (int r = 1; r < w.SG_Main->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < w.SG_Main->columnCount(); ++c)
+                    cells << (w.SG_Main->item(r, c) ? w.SG_Main->item(r, c)->text() : QString());
+                out << cells.join(u'|');
+            }
+            break;
+        case TFmMyFormModal_f::ListView:
+            for (int i = 0; i < w.LV_Main->topLevelItemCount(); ++i) {
+                QStringList cells;
+                for (int c = 0; c < w.LV_Main->columnCount(); ++c)
+                    cells << w.LV_Main->topLevelItem(i)->text(c);
+                out << cells.join(u'|');
+            }
+            break;
+        }
+        return out;
+    }
+    // Makes the row holding `text` the one a delete takes.
+    static void selectRow(TFmMyFormModal_f &w, const QString &text)
+    {
+        const QStringList rows = listedRows(w);
+        int row = -1;
+        for (int r = 0; r < rows.size() && row < 0; ++r)
+            if (rows.at(r).contains(text))
+                row = r;
+        ASSERT_GE(row, 0) << text.toStdString();
+        switch (w.currentView()) {
+        case TFmMyFormModal_f::QuickView: w.DB_Main->setCurrentIndex(w.DB_Main->model()->index(row, 0)); break;
+        case TFmMyFormModal_f::GridView: w.SG_Main->setCurrentCell(row + 1, 1); break;
+        case TFmMyFormModal_f::ListView:
+            w.LV_Main->clearSelection();
+            w.LV_Main->topLevelItem(row)->setSelected(true);
+            break;
+        }
+    }
     QStringList listedAs(const QString &title, const QString &caption, const QStringList &names) const
     {
         return QStringList{title, caption, caption} + names;
@@ -176,6 +232,103 @@ TEST_P(RecordListTitles, TheExportAndThePrintCaptionNameTheReadThatFilledTheList
         SCOPED_TRACE(step.gesture);
         step.take();
         EXPECT_EQ(described(), step.made);
+    }
+}
+
+// The paged view of the kind's style, filled by a search, printed (which
+// turns to the quick view) and chosen again: it lists no rows under a
+// description of no read, only the search's rows under the search, or none.
+TEST_P(RecordListTitles, AViewStyleChosenAgainAfterAPrintKeepsNoRowsOfAnotherDescription)
+{
+    const RecordKind &kind = GetParam();
+    const QString list = QString::fromUtf8(kind.listTitle);
+    platform::Registry::setValue(QStringLiteral("pvfListstyle"), QStringLiteral("0"));
+    window = kind.open();
+    window->show();
+    TFmMyFormModal_f &w = *window;
+    const auto chooseStyle = [&] {
+        if (QByteArray(kind.style) == "1")
+            w.MM_LVS_SGClick();
+        else
+            w.MM_LVS_LVClick();
+    };
+    chooseStyle();
+    w.CbB_ListTitleTextSet->setCurrentIndex(kind.nameColumn);
+    w.CbB_SearchTxt->setEditText("李");
+    w.SBtn_ListSearchClick();
+    const QString searched = QStringLiteral("查询结果(姓名含“李”)");
+    ASSERT_EQ(described(), listedAs(searched, searched + "[" + list + "]", {"李四"}));
+    w.TBtn_PrintClick();
+    ASSERT_EQ(w.currentView(), TFmMyFormModal_f::QuickView);
+    chooseStyle();
+
+    const QStringList made = described();
+    const bool keptWithTheirDescription = made == listedAs(searched, searched + "[" + list + "]", {"李四"});
+    const bool noRows = made.size() == 3 && made.value(0) == QStringLiteral("未分类");
+    EXPECT_TRUE(keptWithTheirDescription || noRows) << made.join(u'|').toStdString();
+}
+
+// A record deleted from the list leaves the view that listed it, the count,
+// the text export and the print, in every view style; the kind's other
+// record of the same employee stays.
+TEST_P(RecordListTitles, ADeletedRecordLeavesTheViewTheCountTheExportAndThePrint)
+{
+    const RecordKind &kind = GetParam();
+    run("UPDATE tUserPower SET iDelete=1 WHERE uID=:g", {{"g", CurrentGroup}});
+    run("INSERT INTO sthrTrains (iTrainID,sTrainTitle,sTrainContent) VALUES (12,'消防培训','内容')");
+    // A second record of 张三 in each kind, the one each style deletes.
+    const auto secondRecords = [this] {
+        run("DELETE FROM sthrRewPun WHERE iRecId=3");
+        run("DELETE FROM sthrEvaluate WHERE iEvaluateID=3");
+        run("DELETE FROM sthrEmplyTrain WHERE iTrainID=12");
+        reward(3, 1, 0, "通报", "2026-03-06 00:00:00");
+        evaluation(3, 1, "年中考核", "2026-03-11 00:00:00", "好");
+        run("INSERT INTO sthrEmplyTrain (iTrainID,iEmplyID,sDept,sTrainTitle,sTrainContent,sResult) "
+            "VALUES (12,1,'部门','消防培训','内容','合格')");
+    };
+    const QString kept = QString::fromUtf8(kind.name) == QStringLiteral("Rewards")       ? QStringLiteral("嘉奖")
+                         : QString::fromUtf8(kind.name) == QStringLiteral("Evaluations") ? QStringLiteral("季度考核")
+                                                                                        : QStringLiteral("安全培训");
+    const QString gone = QString::fromUtf8(kind.name) == QStringLiteral("Rewards")       ? QStringLiteral("通报")
+                         : QString::fromUtf8(kind.name) == QStringLiteral("Evaluations") ? QStringLiteral("年中考核")
+                                                                                        : QStringLiteral("消防培训");
+
+    for (const char *style : {"0", "1", "2"}) {
+        SCOPED_TRACE(style);
+        secondRecords();
+        platform::Registry::setValue(QStringLiteral("pvfListstyle"), QString::fromUtf8(style));
+        window = kind.open();
+        window->show();
+        TFmMyFormModal_f &w = *window;
+        w.TV_Left->setCurrentItem(w.TV_Left->findItems("财务部", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        w.TV_LeftClick();
+        ASSERT_EQ(listedRows(w).filter(gone).size(), 1);
+        ASSERT_EQ(w.SB_Main.at(3)->text(), QStringLiteral("2条"));
+        selectRow(w, gone);
+
+        dialogs.answer(platform::Ok).answer(platform::Ok);
+        w.TBtn_DeletClick();
+        ASSERT_EQ(dialogs.last().text, QStringLiteral("删除成功"));
+        EXPECT_EQ(listedRows(w).filter(gone), QStringList());
+        EXPECT_EQ(listedRows(w).filter(kept).size(), 1);
+        EXPECT_EQ(w.SB_Main.at(3)->text(), QStringLiteral("1条"));
+        if (w.currentView() != TFmMyFormModal_f::QuickView) {
+            delete FmLVDatePrint;
+            w.SBtn_ExportListTextClick();
+            ASSERT_TRUE(FmLVDatePrint);
+            const QString exported = FmLVDatePrint->REM_Date->toPlainText();
+            EXPECT_FALSE(exported.contains(gone)) << exported.toStdString();
+            EXPECT_TRUE(exported.contains(kept));
+        }
+        w.TBtn_PrintClick();
+        const platform::GridReportSpec printed = w.printReport();
+        QStringList printedRows;
+        for (int r = 0; r < printed.data.rowCount(); ++r)
+            for (const platform::GridColumn &c : printed.columns)
+                printedRows << printed.data.value(r, c.field).toString();
+        EXPECT_FALSE(printedRows.contains(gone)) << printedRows.join(u'|').toStdString();
+        EXPECT_TRUE(printedRows.contains(kept));
+        window.reset();
     }
 }
 

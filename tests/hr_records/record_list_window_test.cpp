@@ -342,7 +342,8 @@ TEST_F(RecordListWindowTest, DeleteAsksThenDeletesAndTellsTheOutcome)
     w->TBtn_DeletClick();
     EXPECT_EQ(dialogs.last().text, "删除成功");
     EXPECT_EQ(rows("SELECT iRecId FROM sthrRewPun ORDER BY iRecId"), QStringList({"1", "2"}));
-    EXPECT_EQ(w->SG_Main->rowCount(), 3); // not refilled
+    EXPECT_EQ(w->SG_Main->rowCount(), 2); // its row taken out, the others not read again
+    EXPECT_EQ(gridId(*w, 1), 1);
 
     refuse("DELETE", "sthrRewPun");
     w->SG_Main->setCurrentCell(1, 3);

@@ -699,12 +699,20 @@ void TFmRedeploy::showDeptHistory(const QTreeWidgetItem *node, const QString &co
     TransferHistorySubject next;
     if (node)
         next.deptName = node->text(0);
+    next.deptCode = code;
     next.status = CbB_HumSort->currentText();
+    next.statusClass = CbB_HumSort->currentIndex();
     next.from = DateTimePicker1->date();
     next.to = DateTimePicker2->date();
-    ShownHistory.show(next, [&](const TransferHistorySubject &shown) {
-        LoadTransferHistory(code, shown.from, 0, shown.to);
-    });
+    ShownHistory.show(next, [this](const TransferHistorySubject &shown) { readHistory(shown); });
+}
+
+void TFmRedeploy::readHistory(const TransferHistorySubject &subject)
+{
+    const platform::BusyCursor busy;
+    fillHistory(subject.searched ? m_store.SearchHistory(subject.searchField, subject.pattern)
+                                 : m_store.HistoryOfDept(subject.deptCode, subject.statusClass, dayText(subject.from),
+                                                         dayText(subject.to)));
 }
 
 void TFmRedeploy::ViewHistoryClick()
@@ -736,9 +744,9 @@ void TFmRedeploy::SearchListClick()
     TransferHistorySubject next;
     next.searched = true;
     next.search = platform::searchCondition(field, typed, partOfField);
-    ShownHistory.show(next, [&](const TransferHistorySubject &) {
-        LoadTransferHistory(text, DateTimePicker1->date(), 1, DateTimePicker2->date());
-    });
+    next.searchField = CbB_SListConText->currentIndex();
+    next.pattern = text;
+    ShownHistory.show(next, [this](const TransferHistorySubject &shown) { readHistory(shown); });
 }
 
 void TFmRedeploy::DeleteTransferRecord()
@@ -764,19 +772,22 @@ void TFmRedeploy::DeleteTransferRecord()
         ids.append(row->data(0, Qt::UserRole).toInt());
     if (!platform::succeeded(m_store.DeleteHistory(ids)))
         return;
-    if (rows.size() == 1) {
-        delete rows.first();
-        StatusChangeCount->setText(QString::number(LV_Change->topLevelItemCount()) + QStringLiteral("条"));
+    // The records deleted leave the list and its count at once, whatever
+    // reads after this find.
+    qDeleteAll(rows);
+    StatusChangeCount->setText(QString::number(LV_Change->topLevelItemCount()) + QStringLiteral("条"));
+    if (rows.size() == 1)
         return;
-    }
     QTreeWidgetItem *node = selectedNode();
-    if (!node || TV_Dep->hasFocus()) {
+    if (!node || TV_Dep->hasFocus())
         LoadDeptTree();
-        return;
-    }
-    const QString code = nodeCode(node);
-    LoadEmployees(code, 0);
-    showDeptHistory(node, code);
+    else
+        LoadEmployees(nodeCode(node), 0);
+    // The list is read again for what it was read for (the search, or the
+    // department with its status and days), not for the node, status or
+    // days the selectors stand on now.
+    if (ShownHistory.isShown())
+        ShownHistory.show(*ShownHistory, [this](const TransferHistorySubject &shown) { readHistory(shown); });
 }
 
 QString TFmRedeploy::HistoryPrintTitle() const

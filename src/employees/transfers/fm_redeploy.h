@@ -30,11 +30,15 @@ class QTreeWidgetItem;
 // and day.
 struct TransferHistorySubject {
     QString deptName; // the tree node listed; empty for every department and for a search
+    QString deptCode; // its code ("00" for every department)
     QString status;   // the status class, as the box names it
+    int statusClass = 0;
     QDate from;
     QDate to;
     bool searched = false;
-    QString search; // what the search looked for (platform::searchCondition)
+    QString search;     // what the search looked for (platform::searchCondition)
+    int searchField = 0; // the field searched (an index into HistorySearchFields)
+    QString pattern;    // the text the field is like
     bool operator==(const TransferHistorySubject &) const = default;
 };
 
@@ -184,6 +188,8 @@ private:
     // The history of the department node (none: every department) under the
     // status box within the dates; it is what the list shows once read.
     void showDeptHistory(const QTreeWidgetItem *node, const QString &code);
+    // Fills the history list with the changes `subject` names.
+    void readHistory(const TransferHistorySubject &subject);
     void updateCommands();
     void setGridLines(bool on);
     QList<QTreeWidgetItem *> selectedRows(const QTreeWidget *list) const;

@@ -748,9 +748,13 @@ void TFmMyFormModal_f::RBtn_ListOrTreeGraClick() { applyColour(2); }
 
 void TFmMyFormModal_f::chooseView(View view)
 {
-    // Another view starts empty: no list is shown until the next read.
-    if (view != currentView())
+    // Another view starts empty: no list is shown until the next read. That
+    // view too may hold rows, those it showed before a print turned to the
+    // quick view, and they would stand under no description.
+    if (view != currentView()) {
         m_shownList.clear();
+        emptyViews();
+    }
     Nb_Main->setCurrentIndex(view);
     DMhrms->SetRegValue(QStringLiteral("pvfListstyle"), QString::number(view));
     Pnl_CenterTop->setVisible(view != QuickView);
@@ -769,6 +773,19 @@ void TFmMyFormModal_f::chooseView(View view)
         refreshQuickView();
     }
     ApplyListColumns();
+}
+
+void TFmMyFormModal_f::emptyViews()
+{
+    SG_Main->clearContents();
+    SG_Main->setRowCount(1);
+    SG_Main->setRowHidden(0, true);
+    LV_Main->clear();
+    ADOQy_Main.close();
+    refreshQuickView();
+    SB_Main.at(2)->clear();
+    SB_Main.at(3)->clear();
+    m_listedCount = 0;
 }
 
 void TFmMyFormModal_f::MM_LVS_DBClick() { chooseView(QuickView); }

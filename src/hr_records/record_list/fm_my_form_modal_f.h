@@ -10,6 +10,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 class ClickPanel;
 class FixedColumnGrid;
@@ -36,6 +39,25 @@ class QueryTableModel;
 class ReportPreviewWindow;
 } // namespace platform
 class RecordListProxy;
+
+// The quick view's query, whose rows of a record deleted meanwhile can go
+// without reading the list again.
+class RecordListQuery : public platform::Query {
+public:
+    using platform::Query::Query;
+    // Takes out the rows `gone` picks; the position goes to the first row.
+    // Returns how many went.
+    template <typename Gone>
+    int dropRows(Gone &&gone)
+    {
+        std::vector<QVariantList> &rows = mutableRows();
+        const auto kept = std::remove_if(rows.begin(), rows.end(), std::forward<Gone>(gone));
+        const int dropped = int(std::distance(kept, rows.end()));
+        rows.erase(kept, rows.end());
+        moveTo(0);
+        return dropped;
+    }
+};
 
 // The record list of one kind (4 training records, 5 rewards and
 // punishments, 10 evaluations): filters by department, topic, month or
@@ -72,7 +94,7 @@ public:
     bool CanReserve1 = false;
     bool CanReserve2 = false;
 
-    platform::Query ADOQy_Main;
+    RecordListQuery ADOQy_Main;
     // The statement the list query last ran (printing reopens it).
     platform::SqlStatement LastStatement;
 
@@ -231,6 +253,10 @@ private:
     // FillRecordList at that page end, which changes only once the rows are read.
     int fillRecords(const record_list::Filter &filter, View view, int pageEnd);
     void showCount(int total);
+    // The deleted record leaves every view that lists it, and the count.
+    void takeOutRecord(int recordId, int secondId);
+    // The views hold no rows, and no count or page is told of them.
+    void emptyViews();
     void fillGrid(const record_list::Rows &rows, int shown);
     void fillList(const record_list::Rows &rows, int shown);
     void openQuickView(const platform::SqlStatement &sql);
@@ -246,6 +272,8 @@ private:
     // What the rows listed were read for, as the text export names them.
     platform::ShownSubject<record_list::ListSubject> m_shownList;
     int m_sideListKind = 0;
+    // The records of the list read last, as the status bar counts them.
+    int m_listedCount = 0;
     bool m_shown = false;
     QWidget *m_lastFocusedView = nullptr;
     platform::QueryTableModel *m_model = nullptr;

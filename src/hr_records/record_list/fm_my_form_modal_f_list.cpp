@@ -274,6 +274,7 @@ int TFmMyFormModal_f::fillRecords(const record_list::Filter &filter, View view, 
 
 void TFmMyFormModal_f::showCount(int total)
 {
+    m_listedCount = total;
     SB_Main.at(1)->clear();
     SB_Main.at(3)->setText(record_list::countText(total));
 }
@@ -517,7 +518,51 @@ void TFmMyFormModal_f::DeleteRecord(int recordId, int secondId)
         platform::notice(Hint, QStringLiteral("删除失败"));
         return;
     }
+    takeOutRecord(recordId, secondId);
     platform::notice(Hint, QStringLiteral("删除成功"));
+}
+
+void TFmMyFormModal_f::takeOutRecord(int recordId, int secondId)
+{
+    // Every row of the record, in whichever view holds it; the number
+    // column and the count follow the rows that stay.
+    const bool twoKeys = !Config.KeyField2.isEmpty();
+    const auto isGone = [&](const QVariant &id, const QVariant &id2) {
+        return id.toInt() == recordId && (!twoKeys || id2.toInt() == secondId);
+    };
+    int taken = 0;
+    if (ADOQy_Main.isActive()) {
+        const int key = ADOQy_Main.fieldIndex(Config.KeyField);
+        const int key2 = twoKeys ? ADOQy_Main.fieldIndex(Config.KeyField2) : -1;
+        if (key >= 0)
+            taken += ADOQy_Main.dropRows([&](const QVariantList &row) {
+                return isGone(row.value(key), key2 >= 0 ? row.value(key2) : QVariant(secondId));
+            });
+        refreshQuickView();
+    }
+    for (int r = SG_Main->rowCount() - 1; r >= 1; --r) {
+        const QTableWidgetItem *number = SG_Main->item(r, 0);
+        if (number && !number->data(Qt::UserRole).isNull()
+            && isGone(number->data(Qt::UserRole), number->data(SecondKeyRole))) {
+            SG_Main->removeRow(r);
+            ++taken;
+        }
+    }
+    for (int r = 1; r < SG_Main->rowCount(); ++r)
+        if (QTableWidgetItem *number = SG_Main->item(r, 0); number && !number->data(Qt::UserRole).isNull())
+            number->setText(QString::number(r));
+    paintGridRows();
+    for (int i = LV_Main->topLevelItemCount() - 1; i >= 0; --i) {
+        const QTreeWidgetItem *item = LV_Main->topLevelItem(i);
+        if (isGone(item->data(0, Qt::UserRole), item->data(0, SecondKeyRole))) {
+            delete LV_Main->takeTopLevelItem(i);
+            ++taken;
+        }
+    }
+    for (int i = 0; i < LV_Main->topLevelItemCount(); ++i)
+        LV_Main->topLevelItem(i)->setText(0, record_list::itemNumberText(i + 1, PageSize));
+    if (taken > 0 && m_listedCount > 0)
+        showCount(--m_listedCount);
 }
 
 // --- printing and text export

@@ -300,7 +300,14 @@ bool TFmHumanWork::buildActiveCatalogue()
 void TFmHumanWork::rebuildCatalogue()
 {
     if (buildActiveCatalogue())
-        LV_Main->clear();
+        clearPeople();
+}
+
+void TFmHumanWork::clearPeople()
+{
+    LV_Main->clear();
+    StatusCount->clear();
+    m_shownPeople.clear();
 }
 
 void TFmHumanWork::fillCatalogue(QTreeWidget *list, const QList<CatalogueItem> &items)
@@ -337,7 +344,7 @@ bool TFmHumanWork::CountEvents(QTreeWidget *List, const QString &D, const QStrin
     return true;
 }
 
-void TFmHumanWork::ListEventPeople(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
+bool TFmHumanWork::ListEventPeople(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
                                    const QString &DD, const QString &MM, const QString &Y)
 {
     Q_UNUSED(List);
@@ -347,13 +354,13 @@ void TFmHumanWork::ListEventPeople(QTreeWidget *List, const QString &D, int Remi
     const auto statement = ReminderQueries::StandardStatement(ReminderKind, {Y, MM, DD}, ChB_QuitEm->isChecked(),
                                                               lunarMonthDay());
     if (!statement)
-        return;
+        return false;
     QList<statistics_import::ReminderPerson> people;
     try {
         people = m_queries.People(*statement);
     } catch (const platform::DbError &) {
         platform::dialogs().beep();
-        return;
+        return false;
     }
     // The captions are those of the people read: a read that failed leaves
     // the list and its captions as they were.
@@ -366,6 +373,7 @@ void TFmHumanWork::ListEventPeople(QTreeWidget *List, const QString &D, int Remi
     header->setText(CustomColumn, QString());
     StatusCount->setText(QString::number(people.size()) + QStringLiteral("人"));
     fillPeople(people, lunar, false);
+    return true;
 }
 
 bool TFmHumanWork::CountCustomDateEvents(QTreeWidget *List, const QString &D, const QString &DeptNo,
@@ -391,7 +399,7 @@ bool TFmHumanWork::CountCustomDateEvents(QTreeWidget *List, const QString &D, co
     return true;
 }
 
-void TFmHumanWork::ListCustomDateEvent(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
+bool TFmHumanWork::ListCustomDateEvent(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
                                        const QString &DD, const QString &MM, const QString &Y)
 {
     Q_UNUSED(D);
@@ -399,17 +407,18 @@ void TFmHumanWork::ListCustomDateEvent(QTreeWidget *List, const QString &D, int 
     const platform::BusyCursor busy;
     const auto statement = ReminderQueries::CustomStatement(ReminderKind, {Y, MM, DD});
     if (!statement)
-        return;
+        return false;
     QList<statistics_import::ReminderPerson> people;
     try {
         people = m_queries.People(*statement, ReminderQueries::customColumnName(ReminderKind / 10));
     } catch (const platform::DbError &) {
-        return;
+        return false;
     }
     StatusCount->setText(QString::number(people.size()) + QStringLiteral("人"));
     const auto items = List->selectedItems();
     LV_Main->headerItem()->setText(CustomColumn, items.isEmpty() ? QString() : items.first()->text(0).mid(3));
     fillPeople(people, false, true);
+    return true;
 }
 
 void TFmHumanWork::fillPeople(const QList<statistics_import::ReminderPerson> &people, bool lunar, bool custom)
@@ -464,7 +473,9 @@ void TFmHumanWork::LV_LeftClick()
         return;
     const int kind = items.first()->data(0, Qt::UserRole).toInt();
     const auto date = chosenDate();
-    ListEventPeople(LV_Main, date.dayText(), kind, kWholeCompany, date.day, date.month, date.year);
+    m_shownPeople.show(items.first()->text(0), [&](const QString &) {
+        return ListEventPeople(LV_Main, date.dayText(), kind, kWholeCompany, date.day, date.month, date.year);
+    });
 }
 
 void TFmHumanWork::LV_Left2Click()
@@ -473,8 +484,10 @@ void TFmHumanWork::LV_Left2Click()
     if (items.isEmpty())
         return;
     const auto date = chosenDate();
-    ListCustomDateEvent(LV_Left2, date.dayText(), items.first()->data(0, Qt::UserRole).toInt(), kWholeCompany,
-                        date.day, date.month, date.year);
+    m_shownPeople.show(items.first()->text(0), [&](const QString &) {
+        return ListCustomDateEvent(LV_Left2, date.dayText(), items.first()->data(0, Qt::UserRole).toInt(),
+                                   kWholeCompany, date.day, date.month, date.year);
+    });
 }
 
 void TFmHumanWork::PC_LeftChange() { rebuildCatalogue(); }
@@ -482,7 +495,7 @@ void TFmHumanWork::PC_LeftChange() { rebuildCatalogue(); }
 void TFmHumanWork::SBtn_RefreshClick()
 {
     if (!ShowLunarDate()) {
-        LV_Main->clear();
+        clearPeople();
         return;
     }
     rebuildCatalogue();
@@ -496,19 +509,12 @@ void TFmHumanWork::SBtn_PrintEmStatInfoClick()
                             platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")), CurrentUser);
 }
 
-QString TFmHumanWork::selectedItemCaption() const
-{
-    const QTreeWidget *catalogue = PC_Left->currentWidget() == TS_Custom ? LV_Left2 : LV_Left;
-    const auto items = catalogue->selectedItems();
-    return items.isEmpty() ? QString() : items.first()->text(0);
-}
-
 void TFmHumanWork::MMN_P_EMlistClick()
 {
     if (LV_Main->topLevelItemCount() == 0)
         return;
     SBtn_EmListClick();
-    const QString title = selectedItemCaption();
+    const QString title = *m_shownPeople;
     DMhrms->PreviewListView(LV_Main, title, platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
                             CurrentUser, nullptr, TFmLVDatePrint::listName(windowTitle(), title));
 }
@@ -518,7 +524,7 @@ void TFmHumanWork::SBtn_NewEmInfoClick()
     const OnTopPause pause(this);
     if (LV_Main->topLevelItemCount() == 0)
         return;
-    QString title = selectedItemCaption();
+    QString title = *m_shownPeople;
     if (title.trimmed().isEmpty())
         title = QStringLiteral("未命名");
     const QString file = DMhrms->AskExcelFileName(title);

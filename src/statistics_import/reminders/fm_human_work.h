@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/shown_subject.h"
 #include "statistics_import/reminders/reminder_queries.h"
 
 #include <QPointer>
@@ -38,11 +39,13 @@ public:
     // false when a count could not be read, and the list keeps its items.
     bool CountEvents(QTreeWidget *List, const QString &D, const QString &DeptNo, const QString &DD,
                      const QString &MM, const QString &Y);
-    void ListEventPeople(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
+    // The people of an event; false when they could not be read (the list
+    // stays as it was).
+    bool ListEventPeople(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
                          const QString &DD, const QString &MM, const QString &Y);
     bool CountCustomDateEvents(QTreeWidget *List, const QString &D, const QString &DeptNo, const QString &DD,
                                const QString &MM, const QString &Y);
-    void ListCustomDateEvent(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
+    bool ListCustomDateEvent(QTreeWidget *List, const QString &D, int ReminderKind, const QString &DeptNo,
                              const QString &DD, const QString &MM, const QString &Y);
     // False when the chosen day is no date (told).
     bool ShowLunarDate();
@@ -114,11 +117,16 @@ private:
     // Builds the active page's catalogue again and, when it was read, empties
     // the people list, which belonged to the items replaced.
     void rebuildCatalogue();
-    QString selectedItemCaption() const;
+    // The people list and its count emptied: their items were replaced.
+    void clearPeople();
     statistics_import::LunarMonthDay lunarMonthDay() const;
 
     statistics_import::ReminderQueries m_queries;
     bool m_shown = false;
+    // The catalogue item whose people the list shows, set by the read that
+    // listed them: the list's print and workbook are titled after it, never
+    // after an item of a page or a selection that read nothing.
+    platform::ShownSubject<QString> m_shownPeople;
 };
 
 inline QPointer<TFmHumanWork> FmHumanWork;

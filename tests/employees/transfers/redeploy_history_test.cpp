@@ -5,6 +5,7 @@
 #include "platform/ui/guarded_slot.h"
 #include <QFileInfo>
 #include "support/refused_writes.h"
+#include "platform/text/search_title.h"
 #include "support/text_print_reading.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <functional>
 
 using namespace testing_support;
 using transfer_testing::TransferTest;
@@ -152,6 +154,11 @@ protected:
     void SetUp() override
     {
         TransferTest::SetUp();
+        insertHistory();
+        window->PageControl1->setCurrentWidget(window->TS_Change);
+    }
+    void insertHistory()
+    {
         // From 2026-05-16 to 2026-06-15 by default.
         run("INSERT INTO sthrEmplyPosChange (iPosChangeID, iEmplyID, sDeptNo, sChangeType, sPriorDept, sPriorTitle, "
             "sDept, sTitle, sPriorPost, sPost, sTime, sReason, sHandleMan, sMemo) VALUES "
@@ -160,7 +167,13 @@ protected:
             "(12,3,'000102','平级','分公司','工人','工厂','工人','','','2026-05-15','轮换','王','丙'),"
             "(13,4,'000101','降职','工厂','组长','财务科','工人','组长岗','钳工','2026-06-01','调整','赵','丁'),"
             "(14,1,'000101','平级','出纳组','出纳','财务科','科长','','','2026-06-02','回调','王','戊')");
-        window->PageControl1->setCurrentWidget(window->TS_Change);
+    }
+    void selectHistory(const QList<int> &wanted)
+    {
+        window->LV_Change->clearSelection();
+        for (int i = 0; i < window->LV_Change->topLevelItemCount(); ++i)
+            if (wanted.contains(window->LV_Change->topLevelItem(i)->data(0, Qt::UserRole).toInt()))
+                window->LV_Change->topLevelItem(i)->setSelected(true);
     }
     QList<int> history() const { return ids(window->LV_Change); }
 };
@@ -264,6 +277,68 @@ TEST_F(HistoryTest, DeletingOneOrSeveralRowsLeavesTheEmployees)
     EXPECT_TRUE(history().isEmpty());
     EXPECT_EQ(rows("SELECT iPosChangeID FROM sthrEmplyPosChange ORDER BY iPosChangeID"), (QStringList{"12", "13"}));
     EXPECT_EQ(rows("SELECT sDeptNo, sTitle FROM sthrEmployee WHERE iEmplyID = 1"), (QStringList{"000101|科长"}));
+}
+
+// A delete of several rows reads the list again for what it was read for:
+// every department or a department with the status and days of that read,
+// or the search, whatever the tree, the status box and the dates stand on
+// since. The deleted rows are gone from the list, its count and its print.
+TEST_F(HistoryTest, ADeleteOfSeveralRowsReadsAgainWhatTheListWasReadFor)
+{
+    const QString days = QStringLiteral("(2026-05-16至2026-06-15)");
+    struct Case {
+        const char *read;
+        std::function<void()> fill;
+        QList<int> listed;
+        QList<int> deleted;
+        QList<int> left;
+        QString title;
+    };
+    const QList<Case> cases{
+        {"every department, no node marked",
+         [this] {
+             window->TV_Dep->clearSelection();
+             window->ChB_ReDeptVEmDeploy->setChecked(false);
+             window->ViewHistoryClick();
+         },
+         {11, 10, 14}, {11, 10}, {14}, QStringLiteral("全部部门(在职人员)人员调动记录 共1条") + days},
+        {"公司, then another status and days chosen",
+         [this] {
+             chooseNode(QStringLiteral("公司"));
+             window->CbB_HumSort->setCurrentIndex(kAll);
+             window->DateTimePicker1->setDate(QDate(2026, 1, 1));
+         },
+         {11, 10, 14}, {11, 10}, {14}, QStringLiteral("公司(在职人员)人员调动记录 共1条") + days},
+        {"a search, with 财务科 marked and other selectors",
+         [this] {
+             chooseNode(QStringLiteral("财务科"));
+             window->CbB_SListConText->setCurrentText(QStringLiteral("经办人"));
+             window->Edt_SearchList->setText(QStringLiteral("王"));
+             window->SearchListClick();
+             window->CbB_HumSort->setCurrentIndex(kAll);
+             window->DateTimePicker1->setDate(QDate(2026, 1, 1));
+         },
+         {12, 10, 14}, {12, 10}, {14},
+         platform::searchResultTitle(platform::searchCondition(QStringLiteral("经办人"), QStringLiteral("王"), true))
+             + QStringLiteral("人员调动记录 共1条")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.read);
+        run("DELETE FROM sthrEmplyPosChange");
+        insertHistory();
+        window->CbB_HumSort->setCurrentIndex(1);
+        window->DateTimePicker1->setDate(QDate(2026, 5, 16));
+        window->DateTimePicker2->setDate(QDate(2026, 6, 15));
+        window->ChB_ReDeptVEmDeploy->setChecked(true);
+        c.fill();
+        ASSERT_EQ(history(), c.listed);
+        selectHistory(c.deleted);
+        dialogs.answer(platform::Yes);
+        window->DeleteTransferRecord();
+        EXPECT_EQ(history(), c.left);
+        EXPECT_EQ(window->StatusChangeCount->text(), QString::number(c.left.size()) + QStringLiteral("条"));
+        EXPECT_EQ(window->HistoryPrintTitle(), c.title);
+    }
 }
 
 TEST_F(HistoryTest, AFailedDeleteDeletesNoneAndSaysSo)

@@ -5,6 +5,7 @@
 #include "core/text_print_preview.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
+#include "platform/ui/guarded_slot.h"
 #include "statistics_import/statistics_import_windows.h"
 #include "support/data_module_fixture.h"
 #include "support/key_presses.h"
@@ -20,6 +21,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QToolButton>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -281,6 +284,42 @@ TEST_F(HumanWorkTest, OneInstanceThatClosesEmptyAndReopensOnToday)
     delete FmHumanWork.data();
 }
 
+// Closed by the title bar's × (the close the window system delivers) or by
+// its own 退出, the window opens again, as an action of the user opens it.
+TEST_F(HumanWorkTest, OpensAgainAfterTheTitleBarsCloseAndAfterItsOwnExit)
+{
+    RegisterStatisticsImportWindows();
+    const auto openByTheUser = [] {
+        GuardedSlot([] {
+            ShowModuleWindow(QStringLiteral("TFmHumanWork"), QStringLiteral("人事工作提醒"), ShowMode::Single);
+        })();
+        QCoreApplication::processEvents();
+    };
+    struct Case {
+        const char *close;
+        std::function<void()> run;
+    };
+    const QList<Case> cases{
+        {"the title bar's ×", [] { FmHumanWork->windowHandle()->close(); }},
+        {"退出", [] { FmHumanWork->SBtn_Close->click(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.close);
+        for (int time = 1; time <= 3; ++time) {
+            SCOPED_TRACE(time);
+            openByTheUser();
+            ASSERT_TRUE(FmHumanWork);
+            ASSERT_TRUE(FmHumanWork->isVisible());
+            EXPECT_EQ(catalogue(FmHumanWork->LV_Left).size(), 16);
+            c.run();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(FmHumanWork.isNull());
+        }
+    }
+    EXPECT_TRUE(dialogs.seen().empty());
+}
+
 TEST_F(HumanWorkTest, EscClosesTheWindow)
 {
     open();
@@ -327,6 +366,47 @@ TEST_F(HumanWorkTest, PrintsTitledByTheSelectedItem)
     EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("人事工作提醒(本日入职的)"));
 }
 
+// The people list's print and workbook are named after the item whose
+// people were read, not after the item the page shown has selected: another
+// page whose catalogue the engine refused to read, or a selection that read
+// nothing, leaves the list and its name together.
+TEST_F(HumanWorkTest, ThePeoplesPrintAndWorkbookNameTheItemTheyWereReadFor)
+{
+    platform::Registry::setValue(QStringLiteral("ltno"), QStringLiteral("3"));
+    open();
+    window->show();
+    window->PC_Left->setCurrentIndex(1);
+    click(window->LV_Left2, QStringLiteral("本日:体检日"));
+    window->PC_Left->setCurrentIndex(0);
+    click(window->LV_Left, QStringLiteral("本日入职的"));
+    const QList<int> listed = people();
+    const QString count = window->StatusCount->text();
+    ASSERT_FALSE(listed.isEmpty());
+    const auto namedAfterTheirItem = [&](const char *step) {
+        SCOPED_TRACE(step);
+        delete FmLVDatePrint;
+        window->MMN_P_EMlistClick();
+        ASSERT_TRUE(FmLVDatePrint);
+        EXPECT_EQ(FmLVDatePrint->REM_Date->toPlainText().section(u'\n', 0, 0).trimmed(), QStringLiteral("本日入职的"));
+        EXPECT_EQ(text_print_reading::previewNames(dialogs, env),
+                  text_print_reading::namedAs("人事工作提醒(本日入职的)"));
+        dialogs.answerFile({});
+        window->SBtn_NewEmInfoClick();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("本日入职的.xlsx"));
+        EXPECT_EQ(people(), listed);
+        EXPECT_EQ(window->StatusCount->text(), count);
+    };
+
+    item(window->LV_Left, QStringLiteral("本月入职的"))->setSelected(true);
+    item(window->LV_Left, QStringLiteral("本日入职的"))->setSelected(false);
+    namedAfterTheirItem("another item selected, not clicked");
+
+    dm().ADOConnectionHrms.execute(QStringLiteral("ALTER TABLE sthrEmployee RENAME COLUMN sDCustCom2 TO sDCustGone"));
+    window->PC_Left->setCurrentIndex(1);
+    ASSERT_EQ(window->PC_Left->currentIndex(), 1);
+    namedAfterTheirItem("the custom page, whose catalogue the engine refused");
+}
+
 TEST_F(HumanWorkTest, ExportNamesTheFileAndKeepsTheWindowOnTop)
 {
     open();
@@ -336,11 +416,11 @@ TEST_F(HumanWorkTest, ExportNamesTheFileAndKeepsTheWindowOnTop)
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     click(window->LV_Left, QStringLiteral("本日入职的"));
-    window->LV_Left->clearSelection();
+    window->LV_Left->clearSelection(); // the list is still that item's
     const QString file = env.filePath(QStringLiteral("people"));
     dialogs.answerFile(file);
     window->SBtn_NewEmInfoClick();
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("未命名.xlsx"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("本日入职的.xlsx"));
     EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".xlsx")));
 
     item(window->LV_Left, QStringLiteral("本日入职的"))->setSelected(true);
