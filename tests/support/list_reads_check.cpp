@@ -179,9 +179,14 @@ void ListReadsCheck::findReads(const QStringList &way)
         if (producesOutput(command.name))
             outputs << command.name;
     outputs.sort();
+    // And in each view: a view chosen anew may show rows another view read.
+    QStringList views;
+    for (const WindowCommand &command : commands)
+        if (choosesAView(command) && way.contains(command.name))
+            views << command.name;
     for (const WindowCommand &command : commands) {
         const bool leftOut = isLeftOut(command.name);
-        const QString seen = command.name + u'\n' + outputs.join(u'\n');
+        const QString seen = views.join(u'\n') + u'\n' + command.name + u'\n' + outputs.join(u'\n');
         if (leftOut || !reads(command) || m_readNames.contains(seen))
             continue;
         m_readNames.insert(seen);
@@ -340,44 +345,66 @@ std::optional<UserStep> ListReadsCheck::choiceStep(const QString &name) const
 
 void ListReadsCheck::checkDeletes(const Read &read, const WindowCapture &afterTheRead)
 {
-    const QString where = whereOf(read);
-    QStringList commands;
-    for (qsizetype at = 0; at == 0 || at < commands.size(); ++at) {
-        // Each delete in the window filled afresh by the read.
-        if (!openAt(read))
+    // Each delete in the window filled afresh by the read, and by the read
+    // after each tick the window offers (what it lists with the tick).
+    if (!openAt(read))
+        return;
+    QStringList ticks{QString()};
+    for (const UserStep &tick : selectorStepsOf(m_window, m_leftOut))
+        if (tick.kind == UserStep::Tick)
+            ticks << tick.name;
+    take(read);
+    if (!m_window || !m_window->isVisible())
+        return;
+    const QStringList commands = deleteCommandsOf(m_window, m_leftOut);
+    for (const QString &tick : std::as_const(ticks))
+        for (const QString &command : commands)
+            takeDelete(read, tick, command, afterTheRead);
+}
+
+void ListReadsCheck::takeDelete(const Read &read, const QString &tick, const QString &command,
+                                const WindowCapture &afterTheRead)
+{
+    if (!openAt(read))
+        return;
+    if (!tick.isEmpty()) {
+        const std::optional<UserStep> ticked = step(tick);
+        if (!ticked)
             return;
-        const QMap<const QWidget *, QString> before = listTexts(m_window);
-        take(read);
-        if (!m_window || !m_window->isVisible())
-            return;
-        if (at == 0)
-            commands = deleteCommandsOf(m_window, m_leftOut);
-        if (commands.isEmpty())
-            return;
-        markARowFilledBy(before);
-        const std::optional<UserStep> pressed = stepNamed(m_window, commands[at], m_leftOut);
-        if (!pressed)
-            continue;
-        const StoredRows stored = StoredRows::read(m_db);
-        const QSet<QWidget *> opened = shownWindows();
-        pressed->take(); // its question answered yes
+        ticked->take();
         settle();
-        closeWindowsOpenedSince(opened);
-        const QStringList boxes = m_capture.takeBoxes();
-        const StoredRows now = StoredRows::read(m_db);
-        const QList<StoredRow> deleted = now.deletedSince(stored);
-        if (!deleted.isEmpty() && m_window && m_window->isVisible()) {
-            const QString how = where + QStringLiteral(" ⇒ ") + commands[at] + QStringLiteral("（删除了 %1 行）").arg(deleted.size());
-            if (m_logged)
-                std::cerr << qPrintable(QStringLiteral("删除 ") + how + u' ' + boxes.join(QStringLiteral(" | "))) << '\n';
-            const WindowCapture shown = captured(how);
-            fault(how, deletedRecordsShown(DeletedRowNames(stored), deleted, m_window, afterTheRead, shown));
-            m_readsTaken << m_caption + QStringLiteral(" ← ") + how;
-        }
-        // The database as it was, for the next read.
-        if (const QStringList changed = now.tablesDifferingFrom(stored); !changed.isEmpty())
-            stored.restore(m_db, changed);
+        m_capture.takeBoxes();
     }
+    const QMap<const QWidget *, QString> before = listTexts(m_window);
+    take(read);
+    if (!m_window || !m_window->isVisible())
+        return;
+    markARowFilledBy(before);
+    const std::optional<UserStep> pressed = stepNamed(m_window, command, m_leftOut);
+    if (!pressed)
+        return;
+    const StoredRows stored = StoredRows::read(m_db);
+    const QSet<QWidget *> opened = shownWindows();
+    pressed->take(); // its question answered yes
+    settle();
+    closeWindowsOpenedSince(opened);
+    const QStringList boxes = m_capture.takeBoxes();
+    const StoredRows now = StoredRows::read(m_db);
+    const QList<StoredRow> deleted = now.deletedSince(stored);
+    if (!deleted.isEmpty() && m_window && m_window->isVisible()) {
+        const QString how = whereOf(read) + (tick.isEmpty() ? QString() : QStringLiteral("（先 %1）").arg(tick))
+                            + QStringLiteral(" ⇒ ") + command + QStringLiteral("（删除了 %1 行）").arg(deleted.size());
+        if (m_logged)
+            std::cerr << qPrintable(QStringLiteral("删除 ") + how + u' ' + boxes.join(QStringLiteral(" | "))) << '\n';
+        const WindowCapture shown = captured(how);
+        // After a tick the rows printed before the delete are those read with it.
+        fault(how, deletedRecordsShown(DeletedRowNames(stored), deleted, m_window,
+                                       tick.isEmpty() ? afterTheRead : WindowCapture{}, shown));
+        m_readsTaken << m_caption + QStringLiteral(" ← ") + how;
+    }
+    // The database as it was, for the next read.
+    if (const QStringList changed = now.tablesDifferingFrom(stored); !changed.isEmpty())
+        stored.restore(m_db, changed);
 }
 
 QMap<const QWidget *, QString> ListReadsCheck::listTexts(const QWidget *window)

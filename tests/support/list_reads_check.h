@@ -37,7 +37,7 @@ namespace testing_support {
 //   and texts the window shows, not what it prints and exports.
 // - After each read, each delete in sight taken over the last row of the
 //   list the read filled (its question answered yes), in the window filled
-//   afresh: no list, print, export or count of the window still shows a
+//   afresh, and so after each tick the window offers: no list, print, export or count of the window still shows a
 //   record it deleted (deletedRecordsShown), and every output lies within
 //   its title still. The database is put back after each.
 // - The reads are found in each view the window offers and after each
@@ -74,6 +74,8 @@ private:
     std::optional<WindowCapture> checkRead(const Read &read);
     // Each delete in sight after the read; `afterTheRead` as checkRead found it.
     void checkDeletes(const Read &read, const WindowCapture &afterTheRead);
+    // One delete, over a row the read filled (after the tick, if any).
+    void takeDelete(const Read &read, const QString &tick, const QString &command, const WindowCapture &afterTheRead);
     void markARowFilledBy(const QMap<const QWidget *, QString> &before);
     static QMap<const QWidget *, QString> listTexts(const QWidget *window);
     static QString whereOf(const Read &read);
