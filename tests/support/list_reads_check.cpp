@@ -13,7 +13,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <iostream>
 
@@ -346,10 +348,13 @@ std::optional<UserStep> ListReadsCheck::choiceStep(const QString &name) const
 void ListReadsCheck::checkDeletes(const Read &read, const WindowCapture &afterTheRead)
 {
     // Each delete in the window filled afresh by the read, and by the read
-    // after each tick the window offers (what it lists with the tick).
+    // after each tick the window offers (what it lists with the tick, no
+    // row marked before).
     if (!openAt(read))
         return;
-    QStringList ticks{QString()};
+    // The empty tick stands for none: the window as the read's check opens
+    // it (its rows taken), then as it opens.
+    QStringList ticks{QString(), QString()};
     for (const UserStep &tick : selectorStepsOf(m_window, m_leftOut))
         if (tick.kind == UserStep::Tick)
             ticks << tick.name;
@@ -357,16 +362,18 @@ void ListReadsCheck::checkDeletes(const Read &read, const WindowCapture &afterTh
     if (!m_window || !m_window->isVisible())
         return;
     const QStringList commands = deleteCommandsOf(m_window, m_leftOut);
-    for (const QString &tick : std::as_const(ticks))
+    for (qsizetype at = 0; at < ticks.size(); ++at)
         for (const QString &command : commands)
-            takeDelete(read, tick, command, afterTheRead);
+            takeDelete(read, ticks[at], at == 0, command, afterTheRead);
 }
 
-void ListReadsCheck::takeDelete(const Read &read, const QString &tick, const QString &command,
+void ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rowsTaken, const QString &command,
                                 const WindowCapture &afterTheRead)
 {
-    if (!openAt(read))
+    if (!openAt(read, rowsTaken))
         return;
+    // The lists the tick and the read fill, as the window opened.
+    const QMap<const QWidget *, QString> before = listTexts(m_window);
     if (!tick.isEmpty()) {
         const std::optional<UserStep> ticked = step(tick);
         if (!ticked)
@@ -375,7 +382,6 @@ void ListReadsCheck::takeDelete(const Read &read, const QString &tick, const QSt
         settle();
         m_capture.takeBoxes();
     }
-    const QMap<const QWidget *, QString> before = listTexts(m_window);
     take(read);
     if (!m_window || !m_window->isVisible())
         return;
@@ -391,15 +397,22 @@ void ListReadsCheck::takeDelete(const Read &read, const QString &tick, const QSt
     const QStringList boxes = m_capture.takeBoxes();
     const StoredRows now = StoredRows::read(m_db);
     const QList<StoredRow> deleted = now.deletedSince(stored);
+    if (m_logged)
+        std::cerr << qPrintable(QStringLiteral("删除 %1 %2 %3：删除了 %4 行，标记「%5」")
+                                    .arg(whereOf(read), tick, command)
+                                    .arg(deleted.size())
+                                    .arg(markedText(m_window).left(100)))
+                  << '\n';
     if (!deleted.isEmpty() && m_window && m_window->isVisible()) {
-        const QString how = whereOf(read) + (tick.isEmpty() ? QString() : QStringLiteral("（先 %1）").arg(tick))
+        const QString how = whereOf(read) + (rowsTaken ? QString() : QStringLiteral("（窗口刚打开，没有选中行）"))
+                            + (tick.isEmpty() ? QString() : QStringLiteral("（先 %1）").arg(tick))
                             + QStringLiteral(" ⇒ ") + command + QStringLiteral("（删除了 %1 行）").arg(deleted.size());
         if (m_logged)
             std::cerr << qPrintable(QStringLiteral("删除 ") + how + u' ' + boxes.join(QStringLiteral(" | "))) << '\n';
         const WindowCapture shown = captured(how);
-        // After a tick the rows printed before the delete are those read with it.
+        // In another state the rows printed before the delete are those read there.
         fault(how, deletedRecordsShown(DeletedRowNames(stored), deleted, m_window,
-                                       tick.isEmpty() ? afterTheRead : WindowCapture{}, shown));
+                                       rowsTaken ? afterTheRead : WindowCapture{}, shown));
         m_readsTaken << m_caption + QStringLiteral(" ← ") + how;
     }
     // The database as it was, for the next read.
@@ -434,17 +447,31 @@ void ListReadsCheck::markARowFilledBy(const QMap<const QWidget *, QString> &befo
     const QList<QAbstractItemView *> &marked = filled.isEmpty() ? lists : filled;
     if (marked.isEmpty())
         return;
-    clickAt(marked.first(), shownRows(marked.first()).last());
+    // Two rows where the list takes more than one (a delete of many).
+    QAbstractItemView *list = marked.first();
+    const QList<QPersistentModelIndex> rows = shownRows(list);
+    clickAt(list, rows.last());
     settle();
+    if (rows.size() > 1 && list->selectionMode() == QAbstractItemView::ExtendedSelection) {
+        const QModelIndex other = rows[rows.size() - 2];
+        list->scrollTo(other);
+        const QPoint at = list->visualRect(other).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
+            QCoreApplication::sendEvent(list->viewport(), &event);
+        }
+        settle();
+    }
     m_capture.takeBoxes();
 }
 
-bool ListReadsCheck::openAt(const Read &read)
+bool ListReadsCheck::openAt(const Read &read, bool rowsTaken)
 {
     if (m_window)
         m_window->close();
     settle();
-    m_window = openWithChoicesMade(m_target->open, m_leftOut, true);
+    m_window = openWithChoicesMade(m_target->open, m_leftOut, rowsTaken);
     // A department the window leaves to a picker is picked as a user does.
     if (m_window)
         for (const WindowCommand &picker : commandsOf(m_window))

@@ -37,7 +37,8 @@ namespace testing_support {
 //   and texts the window shows, not what it prints and exports.
 // - After each read, each delete in sight taken over the last row of the
 //   list the read filled (its question answered yes), in the window filled
-//   afresh, and so after each tick the window offers: no list, print, export or count of the window still shows a
+//   afresh, then in the window as it opens (no row marked), and so after
+//   each tick it offers: no list, print, export or count of the window still shows a
 //   record it deleted (deletedRecordsShown), and every output lies within
 //   its title still. The database is put back after each.
 // - The reads are found in each view the window offers and after each
@@ -74,8 +75,10 @@ private:
     std::optional<WindowCapture> checkRead(const Read &read);
     // Each delete in sight after the read; `afterTheRead` as checkRead found it.
     void checkDeletes(const Read &read, const WindowCapture &afterTheRead);
-    // One delete, over a row the read filled (after the tick, if any).
-    void takeDelete(const Read &read, const QString &tick, const QString &command, const WindowCapture &afterTheRead);
+    // One delete, over a row the read filled, in the window opened with its
+    // rows taken or as it opens, and the tick (if any) ticked first.
+    void takeDelete(const Read &read, const QString &tick, bool rowsTaken, const QString &command,
+                    const WindowCapture &afterTheRead);
     void markARowFilledBy(const QMap<const QWidget *, QString> &before);
     static QMap<const QWidget *, QString> listTexts(const QWidget *window);
     static QString whereOf(const Read &read);
@@ -84,7 +87,9 @@ private:
     // prints in another view, then each view (the read's own first).
     QStringList viewChoicesAfter(const Read &read, const WindowCapture &shown) const;
     std::optional<UserStep> choiceStep(const QString &name) const;
-    bool openAt(const Read &read);
+    // The window opened afresh (its rows taken as the checks take them, or
+    // not), the read's way taken.
+    bool openAt(const Read &read, bool rowsTaken = true);
     // Takes the read (its search typed first), with the server answering or
     // not; whether it found the server gone.
     bool take(const Read &read, bool serverStopped = false);
