@@ -272,8 +272,10 @@ std::optional<WindowCapture> ListReadsCheck::checkRead(const Read &read)
         const WindowCapture after = captured(where + QStringLiteral(" ⇒ ") + name);
         const bool broughtOthers = offerChoices(at + 1) > 0;
         if (readSome || broughtOthers) {
+            // An output out of sight keeps what it held: rows no read
+            // refilled come back with their title.
             shown = after;
-            remembered = after;
+            remember(remembered, after);
             continue;
         }
         readingNothing = readingNothing.value_or(name);
