@@ -1,7 +1,9 @@
 // Every window the program registers, filled by each of its reads: what it
 // prints and exports after each read lies within what the title names, a
-// choice that reads nothing moves nothing printed, and on a server stopped
-// under the window a read that failed changes nothing (ListReadsCheck).
+// choice that reads nothing moves nothing printed (a view chosen anew too),
+// a delete after a read leaves no deleted record listed, printed, exported
+// or counted, and on a server stopped under the window a read that failed
+// changes nothing (ListReadsCheck).
 #include "every_window.h"
 #include "office_window_test.h"
 

@@ -1,5 +1,6 @@
 #include "support/delete_question_check.h"
 
+#include "support/deleted_records_shown.h"
 #include "support/deleted_row_names.h"
 #include "support/going_on.h"
 #include "support/server_loss_sweep.h"
@@ -132,14 +133,7 @@ void DeleteQuestionCheck::checkModal(QDialog &dialog)
     m_faults += checkMarks(where, same, marksOf(same));
 }
 
-QStringList DeleteQuestionCheck::deleteCommands(QWidget *window) const
-{
-    QStringList names;
-    for (const UserStep &step : namedSteps(window, m_leftOut))
-        if (step.kind == UserStep::Command && isDelete(step.name))
-            names << step.name;
-    return names;
-}
+QStringList DeleteQuestionCheck::deleteCommands(QWidget *window) const { return deleteCommandsOf(window, m_leftOut); }
 
 void DeleteQuestionCheck::putBack(const StoredRows &stored, const std::optional<StoredRows> &now)
 {

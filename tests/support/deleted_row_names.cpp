@@ -128,28 +128,61 @@ QList<DeletedRowNames::Text> DeletedRowNames::textsOf(const StoredRow &row) cons
 
 bool DeletedRowNames::names(const StoredRow &row, const QList<StoredRow> &staying, const QString &question) const
 {
-    QStringList named; // the columns the question names the row by
+    return !namedBy(row, staying, question).isEmpty();
+}
+
+QStringList DeletedRowNames::namedBy(const StoredRow &row, const QList<StoredRow> &staying, const QString &text) const
+{
+    QStringList named; // the columns the text names the row by
     bool employeeNamed = false;
     bool ofAnEmployee = false;
-    for (const Text &text : textsOf(row)) {
-        const bool employee = text.columns == QStringList{EmployeeColumn};
+    for (const Text &form : textsOf(row)) {
+        const bool employee = form.columns == QStringList{EmployeeColumn};
         ofAnEmployee = ofAnEmployee || employee;
-        if (holdsOne(question, text.forms)) {
-            named << text.columns;
+        if (holdsOne(text, form.forms)) {
+            named << form.columns;
             employeeNamed = employeeNamed || employee;
         }
     }
     if (named.isEmpty() || (ofAnEmployee && !employeeNamed))
-        return false;
+        return {};
     // What it is named by singles it out: no row that stays is named so too.
     for (const StoredRow &other : staying) {
         bool same = true;
         for (const QString &column : std::as_const(named))
             same = same && other.value(column).toString().trimmed() == row.value(column).toString().trimmed();
         if (same)
-            return false;
+            return {};
     }
-    return true;
+    return named;
+}
+
+QList<StoredRow> DeletedRowNames::staying(const QString &table, const QList<StoredRow> &deleted) const
+{
+    QList<StoredRow> rows = m_stored.rowsOf(table);
+    rows.removeIf([&](const StoredRow &row) {
+        for (const StoredRow &gone : deleted)
+            if (gone.table == row.table && gone.values == row.values)
+                return true;
+        return false;
+    });
+    return rows;
+}
+
+QList<StoredRow> DeletedRowNames::shownIn(const QList<StoredRow> &deleted, const QString &shownRow) const
+{
+    QList<StoredRow> shown;
+    QMap<QString, QList<StoredRow>> stayingOf;
+    for (const StoredRow &row : deleted) {
+        if (!stayingOf.contains(row.table))
+            stayingOf.insert(row.table, staying(row.table, deleted));
+        // An employee's record shown by more than the employee: a list of
+        // the employees still shows one whose only record went.
+        const QStringList named = namedBy(row, stayingOf[row.table], shownRow);
+        if (!named.isEmpty() && named != QStringList{EmployeeColumn})
+            shown << row;
+    }
+    return shown;
 }
 
 QList<StoredRow> DeletedRowNames::unnamed(const QList<StoredRow> &deleted, const QString &question) const
@@ -160,16 +193,10 @@ QList<StoredRow> DeletedRowNames::unnamed(const QList<StoredRow> &deleted, const
     QList<StoredRow> out;
     for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
         const QList<StoredRow> &rows = it.value();
-        QList<StoredRow> staying = m_stored.rowsOf(it.key());
-        staying.removeIf([&](const StoredRow &row) {
-            for (const StoredRow &gone : rows)
-                if (gone.values == row.values)
-                    return true;
-            return false;
-        });
+        const QList<StoredRow> stay = staying(it.key(), rows);
         QList<StoredRow> left;
         for (const StoredRow &row : rows)
-            if (!names(row, staying, question))
+            if (!names(row, stay, question))
                 left << row;
         if (left.isEmpty())
             continue;

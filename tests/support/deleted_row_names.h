@@ -21,6 +21,10 @@ public:
 
     // The rows of `deleted` the question leaves unnamed.
     QList<StoredRow> unnamed(const QList<StoredRow> &deleted, const QString &question) const;
+    // The rows of `deleted` that one row a window shows (a line of a list, a
+    // row printed or exported), its texts in `shownRow`, still shows: named
+    // by it, and by more than the employee whose record it was.
+    QList<StoredRow> shownIn(const QList<StoredRow> &deleted, const QString &shownRow) const;
 
 private:
     // A text of the row a question may name it by: the column it is read
@@ -31,6 +35,10 @@ private:
     };
     QList<Text> textsOf(const StoredRow &row) const;
     bool names(const StoredRow &row, const QList<StoredRow> &staying, const QString &question) const;
+    // The columns the text names the row by, singling it out from `staying`; empty when it does not.
+    QStringList namedBy(const StoredRow &row, const QList<StoredRow> &staying, const QString &text) const;
+    // The rows of the table as stored, but those of `deleted`.
+    QList<StoredRow> staying(const QString &table, const QList<StoredRow> &deleted) const;
 
     const StoredRows &m_stored;
 };

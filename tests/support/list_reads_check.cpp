@@ -1,6 +1,10 @@
 #include "support/list_reads_check.h"
 
+#include "support/deleted_records_shown.h"
 #include "support/going_on.h"
+#include "support/stored_rows.h"
+#include "support/user_clicks.h"
+#include "support/user_marks.h"
 #include "support/search_typing.h"
 #include "support/window_afresh.h"
 #include "support/window_content.h"
@@ -9,13 +13,22 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <iostream>
 
 namespace testing_support {
 
 namespace {
+
+// A checkable button or menu entry: ticked, it shows or sets something
+// (a search panel) rather than reading.
+bool toggles(const WindowCommand &command)
+{
+    return (command.action && command.action->isCheckable()) || (command.button && command.button->isCheckable());
+}
 
 // The words of a command that reads what a list shows.
 bool reads(const WindowCommand &command)
@@ -24,9 +37,7 @@ bool reads(const WindowCommand &command)
     static const QRegularExpression other(
         QStringLiteral("设置|设定|删除|保存|新建|新增|修改|增加|添加|导入|退出|关闭|帮助|清除|清空"));
     const QString label = labelOf(command.name);
-    const bool toggles =
-        (command.action && command.action->isCheckable()) || (command.button && command.button->isCheckable());
-    return label.contains(reading) && !label.contains(other) && !toggles && !producesOutput(command.name);
+    return label.contains(reading) && !label.contains(other) && !toggles(command) && !producesOutput(command.name);
 }
 
 // A menu entry that shows the window's rows in another view (a list, a
@@ -36,6 +47,27 @@ bool choosesAView(const WindowCommand &command)
     static const QRegularExpression view(QStringLiteral("模式|视图"));
     return command.action && labelOf(command.name).contains(view)
            && !producesOutput(command.name);
+}
+
+// The command of an output that shows other prints and exports (打印导出
+// puts the list in another view beside a panel of them): the capture names
+// what it pressed there after it ("打印导出 ⇒ 打印").
+QSet<QString> showingPrints(const WindowCapture &capture)
+{
+    static const QString after = QStringLiteral(" ⇒ ");
+    QSet<QString> commands;
+    for (auto it = capture.outputs.cbegin(); it != capture.outputs.cend(); ++it)
+        if (it.key().contains(after))
+            commands.insert(it.key().section(after, 0, 0));
+    return commands;
+}
+
+// What the window printed and exported last, each output as last seen: an
+// output a step put out of sight keeps what it last held.
+void remember(WindowCapture &remembered, const WindowCapture &seen)
+{
+    for (auto it = seen.outputs.cbegin(); it != seen.outputs.cend(); ++it)
+        remembered.outputs.insert(it.key(), *it);
 }
 
 // A command that chooses, through a picker of its own, the department whose
@@ -116,8 +148,10 @@ QStringList ListReadsCheck::check(const QString &caption, const Window &window)
     for (const UserStep &tab : selectorStepsOf(m_window, m_leftOut))
         if (tab.kind == UserStep::Tab)
             ways << tab.name;
+    // Each view, and each button or menu entry a user ticks (a search panel
+    // it shows): the reads that come into sight there are taken there.
     for (const WindowCommand &view : commandsOf(m_window))
-        if (choosesAView(view))
+        if ((choosesAView(view) || toggles(view)) && !ways.contains(view.name) && !isLeftOut(view.name))
             ways << view.name;
     for (const QString &way : std::as_const(ways))
         if (openAt({{way}, {}}))
@@ -125,7 +159,8 @@ QStringList ListReadsCheck::check(const QString &caption, const Window &window)
     // A read may bring others into sight (a search bar): they are taken too.
     for (qsizetype at = 0; at < m_reads.size(); ++at) {
         const Read read = m_reads[at]; // the list grows as reads are taken
-        checkRead(read);
+        if (const std::optional<WindowCapture> shown = checkRead(read))
+            checkDeletes(read, *shown);
     }
     if (m_window)
         m_window->close();
@@ -146,11 +181,14 @@ void ListReadsCheck::findReads(const QStringList &way)
         if (producesOutput(command.name))
             outputs << command.name;
     outputs.sort();
+    // And in each view: a view chosen anew may show rows another view read.
+    QStringList views;
+    for (const WindowCommand &command : commands)
+        if (choosesAView(command) && way.contains(command.name))
+            views << command.name;
     for (const WindowCommand &command : commands) {
-        bool leftOut = false;
-        for (const QString &word : std::as_const(m_leftOut))
-            leftOut = leftOut || command.name.contains(word);
-        const QString seen = command.name + u'\n' + outputs.join(u'\n');
+        const bool leftOut = isLeftOut(command.name);
+        const QString seen = views.join(u'\n') + u'\n' + command.name + u'\n' + outputs.join(u'\n');
         if (leftOut || !reads(command) || m_readNames.contains(seen))
             continue;
         m_readNames.insert(seen);
@@ -162,16 +200,33 @@ void ListReadsCheck::findReads(const QStringList &way)
     }
 }
 
-void ListReadsCheck::checkRead(const Read &read)
+bool ListReadsCheck::isLeftOut(const QString &name) const
+{
+    for (const QString &word : m_leftOut)
+        if (name.contains(word))
+            return true;
+    return false;
+}
+
+QString ListReadsCheck::whereOf(const Read &read)
+{
+    return (read.way + QStringList{read.name}).join(QStringLiteral(" ⇒ "))
+           + (read.search.isEmpty() ? QString() : QStringLiteral("「%1」").arg(read.search));
+}
+
+std::optional<WindowCapture> ListReadsCheck::checkRead(const Read &read)
 {
     if (!openAt(read))
-        return;
-    const QString where = (read.way + QStringList{read.name}).join(QStringLiteral(" ⇒ "))
-                          + (read.search.isEmpty() ? QString() : QStringLiteral("「%1」").arg(read.search));
+        return std::nullopt;
+    const QString where = whereOf(read);
     take(read);
     if (!m_window || !m_window->isVisible())
-        return;
+        return std::nullopt;
     WindowCapture shown = captured(where);
+    const WindowCapture afterTheRead = shown;
+    // Each output as last seen: one a step puts out of sight (a view that
+    // shows other prints) is compared when it comes back.
+    WindowCapture remembered = shown;
     QStringList titled;
     for (auto it = shown.outputs.cbegin(); it != shown.outputs.cend(); ++it)
         titled << QStringLiteral("  %1: %2（%3 行）")
@@ -179,6 +234,7 @@ void ListReadsCheck::checkRead(const Read &read)
                       .arg(it->rows.size());
     m_readsTaken << m_caption + QStringLiteral(" ← ") + where << titled;
     findReads(read.way + QStringList{read.name});
+    m_viewChoices = viewChoicesAfter(read, shown);
 
     // Each choice, and the read again after it; the choices a choice brings
     // into sight (a list of months or topics in place of the tree) are
@@ -192,10 +248,13 @@ void ListReadsCheck::checkRead(const Read &read)
         return offered;
     };
     offerChoices(0);
+    // The views last: a view chosen anew shows the rows with what they were
+    // read for, or none.
+    names << m_viewChoices;
     std::optional<QString> readingNothing;
     for (qsizetype at = 0; at < names.size(); ++at) {
         const QString name = names[at];
-        const std::optional<UserStep> choice = step(name);
+        const std::optional<UserStep> choice = choiceStep(name);
         if (!choice)
             continue;
         const QStringList listsBefore = listsShown(m_window);
@@ -206,59 +265,215 @@ void ListReadsCheck::checkRead(const Read &read)
         closeWindowsOpenedSince(before);
         m_capture.takeBoxes();
         if (!m_window || !m_window->isVisible())
-            return;
+            return afterTheRead;
         const bool readSome = m_db.statementCount() > statements;
         if (m_logged)
             std::cerr << qPrintable(QStringLiteral("选择 ") + name + (readSome ? QStringLiteral(" [读取]") : QString())) << '\n';
         const WindowCapture after = captured(where + QStringLiteral(" ⇒ ") + name);
         const bool broughtOthers = offerChoices(at + 1) > 0;
         if (readSome || broughtOthers) {
+            // An output out of sight keeps what it held: rows no read
+            // refilled come back with their title.
             shown = after;
+            remember(remembered, after);
             continue;
         }
         readingNothing = readingNothing.value_or(name);
         const QString how = where + QStringLiteral("后 ") + name + QStringLiteral("（没有读取）");
-        fault(how, namingMovedWithoutRows(shown, after));
+        fault(how, namingMovedWithoutRows(remembered, after));
+        remember(remembered, after);
         // A row marked in a list is what prints of one row print; a tree
         // row, a date, a tick or a status chooses what is listed.
         if ((choice->kind != UserStep::Row || isNavigationTree(choice->on)) && listsShown(m_window) == listsBefore)
             fault(how, rowsMoved(withoutPictures(shown), withoutPictures(after)));
         take(read);
         if (!m_window || !m_window->isVisible())
-            return;
+            return afterTheRead;
         shown = captured(where + QStringLiteral(" ⇒ ") + name + QStringLiteral(" ⇒ ") + labelOf(read.name)
                                                                                          + read.search);
+        remember(remembered, shown);
         // What the read brought into sight (rows to click) comes next.
         offerChoices(at + 1);
     }
 
     // The read with the server gone, after a choice that read nothing.
     if (!m_target->stopServer)
-        return;
+        return afterTheRead;
     if (readingNothing)
-        if (const std::optional<UserStep> choice = step(*readingNothing)) {
+        if (const std::optional<UserStep> choice = choiceStep(*readingNothing)) {
             choice->take();
             settle();
             m_capture.takeBoxes();
             shown = m_capture.capture(m_window);
         }
     if (!m_window || !m_window->isVisible())
-        return;
+        return afterTheRead;
     typeSearchOf(read); // the search is the user's own typing, not the read's doing
     const QList<ShownControl> content = shownContent(m_window);
     if (!take(read, true) || !m_window || !m_window->isVisible())
-        return;
+        return afterTheRead;
     const QString how = where + QStringLiteral("（服务器停止，读取失败）");
     fault(how, shownChanges(content, shownContent(m_window)));
     fault(how, changesBetween(shown, m_capture.capture(m_window)));
+    return afterTheRead;
 }
 
-bool ListReadsCheck::openAt(const Read &read)
+QStringList ListReadsCheck::viewChoicesAfter(const Read &read, const WindowCapture &shown) const
+{
+    // A command that shows the prints in another view first, then the
+    // views, the read's own first: back from the prints' view to the view
+    // the rows were read in.
+    QStringList showing;
+    QStringList own;
+    QStringList others;
+    for (const WindowCommand &command : commandsOf(m_window)) {
+        if (isLeftOut(command.name) || !command.isEnabled())
+            continue;
+        if (showingPrints(shown).contains(command.name))
+            showing << command.name;
+        else if (choosesAView(command))
+            (read.way.contains(command.name) ? own : others) << command.name;
+    }
+    return showing + own + others;
+}
+
+std::optional<UserStep> ListReadsCheck::choiceStep(const QString &name) const
+{
+    if (m_viewChoices.contains(name)) {
+        if (const std::optional<WindowCommand> pressed = command(name))
+            return UserStep{name, [pressed, window = m_window] { pressed->press(window); }};
+        return std::nullopt;
+    }
+    return step(name);
+}
+
+void ListReadsCheck::checkDeletes(const Read &read, const WindowCapture &afterTheRead)
+{
+    // Each delete in the window filled afresh by the read, and by the read
+    // after each tick the window offers (what it lists with the tick, no
+    // row marked before).
+    if (!openAt(read))
+        return;
+    // The empty tick stands for none: the window as the read's check opens
+    // it (its rows taken), then as it opens.
+    QStringList ticks{QString(), QString()};
+    for (const UserStep &tick : selectorStepsOf(m_window, m_leftOut))
+        if (tick.kind == UserStep::Tick)
+            ticks << tick.name;
+    take(read);
+    if (!m_window || !m_window->isVisible())
+        return;
+    const QStringList commands = deleteCommandsOf(m_window, m_leftOut);
+    for (qsizetype at = 0; at < ticks.size(); ++at)
+        for (const QString &command : commands)
+            takeDelete(read, ticks[at], at == 0, command, afterTheRead);
+}
+
+void ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rowsTaken, const QString &command,
+                                const WindowCapture &afterTheRead)
+{
+    if (!openAt(read, rowsTaken))
+        return;
+    // The lists the tick and the read fill, as the window opened.
+    const QMap<const QWidget *, QString> before = listTexts(m_window);
+    if (!tick.isEmpty()) {
+        const std::optional<UserStep> ticked = step(tick);
+        if (!ticked)
+            return;
+        ticked->take();
+        settle();
+        m_capture.takeBoxes();
+    }
+    take(read);
+    if (!m_window || !m_window->isVisible())
+        return;
+    markARowFilledBy(before);
+    const std::optional<UserStep> pressed = stepNamed(m_window, command, m_leftOut);
+    if (!pressed)
+        return;
+    const StoredRows stored = StoredRows::read(m_db);
+    const QSet<QWidget *> opened = shownWindows();
+    pressed->take(); // its question answered yes
+    settle();
+    closeWindowsOpenedSince(opened);
+    const QStringList boxes = m_capture.takeBoxes();
+    const StoredRows now = StoredRows::read(m_db);
+    const QList<StoredRow> deleted = now.deletedSince(stored);
+    if (m_logged)
+        std::cerr << qPrintable(QStringLiteral("删除 %1 %2 %3：删除了 %4 行，标记「%5」")
+                                    .arg(whereOf(read), tick, command)
+                                    .arg(deleted.size())
+                                    .arg(markedText(m_window).left(100)))
+                  << '\n';
+    if (!deleted.isEmpty() && m_window && m_window->isVisible()) {
+        const QString how = whereOf(read) + (rowsTaken ? QString() : QStringLiteral("（窗口刚打开，没有选中行）"))
+                            + (tick.isEmpty() ? QString() : QStringLiteral("（先 %1）").arg(tick))
+                            + QStringLiteral(" ⇒ ") + command + QStringLiteral("（删除了 %1 行）").arg(deleted.size());
+        if (m_logged)
+            std::cerr << qPrintable(QStringLiteral("删除 ") + how + u' ' + boxes.join(QStringLiteral(" | "))) << '\n';
+        const WindowCapture shown = captured(how);
+        // In another state the rows printed before the delete are those read there.
+        fault(how, deletedRecordsShown(DeletedRowNames(stored), deleted, m_window,
+                                       rowsTaken ? afterTheRead : WindowCapture{}, shown));
+        m_readsTaken << m_caption + QStringLiteral(" ← ") + how;
+    }
+    // The database as it was, for the next read.
+    if (const QStringList changed = now.tablesDifferingFrom(stored); !changed.isEmpty())
+        stored.restore(m_db, changed);
+}
+
+QMap<const QWidget *, QString> ListReadsCheck::listTexts(const QWidget *window)
+{
+    QMap<const QWidget *, QString> texts;
+    for (const ShownControl &control : shownContent(window))
+        if (qobject_cast<const QAbstractItemView *>(control.control.data()))
+            texts.insert(control.control.data(), control.text);
+    return texts;
+}
+
+void ListReadsCheck::markARowFilledBy(const QMap<const QWidget *, QString> &before)
+{
+    // The last row of a list the read filled (of any list, when it filled
+    // none a user sees change), as a user marks the row a delete takes.
+    QList<QAbstractItemView *> filled;
+    QList<QAbstractItemView *> lists;
+    const QMap<const QWidget *, QString> after = listTexts(m_window);
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        auto *view = qobject_cast<QAbstractItemView *>(const_cast<QWidget *>(it.key()));
+        if (!view || qobject_cast<QHeaderView *>(view) || isNavigationTree(view) || shownRows(view).isEmpty())
+            continue;
+        lists << view;
+        if (before.value(it.key()) != it.value())
+            filled << view;
+    }
+    const QList<QAbstractItemView *> &marked = filled.isEmpty() ? lists : filled;
+    if (marked.isEmpty())
+        return;
+    // Two rows where the list takes more than one (a delete of many).
+    QAbstractItemView *list = marked.first();
+    const QList<QPersistentModelIndex> rows = shownRows(list);
+    clickAt(list, rows.last());
+    settle();
+    if (rows.size() > 1 && list->selectionMode() == QAbstractItemView::ExtendedSelection) {
+        const QModelIndex other = rows[rows.size() - 2];
+        list->scrollTo(other);
+        const QPoint at = list->visualRect(other).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
+            QCoreApplication::sendEvent(list->viewport(), &event);
+        }
+        settle();
+    }
+    m_capture.takeBoxes();
+}
+
+bool ListReadsCheck::openAt(const Read &read, bool rowsTaken)
 {
     if (m_window)
         m_window->close();
     settle();
-    m_window = openWithChoicesMade(m_target->open, m_leftOut, true);
+    m_window = openWithChoicesMade(m_target->open, m_leftOut, rowsTaken);
     // A department the window leaves to a picker is picked as a user does.
     if (m_window)
         for (const WindowCommand &picker : commandsOf(m_window))

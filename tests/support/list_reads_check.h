@@ -4,6 +4,7 @@
 #include "support/rows_under_title.h"
 #include "support/server_loss_sweep.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -34,6 +35,17 @@ namespace testing_support {
 //   been made, the read is taken with the server stopped; a read that found
 //   the server gone changes nothing at all: not the rows, captions, titles
 //   and texts the window shows, not what it prints and exports.
+// - After each read, each delete in sight taken over the last row of the
+//   list the read filled (its question answered yes), in the window filled
+//   afresh, then in the window as it opens (no row marked), and so after
+//   each tick it offers: no list, print, export or count of the window still shows a
+//   record it deleted (deletedRecordsShown), and every output lies within
+//   its title still. The database is put back after each.
+// - The reads are found in each view the window offers and after each
+//   button or menu entry a user ticks (a search panel it shows); after a
+//   read, a command that shows the prints in another view (打印导出) and
+//   each view are choices too: a view shows the rows with what they were
+//   read for, or none.
 // - A window that offers a print or export and never had rows in any of
 //   them is a fault: the check would prove nothing there.
 class ListReadsCheck {
@@ -58,8 +70,26 @@ private:
         QString search = {}; // what a search looks for
     };
 
-    void checkRead(const Read &read);
-    bool openAt(const Read &read);
+    // Takes the read and its choices; what the window printed and exported
+    // right after the read (none when the read was not taken).
+    std::optional<WindowCapture> checkRead(const Read &read);
+    // Each delete in sight after the read; `afterTheRead` as checkRead found it.
+    void checkDeletes(const Read &read, const WindowCapture &afterTheRead);
+    // One delete, over a row the read filled, in the window opened with its
+    // rows taken or as it opens, and the tick (if any) ticked first.
+    void takeDelete(const Read &read, const QString &tick, bool rowsTaken, const QString &command,
+                    const WindowCapture &afterTheRead);
+    void markARowFilledBy(const QMap<const QWidget *, QString> &before);
+    static QMap<const QWidget *, QString> listTexts(const QWidget *window);
+    static QString whereOf(const Read &read);
+    bool isLeftOut(const QString &name) const;
+    // The commands taken as choices after the read: one that shows the
+    // prints in another view, then each view (the read's own first).
+    QStringList viewChoicesAfter(const Read &read, const WindowCapture &shown) const;
+    std::optional<UserStep> choiceStep(const QString &name) const;
+    // The window opened afresh (its rows taken as the checks take them, or
+    // not), the read's way taken.
+    bool openAt(const Read &read, bool rowsTaken = true);
     // Takes the read (its search typed first), with the server answering or
     // not; whether it found the server gone.
     bool take(const Read &read, bool serverStopped = false);
@@ -79,6 +109,7 @@ private:
     QString m_caption;
     QPointer<QWidget> m_window;
     QList<Read> m_reads;
+    QStringList m_viewChoices; // of the read under way
     QSet<QString> m_readNames;
     QStringList m_faults;
     QSet<QString> m_faultsSeen;

@@ -7,11 +7,13 @@
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <QWindow>
 
 // Qt's own entry for a key that may be a shortcut (what QTest uses).
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
@@ -172,6 +174,17 @@ void takeEntry(QWidget *window, QAction *entry)
     if (!taken && alive && alive->isEnabled())
         alive->trigger();
     QObject::disconnect(seen);
+}
+
+void closeByTitleBar(QWidget *window)
+{
+    if (QWindow *native = window->windowHandle()) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(native, &close);
+    } else {
+        window->close();
+    }
+    settle();
 }
 
 } // namespace testing_support

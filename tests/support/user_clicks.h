@@ -50,5 +50,9 @@ void pressShortcut(QWidget *window, const QKeySequence &keys);
 // button or on its line of the menu shown; an entry no user can reach is
 // triggered.
 void takeEntry(QWidget *window, QAction *entry);
+// The window closed as its title bar's × closes it: the window system's
+// close sent to its native window (which asks the window and hides it as a
+// spontaneous close), not the window's own 退出; then what it posted has run.
+void closeByTitleBar(QWidget *window);
 
 } // namespace testing_support
