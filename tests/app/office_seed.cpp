@@ -172,7 +172,10 @@ void seedOfficeWithChoices(platform::Database &db)
         "INSERT INTO sthrEmplyPosChange (iPosChangeID, iEmplyID, sDeptNo, sChangeType, sPriorDept, sPriorTitle, sDept,"
         " sTitle, sTime, sReason, sHandleMan) VALUES"
         " (1, 4, '0003', '调动', '工厂', '工人', '销售部', '销售员', '2025-12-15', '工作需要', 'admin'),"
-        " (2, 8, '000401', '调岗', '生产部', '学徒', '一车间', '工人', '2026-01-03', '转正', 'admin');"
+        " (2, 8, '000401', '调岗', '生产部', '学徒', '一车间', '工人', '2026-01-03', '转正', 'admin'),"
+        // Two transfers of two departments in the month before the test day,
+        // so a list of them can lose several rows to one delete.
+        " (3, 6, '0004', '调岗', '一车间', '工人', '生产部', '班长', '2026-01-10', '提拔', 'admin');"
         "INSERT INTO stSalaryPayOut (iEmplyID, sEmployee, sBeginDt, sEndDt, sReceiver, iProxyFlag, fTotal, sRemark,"
         " sPayer, sOperator, dOperateDt) VALUES"
         " (4, '王五', '2025-12-01', '2025-12-31', '王五', 0, 3800, '', '会计', 'admin', '2026-01-05'),"
