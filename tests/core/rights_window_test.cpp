@@ -296,6 +296,33 @@ TEST_F(RightsWindowTest, AfterAGroupsFailedReadTheBoxAndTheGrantsStayWithTheGrou
     EXPECT_EQ(w->cbGroup->currentText(), "财务");
 }
 
+// A grant reads back the rights of the group it went to, the one the tree
+// shows, even with the group box standing on another group whose rights were
+// never read.
+TEST_F(RightsWindowTest, AGrantShowsTheRightsOfTheGroupItWentTo)
+{
+    open();
+    chooseGroup("财务");
+    const QStringList theOthers = rows("O'Neil's");
+    {
+        const QSignalBlocker unread(w->cbGroup);
+        chooseGroup("O'Neil's");
+    }
+    w->TV_All->setCurrentItem(byText(w->TV_All, "社会保险"));
+    dialogs.answer(platform::Yes);
+    w->SB_AddClick();
+    EXPECT_EQ(dialogs.last().text, kGrantQuestion + "\n用户组【财务】");
+    const QStringList granted{"02", "0201", "0202x", "03", "0301", "0302"};
+    ASSERT_EQ(rows("财务"), granted);
+    EXPECT_EQ(rows("O'Neil's"), theOthers);
+    TfrmPower fresh;
+    fresh.cbGroup->setCurrentIndex(fresh.cbGroup->findText("财务"));
+    EXPECT_EQ(shape(w->TV_Group), shape(fresh.TV_Group)) << "the tree shows 财务's rights";
+    w->TV_Group->setCurrentItem(groupNodeWithCode("0201"));
+    EXPECT_TRUE(w->CB_CanAdd->isChecked()) << "the flags are 财务's";
+    EXPECT_TRUE(w->CB_CanDel->isChecked());
+}
+
 TEST_F(RightsWindowTest, TheOperationPanelShowsForItsFiveResourcesAndSavesTheFlags)
 {
     db().execute("INSERT INTO tUserPower (uID,uRes) SELECT '财务', fID FROM tModule WHERE fID LIKE '01%'");

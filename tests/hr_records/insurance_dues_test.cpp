@@ -496,7 +496,7 @@ TEST_F(InsuranceDataWindowTest, ViewSearchTotalsAndPrintFollowTheChosenNodeAndPe
 
 // The print's page header names what the list was read for: the department
 // and months of the 查看 that filled it, or what a search looked for, of no
-// department (and the months it was searched within). A node clicked or a
+// department, and how it matched (and the months it was searched within). A node clicked or a
 // month turned reads nothing and moves nothing printed.
 TEST_F(InsuranceDataWindowTest, ThePrintsHeaderNamesTheReadThatFilledTheList)
 {
@@ -539,27 +539,47 @@ TEST_F(InsuranceDataWindowTest, ThePrintsHeaderNamesTheReadThatFilledTheList)
              window->CbB_MonthViewEnd->setCurrentIndex(2);
          },
          {"财务部2026年1月 － 2026年1月投保数据", "李四"}},
-        {"查询 张",
+        {"查询 三: no name begins with it, and the header says the search took the beginning",
          [&] {
              window->TBtn_SearchClick();
+             window->Edt_SearchTxt->setText("三");
+             window->SBtn_Search->trigger();
+         },
+         {"查询结果(投保人姓名以“三”开头)"}},
+        {"查询 张",
+         [&] {
              window->Edt_SearchTxt->setText("张");
              window->SBtn_Search->trigger();
          },
-         {"查询结果(投保人姓名含“张”)", "张三"}},
+         {"查询结果(投保人姓名以“张”开头)", "张三"}},
         {"查询 张 within the months",
          [&] {
              window->ChB_DateSearch->setChecked(true);
              window->SBtn_Search->trigger();
          },
-         {"查询结果(投保人姓名含“张”)2026年1月 － 2026年3月投保数据", "张三"}},
+         {"查询结果(投保人姓名以“张”开头)2026年1月 － 2026年3月投保数据", "张三"}},
         {"社保号 chosen, 李 typed, the tick taken off, not searched",
          [&] {
              window->CbB_SearchText->setCurrentIndex(1);
              window->Edt_SearchTxt->setText("李");
              window->ChB_DateSearch->setChecked(false);
          },
-         {"查询结果(投保人姓名含“张”)2026年1月 － 2026年3月投保数据", "张三"}},
+         {"查询结果(投保人姓名以“张”开头)2026年1月 － 2026年3月投保数据", "张三"}},
         {"查看 工厂", [&] { window->SBtn_ViewInsData->trigger(); }, {"工厂2026年1月 － 2026年3月投保数据", "O'Neil"}},
+        {"财务部 clicked, 查看 refused by the engine: the box, and the list and header stay",
+         [&] {
+             const int before = rows();
+             ASSERT_GT(before, 0);
+             db().execute("ALTER TABLE hrSocInsItem RENAME TO hrSocInsItemGone");
+             window->TV_left->setCurrentItem(node("财务部"));
+             const size_t told = dialogs.seen().size();
+             dialogs.answer(platform::Ok);
+             window->SBtn_ViewInsData->trigger();
+             EXPECT_EQ(dialogs.seen().size(), told + 1);
+             EXPECT_EQ(rows(), before);
+             db().execute("ALTER TABLE hrSocInsItemGone RENAME TO hrSocInsItem");
+         },
+         {"工厂2026年1月 － 2026年3月投保数据", "O'Neil"}},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.gesture);

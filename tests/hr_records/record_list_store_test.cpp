@@ -6,6 +6,7 @@
 #include <functional>
 
 using namespace record_list;
+using platform::SearchMatch;
 
 namespace {
 
@@ -41,22 +42,22 @@ TEST_F(RecordListTest, EachFilterSourceBindsItsValueUnderTheKindsColumn)
         {5, [](auto &c) { return deptFilter(c, "02"); }, "b.sDeptNo", "02%", {2}},
         {5, [](auto &c) { return topicFilter(c, "嘉奖"); }, "a.sName", "嘉奖", {1, 3}},
         {5, [](auto &c) { return monthFilter(c, "2026-04"); }, "a.sEffectTime", "2026-04%", {2}},
-        {5, [](auto &c) { return searchFilter(c, "iStateFlag", "撤", true); }, "iStateFlag", "%1%", {2}},
-        {5, [](auto &c) { return searchFilter(c, "iStateFlag", " 撤消 ", false); }, "iStateFlag", "1", {2}},
-        {5, [](auto &c) { return searchFilter(c, "iStateFlag", "有", true); }, "iStateFlag", "%0%", {1, 3}},
-        {5, [](auto &c) { return searchFilter(c, "iStateFlag", "效", false); }, "iStateFlag", "0", {1, 3}},
-        {5, [](auto &c) { return searchFilter(c, "iStateFlag", "无效", true); }, "iStateFlag", "%无效%", {}},
-        {5, [](auto &c) { return searchFilter(c, "EmName", "张", true); }, "b.sName", "%张%", {1}},
-        {5, [](auto &c) { return searchFilter(c, "EmName", "O'Brien", false); }, "b.sName", "O'Brien", {3}},
-        {5, [](auto &c) { return searchFilter(c, "b.sEmplyNo", "A002", false); }, "b.sEmplyNo", "A002", {2}},
-        {5, [](auto &c) { return searchFilter(c, "sContent", "'quote'", true); }, "sContent", "%'quote'%", {3}},
-        {5, [](auto &c) { return searchFilter(c, "a.sName", "嘉%", true); }, "a.sName", "%嘉%%", {1, 3}},
+        {5, [](auto &c) { return searchFilter(c, "iStateFlag", "撤", SearchMatch::Contains); }, "iStateFlag", "%1%", {2}},
+        {5, [](auto &c) { return searchFilter(c, "iStateFlag", " 撤消 ", SearchMatch::Equals); }, "iStateFlag", "1", {2}},
+        {5, [](auto &c) { return searchFilter(c, "iStateFlag", "有", SearchMatch::Contains); }, "iStateFlag", "%0%", {1, 3}},
+        {5, [](auto &c) { return searchFilter(c, "iStateFlag", "效", SearchMatch::Equals); }, "iStateFlag", "0", {1, 3}},
+        {5, [](auto &c) { return searchFilter(c, "iStateFlag", "无效", SearchMatch::Contains); }, "iStateFlag", "%无效%", {}},
+        {5, [](auto &c) { return searchFilter(c, "EmName", "张", SearchMatch::Contains); }, "b.sName", "%张%", {1}},
+        {5, [](auto &c) { return searchFilter(c, "EmName", "O'Brien", SearchMatch::Equals); }, "b.sName", "O'Brien", {3}},
+        {5, [](auto &c) { return searchFilter(c, "b.sEmplyNo", "A002", SearchMatch::Equals); }, "b.sEmplyNo", "A002", {2}},
+        {5, [](auto &c) { return searchFilter(c, "sContent", "'quote'", SearchMatch::Contains); }, "sContent", "%'quote'%", {3}},
+        {5, [](auto &c) { return searchFilter(c, "a.sName", "嘉%", SearchMatch::Contains); }, "a.sName", "%嘉%%", {1, 3}},
         {10, [](auto &c) { return deptFilter(c, "0101"); }, "b.sDeptNo", "0101%", {1}},
         {10, [](auto &c) { return topicFilter(c, "年度考评"); }, "sEvaluateTopic", "年度考评", {2}},
         {10, [](auto &c) { return monthFilter(c, "2026-03"); }, "sEvaluateTime", "2026-03%", {1}},
-        {10, [](auto &c) { return searchFilter(c, "sMemo", "优秀", true); }, "a.sMemo", "%优秀%", {1}},
-        {10, [](auto &c) { return searchFilter(c, "sName", "李四", false); }, "sName", "李四", {2}},
-        {10, [](auto &c) { return searchFilter(c, "b.sEmplyNO", "a00", true); }, "b.sEmplyNO", "%a00%", {1, 2}},
+        {10, [](auto &c) { return searchFilter(c, "sMemo", "优秀", SearchMatch::Contains); }, "a.sMemo", "%优秀%", {1}},
+        {10, [](auto &c) { return searchFilter(c, "sName", "李四", SearchMatch::Equals); }, "sName", "李四", {2}},
+        {10, [](auto &c) { return searchFilter(c, "b.sEmplyNO", "a00", SearchMatch::Contains); }, "b.sEmplyNO", "%a00%", {1, 2}},
     };
     for (const Case &c : cases) {
         const RecordListConfig config = kind(c.kind);
@@ -72,7 +73,7 @@ TEST_F(RecordListTest, EachFilterSourceBindsItsValueUnderTheKindsColumn)
 TEST_F(RecordListTest, StatementsKeepTheKindsPartsAndOnlyTheValueIsBound)
 {
     const RecordListConfig rewards = kind(5);
-    const platform::SqlStatement list = listSql(rewards, searchFilter(rewards, "sReason", "x' OR '1'='1", true));
+    const platform::SqlStatement list = listSql(rewards, searchFilter(rewards, "sReason", "x' OR '1'='1", SearchMatch::Contains));
     EXPECT_EQ(list.text(), "SELECT b.sEmplyNo,b.sName as EmName,b.sSex,a.* FROM sthrRewPun as a,sthrEmployee as b "
                            "WHERE (sReason LIKE :Filter) AND (a.iEmplyID=b.iEmplyID) ORDER BY a.iRecid");
     EXPECT_EQ(list.values().value("filter").toString(), "%x' OR '1'='1%");
@@ -80,7 +81,7 @@ TEST_F(RecordListTest, StatementsKeepTheKindsPartsAndOnlyTheValueIsBound)
     EXPECT_EQ(firstRowsSql(evaluations, topicFilter(evaluations, "t"), 150).text(),
               "SELECT b.sName,b.sEmplyNo,a.* FROM sthrEvaluate as a,sthrEmployee as b WHERE (sEvaluateTopic LIKE "
               ":Filter) AND (a.iEmplyID=b.iEmplyID) ORDER BY a.iEvaluateID LIMIT 150");
-    EXPECT_TRUE(listSql(rewards, searchFilter(rewards, "iStateFlag", "1", false))
+    EXPECT_TRUE(listSql(rewards, searchFilter(rewards, "iStateFlag", "1", SearchMatch::Equals))
                     .text()
                     .contains("WHERE (CAST(iStateFlag AS TEXT) LIKE :Filter) AND"));
     const RecordListConfig trainings = kind(4);
@@ -199,9 +200,9 @@ TEST_F(RecordListTest, PrintCaptionsAndTheGridReportsTextParts)
     EXPECT_EQ(deptSubject("财务部", "奖惩管理"), (ListSubject{"财务部", "财务部[奖惩管理]"}));
     EXPECT_EQ(topicSubject("考评管理", "年度考评"), (ListSubject{"年度考评", "考评管理[年度考评]"}));
     EXPECT_EQ(monthSubject("考评管理", "2026-03"), (ListSubject{"2026-03", "考评管理2026-03"}));
-    EXPECT_EQ(searchSubject("姓名", "张", true, "奖惩管理"),
+    EXPECT_EQ(searchSubject("姓名", "张", SearchMatch::Contains, "奖惩管理"),
               (ListSubject{"查询结果(姓名含“张”)", "查询结果(姓名含“张”)[奖惩管理]"}));
-    EXPECT_EQ(searchSubject("姓名", "张三", false, "培训管理").caption, "查询结果(姓名为“张三”)[培训管理]");
+    EXPECT_EQ(searchSubject("姓名", "张三", SearchMatch::Equals, "培训管理").caption, "查询结果(姓名为“张三”)[培训管理]");
     EXPECT_EQ(printCaptionText("x", "admin", QDate(2026, 3, 4)), "x\n制表人:admin  制表日期:2026-03-04");
 
     const platform::GridReportSpec spec =

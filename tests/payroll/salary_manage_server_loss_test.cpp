@@ -287,3 +287,38 @@ TEST_F(SalaryManageServerLoss, APageOfSettingsThatCannotBeReadIsNotShown)
 }
 
 } // namespace
+
+namespace {
+
+// A row deleted, and the server lost by the sums read after it: the sums
+// that could not be read are not shown, but their panel keeps its place
+// above the tree, as when a department is chosen, so the tree does not move.
+TEST_F(SalaryManageServerLoss, SumsLostAfterADeleteLeaveTheirPanelInPlace)
+{
+    dm().ADOConnectionHrms.executeScript(twoDepartmentsThreeMonths());
+    auto window = std::make_unique<TFrmSalaryManage>();
+    window->FormShow();
+    window->SpinEditYear->setValue(2026);
+    clickDepartment(*window, QStringLiteral("销售部"));
+    window->SBtnViewSalary->click();
+    ASSERT_TRUE(shownAndChosen(*window).first().contains(QStringLiteral("王五")));
+    ASSERT_FALSE(window->Lbl_MySumSalshow->text().isEmpty());
+
+    // The delete touches the salary rows only; the sums join the employees,
+    // whose read now ends the connection as a server going away does.
+    dm().ADOConnectionHrms.executeScript(QStringLiteral(
+        "ALTER TABLE sthrEmployee RENAME TO sthrEmployeeKept;"
+        "CREATE VIEW sthrEmployee AS SELECT * FROM sthrEmployeeKept WHERE pg_terminate_backend(pg_backend_pid())"));
+    window->LVSalaryTable->setCurrentItem(window->LVSalaryTable->topLevelItem(0));
+    const size_t before = dialogs.seen().size();
+    dialogs.answer(platform::Ok).answer(platform::Ok);
+    window->TBtn_Delete->click();
+    ASSERT_GE(dialogs.seen().size(), before + 1);
+    EXPECT_EQ(dialogs.seen().at(before).text, QStringLiteral("确认删除员工[王五2026年12月]工资记录？请确定"));
+    EXPECT_EQ(lostServerBoxesFrom(before + 1).size(), 1);
+    EXPECT_EQ(window->SB_mainPanel1->text(), QStringLiteral("0 人"));
+    EXPECT_FALSE(window->Pnl_LeftSalinfo->isHidden());
+    EXPECT_TRUE(window->Lbl_MySumSalshow->text().isEmpty());
+}
+
+} // namespace

@@ -333,9 +333,71 @@ TEST_F(SuitAgentWindowTest, PrintIsTitledWithTheNodeAndLeavesTheSetNumberOut)
     EXPECT_TRUE(header->trimmed().endsWith(QStringLiteral("已设定账套名称")));
     // The node says whose list it is; the print is this window's.
     EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工账套设定(全部员工)"));
+    // The list, not the node marked now, decides the title.
     window->TV_Dep->clearSelection();
     window->TBtn_PrintClick();
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工账套设定(全部员工)"));
+}
+
+TEST_F(SuitAgentWindowTest, APrintBeforeAnyReadIsNamedAfterTheWindowAlone)
+{
+    window->TV_Dep->setCurrentItem(node(QStringLiteral("财务科")));
+    window->TBtn_PrintClick();
     EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("员工账套设定"));
+}
+
+// A search's list, found on the panel the toolbar's 查询 toggle shows, is
+// titled after what was searched and how it matched, not after the node the
+// tree still marks; a save reads that search again, and a read that fails
+// leaves both the rows and their title.
+TEST_F(SuitAgentWindowTest, ASearchsListIsPrintedUnderWhatWasSearched)
+{
+    QTreeWidgetItem *finance = node(QStringLiteral("财务科"));
+    window->TV_Dep->setCurrentItem(finance);
+    emit window->TV_Dep->itemClicked(finance, 0);
+    ASSERT_EQ(listed(), (QList<int>{2, 1})); // 李四 of 出纳组, 张三
+    window->TBtn_SearchOper->click();
+    ASSERT_TRUE(window->TBtn_SearchOper->isChecked());
+    window->CbB_CondText->setCurrentText(QStringLiteral("员工编号"));
+    window->CbB_Name->setEditText(QStringLiteral("B0"));
+    window->SBtn_Search->click();
+    ASSERT_EQ(listed(), (QList<int>{3, 4})); // 王五 and 赵六 of 工厂
+    const QString searched = QStringLiteral("查询结果(员工编号含“B0”)");
+    // The title line of the preview, then the names it lists.
+    const auto printed = [&] {
+        window->TBtn_Print->click();
+        if (!FmLVDatePrint)
+            return QStringList{"<nothing previewed>"};
+        const QString text = FmLVDatePrint->REM_Date->toPlainText();
+        QStringList made{text.contains(searched) ? searched : QStringLiteral("<no search title>")};
+        for (const char *name : {"张三", "李四", "王五", "赵六"})
+            if (text.contains(QString::fromUtf8(name)))
+                made << QString::fromUtf8(name);
+        EXPECT_FALSE(text.contains(QStringLiteral("财务科"))) << "no department stands over a search's rows";
+        return made;
+    };
+    EXPECT_EQ(printed(), (QStringList{searched, "王五", "赵六"}));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env),
+              text_print_reading::namedAs("员工账套设定(" + searched + ")"));
+
+    selectEmployees({3});
+    selectSuit(2);
+    dialogs.answer(platform::Yes).answer(platform::Ok);
+    window->TB_Save->click();
+    EXPECT_EQ(assignments(), (QList<QPair<int, int>>{{1, 1}, {2, 2}, {3, 2}}));
+    EXPECT_EQ(listed(), (QList<int>{3, 4})) << "the save reads the search again, not the node marked";
+    EXPECT_EQ(employee(3)->text(TFmSuitAgent::SuitNameColumn), QStringLiteral("奖金"));
+    EXPECT_EQ(printed(), (QStringList{searched, "王五", "赵六"}));
+
+    run("ALTER TABLE stsyEmandSuit RENAME TO stsyEmandSuitGone");
+    QTreeWidgetItem *everybody = node(QStringLiteral("全部员工"));
+    window->TV_Dep->setCurrentItem(everybody);
+    const size_t told = dialogs.seen().size();
+    dialogs.answer(platform::Ok);
+    emit window->TV_Dep->itemClicked(everybody, 0);
+    EXPECT_EQ(dialogs.seen().size(), told + 1) << "the failed read is told";
+    EXPECT_EQ(listed(), (QList<int>{3, 4}));
+    EXPECT_EQ(printed(), (QStringList{searched, "王五", "赵六"}));
 }
 
 TEST_F(SuitAgentWindowTest, ColumnClickSortsBothWays)

@@ -5,22 +5,25 @@
 
 namespace {
 
-TEST(SearchTitleTest, ASearchsListIsTitledAfterWhatWasSearchedAndMakesAFileName)
+TEST(SearchTitleTest, ASearchsListIsTitledAfterWhatWasSearchedAndHowItMatched)
 {
     const struct {
         QString field;
         QString text;
-        bool part;
+        platform::SearchMatch match;
         QString title;
+        QString pattern;
     } cases[] = {
-        {"姓名", "五", true, "查询结果(姓名含“五”)"},
-        {"编号", "A001", false, "查询结果(编号为“A001”)"},
-        {"", "张", true, "查询结果(“张”)"},
+        {"姓名", "五", platform::SearchMatch::Contains, "查询结果(姓名含“五”)", "%五%"},
+        {"投保人姓名", "王", platform::SearchMatch::BeginsWith, "查询结果(投保人姓名以“王”开头)", "王%"},
+        {"编号", "A001", platform::SearchMatch::Equals, "查询结果(编号为“A001”)", "A001"},
+        {"", "张", platform::SearchMatch::Contains, "查询结果(“张”)", "%张%"},
     };
     for (const auto &c : cases) {
-        const QString title = platform::searchResultTitle(platform::searchCondition(c.field, c.text, c.part));
+        const QString title = platform::searchResultTitle(platform::searchCondition(c.field, c.text, c.match));
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(platform::fileNameFromTitle(title), c.title) << "a proposed file keeps the title whole";
+        EXPECT_EQ(platform::likePattern(c.text, c.match), c.pattern) << "the statement matches as the title says";
     }
     EXPECT_EQ(platform::searchResultTitle(QString()), "查询结果");
 }

@@ -151,7 +151,7 @@ void TfrmPower::FormCreate()
     }
     buildAllTree();
     cbGroup->setCurrentIndex(cbGroup->count() > 0 ? 0 : -1);
-    BuildGroupTree();
+    BuildGroupTree(CurrentGroupName());
 }
 
 void TfrmPower::buildAllTree()
@@ -169,7 +169,7 @@ QString TfrmPower::CurrentGroupName() const { return cbGroup->currentIndex() >= 
 void TfrmPower::cbGroupChange()
 {
     try {
-        BuildGroupTree();
+        BuildGroupTree(CurrentGroupName());
     } catch (...) {
         // The tree still shows the group it showed: so does the box.
         m_loadingGroups = true;
@@ -179,9 +179,8 @@ void TfrmPower::cbGroupChange()
     }
 }
 
-void TfrmPower::BuildGroupTree()
+void TfrmPower::BuildGroupTree(const QString &group)
 {
-    const QString group = CurrentGroupName();
     if (group.isEmpty()) { // no group, no tree
         TV_Group->clear();
         GroupCodes.clear();
@@ -212,7 +211,7 @@ void TfrmPower::GrantNode(QTreeWidgetItem *allNode)
     if (!allNode || group.isEmpty())
         return;
     GroupRights::Grant(db(), group, TDMhrms::TreeNodeCode(AllCodes, allNode));
-    BuildGroupTree();
+    BuildGroupTree(group); // the group granted to, whatever the box stands on
 }
 
 void TfrmPower::RevokeNode(QTreeWidgetItem *groupNode)
@@ -221,7 +220,7 @@ void TfrmPower::RevokeNode(QTreeWidgetItem *groupNode)
     if (!groupNode || group.isEmpty())
         return;
     GroupRights::Revoke(db(), group, TDMhrms::TreeNodeCode(GroupCodes, groupNode));
-    BuildGroupTree();
+    BuildGroupTree(group);
 }
 
 QString TfrmPower::revokeQuestion(const QTreeWidgetItem *groupNode) const
@@ -276,7 +275,7 @@ void TfrmPower::TV_GroupChange(QTreeWidgetItem *node)
         return;
     OperationRights rights;
     try {
-        rights = ReadOperationRights(db(), code, CurrentGroupName());
+        rights = ReadOperationRights(db(), code, *ShownGroup); // the node is of the group shown
     } catch (const platform::DbError &) {
         platform::tell(RightsAccessError());
         return;
@@ -298,7 +297,7 @@ void TfrmPower::SBtn_ModalContrlOKClick()
     {
         platform::BusyCursor busy;
         try {
-            GroupRights::SaveOperationFlags(db(), CurrentGroupName(), TDMhrms::TreeNodeCode(GroupCodes, node),
+            GroupRights::SaveOperationFlags(db(), *ShownGroup, TDMhrms::TreeNodeCode(GroupCodes, node),
                                             CB_CanAdd->isChecked(), CB_CanMod->isChecked(), CB_CanDel->isChecked());
         } catch (const platform::DbError &) {
             saved = false;

@@ -28,7 +28,9 @@ public:
     // --- handlers
     void FormCreate();
     void cbGroupChange();
-    void BuildGroupTree();
+    // Reads the group's rights into the right tree; the group is then the one
+    // shown. No group empties the tree.
+    void BuildGroupTree(const QString &group);
     // Grants the node of the left tree (the root: everything) to the group.
     void GrantNode(QTreeWidgetItem *allNode);
     // Revokes the node of the right tree and its subtree.

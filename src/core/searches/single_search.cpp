@@ -93,7 +93,7 @@ SingleSearchOutcome buildSingleSearch(platform::Database &db, const SingleSearch
 QString singleSearchCondition(const SingleSearchForm &form, const QString &caption)
 {
     switch (form.page) {
-    case 0: return platform::searchCondition(caption, form.content.trimmed(), true);
+    case 0: return platform::searchCondition(caption, form.content.trimmed(), TextSearchMatch);
     case 1: {
         if (form.dateKind >= 0 && form.dateKind <= 2) {
             const QString number = form.numberText.trimmed();
@@ -101,8 +101,8 @@ QString singleSearchCondition(const SingleSearchForm &form, const QString &capti
         }
         return caption + form.dateOperator + QString::number(form.year) + u'-' + form.month + u'-' + form.day;
     }
-    case 2: return platform::searchCondition(form.pairName.trimmed(), form.pairValue.trimmed(), true);
-    case 3: return platform::searchCondition(caption, form.layoutText.trimmed(), true);
+    case 2: return platform::searchCondition(form.pairName.trimmed(), form.pairValue.trimmed(), TextSearchMatch);
+    case 3: return platform::searchCondition(caption, form.layoutText.trimmed(), TextSearchMatch);
     default: return {};
     }
 }

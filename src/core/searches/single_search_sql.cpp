@@ -9,7 +9,7 @@ namespace {
 
 const QString kDeptNo = QStringLiteral(":DeptNo");
 
-QString likePattern(const QString &text) { return u'%' + text.trimmed() + u'%'; }
+QString likePattern(const QString &text) { return platform::likePattern(text.trimmed(), TextSearchMatch); }
 
 // The department code is a prefix: "00" matches the whole tree.
 void bindScope(platform::SqlStatement &statement, const SearchScope &scope)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/sql_statement.h"
+#include "platform/text/search_title.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,10 @@
 // The statements of the single-condition search: one condition on the
 // employee file, narrowed by a department subtree and a status class.
 namespace searches {
+
+// How a text condition (a field, a pair, a layout column) matches: its
+// statement and the title of its list are built from this one value.
+inline constexpr platform::SearchMatch TextSearchMatch = platform::SearchMatch::Contains;
 
 // Where the suggestions of a page-0 field come from.
 enum class Suggestions { None, Sexes, MarriageStates, CodeList };

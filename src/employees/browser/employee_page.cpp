@@ -158,9 +158,9 @@ Rows readAll(TDMhrms &dm, const platform::SqlStatement &sql)
     return rows;
 }
 
-platform::SqlStatement quickSearchSql(const QString &typed, bool fuzzy)
+platform::SqlStatement quickSearchSql(const QString &typed, platform::SearchMatch match)
 {
-    const QString pattern = fuzzy ? QStringLiteral("%") + typed + QStringLiteral("%") : typed;
+    const QString pattern = platform::likePattern(typed, match);
     platform::SqlStatement sql(QStringLiteral("SELECT * FROM sthrEmployee  WHERE (iflag<>1) AND (sName LIKE :Pattern "
                                               "OR sEmplyNo LIKE :Pattern2) ORDER BY iEmplyId"));
     sql.bind(QStringLiteral("Pattern"), pattern).bind(QStringLiteral("Pattern2"), pattern);

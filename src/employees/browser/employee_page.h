@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/sql_statement.h"
+#include "platform/text/search_title.h"
 
 #include <QString>
 #include <QVariantList>
@@ -81,7 +82,7 @@ StatusCounts countsOfStatus(TDMhrms &dm, int status);
 // Every row of a statement. Throws platform::DbError.
 Rows readAll(TDMhrms &dm, const platform::SqlStatement &sql);
 
-// The quick search: name or number like the text ("%" around it when fuzzy).
-platform::SqlStatement quickSearchSql(const QString &typed, bool fuzzy);
+// The quick search: name or number matching the text as `match` says.
+platform::SqlStatement quickSearchSql(const QString &typed, platform::SearchMatch match);
 
 } // namespace employee_page

@@ -844,8 +844,10 @@ void TFrmHuman::SBtn_SearchEmClick()
         platform::notice(QStringLiteral("提示"), QStringLiteral("请在查询框中录入姓名或编号！"));
         return;
     }
-    showSearchResult(employee_page::quickSearchSql(typed, ChB_SearchEmLike->isChecked()),
-                     platform::searchCondition(QStringLiteral("姓名或编号"), typed, ChB_SearchEmLike->isChecked()));
+    const platform::SearchMatch match =
+        ChB_SearchEmLike->isChecked() ? platform::SearchMatch::Contains : platform::SearchMatch::Equals;
+    showSearchResult(employee_page::quickSearchSql(typed, match),
+                     platform::searchCondition(QStringLiteral("姓名或编号"), typed, match));
 }
 
 void TFrmHuman::SingleSearchClick()

@@ -736,14 +736,15 @@ void TFmRedeploy::SearchListClick()
         platform::notice(kNoticeCaption, QStringLiteral("请先录入查询内容 "));
         return;
     }
-    const bool partOfField = ChB_FuzzyList->isChecked();
-    const QString text = partOfField ? QStringLiteral("%") + typed + QStringLiteral("%") : typed;
+    const platform::SearchMatch match =
+        ChB_FuzzyList->isChecked() ? platform::SearchMatch::Contains : platform::SearchMatch::Equals;
+    const QString text = platform::likePattern(typed, match);
     // The box offers the first field as "按姓名查询": it is the employee's name.
     const QString field =
         CbB_SListConText->currentIndex() == 0 ? QStringLiteral("姓名") : CbB_SListConText->currentText();
     TransferHistorySubject next;
     next.searched = true;
-    next.search = platform::searchCondition(field, typed, partOfField);
+    next.search = platform::searchCondition(field, typed, match);
     next.searchField = CbB_SListConText->currentIndex();
     next.pattern = text;
     ShownHistory.show(next, [this](const TransferHistorySubject &shown) { readHistory(shown); });

@@ -445,10 +445,9 @@ void TFmInsDataManage::openList(const platform::SqlStatement &sql)
     platform::BusyCursor busy;
     DBG_SocData->setUpdatesEnabled(false);
     platform::RecordSet &set = dataset();
-    set.close();
+    // A read that fails leaves the rows shown before, as its box promises.
     try {
-        sql.applyTo(set);
-        set.open();
+        set.openInstead([&] { sql.applyTo(set); });
     } catch (...) {
         DBG_SocData->setUpdatesEnabled(true);
         throw;

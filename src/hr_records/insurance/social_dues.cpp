@@ -83,8 +83,8 @@ platform::SqlStatement duesSearchStatement(int condition, const QString &text, c
         sql.append(PeriodCondition + QStringLiteral(" AND "));
         bindPeriod(sql, *period);
     }
-    sql.append(duesSearchColumn(condition) + QStringLiteral(" LIKE :Text || '%'") + ListOrder);
-    sql.bind(QStringLiteral("Text"), text);
+    sql.append(duesSearchColumn(condition) + QStringLiteral(" LIKE :Text") + ListOrder);
+    sql.bind(QStringLiteral("Text"), platform::likePattern(text, DuesSearchMatch));
     return sql;
 }
 
@@ -107,9 +107,8 @@ QString duesViewHeader(const QString &deptName, const DuesPeriod &period) { retu
 
 QString duesSearchHeader(int condition, const QString &text, const std::optional<DuesPeriod> &period)
 {
-    // The search takes the rows whose column begins with the text: a part of it.
     const QString searched = platform::searchResultTitle(
-        platform::searchCondition(duesSearchConditions().value(condition), text, true));
+        platform::searchCondition(duesSearchConditions().value(condition), text, DuesSearchMatch));
     return period ? searched + periodHeader(*period) : searched;
 }
 

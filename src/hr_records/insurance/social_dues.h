@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/sql_statement.h"
 #include "platform/outcome.h"
+#include "platform/text/search_title.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,10 @@ platform::SqlStatement duesViewStatement(const QString &deptNo, const DuesPeriod
 // each searches from its start.
 QStringList duesSearchConditions();
 QString duesSearchColumn(int condition);
-// The rows whose condition column begins with the text, of any department;
+// A search takes the rows whose condition column begins with the text; its
+// statement and its title are both built from this value.
+inline constexpr platform::SearchMatch DuesSearchMatch = platform::SearchMatch::BeginsWith;
+// The rows whose condition column matches the text, of any department;
 // within the period too when one is given.
 platform::SqlStatement duesSearchStatement(int condition, const QString &text,
                                            const std::optional<DuesPeriod> &period);
@@ -40,7 +44,7 @@ platform::SqlStatement duesSearchStatement(int condition, const QString &text,
 // a department's dues of a period ("销售部2026年1月 － 2026年3月投保数据",
 // no name for every department), or what a search looked for, of any
 // department, followed by the period it was searched within, if any
-// ("查询结果(投保人姓名含“张”)").
+// ("查询结果(投保人姓名以“张”开头)").
 QString duesViewHeader(const QString &deptName, const DuesPeriod &period);
 QString duesSearchHeader(int condition, const QString &text, const std::optional<DuesPeriod> &period);
 

@@ -147,9 +147,10 @@ void TFmMyFormModal_f::LV_LeftClick()
 TFmMyFormModal_f::ListRead TFmMyFormModal_f::searchReadNow() const
 {
     const QString typed = CbB_SearchTxt->currentText();
-    const bool fuzzy = RBtn_Fuzzy->isChecked();
-    return {record_list::searchFilter(Config, CbB_ListTitleFieldSet->currentText(), typed, fuzzy),
-            record_list::searchSubject(CbB_ListTitleTextSet->currentText(), typed, fuzzy, ListTitle)};
+    const platform::SearchMatch match =
+        RBtn_Fuzzy->isChecked() ? platform::SearchMatch::Contains : platform::SearchMatch::Equals;
+    return {record_list::searchFilter(Config, CbB_ListTitleFieldSet->currentText(), typed, match),
+            record_list::searchSubject(CbB_ListTitleTextSet->currentText(), typed, match, ListTitle)};
 }
 
 void TFmMyFormModal_f::SBtn_ListSearchClick() { fillFromFilter(SearchMode, searchReadNow()); }

@@ -73,15 +73,16 @@ Filter monthFilter(const RecordListConfig &config, const QString &month)
     return {config.DateField, month + u'%'};
 }
 
-Filter searchFilter(const RecordListConfig &config, const QString &catalogColumn, const QString &typed, bool fuzzy)
+Filter searchFilter(const RecordListConfig &config, const QString &catalogColumn, const QString &typed,
+                    platform::SearchMatch match)
 {
-    Filter filter{catalogColumn, fuzzy ? u'%' + typed + u'%' : typed};
+    Filter filter{catalogColumn, platform::likePattern(typed, match)};
     if (config.hasStateFlag && catalogColumn.compare(QLatin1String("iStateFlag"), Qt::CaseInsensitive) == 0) {
         const QString word = typed.trimmed();
         if (oneOf(word, {u"撤消", u"撤", u"消"}))
-            filter.value = fuzzy ? QStringLiteral("%1%") : QStringLiteral("1");
+            filter.value = platform::likePattern(QStringLiteral("1"), match);
         else if (oneOf(word, {u"有效", u"效", u"有"}))
-            filter.value = fuzzy ? QStringLiteral("%0%") : QStringLiteral("0");
+            filter.value = platform::likePattern(QStringLiteral("0"), match);
     }
     for (const auto &[shown, searched] : config.searchColumns)
         if (catalogColumn.compare(shown, Qt::CaseInsensitive) == 0)
@@ -229,9 +230,10 @@ ListSubject monthSubject(const QString &listTitle, const QString &month)
     return {month, monthCaption(listTitle, month)};
 }
 
-ListSubject searchSubject(const QString &columnCaption, const QString &typed, bool fuzzy, const QString &listTitle)
+ListSubject searchSubject(const QString &columnCaption, const QString &typed, platform::SearchMatch match,
+                          const QString &listTitle)
 {
-    const QString searched = platform::searchResultTitle(platform::searchCondition(columnCaption, typed, fuzzy));
+    const QString searched = platform::searchResultTitle(platform::searchCondition(columnCaption, typed, match));
     return {searched, searched + u'[' + listTitle + u']'};
 }
 

@@ -3,6 +3,7 @@
 #include "hr_records/record_list/record_list_config.h"
 #include "platform/db/sql_statement.h"
 #include "platform/report/grid_report.h"
+#include "platform/text/search_title.h"
 
 #include <QDate>
 #include <QStringList>
@@ -28,10 +29,11 @@ struct Filter {
 Filter deptFilter(const RecordListConfig &config, const QString &deptCode);
 Filter topicFilter(const RecordListConfig &config, const QString &topic);
 Filter monthFilter(const RecordListConfig &config, const QString &month);
-// The search by a catalogue column: "%" around the text when fuzzy; kind 5
+// The search by a catalogue column, matching as `match` says; kind 5
 // reads "撤消", "撤", "消" as the revoked flag 1 and "有效", "效", "有" as 0
 // on its state column. "%" and "_" typed stay wildcards.
-Filter searchFilter(const RecordListConfig &config, const QString &catalogColumn, const QString &typed, bool fuzzy);
+Filter searchFilter(const RecordListConfig &config, const QString &catalogColumn, const QString &typed,
+                    platform::SearchMatch match);
 
 // Every record of the filter, in key order (the quick view).
 platform::SqlStatement listSql(const RecordListConfig &config, const Filter &filter);
@@ -107,7 +109,8 @@ ListSubject deptSubject(const QString &nodeText, const QString &listTitle);
 ListSubject topicSubject(const QString &listTitle, const QString &topic);
 ListSubject monthSubject(const QString &listTitle, const QString &month);
 // "查询结果(姓名含“张”)" for a fuzzy search, "查询结果(姓名为“张三”)" for an exact one.
-ListSubject searchSubject(const QString &columnCaption, const QString &typed, bool fuzzy, const QString &listTitle);
+ListSubject searchSubject(const QString &columnCaption, const QString &typed, platform::SearchMatch match,
+                          const QString &listTitle);
 
 // The grid print of the quick view: caption, header and footer (page
 // numbers appended) each at its chosen position (0 left, 1 centre, 2 right),

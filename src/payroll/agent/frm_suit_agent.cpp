@@ -288,8 +288,24 @@ void TFmSuitAgent::ShowEmployee(QTreeWidgetItem *node)
 {
     if (!node)
         return;
-    const QString code = TDMhrms::TreeNodeCode(DeptCodes, node);
-    fillEmployees(m_store.EmployeesOfNode(code, CbB_HumSort->currentData().toInt()));
+    AgentListing next;
+    next.title = node->text(0);
+    next.nodeCode = TDMhrms::TreeNodeCode(DeptCodes, node);
+    next.statusClass = CbB_HumSort->currentData().toInt();
+    listEmployees(next);
+}
+
+QList<payroll::AgentEmployee> TFmSuitAgent::readEmployees(const AgentListing &listing)
+{
+    if (listing.searched)
+        return m_store.Search(listing.searchColumn, listing.searchText);
+    return m_store.EmployeesOfNode(listing.nodeCode, listing.statusClass);
+}
+
+// A read that fails leaves the list, and what it is titled after, as they were.
+void TFmSuitAgent::listEmployees(const AgentListing &next)
+{
+    m_listed.show(next, [this](const AgentListing &listing) { fillEmployees(readEmployees(listing)); });
 }
 
 void TFmSuitAgent::fillEmployees(const QList<payroll::AgentEmployee> &employees)
@@ -429,9 +445,9 @@ void TFmSuitAgent::TB_SaveClick()
     m_store.Assign(ids, ChosenSuitNo, asRead);
     for (QTreeWidgetItem *row : rows)
         row->setText(SuitNoColumn, QString::number(ChosenSuitNo));
-    const auto nodes = TV_Dep->selectedItems();
-    if (!nodes.isEmpty())
-        ShowEmployee(nodes.first());
+    // The list shows its new sets as the read that filled it finds them now.
+    if (m_listed.isShown())
+        listEmployees(*m_listed);
     platform::notice(QStringLiteral("提示！"), QStringLiteral("您修改的记录已成功保存！"),
                      platform::DialogIcon::Information);
 }
@@ -491,7 +507,13 @@ void TFmSuitAgent::SBtn_SearchClick()
         platform::notice(QStringLiteral("提示"), QStringLiteral("请录入查询内容！"));
         return;
     }
-    fillEmployees(m_store.Search(CbB_CondText->currentText(), text));
+    AgentListing next;
+    next.searched = true;
+    next.searchColumn = CbB_CondText->currentText();
+    next.searchText = text;
+    next.title = platform::searchResultTitle(
+        platform::searchCondition(next.searchColumn, text, payroll::SuitAgentStore::SearchMatch));
+    listEmployees(next);
 }
 
 void TFmSuitAgent::setGridLines(bool on)
@@ -530,8 +552,8 @@ void TFmSuitAgent::TBtn_PrintClick()
         for (int c = 0; c < SuitNoColumn; ++c)
             copy->setText(c, row->text(c));
     }
-    const auto nodes = TV_Dep->selectedItems();
-    const QString title = nodes.isEmpty() ? QString() : nodes.first()->text(0);
+    // Titled after the read that filled the list, not the node now marked.
+    const QString title = m_listed.isShown() ? m_listed->title : QString();
     DMhrms->PreviewListView(&shown, title, platform::Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
                             CurrentUser, nullptr, TFmLVDatePrint::listName(windowTitle(), title));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payroll/agent/suit_agent_store.h"
+#include "platform/shown_subject.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -14,6 +15,18 @@ class QToolButton;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+// What the employee list was read for: a tree node (its code, the status
+// class it was read with) or a search (the column's caption and the text).
+// The print is titled after it, and a save reads it again.
+struct AgentListing {
+    QString title; // the node's text, or what the search looked for
+    QString nodeCode;
+    int statusClass = 0;
+    bool searched = false;
+    QString searchColumn;
+    QString searchText;
+};
 
 // The window "员工账套设定": employees by department or search on top, the
 // live sets and the chosen set's items below; gives the selected employees a
@@ -83,6 +96,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void listEmployees(const AgentListing &next);
+    QList<payroll::AgentEmployee> readEmployees(const AgentListing &listing);
     void fillEmployees(const QList<payroll::AgentEmployee> &employees);
     void updateCommands();
     void setGridLines(bool on);
@@ -90,6 +105,7 @@ private:
     QList<QTreeWidgetItem *> selectedEmployees() const;
 
     payroll::SuitAgentStore m_store;
+    platform::ShownSubject<AgentListing> m_listed;
     bool m_gridLines = false;
     bool m_shown = false;
 };

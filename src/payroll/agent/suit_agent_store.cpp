@@ -108,7 +108,7 @@ QList<AgentEmployee> SuitAgentStore::Search(const QString &columnCaption, const 
     // Number columns are searched by their text as well.
     const QString where = QStringLiteral("lower(CAST(e.") + found->second
                           + QStringLiteral(" AS TEXT)) LIKE lower(:Text) AND e.iflag<>1");
-    return readEmployees(where, {{QStringLiteral("Text"), QString(QStringLiteral("%") + text + QStringLiteral("%"))}});
+    return readEmployees(where, {{QStringLiteral("Text"), platform::likePattern(text, SearchMatch)}});
 }
 
 QList<AgentEmployee> SuitAgentStore::readEmployees(const QString &where, const QVariantMap &params)

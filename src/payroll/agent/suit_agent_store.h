@@ -2,6 +2,7 @@
 
 #include "platform/db/row_version.h"
 #include "payroll/suits/suit_reader.h"
+#include "platform/text/search_title.h"
 
 #include <QList>
 #include <QPair>
@@ -50,8 +51,11 @@ public:
     // two-character code (the company) nobody, any other code the
     // departments beginning with it. Ordered by name (GBK), then number.
     QList<AgentEmployee> EmployeesOfNode(const QString &code, int statusClass);
+    // How Search matches its text; the title of its list is built from the
+    // same value.
+    static constexpr platform::SearchMatch SearchMatch = platform::SearchMatch::Contains;
     // Employees not deleted whose column (by its caption in SearchColumns)
-    // contains the text; an unknown caption finds nobody.
+    // matches the text (SearchMatch); an unknown caption finds nobody.
     QList<AgentEmployee> Search(const QString &columnCaption, const QString &text);
 
     QList<SuitEntry> LiveSuits();                  // GBK name order

@@ -31,7 +31,8 @@ void TFrmSalaryManage::RefreshSalaryView(int mode)
         return;
     const bool bySearch = mode == 1;
     if (bySearch)
-        chosen->searched = platform::searchCondition(QStringLiteral("编号或姓名"), Edt_Py->text(), true);
+        chosen->searched = platform::searchCondition(QStringLiteral("编号或姓名"), Edt_Py->text(),
+                                                      payroll::SalarySearchMatch);
     // A search in the month listed keeps its columns; another month brings its own.
     const bool buildColumns = !bySearch || !m_listed.isShown() || !m_listed->sameMonthAs(*chosen);
     showMonth(*chosen, buildColumns, bySearch, 0);
@@ -152,8 +153,10 @@ void TFrmSalaryManage::followDeletedRow(const payroll::ListedSalaryMonth &month)
     showRowCount();
     const QString sums = sumsText(month);
     if (platform::actionLostServer()) {
-        // The row is gone; sums that could not be read are not shown.
-        Pnl_LeftSalinfo->hide();
+        // The row is gone; sums that could not be read are not shown. The
+        // panel keeps its place, empty, as when a department is chosen: the
+        // tree below it does not move.
+        Lbl_MySumSalshow->clear();
         platform::stopIfServerLost();
         return;
     }

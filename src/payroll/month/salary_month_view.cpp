@@ -135,7 +135,7 @@ std::vector<SalaryListRow> loadSalaryRows(platform::Database &db, const SalaryMo
         .bind(QStringLiteral("SalaryDate"), month.Date)
         .bind(QStringLiteral("SuitNo"), month.SuitNo);
     if (bySearch) {
-        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+        const QString pattern = platform::likePattern(search, SalarySearchMatch);
         q.bind(QStringLiteral("DeptNo1"), pattern).bind(QStringLiteral("DeptNo2"), pattern);
     } else {
         q.bind(QStringLiteral("DeptNo"), deptSubtreePattern(deptCode));

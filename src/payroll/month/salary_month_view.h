@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payroll/month/salary_month.h"
+#include "platform/text/search_title.h"
 
 #include <QList>
 #include <QString>
@@ -55,9 +56,13 @@ QList<MonthSuitEntry> loadMonthSuits(platform::Database &db, const QString &mont
 // six; the rest stay empty). `chosen` receives the number of chosen columns.
 ListEmColumns loadListOptions(platform::Database &db, const QString &userId, int typeId, int &chosen);
 
+// How a month's search matches an employee's number or name; its title is
+// built from the same value.
+inline constexpr platform::SearchMatch SalarySearchMatch = platform::SearchMatch::Contains;
+
 // The month's rows: without `bySearch` those of the department subtree;
-// with it those of every department whose employee number or name contains
-// `search`. Ascending employee number. A field name that is no column of
+// with it those of every department whose employee number or name matches
+// `search` (SalarySearchMatch). Ascending employee number. A field name that is no column of
 // sthrEmployee is refused with platform::DbError.
 std::vector<SalaryListRow> loadSalaryRows(platform::Database &db, const SalaryMonth &month, int itemCount,
                                           const ListEmColumns &columns, const QString &deptCode, bool bySearch,

@@ -2,12 +2,27 @@
 
 namespace platform {
 
-QString searchCondition(const QString &field, const QString &text, bool partOfField)
+QString likePattern(const QString &text, SearchMatch match)
+{
+    switch (match) {
+    case SearchMatch::Contains: return u'%' + text + u'%';
+    case SearchMatch::BeginsWith: return text + u'%';
+    case SearchMatch::Equals: break;
+    }
+    return text;
+}
+
+QString searchCondition(const QString &field, const QString &text, SearchMatch match)
 {
     const QString quoted = u'“' + text + u'”';
     if (field.isEmpty())
         return quoted;
-    return field + (partOfField ? QStringLiteral("含") : QStringLiteral("为")) + quoted;
+    switch (match) {
+    case SearchMatch::Contains: return field + QStringLiteral("含") + quoted;
+    case SearchMatch::BeginsWith: return field + QStringLiteral("以") + quoted + QStringLiteral("开头");
+    case SearchMatch::Equals: break;
+    }
+    return field + QStringLiteral("为") + quoted;
 }
 
 QString searchResultTitle(const QString &condition)

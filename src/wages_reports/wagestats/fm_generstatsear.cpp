@@ -187,11 +187,14 @@ void TFmgenerstatsear::FormatStatFields(platform::RecordSet &dataSet)
 
 bool TFmgenerstatsear::RunStat(const QString &deptNo, const QDate &begin, int code, const QDate &end)
 {
+    // The after-open handler formats the rows being read by their own code;
+    // a read that fails leaves the rows of the one before, and their code.
+    const int shownCode = m_readCode;
     m_readCode = code;
     try {
-        // A statement that fails leaves the rows of the one before.
         ADOQy_Main.openInstead([&] { wage_stats::statStatement(code, deptNo, begin, end).applyTo(ADOQy_Main); });
     } catch (const platform::DbError &) {
+        m_readCode = shownCode;
         platform::notice(QStringLiteral("错误"), QStringLiteral("访问数据库出现错误！"), platform::DialogIcon::Error);
         return false;
     }

@@ -87,7 +87,8 @@ private:
     platform::QueryTableModel *m_model = nullptr;
     QPointer<platform::ReportPreviewWindow> m_preview;
     int m_afterOpen = 0;
-    // The code of the statement being read, whose sums the after-open handler formats.
+    // The code of the rows read (or being read), whose sums the after-open
+    // handler formats; a failed read leaves the code of the rows kept.
     int m_readCode = 0;
     // The statistic the grid, its columns and the print title are of.
     platform::ShownSubject<WageStatShown> m_shownStat;

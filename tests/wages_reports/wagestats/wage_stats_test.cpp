@@ -264,6 +264,26 @@ TEST_F(WageStatsTest, ARunThatFailsKeepsTheStatisticShownOfEveryKind)
     }
 }
 
+// The rows a failed run kept stay formatted by the statistic they are of,
+// whenever they are read again (a requery, a sort that reads).
+TEST_F(WageStatsTest, TheRowsAFailedRunKeptKeepTheirOwnDecimals)
+{
+    auto w = open(12);
+    pickDept(*w, "总部");
+    runStat(*w, "工序金额统计"); // its amounts are formatted as sums too
+    const QStringList before = grid(*w);
+    ASSERT_FALSE(before.isEmpty());
+
+    run("ALTER TABLE stCountSalary RENAME TO stGoneSalary");
+    dialogs.answer(platform::Ok);
+    runStat(*w, "员工计件工资统计"); // fails: its amounts would not be
+    EXPECT_EQ(dialogs.last().text, "访问数据库出现错误！");
+    run("ALTER TABLE stGoneSalary RENAME TO stCountSalary");
+
+    w->ADOQy_Main.requery();
+    EXPECT_EQ(grid(*w), before);
+}
+
 TEST_F(WageStatsTest, TitleClicksSortDescendingFirstAndRestoreTheOtherTitles)
 {
     auto w = open(12);
