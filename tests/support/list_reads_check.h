@@ -42,22 +42,43 @@ public:
 
     explicit ListReadsCheck(platform::Database &db, QStringList leftOut = {});
 
+    // A read, and the steps (tabs, views, commands) that bring its command
+    // into sight in the window as it opens.
+    struct Read {
+        QStringList way;
+        QString name;
+        QString search = {}; // what a search looks for
+
+        // Where the read is taken: "页 ⇒ 命令「查找的文字」".
+        QString describe() const;
+        // As text fields, and back: so that a test can name a read and take it alone.
+        QStringList fields() const;
+        static Read fromFields(const QStringList &fields);
+        bool operator==(const Read &) const = default;
+    };
+
     // The faults found in the window, one line each, starting with `caption`.
     QStringList check(const QString &caption, const Window &window);
+
+    // The reads check() takes, in its order, found as it finds them (a read
+    // that brings others into sight is taken for them, without its choices);
+    // `faults` gets the fault of a window that offers a print or an export
+    // none of whose reads filled it with rows.
+    QList<Read> readsOf(const QString &caption, const Window &window, QStringList &faults);
+    // The faults check() finds for this one read, the window opened afresh;
+    // a read whose command is not in sight there is a fault too.
+    QStringList checkOne(const QString &caption, const Window &window, const Read &read);
 
     // Each read taken, a line each, with what each of its outputs was
     // titled and how many rows it had after it.
     const QStringList &readsTaken() const { return m_readsTaken; }
 
 private:
-    // A read, and the steps (tabs, commands) that bring its command into
-    // sight in the window as it opens.
-    struct Read {
-        QStringList way;
-        QString name;
-        QString search = {}; // what a search looks for
-    };
-
+    void begin(const QString &caption, const Window &window);
+    // The reads in sight as the window opens, on each of its pages and in
+    // each of its views; false when it did not open.
+    bool findFirstReads();
+    void end();
     void checkRead(const Read &read);
     bool openAt(const Read &read);
     // Takes the read (its search typed first), with the server answering or
