@@ -3,7 +3,7 @@
 // database server stopped under it: each step that finds the server gone
 // shows one box naming it, opens no window and leaves what was shown; nothing
 // is written; with the server back the window opens again without a box.
-// A test entry for each step of each window, as every_window_parts/
+// A test entry for each few steps of each window, as every_window_parts/
 // sweep_steps.txt lists them (every_window_parts.h).
 #include "every_window.h"
 #include "every_window_parts.h"
@@ -191,9 +191,13 @@ TEST_P(SweepPartsOfEachWindow, AreThoseTheSweepTestsTake)
         RunGuarded([&] { opened = open(GetParam()); });
         return opened;
     };
+    // A few steps a part, taken in turn in one window as a user goes on:
+    // each part starts a throw-away server of its own.
+    constexpr qsizetype StepsAPart = 12;
     QList<QStringList> steps;
-    for (const QString &name : sweep.stepNames(window))
-        steps << QStringList{name};
+    const QStringList names = sweep.stepNames(window);
+    for (qsizetype at = 0; at < names.size(); at += StepsAPart)
+        steps << names.mid(at, StepsAPart);
     every_window_parts::expectListed(Steps, GetParam(), u's', steps);
 }
 
