@@ -4,7 +4,10 @@
 // a delete after a read leaves no deleted record listed, printed, exported
 // or counted, and on a server stopped under the window a read that failed
 // changes nothing (ListReadsCheck).
+// A test entry for each read of each window, as every_window_parts/
+// list_reads.txt lists them (every_window_parts.h).
 #include "every_window.h"
+#include "every_window_parts.h"
 #include "office_window_test.h"
 
 #include "support/list_reads_check.h"
@@ -17,12 +20,16 @@ using namespace registered_windows;
 
 namespace {
 
-class ListsFilledByEachRead : public OfficeWindowTest {};
+const QString Check = QStringLiteral("list_reads");
+
+class ListsFilledByEachRead : public OfficeWindowPartTest {};
 
 TEST_P(ListsFilledByEachRead, PrintWhatTheReadListedAndKeepItWhenAReadFails)
 {
     QElapsedTimer clock;
     clock.start();
+    const ListReadsCheck::Read read = ListReadsCheck::Read::fromFields(GetParam().fields);
+    std::cout << qPrintable(caption() + QStringLiteral(" ← ") + read.describe()) << '\n';
     ListReadsCheck check(dm().ADOConnectionHrms, StepsLeftOut);
     ListReadsCheck::Window window;
     window.open = [&] { return openAsTheProgramDoes(); };
@@ -30,13 +37,33 @@ TEST_P(ListsFilledByEachRead, PrintWhatTheReadListedAndKeepItWhenAReadFails)
         window.stopServer = [&] { ASSERT_TRUE(server->stop()); };
         window.startServer = [&] { ASSERT_TRUE(server->start()); };
     }
-    const QStringList faults = check.check(caption(), window);
+    const QStringList faults = check.checkOne(caption(), window, read);
     for (const QString &line : check.readsTaken())
         std::cout << qPrintable(line) << '\n';
     std::cout << qPrintable(caption()) << ": " << faults.size() << " faults, " << clock.elapsed() / 1000.0 << " s\n";
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, ListsFilledByEachRead, ::testing::ValuesIn(everyWindow()), testNameOf);
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ListsFilledByEachRead, ::testing::ValuesIn(every_window_parts::partsOf(Check)),
+                         every_window_parts::testNameOf);
+
+// The reads of each window, found anew, are those the file lists; and a
+// window that prints or exports fills what it prints by one of them.
+class ReadPartsOfEachWindow : public OfficeWindowTest {};
+
+TEST_P(ReadPartsOfEachWindow, AreThoseItsReadTestsTakeAndOneFillsWhatItPrints)
+{
+    ListReadsCheck check(dm().ADOConnectionHrms, StepsLeftOut);
+    ListReadsCheck::Window window;
+    window.open = [&] { return openAsTheProgramDoes(); };
+    QStringList faults;
+    QList<QStringList> found;
+    for (const ListReadsCheck::Read &read : check.readsOf(caption(), window, faults))
+        found << read.fields();
+    every_window_parts::expectListed(Check, GetParam(), u'r', found);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ReadPartsOfEachWindow, ::testing::ValuesIn(everyWindow()), testNameOf);
 
 } // namespace

@@ -9,7 +9,7 @@
 
 using namespace testing_support;
 
-void OfficeWindowTest::SetUp()
+void OfficeWindowFixture::SetUp()
 {
     if (TestEnvironment::testServer().isEmpty()) {
         openDatabase();
@@ -27,12 +27,15 @@ void OfficeWindowTest::SetUp()
     registered_windows::startAdminSession();
 }
 
-void OfficeWindowTest::TearDown()
+void OfficeWindowFixture::TearDown()
 {
     registered_windows::endAdminSession();
     LostServerTest::TearDown();
 }
 
-QWidget *OfficeWindowTest::openAsTheProgramDoes() { return registered_windows::openAsTheProgramDoes(GetParam(), shells); }
+QWidget *OfficeWindowFixture::openAsTheProgramDoes()
+{
+    return registered_windows::openAsTheProgramDoes(windowUnderTest(), shells);
+}
 
-QString OfficeWindowTest::caption() const { return registered_windows::nameOf(GetParam()); }
+QString OfficeWindowFixture::caption() const { return registered_windows::nameOf(windowUnderTest()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "every_window_parts.h"
 #include "registered_windows.h"
 
 #include "core/datamodule/dm_hrms.h"
@@ -14,8 +15,7 @@
 // in: on a server run its database is on a throw-away server the test may
 // stop under the window (`server`), on a file run a database file (no
 // server).
-class OfficeWindowTest : public testing_support::LostServerTest,
-                         public ::testing::WithParamInterface<registered_windows::WindowToOpen> {
+class OfficeWindowFixture : public testing_support::LostServerTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -26,4 +26,19 @@ protected:
     QString caption() const;
 
     std::vector<std::unique_ptr<TfrmShellMain>> shells;
+
+private:
+    virtual const registered_windows::WindowToOpen &windowUnderTest() const = 0;
+};
+
+// A test of each registered window.
+class OfficeWindowTest : public OfficeWindowFixture,
+                         public ::testing::WithParamInterface<registered_windows::WindowToOpen> {
+    const registered_windows::WindowToOpen &windowUnderTest() const override { return GetParam(); }
+};
+
+// A test of one part of a window (every_window_parts.h).
+class OfficeWindowPartTest : public OfficeWindowFixture,
+                             public ::testing::WithParamInterface<every_window_parts::Part> {
+    const registered_windows::WindowToOpen &windowUnderTest() const override { return GetParam().window; }
 };

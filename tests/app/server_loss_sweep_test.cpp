@@ -3,7 +3,10 @@
 // database server stopped under it: each step that finds the server gone
 // shows one box naming it, opens no window and leaves what was shown; nothing
 // is written; with the server back the window opens again without a box.
+// A test entry for each few steps of each window, as every_window_parts/
+// sweep_steps.txt lists them (every_window_parts.h).
 #include "every_window.h"
+#include "every_window_parts.h"
 #include "office_seed.h"
 #include "registered_windows.h"
 #include "core/datamodule/dm_hrms.h"
@@ -95,10 +98,12 @@ protected:
         return parts.join(u';');
     }
 
-    // Sweeps the window `open` gives (the server answering) and checks what
-    // the sweep found; then the window opens again without a box. Gives the
-    // number of steps that found the server gone.
-    int sweepWindow(const QString &caption, const std::function<QWidget *()> &open)
+    // Sweeps the window `open` gives (the server answering), the steps
+    // named `only` when given, and checks what the sweep found; then the
+    // window opens again without a box. Gives the number of steps that found
+    // the server gone.
+    int sweepWindow(const QString &caption, const std::function<QWidget *()> &open,
+                    const std::optional<QStringList> &only = {})
     {
         platform::RecordingUrlOpener urls;
         QString stored;
@@ -120,7 +125,7 @@ protected:
             if (everythingStored() != stored)
                 writes << QStringLiteral("服务器停止时有数据被写入");
         };
-        const QStringList faults = sweep.sweep(caption, window);
+        const QStringList faults = sweep.sweep(caption, window, only);
         EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
         EXPECT_TRUE(writes.isEmpty()) << qPrintable(writes.join(QLatin1Char('\n')));
 
@@ -138,15 +143,25 @@ protected:
     std::vector<std::unique_ptr<TfrmShellMain>> shells;
 };
 
-class ServerLossSweepTest : public ServerLossSweepFixture, public ::testing::WithParamInterface<WindowToOpen> {};
+const QString Steps = QStringLiteral("sweep_steps");
+
+class ServerLossSweepTest : public ServerLossSweepFixture,
+                            public ::testing::WithParamInterface<every_window_parts::Part> {};
 
 TEST_P(ServerLossSweepTest, EveryStepThatFindsTheServerGoneShowsOneBoxAndLeavesTheWindowAsItWas)
 {
-    const WindowToOpen &target = GetParam();
-    sweepWindow(target.className, [&] { return open(target); });
+    const WindowToOpen &target = GetParam().window;
+    std::cout << qPrintable(target.className + QStringLiteral(" → ") + GetParam().fields.join(QStringLiteral(" | ")))
+              << '\n';
+    sweepWindow(target.className, [&] { return open(target); }, GetParam().fields);
 }
 
-TEST_P(ServerLossSweepTest, AServerLostDuringTheFirstReadsLeavesNoWindowAndTheWindowOpensAgain)
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ServerLossSweepTest, ::testing::ValuesIn(every_window_parts::partsOf(Steps)),
+                         every_window_parts::testNameOf);
+
+class ServerLossOpeningTest : public ServerLossSweepFixture, public ::testing::WithParamInterface<WindowToOpen> {};
+
+TEST_P(ServerLossOpeningTest, AServerLostDuringTheFirstReadsLeavesNoWindowAndTheWindowOpensAgain)
 {
     const WindowToOpen &target = GetParam();
     if (target.className == MainWindow)
@@ -161,6 +176,32 @@ TEST_P(ServerLossSweepTest, AServerLostDuringTheFirstReadsLeavesNoWindowAndTheWi
     std::cout << qPrintable(target.className) << ": server lost at " << opening.lossesTried()
               << " statements of the opening\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ServerLossOpeningTest, ::testing::ValuesIn(everyWindow()), testNameOf);
+
+// The steps of each window, found anew, are those the file lists.
+class SweepPartsOfEachWindow : public ServerLossSweepFixture, public ::testing::WithParamInterface<WindowToOpen> {};
+
+TEST_P(SweepPartsOfEachWindow, AreThoseTheSweepTestsTake)
+{
+    ServerLossSweep sweep(dm().ADOConnectionHrms, StepsLeftOut);
+    ServerLossSweep::Window window;
+    window.open = [&] {
+        QWidget *opened = nullptr;
+        RunGuarded([&] { opened = open(GetParam()); });
+        return opened;
+    };
+    // A few steps a part, taken in turn in one window as a user goes on:
+    // each part starts a throw-away server of its own.
+    constexpr qsizetype StepsAPart = 12;
+    QList<QStringList> steps;
+    const QStringList names = sweep.stepNames(window);
+    for (qsizetype at = 0; at < names.size(); at += StepsAPart)
+        steps << names.mid(at, StepsAPart);
+    every_window_parts::expectListed(Steps, GetParam(), u's', steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, SweepPartsOfEachWindow, ::testing::ValuesIn(everyWindow()), testNameOf);
 
 // The payroll window with a month listed, as a clerk works in it: its
 // entries then read the month (import, entry, statistics, recomputing).
@@ -225,7 +266,5 @@ TEST_F(OpeningAModule, WithTheServerGoneIsToldAsAFailedReadWhicheverWayItWasAske
         ASSERT_TRUE(server->start());
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryWindow, ServerLossSweepTest, ::testing::ValuesIn(everyWindow()), testNameOf);
 
 } // namespace

@@ -128,21 +128,35 @@ protected:
     }
 };
 
-TEST_F(TabOrderTest, EveryRegisteredWindowTabsInTheOrderOfItsLayout)
+// A test of each registered window: its class.
+class EachWindowsTabOrder : public TabOrderTest, public ::testing::WithParamInterface<QString> {};
+
+// The registered windows' classes, as registered when the tests are listed
+// (and taken back, so that no other test finds them registered).
+std::vector<QString> registeredClasses()
 {
+    RegisterEveryWindow();
     const QStringList classes = RegisteredModuleWindows();
-    ASSERT_FALSE(classes.isEmpty());
+    for (const QString &name : classes)
+        UnregisterModuleWindow(name);
+    return {classes.cbegin(), classes.cend()};
+}
+
+TEST_P(EachWindowsTabOrder, FollowsItsLayout)
+{
+    const QString &cls = GetParam();
+    QPointer<QWidget> window = ShowModuleWindow(cls, cls, ShowMode::Single);
+    ASSERT_TRUE(window) << qPrintable(cls);
     QStringList faults;
-    for (const QString &cls : classes) {
-        QPointer<QWidget> window = ShowModuleWindow(cls, cls, ShowMode::Single);
-        ASSERT_TRUE(window) << qPrintable(cls);
-        for (const QString &f : faultsOf(window))
-            faults << cls + QStringLiteral(": ") + f;
-        window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    for (const QString &f : faultsOf(window))
+        faults << cls + QStringLiteral(": ") + f;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRegisteredWindow, EachWindowsTabOrder, ::testing::ValuesIn(registeredClasses()),
+                         [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
 
 TEST_F(TabOrderTest, TheNewMonthDialogTabsInTheOrderOfItsLayout)
 {

@@ -208,13 +208,9 @@ void DeleteQuestionCheck::takeDelete(QWidget *window, const QString &command, co
     putBack(asked.before, after);
 }
 
-void DeleteQuestionCheck::exploreCommands(const QString &caption, const std::function<QWidget *()> &fresh,
-                                          const QList<UserMark> &marks)
+QList<DeleteQuestionCheck::CommandToExplore>
+DeleteQuestionCheck::commandsToExplore(const std::function<QWidget *()> &fresh, const QList<UserMark> &marks)
 {
-    // A command is taken again over another mark while it answered with a
-    // box alone (a refusal for want of a marked row, say) or opened a window
-    // that can delete (which may show other rows then); one that went through,
-    // or opened a window without a delete, is done.
     // Over no mark, and over each deepest mark of first rows (a first row of
     // each list a click filled): a shorter one opens nothing the deeper does not.
     QList<UserMark> explored{{}};
@@ -227,42 +223,61 @@ void DeleteQuestionCheck::exploreCommands(const QString &caption, const std::fun
         if (!deeper)
             explored << mark;
     }
-    QSet<QString> settled;
+    // Each command with the marks it is offered over, in the order first offered.
+    QList<CommandToExplore> commands;
     for (const UserMark &mark : std::as_const(explored)) {
         QWidget *window = fresh();
         if (!applyMark(window, mark))
             continue;
-        QStringList commands;
-        for (const UserStep &step : namedSteps(window, m_leftOut))
-            if (step.kind == UserStep::Command && !isDelete(step.name) && !settled.contains(step.name))
-                commands << step.name;
-        for (const QString &command : std::as_const(commands)) {
-            window = fresh();
-            if (!applyMark(window, mark))
-                break;
-            const std::optional<UserStep> step = stepNamed(window, command, m_leftOut);
-            if (!step)
+        for (const UserStep &step : namedSteps(window, m_leftOut)) {
+            if (step.kind != UserStep::Command || isDelete(step.name))
                 continue;
-            const StoredRows before = StoredRows::read(m_db);
-            const int boxes = m_boxesShown;
-            const int modals = m_modalsShown;
-            const int deletable = m_deletableModalsShown;
-            m_exploring = true;
-            m_exploringWhere = caption + describeMark(mark) + QStringLiteral(" → ") + command;
-            step->take();
-            settle();
-            m_exploring = false;
-            if (qEnvironmentVariableIsSet("CALVENTO_DELETE_CHECK_LOG"))
-                std::cerr << qPrintable(m_exploringWhere) << '\n';
-            const bool refused = m_boxesShown > boxes && m_modalsShown == modals;
-            if (m_deletableModalsShown == deletable && !refused)
-                settled.insert(command);
-            putBack(before);
+            auto known = std::find_if(commands.begin(), commands.end(),
+                                      [&](const CommandToExplore &c) { return c.command == step.name; });
+            if (known == commands.end())
+                commands << CommandToExplore{step.name, {mark}};
+            else
+                known->marks << mark;
         }
+    }
+    return commands;
+}
+
+void DeleteQuestionCheck::exploreCommand(const QString &caption, const std::function<QWidget *()> &fresh,
+                                         const CommandToExplore &explored)
+{
+    // A command is taken again over another mark while it answered with a
+    // box alone (a refusal for want of a marked row, say) or opened a window
+    // that can delete (which may show other rows then); one that went through,
+    // or opened a window without a delete, is done.
+    const QString &command = explored.command;
+    for (const UserMark &mark : explored.marks) {
+        QWidget *window = fresh();
+        if (!applyMark(window, mark))
+            continue;
+        const std::optional<UserStep> step = stepNamed(window, command, m_leftOut);
+        if (!step)
+            continue;
+        const StoredRows before = StoredRows::read(m_db);
+        const int boxes = m_boxesShown;
+        const int modals = m_modalsShown;
+        const int deletable = m_deletableModalsShown;
+        m_exploring = true;
+        m_exploringWhere = caption + describeMark(mark) + QStringLiteral(" → ") + command;
+        step->take();
+        settle();
+        m_exploring = false;
+        if (qEnvironmentVariableIsSet("CALVENTO_DELETE_CHECK_LOG"))
+            std::cerr << qPrintable(m_exploringWhere) << '\n';
+        const bool refused = m_boxesShown > boxes && m_modalsShown == modals;
+        putBack(before);
+        if (m_deletableModalsShown == deletable && !refused)
+            return;
     }
 }
 
-QStringList DeleteQuestionCheck::check(const QString &caption, const std::function<QWidget *()> &open)
+QStringList DeleteQuestionCheck::within(const std::function<QWidget *()> &open,
+                                        const std::function<void(const std::function<QWidget *()> &fresh)> &body)
 {
     CloseUnaskedLoops closer;
     qApp->installEventFilter(&closer);
@@ -285,10 +300,7 @@ QStringList DeleteQuestionCheck::check(const QString &caption, const std::functi
         return window;
     };
     m_faults.clear();
-    const QList<UserMark> marks = marksOf(fresh);
-    QStringList faults = checkMarks(caption, fresh, marks);
-    exploreCommands(caption, fresh, marks);
-    faults += std::exchange(m_faults, {});
+    body(fresh);
     for (QWidget *opened : shownWindows() - windowsBefore)
         opened->close();
     if (window)
@@ -296,7 +308,45 @@ QStringList DeleteQuestionCheck::check(const QString &caption, const std::functi
     settle();
     putBack(base);
     qApp->removeEventFilter(&closer);
-    return faults;
+    return std::exchange(m_faults, {});
+}
+
+QStringList DeleteQuestionCheck::check(const QString &caption, const std::function<QWidget *()> &open)
+{
+    return within(open, [&](const std::function<QWidget *()> &fresh) {
+        const QList<UserMark> marks = marksOf(fresh);
+        const QStringList faults = checkMarks(caption, fresh, marks);
+        for (const CommandToExplore &command : commandsToExplore(fresh, marks))
+            exploreCommand(caption, fresh, command);
+        m_faults = faults + m_faults;
+    });
+}
+
+DeleteQuestionCheck::Parts DeleteQuestionCheck::partsOf(const std::function<QWidget *()> &open)
+{
+    Parts parts;
+    within(open, [&](const std::function<QWidget *()> &fresh) {
+        const QList<UserMark> marks = marksOf(fresh);
+        for (const UserMark &mark : marks) {
+            QWidget *window = fresh();
+            if (applyMark(window, mark) && !deleteCommands(window).isEmpty())
+                parts.deletes << mark;
+        }
+        parts.commands = commandsToExplore(fresh, marks);
+    });
+    return parts;
+}
+
+QStringList DeleteQuestionCheck::checkMark(const QString &caption, const std::function<QWidget *()> &open,
+                                           const UserMark &mark)
+{
+    return within(open, [&](const std::function<QWidget *()> &fresh) { m_faults = checkMarks(caption, fresh, {mark}); });
+}
+
+QStringList DeleteQuestionCheck::checkCommand(const QString &caption, const std::function<QWidget *()> &open,
+                                              const CommandToExplore &command)
+{
+    return within(open, [&](const std::function<QWidget *()> &fresh) { exploreCommand(caption, fresh, command); });
 }
 
 } // namespace testing_support

@@ -34,6 +34,25 @@ public:
     // modal windows of its commands. The faults, one line each.
     QStringList check(const QString &caption, const std::function<QWidget *()> &open);
 
+    // What check() takes, part by part, so that a test can take one part
+    // alone: each mark over which the window offers a delete command, and
+    // each command other than a delete with the marks it is taken over to
+    // find the windows it opens that delete.
+    struct CommandToExplore {
+        QString command;
+        QList<UserMark> marks;
+    };
+    struct Parts {
+        QList<UserMark> deletes;
+        QList<CommandToExplore> commands;
+    };
+    Parts partsOf(const std::function<QWidget *()> &open);
+    // The faults check() finds for one part: each delete command over the
+    // mark; the command over its marks.
+    QStringList checkMark(const QString &caption, const std::function<QWidget *()> &open, const UserMark &mark);
+    QStringList checkCommand(const QString &caption, const std::function<QWidget *()> &open,
+                             const CommandToExplore &command);
+
     // The deletes that deleted something, one line each: where, the command,
     // the question and the rows.
     const QStringList &deletesTaken() const { return m_deletesTaken; }
@@ -58,7 +77,13 @@ private:
     QStringList checkMarks(const QString &where, const std::function<QWidget *()> &fresh,
                            const QList<UserMark> &marks);
     void takeDelete(QWidget *window, const QString &command, const QString &where);
-    void exploreCommands(const QString &caption, const std::function<QWidget *()> &open, const QList<UserMark> &marks);
+    // Runs `body` with the window `open` makes anew each time it is asked
+    // for; closes what it opened and puts the database back at the end.
+    QStringList within(const std::function<QWidget *()> &open,
+                       const std::function<void(const std::function<QWidget *()> &fresh)> &body);
+    QList<CommandToExplore> commandsToExplore(const std::function<QWidget *()> &fresh, const QList<UserMark> &marks);
+    void exploreCommand(const QString &caption, const std::function<QWidget *()> &fresh,
+                        const CommandToExplore &command);
     void checkModal(QDialog &dialog);
     QStringList deleteCommands(QWidget *window) const;
     // Puts back the tables that differ from `stored` (in `now`, else as read).

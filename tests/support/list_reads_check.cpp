@@ -128,7 +128,20 @@ ListReadsCheck::ListReadsCheck(platform::Database &db, QStringList leftOut)
 {
 }
 
-QStringList ListReadsCheck::check(const QString &caption, const Window &window)
+QString ListReadsCheck::Read::describe() const
+{
+    return (way + QStringList{name}).join(QStringLiteral(" ⇒ "))
+           + (search.isEmpty() ? QString() : QStringLiteral("「%1」").arg(search));
+}
+
+QStringList ListReadsCheck::Read::fields() const { return QStringList{name, search} + way; }
+
+ListReadsCheck::Read ListReadsCheck::Read::fromFields(const QStringList &fields)
+{
+    return {fields.mid(2), fields.value(0), fields.value(1)};
+}
+
+void ListReadsCheck::begin(const QString &caption, const Window &window)
 {
     m_target = &window;
     m_caption = caption;
@@ -139,10 +152,12 @@ QStringList ListReadsCheck::check(const QString &caption, const Window &window)
     m_offersOutput = false;
     m_hadRows = false;
     m_office = OfficeDepartments::read(m_db);
+}
+
+bool ListReadsCheck::findFirstReads()
+{
     if (!openAt({}))
-        return {caption + QStringLiteral(": 窗口没有打开")};
-    // The reads in sight as the window opens, on each of its pages and in
-    // each of its views.
+        return false;
     findReads({});
     QStringList ways;
     for (const UserStep &tab : selectorStepsOf(m_window, m_leftOut))
@@ -156,17 +171,89 @@ QStringList ListReadsCheck::check(const QString &caption, const Window &window)
     for (const QString &way : std::as_const(ways))
         if (openAt({{way}, {}}))
             findReads({way});
-    // A read may bring others into sight (a search bar): they are taken too.
-    for (qsizetype at = 0; at < m_reads.size(); ++at) {
-        const Read read = m_reads[at]; // the list grows as reads are taken
-        if (const std::optional<WindowCapture> shown = checkRead(read))
-            checkDeletes(read, *shown);
-    }
+    return true;
+}
+
+void ListReadsCheck::end()
+{
     if (m_window)
         m_window->close();
     settle();
+}
+
+void ListReadsCheck::checkReadAndDeletes(const Read &read)
+{
+    if (const std::optional<WindowCapture> shown = checkRead(read))
+        checkDeletes(read, *shown);
+}
+
+QStringList ListReadsCheck::check(const QString &caption, const Window &window)
+{
+    begin(caption, window);
+    if (!findFirstReads())
+        return {caption + QStringLiteral(": 窗口没有打开")};
+    // A read may bring others into sight (a search bar): they are taken too.
+    for (qsizetype at = 0; at < m_reads.size(); ++at) {
+        const Read read = m_reads[at]; // the list grows as reads are taken
+        checkReadAndDeletes(read);
+    }
+    end();
     if (m_offersOutput && !m_hadRows)
         m_faults << caption + QStringLiteral(": 窗口有打印或导出，却没有一次读取填出过行，检查什么也证明不了");
+    return m_faults;
+}
+
+QList<ListReadsCheck::Read> ListReadsCheck::readsOf(const QString &caption, const Window &window, QStringList &faults)
+{
+    begin(caption, window);
+    if (!findFirstReads()) {
+        faults << caption + QStringLiteral(": 窗口没有打开");
+        return {};
+    }
+    // Each read taken as checkRead takes it, to find the reads it brings
+    // into sight and whether what it printed had rows.
+    for (qsizetype at = 0; at < m_reads.size(); ++at) {
+        const Read read = m_reads[at];
+        if (!openAt(read))
+            continue;
+        take(read);
+        if (!m_window || !m_window->isVisible())
+            continue;
+        const WindowCapture shown = m_capture.capture(m_window);
+        for (auto it = shown.outputs.cbegin(); it != shown.outputs.cend(); ++it) {
+            m_offersOutput = true;
+            m_hadRows = m_hadRows || !it->rows.isEmpty();
+        }
+        findReads(read.way + QStringList{read.name});
+    }
+    // Rows that only a choice after a read brings: the reads checked in turn
+    // till one had rows (their faults are their own tests').
+    const QList<Read> reads = m_reads;
+    const QStringList found = m_faults;
+    for (qsizetype at = 0; at < reads.size() && m_offersOutput && !m_hadRows; ++at)
+        checkRead(reads[at]);
+    m_reads = reads;
+    m_faults = found;
+    end();
+    if (m_offersOutput && !m_hadRows)
+        m_faults << caption + QStringLiteral(": 窗口有打印或导出，却没有一次读取填出过行，检查什么也证明不了");
+    faults += m_faults;
+    return m_reads;
+}
+
+QStringList ListReadsCheck::checkOne(const QString &caption, const Window &window, const Read &read)
+{
+    begin(caption, window);
+    if (!openAt(read)) {
+        end();
+        return m_faults.isEmpty() ? QStringList{caption + QStringLiteral(": 窗口没有打开")} : m_faults;
+    }
+    if (!command(read.name)) {
+        end();
+        return {caption + QStringLiteral(" → ") + read.describe() + QStringLiteral(": 窗口里找不到这个读取的命令")};
+    }
+    checkReadAndDeletes(read);
+    end();
     return m_faults;
 }
 
@@ -208,17 +295,11 @@ bool ListReadsCheck::isLeftOut(const QString &name) const
     return false;
 }
 
-QString ListReadsCheck::whereOf(const Read &read)
-{
-    return (read.way + QStringList{read.name}).join(QStringLiteral(" ⇒ "))
-           + (read.search.isEmpty() ? QString() : QStringLiteral("「%1」").arg(read.search));
-}
-
 std::optional<WindowCapture> ListReadsCheck::checkRead(const Read &read)
 {
     if (!openAt(read))
         return std::nullopt;
-    const QString where = whereOf(read);
+    const QString where = read.describe();
     take(read);
     if (!m_window || !m_window->isVisible())
         return std::nullopt;
@@ -401,12 +482,12 @@ void ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rows
     const QList<StoredRow> deleted = now.deletedSince(stored);
     if (m_logged)
         std::cerr << qPrintable(QStringLiteral("删除 %1 %2 %3：删除了 %4 行，标记「%5」")
-                                    .arg(whereOf(read), tick, command)
+                                    .arg(read.describe(), tick, command)
                                     .arg(deleted.size())
                                     .arg(markedText(m_window).left(100)))
                   << '\n';
     if (!deleted.isEmpty() && m_window && m_window->isVisible()) {
-        const QString how = whereOf(read) + (rowsTaken ? QString() : QStringLiteral("（窗口刚打开，没有选中行）"))
+        const QString how = read.describe() + (rowsTaken ? QString() : QStringLiteral("（窗口刚打开，没有选中行）"))
                             + (tick.isEmpty() ? QString() : QStringLiteral("（先 %1）").arg(tick))
                             + QStringLiteral(" ⇒ ") + command + QStringLiteral("（删除了 %1 行）").arg(deleted.size());
         if (m_logged)

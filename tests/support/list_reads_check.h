@@ -54,22 +54,45 @@ public:
 
     explicit ListReadsCheck(platform::Database &db, QStringList leftOut = {});
 
+    // A read, and the steps (tabs, views, ticks, commands) that bring its
+    // command into sight in the window as it opens.
+    struct Read {
+        QStringList way;
+        QString name;
+        QString search = {}; // what a search looks for
+
+        // Where the read is taken: "页 ⇒ 命令「查找的文字」".
+        QString describe() const;
+        // As text fields, and back: so that a test can name a read and take it alone.
+        QStringList fields() const;
+        static Read fromFields(const QStringList &fields);
+        bool operator==(const Read &) const = default;
+    };
+
     // The faults found in the window, one line each, starting with `caption`.
     QStringList check(const QString &caption, const Window &window);
+
+    // The reads check() takes, in its order, found as it finds them (a read
+    // that brings others into sight is taken for them, without its choices);
+    // `faults` gets the fault of a window that offers a print or an export
+    // none of whose reads filled it with rows.
+    QList<Read> readsOf(const QString &caption, const Window &window, QStringList &faults);
+    // The faults check() finds for this one read and the deletes after it,
+    // the window opened afresh; a read whose command is not in sight there
+    // is a fault too.
+    QStringList checkOne(const QString &caption, const Window &window, const Read &read);
 
     // Each read taken, a line each, with what each of its outputs was
     // titled and how many rows it had after it.
     const QStringList &readsTaken() const { return m_readsTaken; }
 
 private:
-    // A read, and the steps (tabs, commands) that bring its command into
-    // sight in the window as it opens.
-    struct Read {
-        QStringList way;
-        QString name;
-        QString search = {}; // what a search looks for
-    };
-
+    void begin(const QString &caption, const Window &window);
+    // The reads in sight as the window opens, on each of its pages, in each
+    // of its views and behind each tick; false when it did not open.
+    bool findFirstReads();
+    void end();
+    void checkReadAndDeletes(const Read &read);
     // Takes the read and its choices; what the window printed and exported
     // right after the read (none when the read was not taken).
     std::optional<WindowCapture> checkRead(const Read &read);
@@ -81,7 +104,6 @@ private:
                     const WindowCapture &afterTheRead);
     void markARowFilledBy(const QMap<const QWidget *, QString> &before);
     static QMap<const QWidget *, QString> listTexts(const QWidget *window);
-    static QString whereOf(const Read &read);
     bool isLeftOut(const QString &name) const;
     // The commands taken as choices after the read: one that shows the
     // prints in another view, then each view (the read's own first).

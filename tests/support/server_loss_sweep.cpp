@@ -528,7 +528,25 @@ QStringList ServerLossSweep::takeStep(QWidget *window, const UserStep &step, con
     return faults;
 }
 
-QStringList ServerLossSweep::sweep(const QString &caption, const Window &target)
+QStringList ServerLossSweep::stepNames(const Window &target)
+{
+    CloseUnaskedLoops closer;
+    qApp->installEventFilter(&closer);
+    QPointer<QWidget> window = target.open();
+    QStringList names;
+    if (window) {
+        window->resize(window->size().expandedTo(QSize(1366, 768)));
+        settle();
+        for (const UserStep &step : stepsOf(window, m_leftOut))
+            names << step.name;
+        window->close();
+    }
+    settle();
+    qApp->removeEventFilter(&closer);
+    return names;
+}
+
+QStringList ServerLossSweep::sweep(const QString &caption, const Window &target, const std::optional<QStringList> &only)
 {
     CloseUnaskedLoops closer;
     qApp->installEventFilter(&closer);
@@ -552,6 +570,8 @@ QStringList ServerLossSweep::sweep(const QString &caption, const Window &target)
     QStringList names;
     for (const UserStep &step : stepsOf(window, m_leftOut))
         names << step.name;
+    if (only)
+        names = *only;
     target.stopServer();
     const auto find = [this, &window](const QString &name) -> std::optional<UserStep> {
         if (!window || !window->isVisible())

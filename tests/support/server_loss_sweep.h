@@ -102,10 +102,14 @@ public:
     ~ServerLossSweep() override;
 
     using Window = WindowUnderCheck;
-    // Takes every step of the window with the server stopped; a step that
-    // closes the window has it opened again (server started and stopped) for
-    // the next. The server is answering again at the end.
-    QStringList sweep(const QString &caption, const Window &window);
+    // Takes every step of the window with the server stopped (those named
+    // `only`, in that order, when given); a step that closes the window has
+    // it opened again (server started and stopped) for the next. The server
+    // is answering again at the end.
+    QStringList sweep(const QString &caption, const Window &window, const std::optional<QStringList> &only = {});
+    // The names of the steps sweep() takes, as the window opens with the
+    // server answering.
+    QStringList stepNames(const Window &window);
 
     // Steps taken, and those that found the server gone.
     int stepsTaken() const { return m_stepsTaken; }

@@ -7,6 +7,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -262,6 +265,35 @@ QString markedText(QWidget *window)
                 texts << row.sibling(row.row(), column).data().toString();
     }
     return texts.join(u'\n');
+}
+
+QString markAsText(const UserMark &mark)
+{
+    QJsonArray clicks;
+    for (const MarkClick &click : mark) {
+        QJsonArray row;
+        for (const int r : click.row)
+            row << r;
+        clicks << QJsonObject{{QStringLiteral("control"), click.control}, {QStringLiteral("tab"), click.tab},
+                              {QStringLiteral("row"), row},           {QStringLiteral("text"), click.text},
+                              {QStringLiteral("choice"), click.choice}, {QStringLiteral("panel"), click.panel}};
+    }
+    return QString::fromUtf8(QJsonDocument(clicks).toJson(QJsonDocument::Compact));
+}
+
+UserMark markFromText(const QString &text)
+{
+    UserMark mark;
+    for (const QJsonValue &value : QJsonDocument::fromJson(text.toUtf8()).array()) {
+        const QJsonObject click = value.toObject();
+        QList<int> row;
+        for (const QJsonValue &r : click.value(QStringLiteral("row")).toArray())
+            row << r.toInt();
+        mark << MarkClick{click.value(QStringLiteral("control")).toString(), click.value(QStringLiteral("tab")).toInt(-1),
+                          row, click.value(QStringLiteral("text")).toString(),
+                          click.value(QStringLiteral("choice")).toInt(-1), click.value(QStringLiteral("panel")).toString()};
+    }
+    return mark;
 }
 
 bool marksFirstRowsOnly(const UserMark &mark)

@@ -44,6 +44,9 @@ QList<UserMark> marksOf(const std::function<QWidget *()> &fresh);
 bool applyMark(QWidget *window, const UserMark &mark);
 // " 点击 控件「行」 → 控件「行」", for a test's messages.
 QString describeMark(const UserMark &mark);
+// The mark as one line of text, and back: a test names a mark it takes alone.
+QString markAsText(const UserMark &mark);
+UserMark markFromText(const QString &text);
 // Whether every row the mark clicks is a first row.
 bool marksFirstRowsOnly(const UserMark &mark);
 // What the window shows marked: every column of each selected row of its
