@@ -285,8 +285,8 @@ void BM_EmployeeBrowser(benchmark::State &state)
         {QStringLiteral("largest subtree class 2, first"), largest, 2, 1, {}},
         {QStringLiteral("largest subtree class 2, middle"), largest, 2, (largestPages + 1) / 2, {}},
         {QStringLiteral("largest subtree class 2, last"), largest, 2, largestPages, {}},
-        {QStringLiteral("quick search, part of a name"), {}, 0, 0, employee_page::quickSearchSql(QStringLiteral("伟芳"), true)},
-        {QStringLiteral("quick search, part of a number"), {}, 0, 0, employee_page::quickSearchSql(QStringLiteral("9876"), true)},
+        {QStringLiteral("quick search, part of a name"), {}, 0, 0, employee_page::quickSearchSql(QStringLiteral("伟芳"), platform::SearchMatch::Contains)},
+        {QStringLiteral("quick search, part of a number"), {}, 0, 0, employee_page::quickSearchSql(QStringLiteral("9876"), platform::SearchMatch::Contains)},
     };
 
     std::vector<std::vector<double>> times(size_t(cases.size()));

@@ -319,7 +319,7 @@ TEST_F(HistoryTest, ADeleteOfSeveralRowsReadsAgainWhatTheListWasReadFor)
              window->DateTimePicker1->setDate(QDate(2026, 1, 1));
          },
          {12, 10, 14}, {12, 10}, {14},
-         platform::searchResultTitle(platform::searchCondition(QStringLiteral("经办人"), QStringLiteral("王"), true))
+         platform::searchResultTitle(platform::searchCondition(QStringLiteral("经办人"), QStringLiteral("王"), platform::SearchMatch::Contains))
              + QStringLiteral("人员调动记录 共1条")},
     };
     for (const Case &c : cases) {
