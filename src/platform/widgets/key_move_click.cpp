@@ -91,9 +91,12 @@ void readOwed()
         return;
     if (markedAsClicked(view, now))
         Q_EMIT view->clicked(now);
-    const QList<CurrentRowReader *> readers = view ? view->findChildren<CurrentRowReader *>(Qt::FindDirectChildrenOnly)
-                                                   : QList<CurrentRowReader *>();
-    for (const QPointer<CurrentRowReader> reader : readers) {
+    QList<QPointer<CurrentRowReader>> readers;
+    if (view)
+        for (QObject *child : view->children())
+            if (auto *reader = dynamic_cast<CurrentRowReader *>(child))
+                readers << reader;
+    for (const QPointer<CurrentRowReader> &reader : readers) {
         if (!view || !reader || !reader->context || InputDelivery::gestureTurnedBack())
             return;
         const QModelIndex current = view->currentIndex();
@@ -173,6 +176,8 @@ QAbstractItemView *KeyMoveClick::rowKeysView(QObject *receiver)
 
 int KeyMoveClick::keyToRead() { return owed().key; }
 
+bool KeyMoveClick::markMovedUnread() { return keyed || owed().key != 0; }
+
 bool KeyMoveClick::isKeyRead(const QEvent *event) { return event->type() == ReadEventType && owed().key != 0; }
 
 KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event) : m_outerKeyed(keyed)
@@ -219,12 +224,12 @@ void readOnCurrentRow(QAbstractItemView *view, QObject *context,
 {
     auto *reader = new CurrentRowReader(view, context, std::move(read));
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, context,
-                     GuardedSlot([view, reader](const QModelIndex &current, const QModelIndex &previous) {
+                     [view, reader](const QModelIndex &current, const QModelIndex &previous) {
                          // A key's change is read as its click is; a change of
                          // column alone shows the same row.
                          if (keyed != view && rowOf(current) != rowOf(previous))
-                             reader->read(current, previous);
-                     }));
+                             RunGuarded([&] { reader->read(current, previous); });
+                     });
 }
 
 void readOnCurrentItem(QTreeWidget *tree, QObject *context,

@@ -62,6 +62,9 @@ public:
 
     // The key whose read is still to come (posted, or held), or 0.
     static int keyToRead();
+    // Whether a key has moved a list's mark to a row not read yet: a key is
+    // being delivered to a list, or a read is still to come.
+    static bool markMovedUnread();
     // Whether the event is the posted read of a key's move.
     static bool isKeyRead(const QEvent *event);
 

@@ -262,8 +262,9 @@ void settleChoicesAfterAction(int level, bool lostServer)
         return;
     }
     // What later handlers of a gesture whose choices went back left is not
-    // what the window shows.
-    if (!gesture || !gesture->turnedBack)
+    // what the window shows; nor is a row a key moved a list's mark to
+    // before its read.
+    if ((!gesture || !gesture->turnedBack) && !KeyMoveClick::markMovedUnread())
         noteChoices(level);
 }
 

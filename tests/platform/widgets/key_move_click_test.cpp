@@ -12,6 +12,7 @@
 #include "support/user_clicks.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
