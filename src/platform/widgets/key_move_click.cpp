@@ -219,25 +219,41 @@ void KeyMoveClick::clickWhereMoved()
         postRead(read.move);
 }
 
+namespace {
+
+// A change of the view's current row: read at once unless a key made it
+// (read as the key's click is) or it changed only the column.
+void readChange(const QAbstractItemView *view, const CurrentRowReader *reader, const QModelIndex &current,
+                const QModelIndex &previous)
+{
+    if (keyed != view && rowOf(current) != rowOf(previous))
+        RunGuarded([&] { reader->read(current, previous); });
+}
+
+} // namespace
+
 void readOnCurrentRow(QAbstractItemView *view, QObject *context,
                       std::function<void(const QModelIndex &current, const QModelIndex &previous)> read)
 {
     auto *reader = new CurrentRowReader(view, context, std::move(read));
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, context,
                      [view, reader](const QModelIndex &current, const QModelIndex &previous) {
-                         // A key's change is read as its click is; a change of
-                         // column alone shows the same row.
-                         if (keyed != view && rowOf(current) != rowOf(previous))
-                             RunGuarded([&] { reader->read(current, previous); });
+                         readChange(view, reader, current, previous);
                      });
 }
 
 void readOnCurrentItem(QTreeWidget *tree, QObject *context,
                        std::function<void(QTreeWidgetItem *current, QTreeWidgetItem *previous)> read)
 {
-    readOnCurrentRow(tree, context, [tree, read = std::move(read)](const QModelIndex &current, const QModelIndex &previous) {
-        read(tree->itemFromIndex(current), tree->itemFromIndex(previous));
-    });
+    auto *reader = new CurrentRowReader(
+        tree, context, [tree, read = std::move(read)](const QModelIndex &current, const QModelIndex &previous) {
+            read(tree->itemFromIndex(current), tree->itemFromIndex(previous));
+        });
+    // The tree's own signal, which a window quiets with the tree's signals.
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, context,
+                     [tree, reader](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+                         readChange(tree, reader, tree->indexFromItem(current), tree->indexFromItem(previous));
+                     });
 }
 
 } // namespace platform

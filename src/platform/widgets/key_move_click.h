@@ -84,7 +84,8 @@ private:
 // click, the program's own) is read at once. Each read runs guarded.
 void readOnCurrentRow(QAbstractItemView *view, QObject *context,
                       std::function<void(const QModelIndex &current, const QModelIndex &previous)> read);
-// The same for a tree's current item.
+// The same for a tree's current item, on the tree's own signal (quieted with
+// the tree's signals).
 void readOnCurrentItem(QTreeWidget *tree, QObject *context,
                        std::function<void(QTreeWidgetItem *current, QTreeWidgetItem *previous)> read);
 
