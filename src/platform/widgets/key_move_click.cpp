@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
 #include <utility>
@@ -24,6 +25,7 @@ struct KeyRead {
     QPersistentModelIndex shown; // the row the mark stood on before the keys moved it
     quint64 move = 0;            // the latest key delivered to the view since
     bool held = false;           // its repeats, flagged as such, go on: the read waits for the release
+    int loopLevel = 0;           // the event-loop level of its keys
 };
 
 KeyRead &owed()
@@ -37,6 +39,13 @@ quint64 lastMove = 0;
 // The view a key is being delivered to: a change of its current row made
 // there is the key's, read with the key's click.
 QAbstractItemView *keyed = nullptr;
+int keyedLevel = 0; // the event-loop level it is delivered at
+
+int currentLoopLevel()
+{
+    QThread *thread = QThread::currentThread();
+    return thread ? thread->loopLevel() : 0;
+}
 
 const QEvent::Type ReadEventType = QEvent::Type(QEvent::registerEventType());
 
@@ -176,11 +185,14 @@ QAbstractItemView *KeyMoveClick::rowKeysView(QObject *receiver)
 
 int KeyMoveClick::keyToRead() { return owed().key; }
 
-bool KeyMoveClick::markMovedUnread() { return keyed || owed().key != 0; }
+bool KeyMoveClick::markMovedUnread(int loopLevel)
+{
+    return (keyed && keyedLevel == loopLevel) || (owed().key != 0 && owed().loopLevel == loopLevel);
+}
 
 bool KeyMoveClick::isKeyRead(const QEvent *event) { return event->type() == ReadEventType && owed().key != 0; }
 
-KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event) : m_outerKeyed(keyed)
+KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event) : m_outerKeyed(keyed), m_outerKeyedLevel(keyedLevel)
 {
     if (comesBeforeRead(receiver, event))
         readOwed();
@@ -195,15 +207,22 @@ KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event) : m_outerKeye
     m_key = key->key();
     m_repeat = key->isAutoRepeat();
     m_release = event->type() == QEvent::KeyRelease;
-    if (!m_release)
+    if (!m_release) {
         keyed = view;
+        keyedLevel = currentLoopLevel();
+    }
 }
 
-KeyMoveClick::~KeyMoveClick() { keyed = m_outerKeyed; }
+KeyMoveClick::~KeyMoveClick()
+{
+    keyed = m_outerKeyed;
+    keyedLevel = m_outerKeyedLevel;
+}
 
 void KeyMoveClick::clickWhereMoved()
 {
     keyed = m_outerKeyed;
+    keyedLevel = m_outerKeyedLevel;
     if (!m_view)
         return;
     KeyRead &read = owed();
@@ -212,6 +231,7 @@ void KeyMoveClick::clickWhereMoved()
         if (m_release || !now.isValid() || rowOf(now) == rowOf(m_before))
             return; // the window shows the row marked
         read = {m_view, m_key, m_before};
+        read.loopLevel = currentLoopLevel();
     }
     read.move = ++lastMove;
     read.held = m_repeat;

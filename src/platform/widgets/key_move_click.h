@@ -62,9 +62,10 @@ public:
 
     // The key whose read is still to come (posted, or held), or 0.
     static int keyToRead();
-    // Whether a key has moved a list's mark to a row not read yet: a key is
-    // being delivered to a list, or a read is still to come.
-    static bool markMovedUnread();
+    // Whether a key of the event-loop level may have moved a list's mark to a
+    // row not read yet: a key is being delivered to a list, or a read is
+    // still to come.
+    static bool markMovedUnread(int loopLevel);
     // Whether the event is the posted read of a key's move.
     static bool isKeyRead(const QEvent *event);
 
@@ -72,6 +73,7 @@ private:
     QPointer<QAbstractItemView> m_view;
     QPersistentModelIndex m_before;
     QAbstractItemView *m_outerKeyed = nullptr;
+    int m_outerKeyedLevel = 0;
     int m_key = 0;
     bool m_repeat = false;
     bool m_release = false;

@@ -264,7 +264,7 @@ void settleChoicesAfterAction(int level, bool lostServer)
     // What later handlers of a gesture whose choices went back left is not
     // what the window shows; nor is a row a key moved a list's mark to
     // before its read.
-    if ((!gesture || !gesture->turnedBack) && !KeyMoveClick::markMovedUnread())
+    if ((!gesture || !gesture->turnedBack) && !KeyMoveClick::markMovedUnread(level))
         noteChoices(level);
 }
 
