@@ -5,6 +5,7 @@
 #include "payroll/payroll_windows.h"
 #include "platform/registry.h"
 #include "salary_manage_fixture.h"
+#include "support/user_clicks.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -122,6 +123,35 @@ TEST_F(SalaryManageWindowTest, ShowsTheMonthWithChosenColumnsValuesAndTotal)
     window->SBtnViewSalary->click();
     EXPECT_EQ(column(4), QStringList({"2500.5", "3000.0", "5500.5"}));
     EXPECT_EQ(SalaryNumberMask, QStringLiteral("0.0"));
+}
+
+// Down held in the department tree, its repeats flagged as such or not (a
+// busy desktop flags only some): the department's months are read for the
+// department the press reaches and once more for the one the key stops on,
+// never for those in between nor while the repeats come, and the window
+// names the department marked.
+TEST_F(SalaryManageWindowTest, ADepartmentKeyHeldDownReadsWhereItStops)
+{
+    standardMonth();
+    for (int i = 3; i <= 14; ++i)
+        addDept(QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("部门%1").arg(i));
+    open();
+    window->TViewMain->expandAll();
+    for (const bool flagged : {true, false}) {
+        SCOPED_TRACE(flagged ? "repeats flagged" : "repeats not flagged");
+        window->TViewMain->setCurrentItem(node(QStringLiteral("工厂")));
+        window->TViewMainClick(node(QStringLiteral("工厂")));
+        const testing_support::HeldDown hold =
+            testing_support::holdDown(window->TViewMain, 8, flagged, [this] { return db().statementCount(); });
+        EXPECT_EQ(hold.pressed, QStringLiteral("部门3"));
+        EXPECT_EQ(hold.stopped, QStringLiteral("部门11"));
+        EXPECT_GT(hold.atPress, hold.before);
+        EXPECT_EQ(hold.afterRepeats, hold.atPress);
+        EXPECT_EQ(hold.atEnd - hold.atPress, hold.atPress - hold.before);
+        EXPECT_EQ(window->TViewMain->currentItem()->text(0), QStringLiteral("部门11"));
+        EXPECT_EQ(window->LabelDept->text(), QStringLiteral("部门11"));
+        EXPECT_EQ(window->LabelDeptNo->text(), QStringLiteral("11"));
+    }
 }
 
 TEST_F(SalaryManageWindowTest, TheTotalRowShowsWholeAmounts)

@@ -62,6 +62,7 @@ void pressKey(QWidget *widget, Qt::Key key)
         QKeyEvent event(type, key, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &event);
     }
+    settle();
 }
 
 void typeText(QWidget *box, const QString &text)
@@ -88,9 +89,29 @@ void sendKey(QWidget *widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifi
 void holdKey(QWidget *widget, Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers)
 {
     sendKey(widget, QEvent::KeyPress, key, modifiers);
+    settle(); // the keyboard waits before it repeats
     for (int i = 0; i < repeats; ++i)
         sendKey(widget, QEvent::KeyPress, key, modifiers, true);
     sendKey(widget, QEvent::KeyRelease, key, modifiers);
+    settle();
+}
+
+HeldDown holdDown(QTreeWidget *tree, int repeats, bool flagged, const std::function<qint64()> &statements)
+{
+    HeldDown hold;
+    hold.before = statements();
+    sendKey(tree, QEvent::KeyPress, Qt::Key_Down);
+    settle();
+    hold.pressed = tree->currentItem() ? tree->currentItem()->text(0) : QString();
+    hold.atPress = statements();
+    for (int i = 0; i < repeats; ++i)
+        sendKey(tree, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, flagged);
+    hold.stopped = tree->currentItem() ? tree->currentItem()->text(0) : QString();
+    hold.afterRepeats = statements();
+    sendKey(tree, QEvent::KeyRelease, Qt::Key_Down);
+    settle();
+    hold.atEnd = statements();
+    return hold;
 }
 
 void pressShortcut(QWidget *window, const QKeySequence &keys)

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QEvent>
+#include <QString>
 #include <Qt>
+#include <functional>
 
 class QAbstractItemView;
 class QAction;
 class QKeySequence;
 class QModelIndex;
 class QPoint;
-class QString;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -29,7 +30,8 @@ QTreeWidgetItem *itemNamed(const QTreeWidget *tree, const QString &text);
 // A click on that row, then what the click posted (its boxes answered by
 // the dialog double); false when there is no such row.
 bool clickItemNamed(QTreeWidget *tree, const QString &text);
-// A key pressed and released on the widget, without modifiers.
+// A key pressed and released on the widget, without modifiers, then what
+// the key posted (a list's read of the row the key moved to).
 void pressKey(QWidget *widget, Qt::Key key);
 // Text typed into a box as a keyboard types it, over what it held (all of
 // it selected first).
@@ -39,9 +41,22 @@ void typeText(QWidget *box, const QString &text);
 // for those the keyboard repeats while the key is held down.
 void sendKey(QWidget *widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
              bool repeat = false);
-// A key held down on the widget: its press, `repeats` presses the keyboard
-// repeats, and its release.
+// A key held down on the widget: its press and what it posted (the
+// keyboard waits before it repeats), `repeats` presses the keyboard repeats,
+// flagged as repeats, and its release, then what the release posted.
 void holdKey(QWidget *widget, Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Down held on a tree from its current row, as a busy desktop delivers it:
+// the press and what it posts (the keyboard waits before it repeats),
+// `repeats` repeats, flagged as repeats or not (the window system flags only
+// some), delivered one after another as they queued up, then the release and
+// what the event loop runs after it. The rows the press and the repeats
+// reached, and `statements` counted before, after the press's read, after the
+// repeats' delivery and at the end.
+struct HeldDown {
+    QString pressed, stopped;
+    qint64 before = 0, atPress = 0, afterRepeats = 0, atEnd = 0;
+};
+HeldDown holdDown(QTreeWidget *tree, int repeats, bool flagged, const std::function<qint64()> &statements);
 // A key combination (Ctrl+K, F5) pressed in the window as a user's keyboard
 // does it: the window's shortcuts see it first, then the focus widget.
 void pressShortcut(QWidget *window, const QKeySequence &keys);

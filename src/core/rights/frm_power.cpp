@@ -12,6 +12,7 @@
 #include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/tab_chain.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,8 +133,9 @@ void TfrmPower::buildControls()
     connect(SB_Del, &QPushButton::clicked, this, GuardedSlot([this]() { SB_DelClick(); }));
     connect(SB_Close, &QPushButton::clicked, this, GuardedSlot([this]() { SB_CloseClick(); }));
     connect(SBtn_ModalContrlOK, &QPushButton::clicked, this, GuardedSlot([this]() { SBtn_ModalContrlOKClick(); }));
-    connect(TV_Group, &QTreeWidget::currentItemChanged, this,
-            GuardedSlot([this](QTreeWidgetItem *current) { RunGuarded([&]() { TV_GroupChange(current); }); }));
+    platform::readOnCurrentItem(TV_Group, this, [this](QTreeWidgetItem *current, QTreeWidgetItem *) {
+        RunGuarded([&]() { TV_GroupChange(current); });
+    });
     for (NodeDragTree *tree : {TV_All, TV_Group})
         connect(tree, &NodeDragTree::nodeDropped, this, GuardedSlot([this](NodeDragTree *source, QTreeWidgetItem *dragged) {
             RunGuarded([&]() { TreeDragDrop(source, dragged); });

@@ -7,6 +7,7 @@
 #include "core/widgets/node_drag_tree.h"
 #include "platform/text/named_in_question.h"
 #include "platform/widgets/shown_choices.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -148,10 +149,9 @@ void TFmAccount::buildControls()
                 CHB_Disable->setChecked(!CHB_Disable->isChecked());
                 CHB_DisableClick();
             }));
-    connect(UserTree, &QTreeWidget::currentItemChanged, this,
-            GuardedSlot([this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
-                runOwn([&]() { currentChanged(current, previous); });
-            }));
+    platform::readOnCurrentItem(UserTree, this, [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+        runOwn([&]() { currentChanged(current, previous); });
+    });
     connect(UserTree, &QWidget::customContextMenuRequested, this,
             GuardedSlot([this](const QPoint &pos) { runOwn([&]() { showContextMenu(pos); }); }));
     connect(UserTree, &NodeDragTree::nodeDropped, this,

@@ -14,6 +14,7 @@
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
 #include "platform/widgets/list_grid_lines.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -353,8 +354,7 @@ void TFrmHuman::buildUi()
     connect(single, &QAction::triggered, this, GuardedSlot([this] { SingleSearchClick(); }));
     connect(general, &QAction::triggered, this, GuardedSlot([this] { GeneralQueryClick(); }));
     connect(fileTree, &QAction::triggered, this, GuardedSlot([this] { TBtn_FileTreeClick(); }));
-    connect(tvDept, &QTreeWidget::currentItemChanged, this,
-            GuardedSlot([this](QTreeWidgetItem *node) { tvDeptChange(node); }));
+    platform::readOnCurrentItem(tvDept, this, [this](QTreeWidgetItem *node, QTreeWidgetItem *) { tvDeptChange(node); });
     connect(tvDept, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *node) { setListImage(node, 0, 33); });
     connect(tvDept, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *node) { setListImage(node, 0, 32); });
     connect(SBtn_SearchEm, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_SearchEmClick(); }));

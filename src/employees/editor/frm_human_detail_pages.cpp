@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/date_mask_edit.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -161,8 +162,9 @@ void TFrmHumanDetail::connectPages()
     }
     connect(CbB_ListSort, &QComboBox::activated, this, GuardedSlot([this] { CbB_ListSortChange(); }));
     connect(SBtn_CloseRigth, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::SBtn_CloseRigthClick));
-    connect(LV_Human, &QTreeWidget::currentItemChanged, this,
-            GuardedSlot(this, &TFrmHumanDetail::LV_HumanSelectItem));
+    platform::readOnCurrentItem(LV_Human, this, [this](QTreeWidgetItem *item, QTreeWidgetItem *previous) {
+        LV_HumanSelectItem(item, previous);
+    });
     connect(SBtn_HuPrev, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::SBtn_HuPrevClick));
     connect(SBtn_HuNext, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::SBtn_HuNextClick));
 }

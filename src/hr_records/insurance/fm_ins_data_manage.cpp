@@ -11,6 +11,7 @@
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
 #include "platform/widgets/query_grid_model.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -319,7 +320,7 @@ void TFmInsDataManage::buildWindow()
     connect(SBtn_Search, &QAction::triggered, this, GuardedSlot(this, &TFmInsDataManage::SBtn_SearchClick));
     Edt_SearchTxt->installEventFilter(new EnterFilter(this, [this] { SBtn_SearchClick(); }));
     connect(TBtn_Print, &QAction::triggered, this, GuardedSlot(this, &TFmInsDataManage::TBtn_PrintClick));
-    connect(TV_left, &QTreeWidget::currentItemChanged, this, GuardedSlot([this] { TV_leftChange(); }));
+    platform::readOnCurrentItem(TV_left, this, [this](QTreeWidgetItem *, QTreeWidgetItem *) { TV_leftChange(); });
     connect(DBG_SocData->horizontalHeader(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &TFmInsDataManage::DBG_SocDataTitleClick));
 }

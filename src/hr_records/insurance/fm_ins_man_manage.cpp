@@ -15,6 +15,7 @@
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
 #include "platform/widgets/query_grid_model.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -196,7 +197,7 @@ void TFmInsManManage::buildWindow()
     connect(TBtn_DelInsMan, &QAction::triggered, this, GuardedSlot(this, &TFmInsManManage::TBtn_DelInsManClick));
     connect(TBtn_NoIns, &QAction::triggered, this, GuardedSlot(this, &TFmInsManManage::TBtn_NoInsClick));
     connect(TBtn_Print, &QAction::triggered, this, GuardedSlot(this, &TFmInsManManage::TBtn_PrintClick));
-    connect(TV_Dept, &QTreeWidget::currentItemChanged, this, GuardedSlot([this] { TV_DeptChange(); }));
+    platform::readOnCurrentItem(TV_Dept, this, [this](QTreeWidgetItem *, QTreeWidgetItem *) { TV_DeptChange(); });
     connect(DBG_InsMan, &QTableView::doubleClicked, this, GuardedSlot([this] { DBG_InsManDblClick(); }));
     connect(DBG_InsMan->horizontalHeader(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &TFmInsManManage::DBG_InsManTitleClick));

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/list_grid_lines.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -178,8 +179,7 @@ void TFrmEmplyTrains::buildWindow()
     connect(pmnEmplyGrid, &QAction::triggered, this, GuardedSlot(this, &TFrmEmplyTrains::pmnEmplyGridClick));
     connect(pmnTrainGrid, &QAction::triggered, this, GuardedSlot(this, &TFrmEmplyTrains::pmnTrainGridClick));
     connect(btnShrinkLeft, &QToolButton::clicked, this, GuardedSlot(this, &TFrmEmplyTrains::btnShrinkLeftClick));
-    connect(tvDept, &QTreeWidget::currentItemChanged, this,
-            GuardedSlot([this](QTreeWidgetItem *node, QTreeWidgetItem *) { tvDeptChange(node); }));
+    platform::readOnCurrentItem(tvDept, this, [this](QTreeWidgetItem *node, QTreeWidgetItem *) { tvDeptChange(node); });
     connect(tvDept, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *node) {
         if (!isAllEmployeesNode(node))
             setListImage(node, 0, ExpandedImage);

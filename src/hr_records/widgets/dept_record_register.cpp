@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/query_grid_model.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -157,13 +158,12 @@ void DeptRecordRegister::buildWindow(const QList<Column> &columns)
     statusBar()->addWidget(hintPanel);
     statusBar()->addWidget(countPanel, 1);
 
-    connect(TV_Dept, &QTreeWidget::currentItemChanged, this,
-            GuardedSlot([this](QTreeWidgetItem *node, QTreeWidgetItem *) {
-                if (!node)
-                    return;
-                platform::BusyCursor busy;
-                nodeChosen(node);
-            }));
+    platform::readOnCurrentItem(TV_Dept, this, [this](QTreeWidgetItem *node, QTreeWidgetItem *) {
+        if (!node)
+            return;
+        platform::BusyCursor busy;
+        nodeChosen(node);
+    });
     connect(grid, &QTableView::doubleClicked, this, GuardedSlot([this] {
                 if (editAction->isEnabled())
                     editChosen();

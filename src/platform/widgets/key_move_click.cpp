@@ -1,11 +1,14 @@
 #include "platform/widgets/key_move_click.h"
 
+#include "platform/ui/guarded_slot.h"
 #include "platform/widgets/shown_choices.h"
 
 #include <QAbstractItemView>
-#include <QEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QThread>
+#include <QTreeWidget>
 #include <algorithm>
 #include <utility>
 
@@ -13,19 +16,46 @@ namespace platform {
 
 namespace {
 
-// A key held down on a view, from its first repeat to the event that ends
-// the hold.
-struct Hold {
+// The read a key's move of a view's mark still owes: from the key that
+// moved the mark off the row the window shows to the read of the row the
+// keys stop on.
+struct KeyRead {
     QPointer<QAbstractItemView> view;
-    int key = 0; // none held
-    QPersistentModelIndex shown; // the row the mark stood on as the key began repeating
+    int key = 0; // none owed
+    QPersistentModelIndex shown; // the row the mark stood on before the keys moved it
+    quint64 move = 0;            // the latest key delivered to the view since
+    bool held = false;           // its repeats, flagged as such, go on: the read waits for the release
+    int loopLevel = 0;           // the event-loop level of its keys
 };
 
-Hold &held()
+KeyRead &owed()
 {
-    static Hold hold;
-    return hold;
+    static KeyRead read;
+    return read;
 }
+
+quint64 lastMove = 0;
+
+// The view a key is being delivered to: a change of its current row made
+// there is the key's, read with the key's click.
+QAbstractItemView *keyed = nullptr;
+int keyedLevel = 0; // the event-loop level it is delivered at
+
+int currentLoopLevel()
+{
+    QThread *thread = QThread::currentThread();
+    return thread ? thread->loopLevel() : 0;
+}
+
+const QEvent::Type ReadEventType = QEvent::Type(QEvent::registerEventType());
+
+// The posted read of a key's move: the first of its two posts, or the second.
+class ReadEvent final : public QEvent {
+public:
+    ReadEvent(quint64 move, bool first) : QEvent(ReadEventType), move(move), first(first) {}
+    const quint64 move;
+    const bool first;
+};
 
 QModelIndex rowOf(const QModelIndex &index) { return index.siblingAtColumn(0); }
 
@@ -44,54 +74,102 @@ bool markedAsClicked(const QAbstractItemView *view, const QModelIndex &current)
     });
 }
 
-void clickIfMoved(QAbstractItemView *view, const QModelIndex &before)
+// A read a window connected to its view's current row (readOnCurrentRow),
+// kept with the view.
+class CurrentRowReader final : public QObject {
+public:
+    CurrentRowReader(QAbstractItemView *view, QObject *context,
+                     std::function<void(const QModelIndex &, const QModelIndex &)> read)
+        : QObject(view), context(context), read(std::move(read))
+    {
+    }
+    const QPointer<QObject> context;
+    const std::function<void(const QModelIndex &, const QModelIndex &)> read;
+};
+
+// The row the keys stopped on, read unless the window shows it already or
+// the keys' gesture lost the server (its mark went back to the row shown).
+void readOwed()
 {
-    if (InputDelivery::gestureTurnedBack())
+    const KeyRead read = std::exchange(owed(), {});
+    if (!read.view || InputDelivery::gestureTurnedBack())
         return;
+    QPointer<QAbstractItemView> view = read.view;
     const QModelIndex now = view->currentIndex();
-    if (now.isValid() && rowOf(now) != rowOf(before) && markedAsClicked(view, now))
+    if (!now.isValid() || rowOf(now) == rowOf(read.shown))
+        return;
+    if (markedAsClicked(view, now))
         Q_EMIT view->clicked(now);
+    QList<QPointer<CurrentRowReader>> readers;
+    if (view)
+        for (QObject *child : view->children())
+            if (auto *reader = dynamic_cast<CurrentRowReader *>(child))
+                readers << reader;
+    for (const QPointer<CurrentRowReader> &reader : readers) {
+        if (!view || !reader || !reader->context || InputDelivery::gestureTurnedBack())
+            return;
+        const QModelIndex current = view->currentIndex();
+        RunGuarded([&] { reader->read(current, read.shown); });
+    }
 }
 
-// Whether the event ends the hold: any input but the held key's own repeats
-// (on some systems each repeat is a release and a press), the view losing
-// the focus, its window going inactive. Events of other kinds, which other
-// threads deliver too, never look at the hold.
-bool endsHold(const QObject *receiver, const QEvent *event)
+// Receives the posted reads of keys' moves.
+class KeyReads final : public QObject {
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != ReadEventType)
+            return QObject::event(event);
+        const auto *read = static_cast<const ReadEvent *>(event);
+        const KeyRead &owing = owed();
+        if (!owing.view || owing.held || owing.move != read->move)
+            return true; // a newer key moved the mark, or is held
+        if (read->first)
+            QCoreApplication::postEvent(this, new ReadEvent(read->move, false));
+        else
+            readOwed();
+        return true;
+    }
+};
+
+void postRead(quint64 move)
 {
-    const auto holding = [] { return held().key != 0; };
-    const Hold &hold = held();
+    static QPointer<KeyReads> reads;
+    if (!reads)
+        reads = new KeyReads; // lives as long as the program
+    QCoreApplication::postEvent(reads, new ReadEvent(move, true));
+}
+
+// Whether the event comes before the owed read: any input but the keys of
+// the view that owes it (the key that moved the mark, its repeats, its
+// release), the view losing the focus, its window going inactive. Events of
+// other kinds, which other threads deliver too, never look at the read.
+bool comesBeforeRead(const QObject *receiver, const QEvent *event)
+{
+    const KeyRead &read = owed();
+    if (read.key == 0)
+        return false;
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
-    case QEvent::KeyRelease: {
-        if (!holding() || !receiver->isWidgetType())
-            return false; // a widget's key is on its way to it
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        return !hold.view || key->key() != hold.key || !key->isAutoRepeat();
-    }
+    case QEvent::KeyRelease:
+        return receiver->isWidgetType()
+               && (!read.view || receiver != read.view || static_cast<const QKeyEvent *>(event)->key() != read.key);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::Wheel:
     case QEvent::InputMethod:
-        return holding() && receiver->isWidgetType();
+        return receiver->isWidgetType();
     case QEvent::Shortcut:
-        return holding();
+        return true;
     case QEvent::FocusOut:
-        return holding() && (!hold.view || receiver == hold.view);
+        return !read.view || receiver == read.view;
     case QEvent::WindowDeactivate:
-        return holding() && (!hold.view || receiver == hold.view->window());
+        return !read.view || receiver == read.view->window();
     default:
         return false;
     }
-}
-
-void endHold()
-{
-    const Hold hold = std::exchange(held(), {});
-    if (hold.view)
-        clickIfMoved(hold.view, hold.shown);
 }
 
 } // namespace
@@ -105,11 +183,20 @@ QAbstractItemView *KeyMoveClick::rowKeysView(QObject *receiver)
     return view;
 }
 
-KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event)
+int KeyMoveClick::keyToRead() { return owed().key; }
+
+bool KeyMoveClick::markMovedUnread(int loopLevel)
 {
-    if (endsHold(receiver, event))
-        endHold();
-    if (event->type() != QEvent::KeyPress)
+    return (keyed && keyedLevel == loopLevel) || (owed().key != 0 && owed().loopLevel == loopLevel);
+}
+
+bool KeyMoveClick::isKeyRead(const QEvent *event) { return event->type() == ReadEventType && owed().key != 0; }
+
+KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event) : m_outerKeyed(keyed), m_outerKeyedLevel(keyedLevel)
+{
+    if (comesBeforeRead(receiver, event))
+        readOwed();
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return;
     QAbstractItemView *view = rowKeysView(receiver);
     if (!view)
@@ -119,16 +206,74 @@ KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event)
     m_before = view->currentIndex();
     m_key = key->key();
     m_repeat = key->isAutoRepeat();
+    m_release = event->type() == QEvent::KeyRelease;
+    if (!m_release) {
+        keyed = view;
+        keyedLevel = currentLoopLevel();
+    }
+}
+
+KeyMoveClick::~KeyMoveClick()
+{
+    keyed = m_outerKeyed;
+    keyedLevel = m_outerKeyedLevel;
 }
 
 void KeyMoveClick::clickWhereMoved()
 {
+    keyed = m_outerKeyed;
+    keyedLevel = m_outerKeyedLevel;
     if (!m_view)
         return;
-    if (!m_repeat)
-        clickIfMoved(m_view, m_before);
-    else if (held().key == 0)
-        held() = {m_view, m_key, m_before};
+    KeyRead &read = owed();
+    if (read.view != m_view) {
+        const QModelIndex now = m_view->currentIndex();
+        if (m_release || !now.isValid() || rowOf(now) == rowOf(m_before))
+            return; // the window shows the row marked
+        read = {m_view, m_key, m_before};
+        read.loopLevel = currentLoopLevel();
+    }
+    read.move = ++lastMove;
+    read.held = m_repeat;
+    if (!read.held)
+        postRead(read.move);
+}
+
+namespace {
+
+// A change of the view's current row: read at once unless a key made it
+// (read as the key's click is) or it changed only the column.
+void readChange(const QAbstractItemView *view, const CurrentRowReader *reader, const QModelIndex &current,
+                const QModelIndex &previous)
+{
+    if (keyed != view && rowOf(current) != rowOf(previous))
+        RunGuarded([&] { reader->read(current, previous); });
+}
+
+} // namespace
+
+void readOnCurrentRow(QAbstractItemView *view, QObject *context,
+                      std::function<void(const QModelIndex &current, const QModelIndex &previous)> read)
+{
+    auto *reader = new CurrentRowReader(view, context, std::move(read));
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, context,
+                     [view, reader](const QModelIndex &current, const QModelIndex &previous) {
+                         readChange(view, reader, current, previous);
+                     });
+}
+
+void readOnCurrentItem(QTreeWidget *tree, QObject *context,
+                       std::function<void(QTreeWidgetItem *current, QTreeWidgetItem *previous)> read)
+{
+    auto *reader = new CurrentRowReader(
+        tree, context, [tree, read = std::move(read)](const QModelIndex &current, const QModelIndex &previous) {
+            read(tree->itemFromIndex(current), tree->itemFromIndex(previous));
+        });
+    // The tree's own signal, which a window quiets with the tree's signals.
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, context,
+                     [tree, reader](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+                         readChange(tree, reader, tree->indexFromItem(current), tree->indexFromItem(previous));
+                     });
 }
 
 } // namespace platform

@@ -1,36 +1,58 @@
 #pragma once
 
+#include <QEvent>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <functional>
 
 class QAbstractItemView;
-class QEvent;
 class QObject;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace platform {
 
-// A list or tree that reads what its row shows when a row is clicked reads
-// it as well when a key moves the mark to another row (an arrow, a page, the
-// first letters of a row): the key is a click on the row it moved to, so the
-// mark and what the window shows never part. Not once the key's gesture has
-// lost the server: the mark goes back to the row shown instead. Nor when the
-// key leaves the row marked otherwise than a click would (it moved only to
+// A list or tree that reads what its row shows when a row is clicked, or
+// when its current row changes, reads it as well when a key moves the mark
+// to another row (an arrow, a page, the first letters of a row): the key is
+// a click on the row it moved to, so the mark and what the window shows
+// never part. Not once the key's gesture has lost the server: the mark goes
+// back to the row shown instead. Nor, for a read on a click, when the key
+// leaves the row marked otherwise than a click would (it moved only to
 // another column of the row, extended the selection, or moved the mark
 // without selecting the row): a click would undo what the key did.
 //
-// A key held down reads no row it passes, so the reads stop with the key
-// however long each one takes: its repeats only move the mark, and the row
-// it stops on is clicked once, unless the window already shows it, as the
-// hold ends: at the key's release, or before whichever comes first of any
-// other input, the list losing the focus and its window going inactive.
+// A key's read waits until the keys queued behind it are delivered, and is
+// dropped when one of them moved the view's mark again: keys come faster
+// than a slow read, so however many queue up (a key held down, repeated by
+// the keyboard, whether or not the window system flags each repeat as one,
+// or a key tapped quickly), only the row they stop on is read, and the
+// reads stop with the keys. The read is posted as the key's delivery ends
+// and, when it comes, posted once more: the event loop delivers the posted
+// events of a pass before the window system's input of that pass, so the
+// second post comes only after every key that was queued when the first
+// came has been delivered (and has dropped it, where it moved the mark).
+//
+// Repeats that the window system flags as such read nothing until the key
+// is released. Whatever input comes before that read (a click, another
+// key, a shortcut, a wheel turn), the list losing the focus or its window
+// going inactive first reads the row the keys stopped on, unless the window
+// already shows it, so that what comes next finds the window showing it.
+// From the key that moved the mark to its read is one gesture of the user
+// (platform/widgets/shown_choices): a read that loses the server puts the
+// mark back on the row shown.
 class KeyMoveClick {
 public:
-    // Before the event's delivery: a hold the event ends clicks here, while
-    // its gesture is still the one under way; a key delivered to a view notes
-    // the row it stands on.
+    // Before the event's delivery: a read the event comes before is done
+    // here, while its gesture is still the one under way; a key delivered
+    // to a view notes the row it stands on.
     KeyMoveClick(QObject *receiver, const QEvent *event);
-    // After the key's delivery: a click on the row it moved to, or for a
-    // repeat of a held key, the hold goes on.
+    ~KeyMoveClick();
+    KeyMoveClick(const KeyMoveClick &) = delete;
+    KeyMoveClick &operator=(const KeyMoveClick &) = delete;
+
+    // After the key's delivery: the read of the row it moved to is posted,
+    // or for a repeat of a held key, waits for the release.
     void clickWhereMoved();
 
     // The view whose mark the keys delivered to `receiver` move and click
@@ -38,11 +60,35 @@ public:
     // own widget).
     static QAbstractItemView *rowKeysView(QObject *receiver);
 
+    // The key whose read is still to come (posted, or held), or 0.
+    static int keyToRead();
+    // Whether a key of the event-loop level may have moved a list's mark to a
+    // row not read yet: a key is being delivered to a list, or a read is
+    // still to come.
+    static bool markMovedUnread(int loopLevel);
+    // Whether the event is the posted read of a key's move.
+    static bool isKeyRead(const QEvent *event);
+
 private:
     QPointer<QAbstractItemView> m_view;
     QPersistentModelIndex m_before;
+    QAbstractItemView *m_outerKeyed = nullptr;
+    int m_outerKeyedLevel = 0;
     int m_key = 0;
     bool m_repeat = false;
+    bool m_release = false;
 };
+
+// What a window reads when the current row of a view changes: `read` gets
+// the row now current and the one current before. A change a key makes is
+// read as the key's click is (above): once, for the row the queued keys stop
+// on, with the row the window showed as the one before; any other change (a
+// click, the program's own) is read at once. Each read runs guarded.
+void readOnCurrentRow(QAbstractItemView *view, QObject *context,
+                      std::function<void(const QModelIndex &current, const QModelIndex &previous)> read);
+// The same for a tree's current item, on the tree's own signal (quieted with
+// the tree's signals).
+void readOnCurrentItem(QTreeWidget *tree, QObject *context,
+                       std::function<void(QTreeWidgetItem *current, QTreeWidgetItem *previous)> read);
 
 } // namespace platform

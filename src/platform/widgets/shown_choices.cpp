@@ -16,14 +16,14 @@ namespace platform {
 namespace {
 
 // One gesture of the user at an event-loop level: a press to its release, a
-// key, a key held on a list from its first repeat to its release, a
-// shortcut, a wheel turn, text from an input method.
+// key, the keys that move a list's mark up to the read of the row they stop
+// on, a shortcut, a wheel turn, text from an input method.
 struct Gesture {
     quint64 id = 0;
     int loopLevel = 0;
     int delivering = 0;      // deliveries of its events under way
     bool held = false;       // a mouse button pressed and not yet released
-    int heldKey = 0;         // a key repeating on a list and not yet released
+    int heldKey = 0;         // a key that moved a list's mark, its read still to come
     bool turnedBack = false; // its choices go back: an action of it lost the server or failed
 };
 
@@ -53,7 +53,7 @@ int currentLoopLevel()
 
 bool hasWindows() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
 
-enum class InputKind { None, Press, Release, KeyRepeat, KeyRelease, Other };
+enum class InputKind { None, Press, Release, ListKey, KeyRelease, KeyRead, Other };
 
 InputKind inputKind(QObject *receiver, const QEvent *event)
 {
@@ -69,16 +69,14 @@ InputKind inputKind(QObject *receiver, const QEvent *event)
     case QEvent::ShortcutOverride:
         if (!receiver->isWidgetType())
             return InputKind::None;
-        return static_cast<const QKeyEvent *>(event)->isAutoRepeat() && KeyMoveClick::rowKeysView(receiver)
-                   ? InputKind::KeyRepeat
-                   : InputKind::Other;
+        return KeyMoveClick::rowKeysView(receiver) ? InputKind::ListKey : InputKind::Other;
     case QEvent::KeyRelease:
         return receiver->isWidgetType() ? InputKind::KeyRelease : InputKind::None;
     case QEvent::Wheel:
     case QEvent::InputMethod:
         return receiver->isWidgetType() ? InputKind::Other : InputKind::None;
     default:
-        return InputKind::None;
+        return KeyMoveClick::isKeyRead(event) ? InputKind::KeyRead : InputKind::None;
     }
 }
 
@@ -189,30 +187,35 @@ InputDelivery::InputDelivery(QObject *receiver, const QEvent *event)
         return;
     const int level = currentLoopLevel();
     const Gesture *underWay = gestureAt(level);
-    const auto *keyEvent = kind == InputKind::KeyRepeat || kind == InputKind::KeyRelease
-                               ? static_cast<const QKeyEvent *>(event)
-                               : nullptr;
-    const bool keyHeld = keyEvent && underWay && underWay->heldKey == keyEvent->key();
-    // A key's release is no input of its own; it only ends a key held.
-    if (kind == InputKind::KeyRelease && !keyHeld)
+    // The keys a list owes a read for (KeyMoveClick: the key that moved its
+    // mark, its repeats and release) and that read go on with the gesture
+    // of the key that moved the mark.
+    const int owedKey = KeyMoveClick::keyToRead();
+    const int key = kind == InputKind::KeyRead ? owedKey
+                    : kind == InputKind::ListKey || kind == InputKind::KeyRelease
+                        ? static_cast<const QKeyEvent *>(event)->key()
+                        : 0;
+    const bool keyOwed = key != 0 && key == owedKey && underWay && underWay->heldKey == key;
+    // A key's release is no input of its own; it only goes on with a key
+    // owing a read. Nor is a read whose gesture is no longer under way here.
+    if ((kind == InputKind::KeyRelease || kind == InputKind::KeyRead) && !keyOwed)
         return;
     // An event sent while another of the gesture is delivered (by a handler,
     // or passed on from a widget to another) is part of it; so are the
     // release of a press, a press while another button is held, and the
-    // repeats and release of a key held on a list. A repeat after one whose
+    // repeats, release and read of a key owing a read. A key after one whose
     // action lost the server begins anew, as a key pressed again does.
     const bool goesOn = underWay
                         && (underWay->delivering > 0
                             || (underWay->held
                                 && (kind == InputKind::Release
                                     || (kind == InputKind::Press && pressesAnotherButton(event))))
-                            || (keyHeld && (kind == InputKind::KeyRelease || !underWay->turnedBack)));
+                            || (keyOwed && (kind != InputKind::ListKey || !underWay->turnedBack)));
     m_gesture = goesOn ? underWay->id : beginGesture(level);
     ++gestureWithId(m_gesture)->delivering;
     m_holds = kind == InputKind::Press && !goesOn;
     m_releases = kind == InputKind::Release;
-    m_holdsKey = kind == InputKind::KeyRepeat ? keyEvent->key() : 0;
-    m_releasesKey = kind == InputKind::KeyRelease && !keyEvent->isAutoRepeat();
+    m_keyGesture = kind == InputKind::ListKey || kind == InputKind::KeyRelease || kind == InputKind::KeyRead;
 }
 
 InputDelivery::~InputDelivery()
@@ -225,16 +228,14 @@ InputDelivery::~InputDelivery()
         gesture->held = true;
     if (m_releases)
         gesture->held = false;
-    if (m_holdsKey)
-        gesture->heldKey = m_holdsKey;
-    if (m_releasesKey)
-        gesture->heldKey = 0;
+    if (m_keyGesture)
+        gesture->heldKey = KeyMoveClick::keyToRead();
     if (gesture->delivering > 0)
         return;
     if (!gesture->held && gesture->heldKey == 0)
         endGesture(m_gesture);
     else if (gesture->turnedBack)
-        putChoicesBack(gesture->loopLevel); // the press or repeat is done; its release may follow
+        putChoicesBack(gesture->loopLevel); // the press or key is done; its release or read may follow
 }
 
 bool InputDelivery::gestureTurnedBack()
@@ -261,8 +262,9 @@ void settleChoicesAfterAction(int level, bool lostServer)
         return;
     }
     // What later handlers of a gesture whose choices went back left is not
-    // what the window shows.
-    if (!gesture || !gesture->turnedBack)
+    // what the window shows; nor is a row a key moved a list's mark to
+    // before its read.
+    if ((!gesture || !gesture->turnedBack) && !KeyMoveClick::markMovedUnread(level))
         noteChoices(level);
 }
 

@@ -13,8 +13,9 @@ namespace platform {
 // for every window alike.
 //
 // The choices of the program's windows are noted as each of the user's
-// gestures begins (a press, a key, a key held on a list from its first
-// repeat, a shortcut, a wheel turn, text from an input method), as it ends, and after each action that read well; so the
+// gestures begins (a press, a key, the keys that move a list's mark up to
+// the read of the row they stop on, a shortcut, a wheel turn, text from an
+// input method), as it ends, and after each action that read well; so the
 // note is never older than the user's last input, and what differs from it
 // when an action loses the server is what that gesture and its actions
 // changed. Only that goes back, without the selectors' signals: as the box
@@ -48,8 +49,7 @@ private:
     unsigned long long m_gesture = 0; // the gesture this delivery began or goes on with
     bool m_holds = false;             // a press: the gesture goes on till its release
     bool m_releases = false;
-    int m_holdsKey = 0;               // a key repeating on a list: the gesture goes on till its release
-    bool m_releasesKey = false;
+    bool m_keyGesture = false;        // a key on a list, or its read: the gesture goes on till the read
 };
 
 // As a user's action begins at the given event-loop level: the level's

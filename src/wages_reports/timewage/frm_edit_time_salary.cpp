@@ -10,6 +10,7 @@
 #include "platform/widgets/box_looks.h"
 #include "platform/widgets/hidden_label.h"
 #include "platform/widgets/tab_chain.h"
+#include "platform/widgets/key_move_click.h"
 #include "wages_reports/timewage/frm_time_salary_type.h"
 #include "wages_reports/timewage/time_wage_values.h"
 #include "wages_reports/timewage/widgets/amount_key_filter.h"
@@ -239,10 +240,10 @@ QWidget *TFrmEditTimeSalary::buildBatchPanel()
 
     connect(SBtn_SelectAllEm, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_SelectAllEmClick(); }));
     connect(SBtn_ReSelectAllEm, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_ReSelectAllEmClick(); }));
-    connect(tvDept, &QTreeWidget::currentItemChanged, this, GuardedSlot([this](QTreeWidgetItem *node) {
-                if (node)
-                    tvDeptClick(node);
-            }));
+    platform::readOnCurrentItem(tvDept, this, [this](QTreeWidgetItem *node, QTreeWidgetItem *) {
+        if (node)
+            tvDeptClick(node);
+    });
     return panel;
 }
 

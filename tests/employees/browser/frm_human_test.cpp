@@ -8,6 +8,7 @@
 #include "support/cell_looks.h"
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
+#include "support/user_clicks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -181,6 +182,32 @@ TEST_F(BrowserTest, EachDepartmentClickedNamesItselfInTheStatusLine)
         ASSERT_EQ(window->tvDept->currentItem(), node(QString::fromUtf8(s.node)));
         EXPECT_EQ(panel(2), QString::fromUtf8(s.caption));
         EXPECT_EQ(panel(3), QString::fromUtf8(s.count));
+    }
+}
+
+// Down held in the department tree, its repeats flagged as such or not (a
+// busy desktop flags only some): the list is read for the department the
+// press reaches and once more for the one the key stops on, never for those
+// in between nor while the repeats come, and names the department marked.
+TEST_F(BrowserTest, ADepartmentKeyHeldDownReadsWhereItStops)
+{
+    for (int i = 3; i <= 14; ++i)
+        db().execute("INSERT INTO sthrDept (iDeptID,sDeptNo,sDept,iDeptEmCount,iConFirmEC) VALUES (:i,:n,:d,0,0)",
+                     {{"i", 100 + i}, {"n", QStringLiteral("%1").arg(i, 2, 10, QChar(u'0'))}, {"d", QStringLiteral("部门%1").arg(i)}});
+    addEmployees(1, 2, "0101", 2);
+    open();
+    window->tvDept->expandAll();
+    for (const bool flagged : {true, false}) {
+        SCOPED_TRACE(flagged ? "repeats flagged" : "repeats not flagged");
+        choose("工厂");
+        const HeldDown hold = holdDown(window->tvDept, 8, flagged, [this] { return db().statementCount(); });
+        EXPECT_EQ(hold.pressed, "部门3");
+        EXPECT_EQ(hold.stopped, "部门11");
+        EXPECT_GT(hold.atPress, hold.before);
+        EXPECT_EQ(hold.afterRepeats, hold.atPress);
+        EXPECT_EQ(hold.atEnd - hold.atPress, hold.atPress - hold.before);
+        EXPECT_EQ(window->tvDept->currentItem()->text(0), "部门11");
+        EXPECT_EQ(panel(2), "部门11人数");
     }
 }
 

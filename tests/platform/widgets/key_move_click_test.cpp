@@ -1,13 +1,18 @@
 // A key that moves a list's mark reads the row it moved to, as a click on it
-// would; a key held down reads where it stops and no row in between, so no
-// reads go on after the key is released.
+// would, and a list that reads on its current row's change reads it too; a
+// key held down reads where it stops and no row in between, whether or not
+// the window system flags its repeats, so no reads go on after the key is
+// released.
 #include "platform/db/engine_failure.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/key_move_click.h"
+#include "support/going_on.h"
 #include "support/scripted_dialogs.h"
 #include "support/user_clicks.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -21,12 +26,19 @@ using testing_support::pressKey;
 using testing_support::pressShortcut;
 using testing_support::ScriptedDialogs;
 using testing_support::sendKey;
+using testing_support::settle;
 
 namespace {
 
-// A window that reads for the row clicked, as the reports by department do:
-// a list of 160 departments, a list of months, and 卡片 (F5), which reads
-// the department marked.
+// How the list of departments reads: for the row clicked, as the reports by
+// department do, or for its current row's change, as the registers do.
+enum class Reads { OnClick, OnCurrentRow };
+
+const char *named(Reads how) { return how == Reads::OnClick ? "reads on a click" : "reads on a current row's change"; }
+
+// A window that reads for the department chosen: a list of 160 departments,
+// a list of months read for the row clicked, and 卡片 (F5), which reads the
+// department marked.
 struct ReadingWindow {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QTreeWidget *depts = new QTreeWidget(window.get());
@@ -35,7 +47,7 @@ struct ReadingWindow {
     bool serverGone = false;
     QStringList reads;
 
-    explicit ReadingWindow(int startRow = 0)
+    explicit ReadingWindow(int startRow = 0, Reads how = Reads::OnClick)
     {
         auto *layout = new QVBoxLayout(window.get());
         for (QTreeWidget *list : {depts, months}) {
@@ -46,8 +58,14 @@ struct ReadingWindow {
             new QTreeWidgetItem(depts, {QStringLiteral("部门%1").arg(i)});
         for (const char *month : {"01", "02", "03"})
             new QTreeWidgetItem(months, {QString::fromUtf8(month)});
-        QObject::connect(depts, &QTreeWidget::itemClicked, window.get(),
-                         GuardedSlot([this](QTreeWidgetItem *row) { read(row->text(0)); }));
+        if (how == Reads::OnClick)
+            QObject::connect(depts, &QTreeWidget::itemClicked, window.get(),
+                             GuardedSlot([this](QTreeWidgetItem *row) { read(row->text(0)); }));
+        else
+            platform::readOnCurrentItem(depts, window.get(), [this](QTreeWidgetItem *row, QTreeWidgetItem *) {
+                if (row)
+                    read(row->text(0));
+            });
         QObject::connect(months, &QTreeWidget::itemClicked, window.get(),
                          GuardedSlot([this](QTreeWidgetItem *row) { read(row->text(0)); }));
         card->setShortcut(QKeySequence(Qt::Key_F5));
@@ -88,43 +106,109 @@ QString marked(const QTreeWidget *list)
 
 std::string text(const QStringList &list) { return list.join(u' ').toStdString(); }
 
-struct Hold {
-    const char *name;
-    int startRow;
-    bool repeatsAsReleaseAndPress; // as X11 sends them where it cannot tell a repeat from a new press
-    QStringList readAtPress;
-    QString markAfterRepeats;
-    QStringList readAtRelease;
-};
+// How the keyboard's repeats of a key held down come: flagged as repeats or
+// not (on a busy desktop the window system flags only some), as presses or
+// as a release and a press each.
+enum class Repeats { Flagged, FlaggedPairs, Unflagged, UnflaggedPairs };
 
-TEST(KeyMoveClick, AHeldKeyReadsAtItsPressAndOnceWhereItStops)
+bool flagged(Repeats repeats) { return repeats == Repeats::Flagged || repeats == Repeats::FlaggedPairs; }
+
+void repeat(QWidget *list, Repeats repeats, int times)
 {
-    const Hold holds[] = {
-        {"repeats as presses", 0, false, {"部门2"}, "部门12/部门12", {"部门2", "部门12"}},
-        {"repeats as a release and a press", 0, true, {"部门2"}, "部门12/部门12", {"部门2", "部门12"}},
-        {"stopped on the row its press read", 158, false, {"部门160"}, "部门160/部门160", {"部门160"}},
-    };
-    for (const Hold &hold : holds) {
-        SCOPED_TRACE(hold.name);
-        ReadingWindow w(hold.startRow);
-        sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down);
-        EXPECT_EQ(text(w.reads), text(hold.readAtPress));
-        for (int i = 0; i < 10; ++i) {
-            if (hold.repeatsAsReleaseAndPress)
-                sendKey(w.depts, QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, true);
-            sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, true);
-        }
-        EXPECT_EQ(text(w.reads), text(hold.readAtPress));
-        EXPECT_EQ(marked(w.depts).toStdString(), hold.markAfterRepeats.toStdString());
-        sendKey(w.depts, QEvent::KeyRelease, Qt::Key_Down);
-        EXPECT_EQ(text(w.reads), text(hold.readAtRelease));
-        EXPECT_EQ(marked(w.depts).toStdString(), hold.markAfterRepeats.toStdString());
+    const bool asPairs = repeats == Repeats::FlaggedPairs || repeats == Repeats::UnflaggedPairs;
+    for (int i = 0; i < times; ++i) {
+        if (asPairs)
+            sendKey(list, QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, flagged(repeats));
+        sendKey(list, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, flagged(repeats));
     }
 }
 
-// Whatever comes before the key's release ends the hold: the row it stopped
-// on is read first, so what comes next finds the window showing it, and the
-// release reads nothing more.
+// Down pressed, the keyboard's wait (the event loop runs), ten repeats
+// delivered one after another as they queued up, the event loop, the
+// release. The press reads; the repeats read nothing while they come; the
+// row they stop on is read once: at the release for repeats flagged as
+// such, else once the queued repeats are in.
+TEST(KeyMoveClick, HeldKeysReadOnceWhereTheyStopWhateverTheirRepeatFlag)
+{
+    const struct {
+        const char *name;
+        int startRow;
+        Repeats repeats;
+        QStringList readAtPress, readAfterRepeats;
+        QString markAfterRepeats;
+        QStringList readAtRelease;
+    } holds[] = {
+        {"flagged", 0, Repeats::Flagged, {"部门2"}, {"部门2"}, "部门12/部门12", {"部门2", "部门12"}},
+        {"flagged, as a release and a press", 0, Repeats::FlaggedPairs, {"部门2"}, {"部门2"}, "部门12/部门12",
+         {"部门2", "部门12"}},
+        {"not flagged", 0, Repeats::Unflagged, {"部门2"}, {"部门2", "部门12"}, "部门12/部门12", {"部门2", "部门12"}},
+        {"not flagged, as a release and a press", 0, Repeats::UnflaggedPairs, {"部门2"}, {"部门2", "部门12"},
+         "部门12/部门12", {"部门2", "部门12"}},
+        {"flagged, stopped on the row its press read", 158, Repeats::Flagged, {"部门160"}, {"部门160"},
+         "部门160/部门160", {"部门160"}},
+        {"not flagged, stopped on the row its press read", 158, Repeats::Unflagged, {"部门160"}, {"部门160"},
+         "部门160/部门160", {"部门160"}},
+    };
+    for (const Reads how : {Reads::OnClick, Reads::OnCurrentRow})
+        for (const auto &hold : holds) {
+            SCOPED_TRACE(std::string(named(how)) + ", repeats " + hold.name);
+            ReadingWindow w(hold.startRow, how);
+            sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down);
+            EXPECT_EQ(text(w.reads), "");
+            settle();
+            EXPECT_EQ(text(w.reads), text(hold.readAtPress));
+            repeat(w.depts, hold.repeats, 10);
+            EXPECT_EQ(text(w.reads), text(hold.readAtPress));
+            EXPECT_EQ(marked(w.depts).toStdString(), hold.markAfterRepeats.toStdString());
+            settle();
+            EXPECT_EQ(text(w.reads), text(hold.readAfterRepeats));
+            sendKey(w.depts, QEvent::KeyRelease, Qt::Key_Down);
+            settle();
+            EXPECT_EQ(text(w.reads), text(hold.readAtRelease));
+            EXPECT_EQ(marked(w.depts).toStdString(), hold.markAfterRepeats.toStdString());
+        }
+}
+
+// Keys the window system queued behind a key are delivered before the key's
+// read decides: the read is posted twice, and the event loop delivers the
+// input queued at the first post (here, events posted after it) before the
+// second. Only the row the queued keys stop on is read.
+TEST(KeyMoveClick, AKeysReadWaitsForTheKeysQueuedBehindIt)
+{
+    for (const Reads how : {Reads::OnClick, Reads::OnCurrentRow})
+        for (const bool asPairs : {false, true}) {
+            SCOPED_TRACE(std::string(named(how)) + (asPairs ? ", a release and a press each" : ", presses"));
+            ReadingWindow w(0, how);
+            sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down);
+            for (int i = 0; i < 5; ++i) {
+                if (asPairs)
+                    QCoreApplication::postEvent(w.depts, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+                QCoreApplication::postEvent(w.depts, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            }
+            QCoreApplication::postEvent(w.depts, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+            settle();
+            EXPECT_EQ(text(w.reads), "部门7");
+            EXPECT_EQ(marked(w.depts).toStdString(), "部门7/部门7");
+        }
+}
+
+// A change of the current row that no key made (a click, the program's own)
+// is read at once, once.
+TEST(KeyMoveClick, ACurrentRowChangedOtherwiseThanByAKeyIsReadAtOnce)
+{
+    ReadingWindow w(0, Reads::OnCurrentRow);
+    testing_support::clickItem(w.depts, w.depts->topLevelItem(4));
+    EXPECT_EQ(text(w.reads), "部门5");
+    w.depts->setCurrentItem(w.depts->topLevelItem(9));
+    EXPECT_EQ(text(w.reads), "部门5 部门10");
+    settle();
+    EXPECT_EQ(text(w.reads), "部门5 部门10");
+}
+
+// Whatever input comes before the read of the row the repeats stopped on
+// (before the release, for flagged repeats; before the event loop runs, for
+// others) reads that row first, so what comes next finds the window showing
+// it, and the release reads nothing more.
 TEST(KeyMoveClick, AHeldKeyIsReadWhereItStoppedBeforeWhateverEndsTheHold)
 {
     const struct {
@@ -148,42 +232,49 @@ TEST(KeyMoveClick, AHeldKeyIsReadWhereItStoppedBeforeWhateverEndsTheHold)
          },
          {"部门2", "部门6"}},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        ReadingWindow w;
-        sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down);
-        for (int i = 0; i < 4; ++i)
-            sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, true);
-        ASSERT_EQ(text(w.reads), "部门2");
-        c.comes(w);
-        EXPECT_EQ(text(w.reads), text(c.reads));
-        sendKey(w.depts, QEvent::KeyRelease, Qt::Key_Down);
-        EXPECT_EQ(text(w.reads), text(c.reads));
-    }
+    for (const Reads how : {Reads::OnClick, Reads::OnCurrentRow})
+        for (const Repeats repeats : {Repeats::Flagged, Repeats::Unflagged})
+            for (const auto &c : cases) {
+                SCOPED_TRACE(std::string(named(how)) + (flagged(repeats) ? ", flagged, " : ", not flagged, ") + c.what);
+                ReadingWindow w(0, how);
+                sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down);
+                settle();
+                repeat(w.depts, repeats, 4);
+                ASSERT_EQ(text(w.reads), "部门2");
+                c.comes(w);
+                EXPECT_EQ(text(w.reads), text(c.reads));
+                sendKey(w.depts, QEvent::KeyRelease, Qt::Key_Down);
+                settle();
+                EXPECT_EQ(text(w.reads), text(c.reads));
+            }
 }
 
 // The read at the release finds the server gone: its box says so and the
 // mark goes back to the row the window shows, not to one the key passed.
 TEST(KeyMoveClick, AHeldKeyWhoseLastReadLosesTheServerLeavesTheMarkOnTheRowShown)
 {
-    ReadingWindow w;
-    ScriptedDialogs dialogs;
-    dialogs.answer(platform::Ok);
-    sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down);
-    w.serverGone = true;
-    for (int i = 0; i < 4; ++i)
-        sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, true);
-    sendKey(w.depts, QEvent::KeyRelease, Qt::Key_Down);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_EQ(marked(w.depts).toStdString(), "部门2/部门2");
-    EXPECT_EQ(text(w.reads), "部门2");
+    for (const Reads how : {Reads::OnClick, Reads::OnCurrentRow})
+        for (const Repeats repeats : {Repeats::Flagged, Repeats::Unflagged}) {
+            SCOPED_TRACE(std::string(named(how)) + (flagged(repeats) ? ", flagged" : ", not flagged"));
+            ReadingWindow w(0, how);
+            ScriptedDialogs dialogs;
+            dialogs.answer(platform::Ok);
+            sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down);
+            settle();
+            w.serverGone = true;
+            repeat(w.depts, repeats, 4);
+            sendKey(w.depts, QEvent::KeyRelease, Qt::Key_Down);
+            settle();
+            EXPECT_EQ(dialogs.seen().size(), 1u);
+            EXPECT_EQ(marked(w.depts).toStdString(), "部门2/部门2");
+            EXPECT_EQ(text(w.reads), "部门2");
 
-    w.serverGone = false;
-    holdKey(w.depts, Qt::Key_Down, 2);
-    EXPECT_EQ(text(w.reads), "部门2 部门3 部门5");
-    EXPECT_EQ(marked(w.depts).toStdString(), "部门5/部门5");
-    EXPECT_EQ(dialogs.seen().size(), 1u);
+            w.serverGone = false;
+            holdKey(w.depts, Qt::Key_Down, 2);
+            EXPECT_EQ(text(w.reads), "部门2 部门3 部门5");
+            EXPECT_EQ(marked(w.depts).toStdString(), "部门5/部门5");
+            EXPECT_EQ(dialogs.seen().size(), 1u);
+        }
 }
 
 // A view of five rows of three columns, reading the row clicked.

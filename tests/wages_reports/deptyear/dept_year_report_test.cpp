@@ -175,9 +175,10 @@ TEST_F(DeptYearReportTest, AFailedBuildLeavesTheListAsItWas)
     runOn(env.location(), "ALTER TABLE stsySalaryDetailGone RENAME TO stsySalaryDetail");
 }
 
-// Down held in the department tree: the list is read for the department
-// the key's press reaches and once more for the one it stops on, never for
-// those in between, and shows the department marked.
+// Down held in the department tree, its repeats flagged as such or not: the
+// list is read for the department the key's press reaches and once more for
+// the one it stops on, never for those in between nor while the repeats
+// come, and shows the department marked.
 TEST_F(DeptYearReportTest, ADepartmentKeyHeldDownReadsWhereItStops)
 {
     for (int i = 3; i <= 14; ++i)
@@ -186,26 +187,19 @@ TEST_F(DeptYearReportTest, ADepartmentKeyHeldDownReadsWhereItStops)
                       {"n", QStringLiteral("01%1").arg(i, 2, 10, QLatin1Char('0'))},
                       {"d", QStringLiteral("部门%1").arg(i)}});
     auto w = open();
-    choose(*w, "总部");
     const auto shown = [&] { return table(*w).value(0).section(u'|', 0, 0).toStdString(); };
-    const qint64 before = db().statementCount();
-    sendKey(w->TV_Left, QEvent::KeyPress, Qt::Key_Down);
-    const QString pressed = w->TV_Left->currentItem()->text(0);
-    EXPECT_NE(pressed, "总部");
-    EXPECT_EQ(shown(), pressed.toStdString());
-    const qint64 atPress = db().statementCount();
-    EXPECT_GT(atPress, before);
-
-    for (int i = 0; i < 8; ++i)
-        sendKey(w->TV_Left, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, true);
-    const QString stopped = w->TV_Left->currentItem()->text(0);
-    EXPECT_NE(stopped, pressed);
-    EXPECT_EQ(db().statementCount(), atPress);
-    EXPECT_EQ(shown(), pressed.toStdString());
-
-    sendKey(w->TV_Left, QEvent::KeyRelease, Qt::Key_Down);
-    EXPECT_GT(db().statementCount(), atPress);
-    EXPECT_EQ(shown(), stopped.toStdString());
+    for (const bool flagged : {true, false}) {
+        SCOPED_TRACE(flagged ? "repeats flagged" : "repeats not flagged");
+        choose(*w, "总部");
+        const HeldDown hold = holdDown(w->TV_Left, 8, flagged, [&] { return db().statementCount(); });
+        EXPECT_NE(hold.pressed, "总部");
+        EXPECT_NE(hold.stopped, hold.pressed);
+        EXPECT_GT(hold.atPress, hold.before);
+        EXPECT_EQ(hold.afterRepeats, hold.atPress);
+        EXPECT_EQ(hold.atEnd - hold.atPress, hold.atPress - hold.before);
+        EXPECT_EQ(w->TV_Left->currentItem()->text(0), hold.stopped);
+        EXPECT_EQ(shown(), hold.stopped.toStdString());
+    }
     EXPECT_TRUE(dialogs.seen().empty());
 }
 
