@@ -292,10 +292,12 @@ TEST_F(TrainingWindowTest, DeletingARecordTakesOnlyThatEmployeesRow)
     w->TBtn_DeletClick();
     EXPECT_EQ(rows("SELECT iTrainID || '/' || iEmplyID FROM sthrEmplyTrain ORDER BY iTrainID, iEmplyID"),
               QStringList({"10/1", "10/2"}));
+    // The deleted record left the list; the other employee's stays.
+    ASSERT_EQ(w->LV_Main->topLevelItemCount(), 1);
 
     refuse("DELETE", "sthrEmplyTrain");
     w->LV_Main->clearSelection();
-    w->LV_Main->topLevelItem(1)->setSelected(true);
+    w->LV_Main->topLevelItem(0)->setSelected(true);
     dialogs.answer(platform::Ok).answer(platform::Ok).answer(platform::Ok);
     w->TBtn_DeletClick();
     EXPECT_EQ(dialogs.seen()[dialogs.seen().size() - 2].text, "访问数据库出现错误！");

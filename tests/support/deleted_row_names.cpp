@@ -91,6 +91,10 @@ const QList<Reference> &references()
 
 const QString EmployeeColumn = QStringLiteral("iemplyid");
 
+// A department's code and name: one naming of a record's department, which
+// a tree of departments shows whatever record went.
+const QStringList DepartmentColumns = {QStringLiteral("sdept"), QStringLiteral("sdeptno")};
+
 } // namespace
 
 QList<DeletedRowNames::Text> DeletedRowNames::textsOf(const StoredRow &row) const
@@ -133,13 +137,33 @@ bool DeletedRowNames::names(const StoredRow &row, const QList<StoredRow> &stayin
 
 QStringList DeletedRowNames::namedBy(const StoredRow &row, const QList<StoredRow> &staying, const QString &text) const
 {
+    return namedWhere(row, staying, [&text](const QStringList &forms) { return holdsOne(text, forms); });
+}
+
+QStringList DeletedRowNames::namedByCells(const StoredRow &row, const QList<StoredRow> &staying,
+                                          const QStringList &cells) const
+{
+    static const QRegularExpression figure(QStringLiteral("^-?[\\d.,]+$"));
+    return namedWhere(row, staying, [&cells](const QStringList &forms) {
+        for (const QString &form : forms)
+            for (const QString &cell : cells)
+                if (cell.compare(form, Qt::CaseInsensitive) == 0
+                    || (form.size() >= 3 && !figure.match(form).hasMatch() && cell.contains(form, Qt::CaseInsensitive)))
+                    return true;
+        return false;
+    });
+}
+
+QStringList DeletedRowNames::namedWhere(const StoredRow &row, const QList<StoredRow> &staying,
+                                        const std::function<bool(const QStringList &)> &holds) const
+{
     QStringList named; // the columns the text names the row by
     bool employeeNamed = false;
     bool ofAnEmployee = false;
     for (const Text &form : textsOf(row)) {
         const bool employee = form.columns == QStringList{EmployeeColumn};
         ofAnEmployee = ofAnEmployee || employee;
-        if (holdsOne(text, form.forms)) {
+        if (holds(form.forms)) {
             named << form.columns;
             employeeNamed = employeeNamed || employee;
         }
@@ -171,15 +195,24 @@ QList<StoredRow> DeletedRowNames::staying(const QString &table, const QList<Stor
 
 QList<StoredRow> DeletedRowNames::shownIn(const QList<StoredRow> &deleted, const QString &shownRow) const
 {
+    QStringList cells = shownRow.split(u'|');
+    for (QString &cell : cells)
+        cell = cell.trimmed();
     QList<StoredRow> shown;
     QMap<QString, QList<StoredRow>> stayingOf;
     for (const StoredRow &row : deleted) {
         if (!stayingOf.contains(row.table))
             stayingOf.insert(row.table, staying(row.table, deleted));
-        // An employee's record shown by more than the employee: a list of
-        // the employees still shows one whose only record went.
-        const QStringList named = namedBy(row, stayingOf[row.table], shownRow);
-        if (!named.isEmpty() && named != QStringList{EmployeeColumn})
+        // A record shown by two of its values at least, one of them more
+        // than the employee: a list of the employees still shows one whose
+        // only record went, a department's row its name, and a row of
+        // figures may share one figure with the record that went.
+        QStringList named = namedByCells(row, stayingOf[row.table], cells);
+        for (QString &column : named)
+            if (DepartmentColumns.contains(column))
+                column = DepartmentColumns.constFirst();
+        named.removeDuplicates();
+        if (named.size() >= 2)
             shown << row;
     }
     return shown;

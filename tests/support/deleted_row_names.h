@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "support/stored_rows.h"
 
 #include <QList>
@@ -22,8 +24,9 @@ public:
     // The rows of `deleted` the question leaves unnamed.
     QList<StoredRow> unnamed(const QList<StoredRow> &deleted, const QString &question) const;
     // The rows of `deleted` that one row a window shows (a line of a list, a
-    // row printed or exported), its texts in `shownRow`, still shows: named
-    // by it, and by more than the employee whose record it was.
+    // row printed or exported), its cells joined by '|' in `shownRow`, still
+    // shows: named by two of its values at least, its department counting
+    // once, which no row that stays shares.
     QList<StoredRow> shownIn(const QList<StoredRow> &deleted, const QString &shownRow) const;
 
 private:
@@ -37,6 +40,11 @@ private:
     bool names(const StoredRow &row, const QList<StoredRow> &staying, const QString &question) const;
     // The columns the text names the row by, singling it out from `staying`; empty when it does not.
     QStringList namedBy(const StoredRow &row, const QList<StoredRow> &staying, const QString &text) const;
+    // The same, the text a shown row's cells: a figure or a short text names
+    // only as a whole cell, a longer text also within one.
+    QStringList namedByCells(const StoredRow &row, const QList<StoredRow> &staying, const QStringList &cells) const;
+    QStringList namedWhere(const StoredRow &row, const QList<StoredRow> &staying,
+                           const std::function<bool(const QStringList &)> &holds) const;
     // The rows of the table as stored, but those of `deleted`.
     QList<StoredRow> staying(const QString &table, const QList<StoredRow> &deleted) const;
 
