@@ -122,15 +122,22 @@ QString twoDepartmentsThreeMonths()
     return script;
 }
 
-// The window shows 销售部's 2026-12.
-TEST_F(SalaryManageServerLoss, AChoiceWhoseReadsFailGoesBackToTheMonthShownAndDeleteAsksAboutIt)
+// The window on 销售部's months of 2026, the 12th month read (王五 listed).
+std::unique_ptr<TFrmSalaryManage> salesDecemberShown(platform::Database &db)
 {
-    dm().ADOConnectionHrms.executeScript(twoDepartmentsThreeMonths());
+    db.executeScript(twoDepartmentsThreeMonths());
     auto window = std::make_unique<TFrmSalaryManage>();
     window->FormShow();
     window->SpinEditYear->setValue(2026);
     clickDepartment(*window, QStringLiteral("销售部"));
     window->SBtnViewSalary->click();
+    return window;
+}
+
+// The window shows 销售部's 2026-12.
+TEST_F(SalaryManageServerLoss, AChoiceWhoseReadsFailGoesBackToTheMonthShownAndDeleteAsksAboutIt)
+{
+    auto window = salesDecemberShown(dm().ADOConnectionHrms);
     const QStringList shown = shownAndChosen(*window);
     ASSERT_TRUE(shown.first().contains(QStringLiteral("王五"))) << qPrintable(shown.join(u'\n'));
     ASSERT_TRUE(shown.contains(QStringLiteral("年月 2026-12 2026-12 工资")));
@@ -295,12 +302,7 @@ namespace {
 // above the tree, as when a department is chosen, so the tree does not move.
 TEST_F(SalaryManageServerLoss, SumsLostAfterADeleteLeaveTheirPanelInPlace)
 {
-    dm().ADOConnectionHrms.executeScript(twoDepartmentsThreeMonths());
-    auto window = std::make_unique<TFrmSalaryManage>();
-    window->FormShow();
-    window->SpinEditYear->setValue(2026);
-    clickDepartment(*window, QStringLiteral("销售部"));
-    window->SBtnViewSalary->click();
+    auto window = salesDecemberShown(dm().ADOConnectionHrms);
     ASSERT_TRUE(shownAndChosen(*window).first().contains(QStringLiteral("王五")));
     ASSERT_FALSE(window->Lbl_MySumSalshow->text().isEmpty());
 

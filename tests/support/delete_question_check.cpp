@@ -29,14 +29,6 @@ using namespace platform;
 
 namespace {
 
-QString describe(const QList<StoredRow> &rows)
-{
-    QStringList parts;
-    for (const StoredRow &row : rows)
-        parts << row.describe();
-    return parts.join(QStringLiteral("; "));
-}
-
 bool isDelete(const QString &step) { return step.contains(QStringLiteral("删除")); }
 
 // Whether a window has a command that deletes, on any of its pages.
@@ -190,20 +182,20 @@ void DeleteQuestionCheck::takeDelete(QWidget *window, const QString &command, co
                                 + QStringLiteral("」 删除了 ") + QString::number(deleted.size()) + QStringLiteral(" 行"))
                   << '\n';
     if (!deleted.isEmpty()) {
-        m_deletesTaken << what + QStringLiteral(" 「") + told + QStringLiteral("」 ") + describe(deleted);
+        m_deletesTaken << what + QStringLiteral(" 「") + told + QStringLiteral("」 ") + describeRows(deleted);
         const DeletedRowNames names(asked.before);
         if (!asked.asked) {
             // A delete that does not ask takes the rows the window shows marked.
             const QList<StoredRow> unmarked = names.unnamed(deleted, marked);
             if (!unmarked.isEmpty())
-                m_faults << what + QStringLiteral(": 没有提问，删除了没有标记的 ") + describe(unmarked);
+                m_faults << what + QStringLiteral(": 没有提问，删除了没有标记的 ") + describeRows(unmarked);
         } else if (!asked.deletedBeforeAsking.isEmpty()) {
-            m_faults << what + QStringLiteral(": 提问之前已删除 ") + describe(asked.deletedBeforeAsking);
+            m_faults << what + QStringLiteral(": 提问之前已删除 ") + describeRows(asked.deletedBeforeAsking);
         }
         const QList<StoredRow> unnamed = names.unnamed(deleted, question);
         if (asked.asked && !unnamed.isEmpty())
             m_faults << what + QStringLiteral(": 提问「") + told + QStringLiteral("」没有说出删除的 ")
-                            + describe(unnamed);
+                            + describeRows(unnamed);
     }
     putBack(asked.before, after);
 }

@@ -13,14 +13,6 @@ namespace testing_support {
 
 namespace {
 
-QString describe(const QList<StoredRow> &rows)
-{
-    QStringList parts;
-    for (const StoredRow &row : rows)
-        parts << row.describe();
-    return parts.join(QStringLiteral("; "));
-}
-
 // The count a title gives of its rows ("共4条"), if any.
 std::optional<int> countNamed(const CommandOutput &output)
 {
@@ -57,13 +49,13 @@ QStringList deletedRecordsShown(const DeletedRowNames &names, const QList<Stored
                 cells << index.sibling(index.row(), column).data().toString();
             const QString row = cells.join(u'|');
             if (const QList<StoredRow> shown = names.shownIn(deleted, row); !shown.isEmpty())
-                faults << QStringLiteral("删除之后 %1 仍列出「%2」：%3").arg(controlName(view), row.left(160), describe(shown));
+                faults << QStringLiteral("删除之后 %1 仍列出「%2」：%3").arg(controlName(view), row.left(160), describeRows(shown));
         }
     }
     for (auto it = after.outputs.cbegin(); it != after.outputs.cend(); ++it) {
         for (const QString &row : it->rows)
             if (const QList<StoredRow> shown = names.shownIn(deleted, row); !shown.isEmpty())
-                faults << QStringLiteral("删除之后「%1」仍输出「%2」：%3").arg(it.key(), row.left(160), describe(shown));
+                faults << QStringLiteral("删除之后「%1」仍输出「%2」：%3").arg(it.key(), row.left(160), describeRows(shown));
         // A count that counted the rows before the delete counts them after it.
         const auto was = before.outputs.constFind(it.key());
         if (was == before.outputs.cend())

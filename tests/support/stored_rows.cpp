@@ -14,6 +14,14 @@ QVariant StoredRow::value(const QString &column) const
     return at < 0 ? QVariant() : values.value(at);
 }
 
+QString describeRows(const QList<StoredRow> &rows)
+{
+    QStringList parts;
+    for (const StoredRow &row : rows)
+        parts << row.describe();
+    return parts.join(QStringLiteral("; "));
+}
+
 QString StoredRow::describe() const
 {
     QStringList parts;

@@ -24,6 +24,9 @@ struct StoredRow {
     QString describe() const;
 };
 
+// Rows as their describe() tells them, joined by "; ".
+QString describeRows(const QList<StoredRow> &rows);
+
 // Every row of every table of a database, as read at one moment: what a
 // step deleted is what one reading lacks of an earlier one.
 class StoredRows {
