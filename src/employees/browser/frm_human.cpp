@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "platform/text/number_format.h"
 #include "platform/text/search_title.h"
+#include "platform/ui/action_scope.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
@@ -27,6 +28,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -925,14 +927,22 @@ void TFrmHuman::SBtn_ZoomOutClick()
 
 void TFrmHuman::ShowPhotoPane(bool on)
 {
+    // The photo is read before its panel shows: a read that finds the
+    // server gone shows no empty panel and leaves the choice as it was.
+    if (on && !m_photoOn) {
+        m_photoOn = true;
+        auto keepOff = qScopeGuard([this] { m_photoOn = false; });
+        lvEmplySelectionChanged();
+        if (platform::actionLostServer())
+            return;
+        keepOff.dismiss();
+    }
     m_photoOn = on;
     for (QAction *entry : {MMN_showpicture, PMN_ShowPicture}) {
         entry->setChecked(on);
         entry->setText(on ? QStringLiteral("不显示员工照片") : QStringLiteral("显示员工照片"));
     }
     ArrangePanels();
-    if (on)
-        lvEmplySelectionChanged();
 }
 
 void TFrmHuman::SetViewStyle(int style)
