@@ -672,10 +672,16 @@ void TFmRedeploy::ChangePostClick()
 
 void TFmRedeploy::LoadTransferHistory(const QString &Text, const QDate &BeginDate, int Mode, const QDate &EndDate)
 {
-    const platform::BusyCursor busy;
-    fillHistory(Mode == 1 ? m_store.SearchHistory(CbB_SListConText->currentIndex(), Text)
-                          : m_store.HistoryOfDept(Text, CbB_HumSort->currentIndex(), dayText(BeginDate),
-                                                  dayText(EndDate)));
+    // The selectors' field and status class, read as the history's own reads are.
+    TransferHistorySubject subject;
+    subject.searched = Mode == 1;
+    subject.searchField = CbB_SListConText->currentIndex();
+    subject.pattern = Text;
+    subject.deptCode = Text;
+    subject.statusClass = CbB_HumSort->currentIndex();
+    subject.from = BeginDate;
+    subject.to = EndDate;
+    readHistory(subject);
 }
 
 void TFmRedeploy::fillHistory(const QList<employees::TransferHistoryRow> &rows)
