@@ -6,6 +6,7 @@
 #include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -97,7 +98,7 @@ TFrmOAInfoSet::TFrmOAInfoSet(QWidget *parent) : QWidget(parent, Qt::Dialog), m_s
     layout->addWidget(LV_InfoSet, 1);
     layout->addWidget(SB_Infoset);
 
-    connect(CbB_SetInfo, &QComboBox::currentIndexChanged, this, GuardedSlot([this] { CbB_SetInfoChange(); }));
+    platform::readOnChoice(CbB_SetInfo, this, [this] { CbB_SetInfoChange(); });
     connect(EdtInput, &QLineEdit::returnPressed, this, GuardedSlot([this] { BitBtnAddClick(); }));
     connect(BitBtnAdd, &QPushButton::clicked, this, GuardedSlot([this] { BitBtnAddClick(); }));
     connect(BitBtnEdit, &QPushButton::clicked, this, GuardedSlot([this] { BitBtnEditClick(); }));

@@ -125,10 +125,10 @@ void TfrmPower::buildControls()
                            SBtn_ModalContrlOK, TV_Group});
     resize(760, 560);
 
-    connect(cbGroup, &QComboBox::currentIndexChanged, this, GuardedSlot([this]() {
+    platform::readOnChoice(cbGroup, this, [this]() {
         if (!m_loadingGroups)
-            RunGuarded([this]() { cbGroupChange(); });
-    }));
+            cbGroupChange();
+    });
     connect(SB_Add, &QPushButton::clicked, this, GuardedSlot([this]() { SB_AddClick(); }));
     connect(SB_Del, &QPushButton::clicked, this, GuardedSlot([this]() { SB_DelClick(); }));
     connect(SB_Close, &QPushButton::clicked, this, GuardedSlot([this]() { SB_CloseClick(); }));

@@ -374,7 +374,7 @@ void TFrmHuman::buildUi()
     connect(closePanel, &QPushButton::clicked, Pnl_Right, &QWidget::hide);
     connect(lvEmply->header(), &QHeaderView::sectionClicked, this,
             GuardedSlot([this](int column) { lvEmplyColumnClick(column); }));
-    connect(lvEmply, &QTreeWidget::itemSelectionChanged, this, GuardedSlot([this] { lvEmplySelectionChanged(); }));
+    platform::readOnSelection(lvEmply, this, [this] { lvEmplySelectionChanged(); });
     connect(SBtn_ZoomOut, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_ZoomOutClick(); }));
     connect(PM_Grid, &QAction::triggered, this, GuardedSlot([this] { PM_GridClick(); }));
 

@@ -160,7 +160,7 @@ void TFrmHumanDetail::connectPages()
         connect(buttons[2], &QPushButton::clicked, this, GuardedSlot([this, page] { SubRecordDeleteClick(page); }));
         connect(buttons[3], &QPushButton::clicked, this, GuardedSlot([this, page] { SubRecordRefreshClick(page); }));
     }
-    connect(CbB_ListSort, &QComboBox::activated, this, GuardedSlot([this] { CbB_ListSortChange(); }));
+    platform::readOnActivated(CbB_ListSort, this, [this] { CbB_ListSortChange(); });
     connect(SBtn_CloseRigth, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::SBtn_CloseRigthClick));
     platform::readOnCurrentItem(LV_Human, this, [this](QTreeWidgetItem *item, QTreeWidgetItem *previous) {
         LV_HumanSelectItem(item, previous);

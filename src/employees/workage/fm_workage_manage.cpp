@@ -10,6 +10,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -194,7 +195,7 @@ void TFmworkagemanage::buildUi()
     connect(excel, &QAction::triggered, this, GuardedSlot([this] { ExportClick(); }));
     connect(close, &QAction::triggered, this, &QDialog::reject);
     connect(tvDept, &QTreeWidget::itemClicked, this, GuardedSlot([this] { tvDeptClick(); }));
-    connect(CBB_Status, &QComboBox::currentIndexChanged, this, GuardedSlot([this] { tvDeptClick(); }));
+    platform::readOnChoice(CBB_Status, this, [this] { tvDeptClick(); });
     const std::pair<QRadioButton *, work_age::Rule> rules[] = {{RBtn_ByYear, work_age::Rule::ByYear},
                                                                {RBtn_ByMonth, work_age::Rule::ByMonth},
                                                                {RBtn_ByMonth12, work_age::Rule::ByMonth12},

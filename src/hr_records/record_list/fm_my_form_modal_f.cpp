@@ -10,6 +10,7 @@
 #include "platform/spreadsheet/spreadsheet_names.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/column_fit.h"
 #include "platform/widgets/list_grid_lines.h"
 #include "platform/widgets/query_grid_model.h"
 
@@ -680,6 +681,7 @@ void TFmMyFormModal_f::ApplyListColumns()
             SG_Main->setColumnWidth(int(c) + 1, columns.at(c).width);
         SG_Main->horizontalHeader()->setStyleSheet(headerStyle);
         paintGridRows();
+        fitFigures();
         break;
     }
     case ListView: {
@@ -692,6 +694,7 @@ void TFmMyFormModal_f::ApplyListColumns()
         LV_Main->setColumnWidth(0, 60);
         for (qsizetype c = 0; c < columns.size(); ++c)
             LV_Main->setColumnWidth(int(c) + 1, columns.at(c).width);
+        fitFigures();
         LV_Main->setUpdatesEnabled(true);
         break;
     }
@@ -748,18 +751,21 @@ void TFmMyFormModal_f::RBtn_ListOrTreeGraClick() { applyColour(2); }
 
 void TFmMyFormModal_f::chooseView(View view)
 {
-    // Another view starts empty: no list is shown until the next read. That
-    // view too may hold rows, those it showed before a print turned to the
-    // quick view, and they would stand under no description.
-    if (view != currentView()) {
+    const View before = currentView();
+    turnToView(view);
+    // The rows of the last read, under their description, are listed in the
+    // new view; the print panel beside it prints them. A read that fails
+    // leaves the view shown before with its rows.
+    if (view != before && m_listedRead && fillRecords(m_listedRead->filter, view, PageEnd) < 0) {
+        turnToView(before);
+        return;
+    }
+    if (view != before && !m_listedRead) {
         m_shownList.clear();
         emptyViews();
     }
-    Nb_Main->setCurrentIndex(view);
-    DMhrms->SetRegValue(QStringLiteral("pvfListstyle"), QString::number(view));
-    Pnl_CenterTop->setVisible(view != QuickView);
-    Lbl_ContCols->setVisible(view == GridView);
-    SEdt_ContCols->setVisible(view == GridView);
+    // The other views hold no rows: none is listed under a description of
+    // another read once it is chosen again.
     if (view != GridView) {
         SG_Main->clearContents();
         SG_Main->setColumnCount(2);
@@ -775,6 +781,23 @@ void TFmMyFormModal_f::chooseView(View view)
     ApplyListColumns();
 }
 
+void TFmMyFormModal_f::turnToView(View view)
+{
+    Nb_Main->setCurrentIndex(view);
+    DMhrms->SetRegValue(QStringLiteral("pvfListstyle"), QString::number(view));
+    Pnl_CenterTop->setVisible(view != QuickView);
+    Lbl_ContCols->setVisible(view == GridView);
+    SEdt_ContCols->setVisible(view == GridView);
+    ApplyListColumns();
+}
+
+void TFmMyFormModal_f::fitFigures()
+{
+    platform::widenValueColumnsToContent(SG_Main);
+    platform::widenValueColumnsToContent(LV_Main);
+    SG_Main->syncFixedView();
+}
+
 void TFmMyFormModal_f::emptyViews()
 {
     SG_Main->clearContents();
@@ -786,6 +809,7 @@ void TFmMyFormModal_f::emptyViews()
     SB_Main.at(2)->clear();
     SB_Main.at(3)->clear();
     m_listedCount = 0;
+    m_listedRead.reset();
 }
 
 void TFmMyFormModal_f::MM_LVS_DBClick() { chooseView(QuickView); }

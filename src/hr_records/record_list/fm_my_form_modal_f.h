@@ -174,7 +174,8 @@ public:
     RecordRef recordForDelete() const;
     int recordIdForEdit() const { return recordForEdit().id; }
     int recordIdForDelete() const { return recordForDelete().id; }
-    // The quick view's rows as the grid print shows them.
+    // The rows the view shown lists, as the grid print shows them under the
+    // print caption.
     platform::GridReportSpec printReport() const;
 
     void TBtn_CloseClick();
@@ -233,6 +234,10 @@ private:
     void chooseTopicPanel(int panel, ClickPanel *chosen);
     void applyColour(int scheme);
     void chooseView(View view);
+    // The view's page, the paging panel and the columns of the view.
+    void turnToView(View view);
+    // No figure of the grid or the list is cut off: 编号, dates, amounts.
+    void fitFigures();
     // A filter and what it selects.
     struct ListRead {
         record_list::Filter filter;
@@ -271,6 +276,9 @@ private:
     FilterMode m_filterMode = TreeMode;
     // What the rows listed were read for, as the text export names them.
     platform::ShownSubject<record_list::ListSubject> m_shownList;
+    // The read whose rows the views list (with m_shownList, its description):
+    // another view style chosen lists them in the new view.
+    std::optional<ListRead> m_listedRead;
     int m_sideListKind = 0;
     // The records of the list read last, as the status bar counts them.
     int m_listedCount = 0;

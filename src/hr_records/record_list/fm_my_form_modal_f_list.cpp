@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
 
@@ -160,6 +161,7 @@ bool TFmMyFormModal_f::fillFromFilter(FilterMode mode, const ListRead &read)
     if (fillRecords(read.filter, currentView(), PageSize) < 0)
         return false;
     m_filterMode = mode;
+    m_listedRead = read;
     describeList(read.subject);
     return true;
 }
@@ -168,6 +170,7 @@ bool TFmMyFormModal_f::fillPage(const ListRead &read, int pageEnd)
 {
     if (fillRecords(read.filter, currentView(), pageEnd) < 0)
         return false;
+    m_listedRead = read;
     // Paging reads what the controls choose now, which may be another list
     // than the one shown; a caption typed over stays with its own list.
     if (!m_shownList.isShown() || *m_shownList != read.subject)
@@ -309,6 +312,7 @@ void TFmMyFormModal_f::fillGrid(const record_list::Rows &rows, int shown)
     }
     SG_Main->setRowHidden(0, true);
     paintGridRows();
+    fitFigures();
 }
 
 void TFmMyFormModal_f::fillList(const record_list::Rows &rows, int shown)
@@ -337,6 +341,7 @@ void TFmMyFormModal_f::fillList(const record_list::Rows &rows, int shown)
                                                              field < 0 ? QVariant() : record.value(field), false));
         }
     }
+    fitFigures();
 }
 
 // --- paging
@@ -588,22 +593,22 @@ void TFmMyFormModal_f::TBtn_PrintClick()
     Pnl_CenterTop->hide();
 }
 
-platform::GridReportSpec TFmMyFormModal_f::printReport() const
+namespace {
+
+// The columns a view shows from `firstColumn` on, in the order they are
+// shown and as wide, and its rows that are not hidden, as the print lists them.
+void printViewRows(platform::GridReportSpec &spec, const QAbstractItemModel *model, const QHeaderView *header,
+                   int firstColumn, const std::function<bool(int)> &rowHidden,
+                   const std::function<QString(int)> &caption)
 {
-    using record_list::TextPosition;
-    platform::GridReportSpec spec = record_list::printSpec(
-        ListTitle, Mm_PrSetCapt->toPlainText(), TextPosition(CbB_PrintSet_Capt->currentIndex()),
-        Edt_PrintSet_PageHead->text(), TextPosition(CbB_PrintSet_Head->currentIndex()), Edt_PrintSet_PageFoot->text(),
-        TextPosition(CbB_PrintSet_Foot->currentIndex()));
-    const QHeaderView *header = DB_Main->horizontalHeader();
     QList<int> order;
     QStringList fields;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
-        if (column < 0 || header->isSectionHidden(column))
+        if (column < firstColumn || header->isSectionHidden(column))
             continue;
         platform::GridColumn c;
-        c.caption = GridCaptions.value(column, m_proxy->headerData(column, Qt::Horizontal).toString());
+        c.caption = caption(column);
         c.width = header->sectionSize(column);
         c.field = QStringLiteral("c%1").arg(column);
         fields << c.field;
@@ -611,13 +616,47 @@ platform::GridReportSpec TFmMyFormModal_f::printReport() const
         spec.columns.push_back(c);
     }
     std::vector<QVariantList> rows;
-    for (int r = 0; r < m_proxy->rowCount(); ++r) {
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (rowHidden(r))
+            continue;
         QVariantList row;
         for (int column : order)
-            row << m_proxy->data(m_proxy->index(r, column), Qt::DisplayRole).toString();
+            row << model->data(model->index(r, column), Qt::DisplayRole).toString();
         rows.push_back(row);
     }
     spec.data = platform::DataSet(fields, std::move(rows));
+}
+
+} // namespace
+
+platform::GridReportSpec TFmMyFormModal_f::printReport() const
+{
+    using record_list::TextPosition;
+    platform::GridReportSpec spec = record_list::printSpec(
+        ListTitle, Mm_PrSetCapt->toPlainText(), TextPosition(CbB_PrintSet_Capt->currentIndex()),
+        Edt_PrintSet_PageHead->text(), TextPosition(CbB_PrintSet_Head->currentIndex()), Edt_PrintSet_PageFoot->text(),
+        TextPosition(CbB_PrintSet_Foot->currentIndex()));
+    // The print numbers its rows itself: the grid's and the list's number
+    // columns stay out, and the grid's heading row.
+    const auto headerCaption = [](const QAbstractItemModel *model) {
+        return [model](int column) { return model->headerData(column, Qt::Horizontal).toString(); };
+    };
+    switch (currentView()) {
+    case QuickView:
+        printViewRows(spec, m_proxy, DB_Main->horizontalHeader(), 0, [](int) { return false; },
+                      [this](int column) {
+                          return GridCaptions.value(column, m_proxy->headerData(column, Qt::Horizontal).toString());
+                      });
+        break;
+    case GridView:
+        printViewRows(spec, SG_Main->model(), SG_Main->horizontalHeader(), 1,
+                      [this](int row) { return SG_Main->isRowHidden(row); }, headerCaption(SG_Main->model()));
+        break;
+    case ListView:
+        printViewRows(spec, LV_Main->model(), LV_Main->header(), 1, [](int) { return false; },
+                      headerCaption(LV_Main->model()));
+        break;
+    }
     return spec;
 }
 

@@ -188,8 +188,7 @@ void TFrmEmplyTrains::buildWindow()
         if (!isAllEmployeesNode(node))
             setListImage(node, 0, CollapsedImage);
     });
-    connect(lvEmply, &QTreeWidget::itemSelectionChanged, this,
-            GuardedSlot(this, &TFrmEmplyTrains::lvEmplySelectionChange));
+    platform::readOnSelection(lvEmply, this, [this] { lvEmplySelectionChange(); });
     connect(lvEmply->header(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &TFrmEmplyTrains::lvEmplyColumnClick));
     connect(lvTrains->header(), &QHeaderView::sectionClicked, this,

@@ -12,6 +12,7 @@
 #include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/list_grid_lines.h"
 #include "platform/widgets/tab_chain.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -172,8 +173,8 @@ TFmSuitAgent::TFmSuitAgent(QWidget *parent) : QWidget(parent, Qt::Window), m_sto
     connect(TV_Dep, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *node) { ShowEmployee(node); }));
     connect(TV_Dep, &QTreeWidget::itemExpanded, this, GuardedSlot([](QTreeWidgetItem *n) { setListImage(n, 0, kImageExpanded); }));
     connect(TV_Dep, &QTreeWidget::itemCollapsed, this, GuardedSlot([](QTreeWidgetItem *n) { setListImage(n, 0, kImageCollapsed); }));
-    connect(LV_Employee, &QTreeWidget::itemSelectionChanged, this, GuardedSlot([this] { EmployeeSelectionChanged(); }));
-    connect(LV_Suit, &QTreeWidget::itemSelectionChanged, this, GuardedSlot([this] { SuitSelectionChanged(); }));
+    platform::readOnSelection(LV_Employee, this, [this] { EmployeeSelectionChanged(); });
+    platform::readOnSelection(LV_Suit, this, [this] { SuitSelectionChanged(); });
     connect(LV_Employee->header(), &QHeaderView::sectionClicked, this, GuardedSlot([this](int column) {
         DMhrms->ListColumnClick(SortColumn, SortAscending, LV_Employee, column);
         LV_Employee->headerItem()->setIcon(

@@ -10,6 +10,7 @@
 #include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -176,11 +177,11 @@ QWidget *TFrmSalaryDateFormat::buildBottomPanel()
             GuardedSlot(this, &TFrmSalaryDateFormat::N_DeleteClick));
     connect(LV_Left, &QWidget::customContextMenuRequested, this,
             GuardedSlot([this](const QPoint &at) { PM_Left->popup(LV_Left->viewport()->mapToGlobal(at)); }));
-    connect(LV_Left, &QTreeWidget::itemSelectionChanged, this, GuardedSlot([this] {
-                const QList<QTreeWidgetItem *> selected = LV_Left->selectedItems();
-                if (!selected.isEmpty())
-                    LV_LeftSelectItem(selected.first());
-            }));
+    platform::readOnSelection(LV_Left, this, [this] {
+        const QList<QTreeWidgetItem *> selected = LV_Left->selectedItems();
+        if (!selected.isEmpty())
+            LV_LeftSelectItem(selected.first());
+    });
     connect(LV_Left, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { N_EditClick(); }));
     return Pnl_Bottom;
 }

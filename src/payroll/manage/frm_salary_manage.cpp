@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/registry.h"
 #include "platform/text/number_format.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -184,8 +185,8 @@ QWidget *TFrmSalaryManage::buildRightPanel()
     connect(LVSalaryTable->header(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &TFrmSalaryManage::LVSalaryTableColumnClick));
 
-    connect(SpinEditYear, &QSpinBox::valueChanged, this, GuardedSlot([this] { SpinEditYearChange(); }));
-    connect(CoBoxMonth, &QComboBox::activated, this, GuardedSlot([this] { CoBoxMonthChange(); }));
+    platform::readOnChoice(SpinEditYear, this, [this] { SpinEditYearChange(); });
+    platform::readOnActivated(CoBoxMonth, this, [this] { CoBoxMonthChange(); });
     connect(SBtnViewSalary, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::SBtnViewSalaryClick));
     connect(SBtn_SearchEmSalary, &QToolButton::clicked, this, GuardedSlot(this, &TFrmSalaryManage::SBtn_SearchEmSalaryClick));
     connect(Edt_Py, &QLineEdit::returnPressed, this, GuardedSlot(this, &TFrmSalaryManage::SBtn_SearchEmSalaryClick));

@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/ui/window_front.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QTreeWidget>
 
@@ -26,8 +27,7 @@ void TFrmSalaryManage::MMN_ES_MemoClick()
     if (!FmEditSalaryMemo) {
         FmEditSalaryMemo = new TFmEditSalaryMemo;
         TFmEditSalaryMemo *memo = FmEditSalaryMemo;
-        connect(LVSalaryTable, &QTreeWidget::itemSelectionChanged, memo,
-                GuardedSlot(memo, &TFmEditSalaryMemo::FollowSalaryList));
+        platform::readOnSelection(LVSalaryTable, memo, [memo] { memo->FollowSalaryList(); });
         // It lives no longer than this window.
         connect(this, &QObject::destroyed, memo, &QWidget::close);
     }

@@ -13,6 +13,7 @@
 #include "platform/db/row_version.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,7 +149,7 @@ TFrmNewSalary::TFrmNewSalary(TFrmSalaryManage *owner, bool makeUp, const QString
 
     connect(BitBtnSelectDept, &QPushButton::clicked, this, GuardedSlot(this, &TFrmNewSalary::BitBtnSelectDeptClick));
     connect(ChBoxReDate, &QCheckBox::clicked, this, GuardedSlot(this, &TFrmNewSalary::ChBoxReDateClick));
-    connect(SpinEditReYear, &QSpinBox::valueChanged, this, GuardedSlot(this, &TFrmNewSalary::ListEarlierMonths));
+    platform::readOnChoice(SpinEditReYear, this, [this] { ListEarlierMonths(); });
     connect(BitBtnOK, &QPushButton::clicked, this, GuardedSlot(this, &TFrmNewSalary::BitBtnOKClick));
     connect(BitBtnClose, &QPushButton::clicked, this, GuardedSlot(this, &QDialog::reject));
 }

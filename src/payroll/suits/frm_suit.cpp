@@ -8,6 +8,7 @@
 #include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,7 +115,7 @@ TFrmSuit::TFrmSuit(QWidget *parent)
     connect(TBtn_MoveUP, &QPushButton::clicked, this, GuardedSlot([this] { TBtn_MoveUPClick(); }));
     connect(TBtn_MoveDown, &QPushButton::clicked, this, GuardedSlot([this] { TBtn_MoveDownClick(); }));
     connect(SBtn_PrintItem, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_PrintItemClick(); }));
-    connect(LV_Suit, &QTreeWidget::itemSelectionChanged, this, GuardedSlot([this] { LoadItems(); }));
+    platform::readOnSelection(LV_Suit, this, [this] { LoadItems(); });
     connect(LV_Suit, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { NsEditClick(); }));
     connect(LViewSalaryItem, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { NiEditItemClick(); }));
     connect(LV_Suit, &QWidget::customContextMenuRequested, this,

@@ -38,10 +38,20 @@ bool isValueText(const QString &text)
     return digit;
 }
 
-bool holdsValues(const QAbstractItemModel *model, const QModelIndex &root, int column)
+// A row a table hides shows no text (a grid's heading kept as its first row).
+bool rowHidden(const QAbstractItemView *view, int row)
 {
+    const auto *table = qobject_cast<const QTableView *>(view);
+    return table && table->isRowHidden(row);
+}
+
+bool holdsValues(const QAbstractItemView *view, const QModelIndex &root, int column)
+{
+    const QAbstractItemModel *model = view->model();
     bool any = false;
     for (int r = 0; r < model->rowCount(root); ++r) {
+        if (rowHidden(view, r))
+            continue;
         const QString text = model->index(r, column, root).data(Qt::DisplayRole).toString().trimmed();
         if (text.isEmpty())
             continue;
@@ -71,6 +81,8 @@ int widestValue(QAbstractItemView *view, int column)
     int widestRow = -1;
     int widestText = -1;
     for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+        if (rowHidden(view, r))
+            continue;
         const int width = metrics.horizontalAdvance(shownText(view, model->index(r, column, view->rootIndex())));
         if (width > widestText) {
             widestText = width;
@@ -88,7 +100,7 @@ void widenValues(QAbstractItemView *view, QHeaderView *header, int extra, bool f
         return;
     const QAbstractItemModel *model = view->model();
     for (int c = 0; c < model->columnCount(view->rootIndex()); ++c) {
-        if (header->isSectionHidden(c) || !holdsValues(model, view->rootIndex(), c))
+        if (header->isSectionHidden(c) || !holdsValues(view, view->rootIndex(), c))
             continue;
         const int needed = widestValue(view, c) + (c == 0 || !firstOnly ? extra : 0);
         if (needed > header->sectionSize(c))

@@ -4,9 +4,12 @@
 #include "platform/widgets/shown_choices.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
@@ -16,13 +19,15 @@ namespace platform {
 
 namespace {
 
-// The read a key's move of a view's mark still owes: from the key that
-// moved the mark off the row the window shows to the read of the row the
-// keys stop on.
+// The read a key's move of a view's mark (or of a box's choice) still owes:
+// from the key that moved the mark off the row the window shows to the read
+// of the row the keys stop on.
 struct KeyRead {
-    QPointer<QAbstractItemView> view;
+    QPointer<QWidget> widget;
     int key = 0; // none owed
     QPersistentModelIndex shown; // the row the mark stood on before the keys moved it
+    QVariant shownChoice;        // a box's choice before the keys changed it
+    bool windowShown = false;    // its window was shown when the keys began
     quint64 move = 0;            // the latest key delivered to the view since
     bool held = false;           // its repeats, flagged as such, go on: the read waits for the release
     int loopLevel = 0;           // the event-loop level of its keys
@@ -36,9 +41,10 @@ KeyRead &owed()
 
 quint64 lastMove = 0;
 
-// The view a key is being delivered to: a change of its current row made
-// there is the key's, read with the key's click.
-QAbstractItemView *keyed = nullptr;
+// The view (or box) a key is being delivered to: a change of its current
+// row made there is the key's, read with the key's click.
+QWidget *keyed = nullptr;
+QPersistentModelIndex keyedFrom; // the view's current row as the key came
 int keyedLevel = 0; // the event-loop level it is delivered at
 
 int currentLoopLevel()
@@ -87,30 +93,103 @@ public:
     const std::function<void(const QModelIndex &, const QModelIndex &)> read;
 };
 
+// A read a window connected to a view's selection or a box's choice
+// (readOnSelection, readOnChoice), kept with the widget.
+class ChoiceReader final : public QObject {
+public:
+    ChoiceReader(QWidget *widget, QObject *context, std::function<void()> read)
+        : QObject(widget), context(context), read(std::move(read))
+    {
+        // A pane that lives shorter than the widget (a window's memo beside
+        // its list) takes its read with it.
+        connect(context, &QObject::destroyed, this, &QObject::deleteLater);
+    }
+    const QPointer<QObject> context;
+    const std::function<void()> read;
+};
+
+template <typename Reader>
+QList<QPointer<Reader>> readersOf(const QWidget *widget)
+{
+    QList<QPointer<Reader>> readers;
+    for (QObject *child : widget->children())
+        if (auto *reader = dynamic_cast<Reader *>(child))
+            readers << reader;
+    return readers;
+}
+
+bool hasChoiceReader(const QWidget *widget)
+{
+    const QObjectList &children = widget->children();
+    return std::any_of(children.cbegin(), children.cend(),
+                       [](const QObject *child) { return dynamic_cast<const ChoiceReader *>(child); });
+}
+
+// A combo box's item or a spin box's value.
+QVariant choiceOf(const QWidget *box)
+{
+    if (const auto *combo = qobject_cast<const QComboBox *>(box))
+        return combo->currentIndex();
+    if (const auto *spin = qobject_cast<const QSpinBox *>(box))
+        return spin->value();
+    return {};
+}
+
+// The box a key delivered to `receiver` changes, where a window reads for it.
+QWidget *readBox(QObject *receiver)
+{
+    auto *widget = qobject_cast<QWidget *>(receiver);
+    if (qobject_cast<QLineEdit *>(widget)) // the text line of an editable box
+        widget = widget->parentWidget();
+    if (!widget || (!qobject_cast<QComboBox *>(widget) && !qobject_cast<QSpinBox *>(widget)))
+        return nullptr;
+    return hasChoiceReader(widget) ? widget : nullptr;
+}
+
+// The choice readers of the widget, each guarded, while the widget stays
+// and no read of the gesture lost the server.
+void readChoice(const QPointer<QWidget> &widget)
+{
+    const QList<QPointer<ChoiceReader>> readers = readersOf<ChoiceReader>(widget);
+    for (const QPointer<ChoiceReader> &reader : readers) {
+        if (!widget || InputDelivery::gestureTurnedBack())
+            return;
+        if (reader && reader->context)
+            RunGuarded([&] { reader->read(); });
+    }
+}
+
 // The row the keys stopped on, read unless the window shows it already or
 // the keys' gesture lost the server (its mark went back to the row shown).
+// Nor once the window it was owed to closed.
 void readOwed()
 {
     const KeyRead read = std::exchange(owed(), {});
-    if (!read.view || InputDelivery::gestureTurnedBack())
+    if (!read.widget || InputDelivery::gestureTurnedBack())
         return;
-    QPointer<QAbstractItemView> view = read.view;
+    if (read.windowShown && !read.widget->window()->isVisible())
+        return;
+    auto *asView = qobject_cast<QAbstractItemView *>(read.widget.data());
+    if (!asView) {
+        if (choiceOf(read.widget) != read.shownChoice)
+            readChoice(read.widget);
+        return;
+    }
+    QPointer<QAbstractItemView> view = asView;
     const QModelIndex now = view->currentIndex();
     if (!now.isValid() || rowOf(now) == rowOf(read.shown))
         return;
     if (markedAsClicked(view, now))
         Q_EMIT view->clicked(now);
-    QList<QPointer<CurrentRowReader>> readers;
-    if (view)
-        for (QObject *child : view->children())
-            if (auto *reader = dynamic_cast<CurrentRowReader *>(child))
-                readers << reader;
+    const QList<QPointer<CurrentRowReader>> readers = view ? readersOf<CurrentRowReader>(view) : QList<QPointer<CurrentRowReader>>();
     for (const QPointer<CurrentRowReader> &reader : readers) {
         if (!view || !reader || !reader->context || InputDelivery::gestureTurnedBack())
             return;
         const QModelIndex current = view->currentIndex();
         RunGuarded([&] { reader->read(current, read.shown); });
     }
+    if (view)
+        readChoice(read.widget);
 }
 
 // Receives the posted reads of keys' moves.
@@ -122,7 +201,7 @@ public:
             return QObject::event(event);
         const auto *read = static_cast<const ReadEvent *>(event);
         const KeyRead &owing = owed();
-        if (!owing.view || owing.held || owing.move != read->move)
+        if (!owing.widget || owing.held || owing.move != read->move)
             return true; // a newer key moved the mark, or is held
         if (read->first)
             QCoreApplication::postEvent(this, new ReadEvent(read->move, false));
@@ -154,7 +233,8 @@ bool comesBeforeRead(const QObject *receiver, const QEvent *event)
     case QEvent::ShortcutOverride:
     case QEvent::KeyRelease:
         return receiver->isWidgetType()
-               && (!read.view || receiver != read.view || static_cast<const QKeyEvent *>(event)->key() != read.key);
+               && (!read.widget || KeyMoveClick::keyedChoice(const_cast<QObject *>(receiver)) != read.widget
+                   || static_cast<const QKeyEvent *>(event)->key() != read.key);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
@@ -164,9 +244,9 @@ bool comesBeforeRead(const QObject *receiver, const QEvent *event)
     case QEvent::Shortcut:
         return true;
     case QEvent::FocusOut:
-        return !read.view || receiver == read.view;
+        return !read.widget || KeyMoveClick::keyedChoice(const_cast<QObject *>(receiver)) == read.widget;
     case QEvent::WindowDeactivate:
-        return !read.view || receiver == read.view->window();
+        return !read.widget || receiver == read.widget->window();
     default:
         return false;
     }
@@ -183,6 +263,13 @@ QAbstractItemView *KeyMoveClick::rowKeysView(QObject *receiver)
     return view;
 }
 
+QWidget *KeyMoveClick::keyedChoice(QObject *receiver)
+{
+    if (QAbstractItemView *view = rowKeysView(receiver))
+        return view;
+    return readBox(receiver);
+}
+
 int KeyMoveClick::keyToRead() { return owed().key; }
 
 bool KeyMoveClick::markMovedUnread(int loopLevel)
@@ -192,23 +279,29 @@ bool KeyMoveClick::markMovedUnread(int loopLevel)
 
 bool KeyMoveClick::isKeyRead(const QEvent *event) { return event->type() == ReadEventType && owed().key != 0; }
 
-KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event) : m_outerKeyed(keyed), m_outerKeyedLevel(keyedLevel)
+KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event)
+    : m_outerKeyed(keyed), m_outerKeyedFrom(keyedFrom), m_outerKeyedLevel(keyedLevel)
 {
     if (comesBeforeRead(receiver, event))
         readOwed();
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return;
-    QAbstractItemView *view = rowKeysView(receiver);
-    if (!view)
+    QWidget *widget = keyedChoice(receiver);
+    if (!widget)
         return;
     const auto *key = static_cast<const QKeyEvent *>(event);
-    m_view = view;
-    m_before = view->currentIndex();
+    m_keyed = widget;
+    m_view = qobject_cast<QAbstractItemView *>(widget);
+    if (m_view)
+        m_before = m_view->currentIndex();
+    else
+        m_beforeChoice = choiceOf(widget);
     m_key = key->key();
     m_repeat = key->isAutoRepeat();
     m_release = event->type() == QEvent::KeyRelease;
     if (!m_release) {
-        keyed = view;
+        keyed = widget;
+        keyedFrom = m_before;
         keyedLevel = currentLoopLevel();
     }
 }
@@ -216,21 +309,31 @@ KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event) : m_outerKeye
 KeyMoveClick::~KeyMoveClick()
 {
     keyed = m_outerKeyed;
+    keyedFrom = m_outerKeyedFrom;
     keyedLevel = m_outerKeyedLevel;
 }
 
 void KeyMoveClick::clickWhereMoved()
 {
     keyed = m_outerKeyed;
+    keyedFrom = m_outerKeyedFrom;
     keyedLevel = m_outerKeyedLevel;
-    if (!m_view)
+    if (!m_keyed)
         return;
     KeyRead &read = owed();
-    if (read.view != m_view) {
-        const QModelIndex now = m_view->currentIndex();
-        if (m_release || !now.isValid() || rowOf(now) == rowOf(m_before))
+    if (read.widget != m_keyed) {
+        // A box's key held down owes its read even before the choice moved:
+        // a spin box steps on its own timer while an arrow is held.
+        bool moved = false;
+        if (m_view) {
+            const QModelIndex now = m_view->currentIndex();
+            moved = now.isValid() && rowOf(now) != rowOf(m_before);
+        } else {
+            moved = m_repeat || choiceOf(m_keyed) != m_beforeChoice;
+        }
+        if (m_release || !moved)
             return; // the window shows the row marked
-        read = {m_view, m_key, m_before};
+        read = {m_keyed, m_key, m_before, m_beforeChoice, m_keyed->window()->isVisible()};
         read.loopLevel = currentLoopLevel();
     }
     read.move = ++lastMove;
@@ -250,6 +353,15 @@ void readChange(const QAbstractItemView *view, const CurrentRowReader *reader, c
         RunGuarded([&] { reader->read(current, previous); });
 }
 
+// A change of a box's choice: read at once unless a key made it, or the
+// box already owes a read for its keys (a spin box stepping on its own
+// timer while an arrow is held), which reads the choice they stop on.
+void readBoxChange(const QWidget *box, const ChoiceReader *reader)
+{
+    if (keyed != box && owed().widget.data() != box)
+        RunGuarded([&] { reader->read(); });
+}
+
 } // namespace
 
 void readOnCurrentRow(QAbstractItemView *view, QObject *context,
@@ -260,6 +372,38 @@ void readOnCurrentRow(QAbstractItemView *view, QObject *context,
                      [view, reader](const QModelIndex &current, const QModelIndex &previous) {
                          readChange(view, reader, current, previous);
                      });
+}
+
+void readOnSelection(QAbstractItemView *view, QObject *context, std::function<void()> read)
+{
+    auto *reader = new ChoiceReader(view, context, std::move(read));
+    // The current row moves before the selection follows it: a key that
+    // moved the mark is read where the keys stop; one that only selected or
+    // unselected the row it stands on, at once.
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, context, [view, reader] {
+        if (view->signalsBlocked())
+            return; // quieted with the view's own signals, as its selection signal would be
+        if (keyed != view || rowOf(view->currentIndex()) == rowOf(keyedFrom))
+            RunGuarded([&] { reader->read(); });
+    });
+}
+
+void readOnChoice(QComboBox *box, QObject *context, std::function<void()> read)
+{
+    auto *reader = new ChoiceReader(box, context, std::move(read));
+    QObject::connect(box, &QComboBox::currentIndexChanged, context, [box, reader] { readBoxChange(box, reader); });
+}
+
+void readOnChoice(QSpinBox *box, QObject *context, std::function<void()> read)
+{
+    auto *reader = new ChoiceReader(box, context, std::move(read));
+    QObject::connect(box, &QSpinBox::valueChanged, context, [box, reader] { readBoxChange(box, reader); });
+}
+
+void readOnActivated(QComboBox *box, QObject *context, std::function<void()> read)
+{
+    auto *reader = new ChoiceReader(box, context, std::move(read));
+    QObject::connect(box, &QComboBox::activated, context, [box, reader] { readBoxChange(box, reader); });
 }
 
 void readOnCurrentItem(QTreeWidget *tree, QObject *context,

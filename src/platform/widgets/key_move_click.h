@@ -3,17 +3,21 @@
 #include <QEvent>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QVariant>
 #include <functional>
 
 class QAbstractItemView;
+class QComboBox;
 class QObject;
+class QSpinBox;
+class QWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace platform {
 
 // A list or tree that reads what its row shows when a row is clicked, or
-// when its current row changes, reads it as well when a key moves the mark
+// when its current row or its selection changes, reads it as well when a key moves the mark
 // to another row (an arrow, a page, the first letters of a row): the key is
 // a click on the row it moved to, so the mark and what the window shows
 // never part. Not once the key's gesture has lost the server: the mark goes
@@ -41,6 +45,11 @@ namespace platform {
 // From the key that moved the mark to its read is one gesture of the user
 // (platform/widgets/shown_choices): a read that loses the server puts the
 // mark back on the row shown.
+//
+// A combo box's item and a spin box's value that a window reads for
+// (readOnChoice) go the same way: a key that changes them is read once, for
+// the choice the keys stop on. A read still owed when the window it reads
+// for closes is dropped: nobody looks at it any more.
 class KeyMoveClick {
 public:
     // Before the event's delivery: a read the event comes before is done
@@ -59,6 +68,10 @@ public:
     // with, or nullptr (a combo box's or a completer's list chooses for its
     // own widget).
     static QAbstractItemView *rowKeysView(QObject *receiver);
+    // The widget whose choice the keys delivered to `receiver` change and
+    // read after: such a view, or a combo box or spin box a window reads
+    // for (the box itself or its text line); nullptr for any other.
+    static QWidget *keyedChoice(QObject *receiver);
 
     // The key whose read is still to come (posted, or held), or 0.
     static int keyToRead();
@@ -70,9 +83,12 @@ public:
     static bool isKeyRead(const QEvent *event);
 
 private:
-    QPointer<QAbstractItemView> m_view;
+    QPointer<QWidget> m_keyed;
+    QAbstractItemView *m_view = nullptr; // m_keyed, where it is a view
     QPersistentModelIndex m_before;
-    QAbstractItemView *m_outerKeyed = nullptr;
+    QVariant m_beforeChoice; // a box's choice before the key
+    QWidget *m_outerKeyed = nullptr;
+    QPersistentModelIndex m_outerKeyedFrom;
     int m_outerKeyedLevel = 0;
     int m_key = 0;
     bool m_repeat = false;
@@ -90,5 +106,21 @@ void readOnCurrentRow(QAbstractItemView *view, QObject *context,
 // the tree's signals).
 void readOnCurrentItem(QTreeWidget *tree, QObject *context,
                        std::function<void(QTreeWidgetItem *current, QTreeWidgetItem *previous)> read);
+// What a window reads when the selection of a view changes (a photo or a
+// detail pane of the row marked): a key that moves the mark is read as the
+// key's click is, once, where the keys stop; a key that only selects or
+// unselects the row it stands on, a click and the program's own change are
+// read at once.
+void readOnSelection(QAbstractItemView *view, QObject *context, std::function<void()> read);
+// What a window reads when a combo box's item (currentIndexChanged) or a
+// spin box's value (valueChanged) changes: a change a key makes is read
+// once, for the choice the keys stop on (arrows held or tapped, the first
+// letters of an item); a mouse's choice, the box's list chosen from and the
+// program's own change are read at once. Each read runs guarded.
+void readOnChoice(QComboBox *box, QObject *context, std::function<void()> read);
+void readOnChoice(QSpinBox *box, QObject *context, std::function<void()> read);
+// The same for a combo box's item the user chose (activated), which the
+// program's own change does not read.
+void readOnActivated(QComboBox *box, QObject *context, std::function<void()> read);
 
 } // namespace platform

@@ -14,6 +14,7 @@
 #include "statistics_import/statistics/stat_counts.h"
 #include "statistics_import/statistics/widgets/stat_chart_pages.h"
 #include "statistics_import/widgets/text_tool_button.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,8 +219,8 @@ TFmEmSat::TFmEmSat(QWidget *parent) : QDialog(parent)
             GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderOpen); }));
     connect(TV_Left, &QTreeWidget::itemCollapsed, this,
             GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderClosed); }));
-    connect(CbB_SatChart, &QComboBox::currentIndexChanged, this, GuardedSlot([this] { CbB_SatChartChange(); }));
-    connect(CbB_HumSort, &QComboBox::currentIndexChanged, this, GuardedSlot([this] { CbB_HumSortChange(); }));
+    platform::readOnChoice(CbB_SatChart, this, [this] { CbB_SatChartChange(); });
+    platform::readOnChoice(CbB_HumSort, this, [this] { CbB_HumSortChange(); });
     connect(PC_Main, &QTabWidget::currentChanged, this, GuardedSlot([this] { PC_MainChange(); }));
     connect(LV_Main->header(), &QHeaderView::sectionClicked, this, GuardedSlot(this, &TFmEmSat::LV_MainColumnClick));
 }

@@ -15,6 +15,7 @@
 #include "statistics_import/statistics/headcount_statistics.h"
 #include "statistics_import/statistics/widgets/stat_chart_pages.h"
 #include "statistics_import/widgets/text_tool_button.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -192,7 +193,7 @@ TFrmStatHuman::TFrmStatHuman(QWidget *parent) : QWidget(parent, Qt::Window)
             GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderOpen); }));
     connect(TV_left, &QTreeWidget::itemCollapsed, this,
             GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderClosed); }));
-    connect(CbB_HumSort, &QComboBox::currentIndexChanged, this, GuardedSlot([this] { CbB_HumSortChange(); }));
+    platform::readOnChoice(CbB_HumSort, this, [this] { CbB_HumSortChange(); });
     connect(PC_Main, &QTabWidget::currentChanged, this, GuardedSlot([this] { PC_MainChange(); }));
     connect(SBtn_SatConBySel, &QToolButton::clicked, this, GuardedSlot(this, &TFrmStatHuman::SBtn_SatConBySelClick));
     connect(LV_WNSearch, &QTreeWidget::itemClicked, this, GuardedSlot([this] { SBtn_SatConBySelClick(); }));

@@ -17,6 +17,7 @@
 #include "platform/widgets/list_grid_lines.h"
 #include "wages_reports/ledger/salary_ledger.h"
 #include "wages_reports/ledger/widgets/ledger_employee_list.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ TFmSalarySumEmYear::TFmSalarySumEmYear(QWidget *parent) : QWidget(parent)
     connect(MMN_EmSalaryYearSumExportExcel, &QAction::triggered, this,
             GuardedSlot([this] { MMN_EmSalaryYearSumExportExcelClick(); }));
     connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_leftClick(); }));
-    connect(CbB_HumSort, &QComboBox::activated, this, GuardedSlot([this] { TV_leftClick(); }));
+    platform::readOnActivated(CbB_HumSort, this, [this] { TV_leftClick(); });
     connect(LV_SumEmSalaryYear->header(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &C::LV_SumEmSalaryYearColumnClick));
 

@@ -19,6 +19,7 @@
 #include "platform/ui/window_front.h"
 #include "wages_reports/ledger/ledger_summary.h"
 #include "wages_reports/ledger/widgets/ledger_employee_list.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -392,9 +393,9 @@ void TFmSatSalaryItem::connectHandlers()
     using C = TFmSatSalaryItem;
     connect(ToolButton1, &QAction::triggered, this, GuardedSlot([this] { close(); }));
     connect(SpinEditYear, &QSpinBox::textChanged, this, GuardedSlot([this] { SpinEditYearChange(); }));
-    connect(CoBoxMonth, &QComboBox::activated, this, GuardedSlot([this] { CoBoxMonthChange(); }));
+    platform::readOnActivated(CoBoxMonth, this, [this] { CoBoxMonthChange(); });
     connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_leftClick(); }));
-    connect(CbB_HumSort, &QComboBox::activated, this, GuardedSlot([this] { TV_leftClick(); }));
+    platform::readOnActivated(CbB_HumSort, this, [this] { TV_leftClick(); });
     connect(PC_Left, &QTabWidget::currentChanged, this, GuardedSlot([this] { PC_LeftChange(); }));
     connect(SBtn_Sat, &QAction::triggered, this, GuardedSlot([this] { SBtn_SatClick(); }));
     connect(SBtn_SelAll, &QPushButton::clicked, this, GuardedSlot(this, &C::SBtn_SelAllClick));

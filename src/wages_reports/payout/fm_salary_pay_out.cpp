@@ -15,6 +15,7 @@
 #include "wages_reports/payout/payout_reads.h"
 #include "wages_reports/payout/payout_record.h"
 #include "wages_reports/payout/widgets/payout_list_sort.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -272,8 +273,7 @@ QWidget *TFmSalaryPayOut::buildPayOutPage()
 
     SalarySort = new PayoutListSort(LV_Salary, {PayableColumn, PaidColumn, UnpaidColumn});
     PayOutSort = new PayoutListSort(LV_PayOut, {3});
-    connect(LV_Salary, &QTreeWidget::itemSelectionChanged, this,
-            GuardedSlot(this, &TFmSalaryPayOut::LV_SalarySelectItem));
+    platform::readOnSelection(LV_Salary, this, [this] { LV_SalarySelectItem(); });
     connect(LV_Salary, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { TB_PayOutClick(); }));
     return page;
 }
