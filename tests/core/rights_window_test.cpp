@@ -8,12 +8,15 @@
 #include "core/widgets/node_drag_tree.h"
 #include "platform/db/query.h"
 #include "support/data_module_fixture.h"
+#include "support/going_on.h"
+#include "support/user_clicks.h"
 #include "support/scoped_core_windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -266,6 +269,43 @@ TEST_F(RightsWindowTest, RevokingTakesTheRightsOfTheGroupTheTreeShows)
     EXPECT_EQ(dialogs.last().text, kRevokeQuestion + "\n用户组【财务】：工资管理");
     EXPECT_EQ(rows("财务"), QStringList({"02", "0202x"}));
     EXPECT_EQ(rows("O'Neil's"), theOthers);
+}
+
+// 待授权用户组 with 32 more groups, Down tapped 30 times on it, the taps
+// after the first queued behind it as a quick hand queues them on a slow
+// link: one group's rights are read after the last tap, the group the box
+// shows; a key whose read is still owed when the window closes reads nothing.
+TEST_F(RightsWindowTest, TappedKeysOnTheGroupBoxReadTheGroupTheyStopOn)
+{
+    for (int i = 1; i <= 32; ++i)
+        db().execute("INSERT INTO tLogin (uID,uGroup) VALUES (:n,:g)",
+                     {{"n", QStringLiteral("u%1").arg(i)}, {"g", QStringLiteral("组%1").arg(i, 2, 10, QChar(u'0'))}});
+    open();
+    w->show();
+    w->cbGroup->setFocus();
+    ASSERT_EQ(w->cbGroup->currentIndex(), 0);
+    qint64 before = db().statementCount();
+    w->cbGroup->setCurrentIndex(30);
+    const qint64 oneGroup = db().statementCount() - before;
+    ASSERT_GT(oneGroup, 0);
+    w->cbGroup->setCurrentIndex(0);
+
+    before = db().statementCount();
+    testing_support::sendKey(w->cbGroup, QEvent::KeyPress, Qt::Key_Down);
+    testing_support::sendKey(w->cbGroup, QEvent::KeyRelease, Qt::Key_Down);
+    for (int i = 1; i < 30; ++i)
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(w->cbGroup, new QKeyEvent(type, Qt::Key_Down, Qt::NoModifier));
+    testing_support::settle();
+    EXPECT_EQ(w->cbGroup->currentIndex(), 30);
+    EXPECT_EQ(db().statementCount() - before, oneGroup);
+    EXPECT_EQ(*w->ShownGroup, w->cbGroup->currentText());
+
+    const QString shown = *w->ShownGroup;
+    testing_support::sendKey(w->cbGroup, QEvent::KeyPress, Qt::Key_Down);
+    w->close();
+    testing_support::settle();
+    EXPECT_EQ(*w->ShownGroup, shown);
 }
 
 // A group whose read the engine refused is not shown: the group box goes

@@ -268,6 +268,77 @@ TEST_P(RecordListTitles, AViewStyleChosenAgainAfterAPrintKeepsNoRowsOfAnotherDes
     EXPECT_TRUE(keptWithTheirDescription || noRows) << made.join(u'|').toStdString();
 }
 
+// What the print beside the list prints: the caption's first line, whose
+// records it lists, and how many rows.
+QStringList printed(const TFmMyFormModal_f &w)
+{
+    const platform::GridReportSpec spec = w.printReport();
+    QStringList made{(spec.title.left + spec.title.center + spec.title.right).section(u'\n', 0, 0)};
+    QStringList cells;
+    for (int r = 0; r < spec.data.rowCount(); ++r)
+        for (const platform::GridColumn &c : spec.columns)
+            cells << spec.data.value(r, c.field).toString();
+    for (const char *name : {"张三", "李四"})
+        if (cells.contains(QString::fromUtf8(name)))
+            made << QString::fromUtf8(name);
+    made << QStringLiteral("%1行").arg(spec.data.rowCount());
+    return made;
+}
+
+// The print panel shown (打印导出), another view style chosen, then a
+// department read, as a clerk does it: the new view lists the last read's
+// rows under their description, and the print beside it prints the rows the
+// window lists under the caption of the read that listed them. The grid and
+// the list show each 编号 whole.
+TEST_P(RecordListTitles, AfterAViewStyleChangeThePrintListsWhatTheWindowLists)
+{
+    const RecordKind &kind = GetParam();
+    const QString list = QString::fromUtf8(kind.listTitle);
+    run("UPDATE sthrEmployee SET sEmplyNo='0000012345678' WHERE iEmplyID=2");
+    const std::pair<const char *, void (TFmMyFormModal_f::*)()> styles[] = {
+        {"可固定列模式", &TFmMyFormModal_f::MM_LVS_SGClick}, {"可显提示模式", &TFmMyFormModal_f::MM_LVS_LVClick}};
+    for (const auto &[styleName, chooseStyle] : styles) {
+        SCOPED_TRACE(styleName);
+        platform::Registry::setValue(QStringLiteral("pvfListstyle"), QStringLiteral("0"));
+        window = kind.open();
+        window->show();
+        TFmMyFormModal_f &w = *window;
+        const auto clickNode = [&](const char *text) {
+            w.TV_Left->setCurrentItem(
+                w.TV_Left->findItems(QString::fromUtf8(text), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+            w.TV_LeftClick();
+        };
+        clickNode("总部");
+        w.TBtn_PrintClick();
+        ASSERT_FALSE(w.Pnl_Right->isHidden());
+        ASSERT_EQ(printed(w), (QStringList{"总部[" + list + "]", "张三", "1行"}));
+
+        (w.*chooseStyle)();
+        EXPECT_EQ(listedRows(w).size(), 1);
+        EXPECT_EQ(described(), listedAs("总部", "总部[" + list + "]", {"张三"}));
+        EXPECT_EQ(printed(w), (QStringList{"总部[" + list + "]", "张三", "1行"}));
+
+        clickNode("销售部");
+        EXPECT_EQ(listedRows(w).size(), 1);
+        EXPECT_EQ(printed(w), (QStringList{"销售部[" + list + "]", "李四", "1行"}));
+
+        const QAbstractItemView *view = w.currentView() == TFmMyFormModal_f::GridView
+                                            ? static_cast<const QAbstractItemView *>(w.SG_Main)
+                                            : w.LV_Main;
+        const QAbstractItemModel *model = view->model();
+        int number = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("编号"))
+                number = c;
+        ASSERT_GE(number, 0);
+        EXPECT_TRUE(listedRows(w).join(u'|').contains(QStringLiteral("0000012345678")));
+        EXPECT_GE(w.currentView() == TFmMyFormModal_f::GridView ? w.SG_Main->columnWidth(number)
+                                                                 : w.LV_Main->columnWidth(number),
+                  view->sizeHintForColumn(number));
+        window.reset();
+    }
+}
+
 // A record deleted from the list leaves the view that listed it, the count,
 // the text export and the print, in every view style; the kind's other
 // record of the same employee stays.

@@ -2,11 +2,13 @@
 #include "core/layouts/column_layout_store.h"
 #include "employees/browser/employee_page.h"
 #include "employees/browser/frm_human.h"
+#include "employees/photo/fm_show_picture.h"
 #include "employees/editor/frm_human_detail.h"
 #include "platform/registry.h"
 #include "platform/widgets/list_grid_lines.h"
 #include "support/cell_looks.h"
 #include "support/data_module_fixture.h"
+#include "support/going_on.h"
 #include "support/refused_writes.h"
 #include "support/user_clicks.h"
 
@@ -16,6 +18,7 @@
 #include <QStyle>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -209,6 +212,42 @@ TEST_F(BrowserTest, ADepartmentKeyHeldDownReadsWhereItStops)
         EXPECT_EQ(window->tvDept->currentItem()->text(0), "部门11");
         EXPECT_EQ(panel(2), "部门11人数");
     }
+}
+
+// 照片 on and its window open, Down tapped 30 times on the list, the taps
+// after the first queued behind it as a quick hand queues them on a slow
+// link: one photo is read after the last tap, the marked employee's, whose
+// name the photo window shows.
+TEST_F(BrowserTest, TappedKeysReadOnePhotoWhereTheyStop)
+{
+    addEmployees(1, 40, "0101", 2);
+    open();
+    window->show();
+    choose("财务部");
+    QTreeWidget *list = window->lvEmply;
+    ASSERT_EQ(list->topLevelItemCount(), 40);
+    list->setCurrentItem(list->topLevelItem(0));
+    window->ShowPhotoPane(true);
+    window->SBtn_ZoomOutClick();
+    ASSERT_TRUE(FmShowPicture);
+    const auto closePhotoWindow = qScopeGuard([] { delete FmShowPicture; });
+    list->setFocus();
+    qint64 before = db().statementCount();
+    list->setCurrentItem(list->topLevelItem(30));
+    const qint64 onePhoto = db().statementCount() - before;
+    ASSERT_GT(onePhoto, 0);
+    list->setCurrentItem(list->topLevelItem(0));
+
+    before = db().statementCount();
+    sendKey(list, QEvent::KeyPress, Qt::Key_Down);
+    sendKey(list, QEvent::KeyRelease, Qt::Key_Down);
+    for (int i = 1; i < 30; ++i)
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(list, new QKeyEvent(type, Qt::Key_Down, Qt::NoModifier));
+    settle();
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(30));
+    EXPECT_EQ(db().statementCount() - before, onePhoto);
+    EXPECT_EQ(FmShowPicture->Lbl_EmName->text(), list->topLevelItem(30)->text(0));
 }
 
 TEST_F(BrowserTest, OneEmployeeIsCountedFromOneAndDatesShowWhole)

@@ -1,0 +1,178 @@
+// A combo box's item, a spin box's value and a list's selection that a
+// window reads for are read as a list's row is when keys move them: keys
+// tapped faster than the reads come read once, for the choice they stop on;
+// a choice the program makes is read at once; a read still owed when its
+// window closes is dropped.
+#include "platform/ui/guarded_slot.h"
+#include "platform/widgets/key_move_click.h"
+#include "support/going_on.h"
+#include "support/user_clicks.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+using testing_support::sendKey;
+using testing_support::settle;
+
+namespace {
+
+// What the window reads for.
+enum class Reads { ComboItem, ComboChosen, SpinValue, ListSelection, ListCurrentRow };
+
+const char *named(Reads how)
+{
+    switch (how) {
+    case Reads::ComboItem: return "a combo box's item";
+    case Reads::ComboChosen: return "a combo box's item chosen";
+    case Reads::SpinValue: return "a spin box's value";
+    case Reads::ListSelection: return "a list's selection";
+    case Reads::ListCurrentRow: return "a list's current row";
+    }
+    return "";
+}
+
+// A window of 40 groups in a combo box, years in a spin box and 40
+// employees in a list, reading for one of them, which has the focus.
+struct ChoosingWindow {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QComboBox *groups = new QComboBox(window.get());
+    QSpinBox *years = new QSpinBox(window.get());
+    QTreeWidget *employees = new QTreeWidget(window.get());
+    QWidget *keyed = nullptr;
+    Qt::Key next = Qt::Key_Down; // the key to the next choice
+    QStringList reads;
+
+    explicit ChoosingWindow(Reads how)
+    {
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(groups);
+        layout->addWidget(years);
+        layout->addWidget(employees);
+        for (int i = 1; i <= 40; ++i) {
+            groups->addItem(QStringLiteral("组%1").arg(i));
+            new QTreeWidgetItem(employees, {QStringLiteral("员工%1").arg(i)});
+        }
+        employees->setHeaderHidden(true);
+        years->setRange(1900, 2999);
+        years->setValue(2000);
+        employees->setCurrentItem(employees->topLevelItem(0));
+        const auto read = [this] { reads << shown(); };
+        switch (how) {
+        case Reads::ComboItem: platform::readOnChoice(groups, window.get(), read); keyed = groups; break;
+        case Reads::ComboChosen: platform::readOnActivated(groups, window.get(), read); keyed = groups; break;
+        case Reads::SpinValue:
+            platform::readOnChoice(years, window.get(), read);
+            keyed = years;
+            next = Qt::Key_Up;
+            break;
+        case Reads::ListSelection: platform::readOnSelection(employees, window.get(), read); keyed = employees; break;
+        case Reads::ListCurrentRow:
+            platform::readOnCurrentItem(employees, window.get(), [read](QTreeWidgetItem *, QTreeWidgetItem *) { read(); });
+            keyed = employees;
+            break;
+        }
+        window->show();
+        window->activateWindow();
+        keyed->setFocus();
+        QCoreApplication::processEvents();
+        RunGuarded([] {});
+        reads.clear();
+    }
+
+    // The choice the keyed box or list stands on.
+    QString shown() const
+    {
+        if (keyed == groups)
+            return groups->currentText();
+        if (keyed == years)
+            return QString::number(years->value());
+        return employees->currentItem() ? employees->currentItem()->text(0) : QString();
+    }
+    // The choice 30 keys from the first.
+    QString thirtyOn() const
+    {
+        return keyed == years ? QStringLiteral("2030") : keyed == groups ? QStringLiteral("组31") : QStringLiteral("员工31");
+    }
+};
+
+const Reads Every[] = {Reads::ComboItem, Reads::ComboChosen, Reads::SpinValue, Reads::ListSelection,
+                       Reads::ListCurrentRow};
+
+// 30 taps, the 29 after the first queued behind it as a quick hand queues
+// them on a slow link: one read, of the choice shown, after the last.
+TEST(KeyChoiceRead, ThirtyTapsReadOnceWhereTheyStop)
+{
+    for (const Reads how : Every) {
+        SCOPED_TRACE(named(how));
+        ChoosingWindow w(how);
+        sendKey(w.keyed, QEvent::KeyPress, w.next);
+        sendKey(w.keyed, QEvent::KeyRelease, w.next);
+        for (int i = 1; i < 30; ++i)
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(w.keyed, new QKeyEvent(type, w.next, Qt::NoModifier));
+        EXPECT_EQ(w.reads.join(u' ').toStdString(), "");
+        settle();
+        EXPECT_EQ(w.shown().toStdString(), w.thirtyOn().toStdString());
+        EXPECT_EQ(w.reads.join(u' ').toStdString(), w.thirtyOn().toStdString());
+    }
+}
+
+// A key held down, its repeats flagged as such: the press's choice is read,
+// the repeats read nothing while they come, the release reads where they stopped.
+TEST(KeyChoiceRead, AHeldKeyReadsWhereItStops)
+{
+    for (const Reads how : Every) {
+        SCOPED_TRACE(named(how));
+        ChoosingWindow w(how);
+        sendKey(w.keyed, QEvent::KeyPress, w.next);
+        settle();
+        const QString pressed = w.shown();
+        for (int i = 0; i < 29; ++i)
+            sendKey(w.keyed, QEvent::KeyPress, w.next, Qt::NoModifier, true);
+        settle();
+        EXPECT_EQ(w.reads, QStringList{pressed});
+        sendKey(w.keyed, QEvent::KeyRelease, w.next);
+        settle();
+        // A spin box may step once more on a held arrow's first repeat.
+        EXPECT_NE(w.shown(), pressed);
+        EXPECT_EQ(w.reads, (QStringList{pressed, w.shown()}));
+    }
+}
+
+// The window closes before the key's read comes: nothing is read for it.
+TEST(KeyChoiceRead, AReadOwedToAClosedWindowIsDropped)
+{
+    for (const Reads how : Every) {
+        SCOPED_TRACE(named(how));
+        ChoosingWindow w(how);
+        sendKey(w.keyed, QEvent::KeyPress, w.next);
+        sendKey(w.keyed, QEvent::KeyRelease, w.next);
+        w.window->close();
+        settle();
+        EXPECT_EQ(w.reads.join(u' ').toStdString(), "");
+    }
+}
+
+// The program's own choice is read at once, where the window reads for
+// every change (not for a combo box's item the user chose).
+TEST(KeyChoiceRead, TheProgramsOwnChoiceIsReadAtOnce)
+{
+    for (const Reads how : Every) {
+        SCOPED_TRACE(named(how));
+        ChoosingWindow w(how);
+        w.groups->setCurrentIndex(4);
+        w.years->setValue(2004);
+        w.employees->setCurrentItem(w.employees->topLevelItem(4));
+        const QString read = how == Reads::ComboChosen ? QString() : w.shown();
+        EXPECT_EQ(w.reads.join(u' ').toStdString(), read.toStdString());
+        settle();
+        EXPECT_EQ(w.reads.join(u' ').toStdString(), read.toStdString());
+    }
+}
+
+} // namespace
