@@ -284,6 +284,8 @@ KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event)
 {
     if (comesBeforeRead(receiver, event))
         readOwed();
+    if (event->type() == QEvent::Close && owed().widget && receiver == owed().widget->window())
+        m_close = event;
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return;
     QWidget *widget = keyedChoice(receiver);
@@ -318,6 +320,12 @@ void KeyMoveClick::clickWhereMoved()
     keyed = m_outerKeyed;
     keyedFrom = m_outerKeyedFrom;
     keyedLevel = m_outerKeyedLevel;
+    // The window closes (its close was not refused): nobody looks at the
+    // read any more, and the focus it gives up as it hides reads nothing.
+    if (m_close && m_close->isAccepted()) {
+        owed() = {};
+        return;
+    }
     if (!m_keyed)
         return;
     KeyRead &read = owed();

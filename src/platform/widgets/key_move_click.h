@@ -83,6 +83,7 @@ public:
     static bool isKeyRead(const QEvent *event);
 
 private:
+    const QEvent *m_close = nullptr; // a close of the window that a key's read is owed to
     QPointer<QWidget> m_keyed;
     QAbstractItemView *m_view = nullptr; // m_keyed, where it is a view
     QPersistentModelIndex m_before;
