@@ -437,7 +437,9 @@ TEST_F(RecordListWindowTest, PrintingShowsTheQuickViewOfThePageAndItsReport)
 }
 
 // 导文本 of the grid and of the list: titled by the chosen node, named as
-// the window names the list's prints.
+// the window names the list's prints; the list style chosen after lists the
+// same rows under the same title (the tree's mark taken away since changes
+// nothing), and a list read for nothing yet is "未分类".
 TEST_F(RecordListWindowTest, TextPreviewIsTitledByTheChosenNode)
 {
     usualRewards();
@@ -452,6 +454,15 @@ TEST_F(RecordListWindowTest, TextPreviewIsTitledByTheChosenNode)
     w->TV_Left->setCurrentItem(nullptr);
     w->MM_LVS_LVClick();
     w->SBtn_ExportListTextClick();
+    ASSERT_NE(FmLVDatePrint, nullptr);
+    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains("总部"));
+    EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains("O'Brien"));
+    EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("总部[奖惩管理]"));
+    delete FmLVDatePrint;
+    w.reset();
+
+    Window unread = open(5, QStringLiteral("2"));
+    unread->SBtn_ExportListTextClick();
     ASSERT_NE(FmLVDatePrint, nullptr);
     EXPECT_TRUE(FmLVDatePrint->REM_Date->toPlainText().contains("未分类"));
     EXPECT_EQ(text_print_reading::previewNames(dialogs, env), text_print_reading::namedAs("未分类[奖惩管理]"));
