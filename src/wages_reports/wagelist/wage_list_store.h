@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/outcome.h"
+#include "platform/text/search_title.h"
 
 #include <QList>
 #include <QString>
@@ -73,15 +74,18 @@ platform::Outcome<QList<WageRow>> listDepartment(platform::Database &db, const W
                                                  const QString &mask, const QString &deptCode, const QString &begin,
                                                  const QString &end);
 
+// A search finds the records whose field is the whole text, as typed.
+inline constexpr platform::SearchMatch WageSearchMatch = platform::SearchMatch::Equals;
+
 struct WageSearch {
     int field = 0;    // index into the spec's search fields
-    QString text;     // LIKE pattern, as typed (no wildcard added)
+    QString text;     // as typed, matched as WageSearchMatch says
     bool withDates = false;
     QString begin;
     QString end;
 };
 
-// The records of all departments whose field is LIKE the text (numbers
+// The records of all departments whose field is the text (numbers
 // compared through their shortest text). A failure, or a field outside the
 // fixed list: "打开数据库出现错误！".
 platform::Outcome<QList<WageRow>> searchRecords(platform::Database &db, const WageTableSpec &spec,
