@@ -32,9 +32,13 @@ protected:
 
     QStringList matching(const QString &column, const QString &text, SearchMatch match)
     {
+        return matchingPattern(column, likePattern(text, match));
+    }
+    QStringList matchingPattern(const QString &column, const QString &pattern)
+    {
         Query q(db);
         q.setSql("SELECT sName FROM tLikeProbe WHERE " + likeCondition(column, "Pattern") + " ORDER BY iID");
-        q.bind("Pattern", likePattern(text, match));
+        q.bind("Pattern", pattern);
         q.open();
         QStringList names;
         for (q.first(); !q.eof(); q.next())
@@ -81,6 +85,29 @@ TEST_F(LikePatternTest, EachKindOfPatternFindsTheRowsHoldingTheTextAsTyped)
             SCOPED_TRACE((column + " " + c.text + " " + QString::number(int(c.match))).toStdString());
             EXPECT_EQ(matching(column, c.text, c.match), c.found);
         }
+    }
+}
+
+// Where the user types the pattern itself, "%" and "_" are its wildcards
+// and every other character, a backslash and "!" too, is itself.
+TEST_F(LikePatternTest, ATypedPatternKeepsItsWildcardsAndNothingElse)
+{
+    const struct {
+        QString typed;
+        QStringList found;
+    } cases[] = {
+        {"李%", {"李_", "李四", "李强"}},
+        {"李_", {"李_", "李四", "李强"}},
+        {"1_0%", {"100%", "1005"}},
+        {"a\\b", {"a\\b"}},
+        {"五\\", {"五\\"}},
+        {"a!b", {"a!b"}},
+        {"%!!%", {"a!!b"}},
+        {"ABC%", {"Abc_D", "abcXd"}},
+    };
+    for (const QString column : {"sName", "sLikeProbe"}) {
+        for (const auto &c : cases)
+            EXPECT_EQ(matchingPattern(column, likeTypedPattern(c.typed)), c.found) << qPrintable(column + " " + c.typed);
     }
 }
 

@@ -31,6 +31,7 @@ TEST(SearchTitleTest, ASearchsListIsTitledAfterWhatWasSearchedAndHowItMatched)
         EXPECT_EQ(platform::likePattern(c.text, c.match), c.pattern) << "the statement matches as the title says";
     }
     EXPECT_EQ(platform::searchResultTitle(QString()), "查询结果");
+    EXPECT_EQ(platform::likeTypedPattern("a!%_\\"), "a!!%_\\") << "a typed pattern keeps its wildcards";
     EXPECT_EQ(platform::likeCondition("CAST(iAge AS TEXT)", "Text"), "CAST(iAge AS TEXT) LIKE :Text ESCAPE '!'");
 }
 

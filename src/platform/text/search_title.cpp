@@ -25,6 +25,12 @@ QString likePattern(const QString &text, SearchMatch match)
     return literal;
 }
 
+QString likeTypedPattern(const QString &pattern)
+{
+    QString literal = pattern;
+    return literal.replace(QChar(LikeEscape), QString(2, QChar(LikeEscape)));
+}
+
 QString likeEscapeClause() { return QStringLiteral(" ESCAPE '") + QChar(LikeEscape) + u'\''; }
 
 QString likeCondition(const QString &compared, const QString &param)

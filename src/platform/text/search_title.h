@@ -29,8 +29,13 @@ QString likeLiteral(const QString &text);
 // with likeCondition or likeEscapeClause.
 QString likePattern(const QString &text, SearchMatch match);
 
+// A pattern the user types as a pattern, where "%" and "_" are wildcards by
+// design: only the escape character is made literal, so that every other
+// character (a backslash too) means the same on both engines.
+QString likeTypedPattern(const QString &pattern);
+
 // "<compared> LIKE :<param> ESCAPE '!'": the comparison of a field with a
-// pattern of likePattern bound to the parameter.
+// pattern of likePattern (or likeTypedPattern) bound to the parameter.
 QString likeCondition(const QString &compared, const QString &param);
 
 // " ESCAPE '!'", for a statement that writes its LIKE itself.

@@ -138,7 +138,7 @@ platform::Outcome<std::optional<CatalogueMatch>> lookupProductOrWorkPro(platform
     }
     platform::Query q(db);
     q.setSql(sql);
-    q.bind(param, platform::likePattern(typed, platform::SearchMatch::Equals));
+    q.bind(param, platform::likeTypedPattern(typed));
     if (!q.tryOpen())
         return databaseNotice(OpenFailedText, false);
     if (q.isEmpty())

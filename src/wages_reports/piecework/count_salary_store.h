@@ -69,8 +69,8 @@ struct CatalogueMatch {
     bool operator==(const CatalogueMatch &) const = default;
 };
 
-// The entry with the lowest key whose column is the typed text, as typed
-// (letter case aside; "%" and "_" are ordinary); none without a match. A failure:
+// The entry with the lowest key whose column is LIKE the typed text as it
+// stands (no wildcard added; platform::likeTypedPattern); none without a match. A failure:
 // "打开数据库出现错误！" (no beep).
 platform::Outcome<std::optional<CatalogueMatch>> lookupProductOrWorkPro(platform::Database &db, LookupKind kind,
                                                                        const QString &typed);

@@ -78,7 +78,7 @@ std::optional<WorkType> LookupWorkType(platform::Database &db, const QString &ty
     q.setSql(QStringLiteral("SELECT * FROM stTimeWorkType WHERE ")
              + platform::likeCondition(QStringLiteral("sWorkType"), QStringLiteral("WorkType"))
              + QStringLiteral(" ORDER BY iD"));
-    q.bind(QStringLiteral("WorkType"), platform::likePattern(typed, platform::SearchMatch::Equals));
+    q.bind(QStringLiteral("WorkType"), platform::likeTypedPattern(typed));
     q.open();
     if (q.isEmpty())
         return std::nullopt;

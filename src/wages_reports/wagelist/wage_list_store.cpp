@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/registry.h"
 #include "platform/text/number_format.h"
+#include "platform/text/search_title.h"
 
 namespace wagelist {
 
@@ -217,7 +218,7 @@ platform::Outcome<QList<WageRow>> searchRecords(platform::Database &db, const Wa
     sql += spec.searchOrder;
     platform::Query q(db);
     q.setSql(sql);
-    q.bind(QStringLiteral("Name"), platform::likePattern(search.text, WageSearchMatch));
+    q.bind(QStringLiteral("Name"), platform::likeTypedPattern(search.text));
     if (search.withDates) {
         q.bind(QStringLiteral("BegDate"), search.begin);
         q.bind(QStringLiteral("EndDate"), search.end);

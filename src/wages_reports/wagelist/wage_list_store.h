@@ -2,7 +2,6 @@
 
 #include "platform/db/database.h"
 #include "platform/outcome.h"
-#include "platform/text/search_title.h"
 
 #include <QList>
 #include <QString>
@@ -74,18 +73,15 @@ platform::Outcome<QList<WageRow>> listDepartment(platform::Database &db, const W
                                                  const QString &mask, const QString &deptCode, const QString &begin,
                                                  const QString &end);
 
-// A search finds the records whose field is the whole text, as typed.
-inline constexpr platform::SearchMatch WageSearchMatch = platform::SearchMatch::Equals;
-
 struct WageSearch {
     int field = 0;    // index into the spec's search fields
-    QString text;     // as typed, matched as WageSearchMatch says
+    QString text;     // LIKE pattern, as typed (no wildcard added; platform::likeTypedPattern)
     bool withDates = false;
     QString begin;
     QString end;
 };
 
-// The records of all departments whose field is the text (numbers
+// The records of all departments whose field is LIKE the text (numbers
 // compared through their shortest text). A failure, or a field outside the
 // fixed list: "打开数据库出现错误！".
 platform::Outcome<QList<WageRow>> searchRecords(platform::Database &db, const WageTableSpec &spec,
