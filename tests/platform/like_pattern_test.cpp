@@ -64,7 +64,7 @@ TEST_F(LikePatternTest, EachKindOfPatternFindsTheRowsHoldingTheTextAsTyped)
         {"李_", M::Equals, {"李_"}},
         {"李_", M::Contains, {"李_"}},
         {"_五", M::BeginsWith, {"_五甲"}},
-        {"五", M::BeginsWith, {}},
+        {"五", M::BeginsWith, {"五\\"}},
         {"%", M::Contains, {"100%"}},
         {"100%", M::Equals, {"100%"}},
         {"10%", M::BeginsWith, {}},

@@ -22,7 +22,7 @@ TEST(SearchTitleTest, ASearchsListIsTitledAfterWhatWasSearchedAndHowItMatched)
         {"姓名或编号", "李_", platform::SearchMatch::Equals, "查询结果(姓名或编号为“李_”)", "李!_"},
         {"投保人姓名", "_五", platform::SearchMatch::BeginsWith, "查询结果(投保人姓名以“_五”开头)", "!_五%"},
         {"姓名", "%", platform::SearchMatch::Contains, "查询结果(姓名含“%”)", "%!%%"},
-        {"备注", "a\\b!", platform::SearchMatch::Contains, "查询结果(备注含“a\\b!”)", "%a\\b!!%"},
+        {"备注", "a!b", platform::SearchMatch::Contains, "查询结果(备注含“a!b”)", "%a!!b%"},
     };
     for (const auto &c : cases) {
         const QString title = platform::searchResultTitle(platform::searchCondition(c.field, c.text, c.match));

@@ -66,6 +66,7 @@ TEST_F(BrowserCommandsTest, AQuickSearchFindsItsTextAsTyped)
     for (const auto &[id, name] : names)
         db().execute("UPDATE sthrEmployee SET sName=:n WHERE iEmplyID=:i", {{"n", QString::fromUtf8(name)}, {"i", id}});
     open();
+    choose("财务部");
     const struct {
         const char *typed;
         bool fuzzy;
