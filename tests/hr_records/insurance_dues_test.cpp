@@ -494,6 +494,37 @@ TEST_F(InsuranceDataWindowTest, ViewSearchTotalsAndPrintFollowTheChosenNodeAndPe
     EXPECT_EQ(window->StatusCount->text(), "1 条记录");
 }
 
+// "_", "%" and a backslash typed are what the search looks for, on either
+// engine: "_五" finds the name that begins with "_五", not 王五 or 孙五.
+TEST_F(InsuranceDataWindowTest, ASearchFindsItsTextAsTyped)
+{
+    const std::pair<int, const char *> added[] = {{7, "孙五"}, {8, "_五甲"}, {9, "a\\b"}, {10, "ab"}, {11, "五\\"}};
+    for (const auto &[id, name] : added)
+        person(id, QString::fromUtf8(name), "0002", "在保", "SB1" + QString::number(id), Full);
+    db().execute("UPDATE hrInsManInfo SET sState='在保' WHERE iEmplyID=3");
+    generate(2026, 1);
+    open();
+    window->TBtn_SearchClick();
+    window->CbB_SearchText->setCurrentIndex(0); // 投保人姓名
+    const struct {
+        const char *typed;
+        QStringList found;
+    } cases[] = {
+        {"_五", {"_五甲"}}, {"%", {}}, {"a\\b", {"a\\b"}}, {"A\\", {"a\\b"}}, {"五\\", {"五\\"}}, {"五", {"五\\"}},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        window->Edt_SearchTxt->setText(typed);
+        window->SBtn_Search->trigger();
+        QStringList names;
+        auto *proxy = window->gridProxy();
+        for (int row = 0; row < proxy->rowCount(); ++row)
+            names << proxy->data(proxy->index(row, 0)).toString();
+        EXPECT_EQ(names, c.found) << c.typed;
+        EXPECT_EQ(window->printSpec().pageHeader.center, "查询结果(投保人姓名以“" + typed + "”开头)");
+    }
+}
+
 // The print's page header names what the list was read for: the department
 // and months of the 查看 that filled it, or what a search looked for, of no
 // department, and how it matched (and the months it was searched within). A node clicked or a

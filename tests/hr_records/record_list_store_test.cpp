@@ -51,7 +51,8 @@ TEST_F(RecordListTest, EachFilterSourceBindsItsValueUnderTheKindsColumn)
         {5, [](auto &c) { return searchFilter(c, "EmName", "O'Brien", SearchMatch::Equals); }, "b.sName", "O'Brien", {3}},
         {5, [](auto &c) { return searchFilter(c, "b.sEmplyNo", "A002", SearchMatch::Equals); }, "b.sEmplyNo", "A002", {2}},
         {5, [](auto &c) { return searchFilter(c, "sContent", "'quote'", SearchMatch::Contains); }, "sContent", "%'quote'%", {3}},
-        {5, [](auto &c) { return searchFilter(c, "a.sName", "嘉%", SearchMatch::Contains); }, "a.sName", "%嘉%%", {1, 3}},
+        {5, [](auto &c) { return searchFilter(c, "a.sName", "嘉%", SearchMatch::Contains); }, "a.sName", "%嘉!%%", {}},
+        {5, [](auto &c) { return searchFilter(c, "a.sName", "嘉", SearchMatch::Contains); }, "a.sName", "%嘉%", {1, 3}},
         {10, [](auto &c) { return deptFilter(c, "0101"); }, "b.sDeptNo", "0101%", {1}},
         {10, [](auto &c) { return topicFilter(c, "年度考评"); }, "sEvaluateTopic", "年度考评", {2}},
         {10, [](auto &c) { return monthFilter(c, "2026-03"); }, "sEvaluateTime", "2026-03%", {1}},
@@ -75,19 +76,19 @@ TEST_F(RecordListTest, StatementsKeepTheKindsPartsAndOnlyTheValueIsBound)
     const RecordListConfig rewards = kind(5);
     const platform::SqlStatement list = listSql(rewards, searchFilter(rewards, "sReason", "x' OR '1'='1", SearchMatch::Contains));
     EXPECT_EQ(list.text(), "SELECT b.sEmplyNo,b.sName as EmName,b.sSex,a.* FROM sthrRewPun as a,sthrEmployee as b "
-                           "WHERE (sReason LIKE :Filter) AND (a.iEmplyID=b.iEmplyID) ORDER BY a.iRecid");
+                           "WHERE (sReason LIKE :Filter ESCAPE '!') AND (a.iEmplyID=b.iEmplyID) ORDER BY a.iRecid");
     EXPECT_EQ(list.values().value("filter").toString(), "%x' OR '1'='1%");
     const RecordListConfig evaluations = kind(10);
     EXPECT_EQ(firstRowsSql(evaluations, topicFilter(evaluations, "t"), 150).text(),
               "SELECT b.sName,b.sEmplyNo,a.* FROM sthrEvaluate as a,sthrEmployee as b WHERE (sEvaluateTopic LIKE "
-              ":Filter) AND (a.iEmplyID=b.iEmplyID) ORDER BY a.iEvaluateID LIMIT 150");
+              ":Filter ESCAPE '!') AND (a.iEmplyID=b.iEmplyID) ORDER BY a.iEvaluateID LIMIT 150");
     EXPECT_TRUE(listSql(rewards, searchFilter(rewards, "iStateFlag", "1", SearchMatch::Equals))
                     .text()
-                    .contains("WHERE (CAST(iStateFlag AS TEXT) LIKE :Filter) AND"));
+                    .contains("WHERE (CAST(iStateFlag AS TEXT) LIKE :Filter ESCAPE '!') AND"));
     const RecordListConfig trainings = kind(4);
     EXPECT_EQ(listSql(trainings, deptFilter(trainings, "01")).text(),
               "SELECT b.sEmplyNo,b.sName,b.sSex,a.* FROM sthrEmplyTrain as a,sthrEmployee as b WHERE (b.sDeptNo LIKE "
-              ":Filter) AND (a.iEmplyID=b.iEmplyID) ORDER BY a.iTrainID,a.iEmplyID");
+              ":Filter ESCAPE '!') AND (a.iEmplyID=b.iEmplyID) ORDER BY a.iTrainID,a.iEmplyID");
     EXPECT_FALSE(configFor(6));
 }
 

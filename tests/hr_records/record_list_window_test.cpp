@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 using platform::DialogIcon;
@@ -399,6 +400,43 @@ TEST_F(RecordListWindowTest, EveryFilterSourceWritesThePrintCaption)
     w->SBtn_PageListNextClick(); // the exact name now: nothing
     EXPECT_EQ(panel(*w, 3), "0条");
     platform::Clock::useSystemTime();
+}
+
+// "_" and "%" typed are what the search looks for: 精确 "王_" lists the
+// record of 王_ alone, not 王五's, under a caption that says so.
+TEST_F(RecordListWindowTest, ASearchFindsItsTextAsTyped)
+{
+    employee(4, "A004", "王五", "02", 2, {});
+    employee(5, "A005", "王_", "02", 2, {});
+    reward(1, 4, 0, "嘉奖", "2026-03-05 00:00:00");
+    reward(2, 5, 0, "嘉奖", "2026-03-06 00:00:00");
+    Window w = open(5);
+    w->CbB_ListTitleTextSet->setCurrentIndex(2); // 姓名
+    const struct {
+        const char *typed;
+        bool exact;
+        QList<int> found;
+        const char *caption;
+    } cases[] = {
+        {"王_", true, {2}, "查询结果(姓名为“王_”)[奖惩管理]"},
+        {"_", false, {2}, "查询结果(姓名含“_”)[奖惩管理]"},
+        {"%", false, {}, "查询结果(姓名含“%”)[奖惩管理]"},
+        {"王", false, {1, 2}, "查询结果(姓名含“王”)[奖惩管理]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        (c.exact ? w->RBtn_Exact : w->RBtn_Fuzzy)->setChecked(true);
+        w->CbB_SearchTxt->setEditText(QString::fromUtf8(c.typed));
+        w->SBtn_ListSearchClick();
+        QList<int> ids;
+        for (int row = 1; row < w->SG_Main->rowCount(); ++row)
+            ids << gridId(*w, row);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.found);
+        EXPECT_EQ(panel(*w, 3), QString::number(c.found.size()) + "条");
+        EXPECT_TRUE(w->Mm_PrSetCapt->toPlainText().startsWith(QString::fromUtf8(c.caption) + "\n"))
+            << w->Mm_PrSetCapt->toPlainText().toStdString();
+    }
 }
 
 TEST_F(RecordListWindowTest, PrintingShowsTheQuickViewOfThePageAndItsReport)

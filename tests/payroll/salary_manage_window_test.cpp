@@ -256,6 +256,32 @@ TEST_F(SalaryManageWindowTest, SearchCoversEveryDepartment)
     EXPECT_EQ(window->SB_mainPanel1->text(), QStringLiteral("0 人"));
 }
 
+// "_", "%" and a backslash typed are what the search looks for, on either
+// engine: "王_" finds 王_, not 王五.
+TEST_F(SalaryManageWindowTest, SearchFindsTheTextAsTyped)
+{
+    standardMonth();
+    addEmployee(4, QStringLiteral("B002"), QStringLiteral("王_"), QStringLiteral("02"));
+    addEmployee(5, QStringLiteral("B003"), QStringLiteral("a\\b"), QStringLiteral("02"));
+    addEmployee(6, QStringLiteral("B004"), QStringLiteral("ab"), QStringLiteral("02"));
+    for (int id : {4, 5, 6})
+        addRow(id, month, {1000, 0, 1000});
+    noEmployeeColumns();
+    show(QStringLiteral("财务科"));
+    const struct {
+        const char *typed;
+        QStringList numbers;
+    } cases[] = {
+        {"王_", {"B002", "合计"}}, {"_", {"B002", "合计"}}, {"%", {"合计"}},
+        {"a\\b", {"B003", "合计"}}, {"A\\", {"B003", "合计"}}, {"\\", {"B003", "合计"}},
+    };
+    for (const auto &c : cases) {
+        window->Edt_Py->setText(QString::fromUtf8(c.typed));
+        window->SBtn_SearchEmSalaryClick();
+        EXPECT_EQ(column(0), c.numbers) << c.typed;
+    }
+}
+
 TEST_F(SalaryManageWindowTest, RecountRewritesOnlyTheSubtreeAndReportsProgress)
 {
     standardMonth();

@@ -157,8 +157,8 @@ TEST_F(SuitAgentStoreTest, SearchTextIsBoundAndLeavesDeletedOut)
     run("UPDATE sthrEmployee SET sName='O''Neil' WHERE iEmplyID=5");
     EXPECT_EQ(ids(store.Search(QStringLiteral("员工姓名"), QStringLiteral("O'Nei"))), QList<int>{5});
     EXPECT_TRUE(store.Search(QStringLiteral("员工姓名"), QStringLiteral("x' OR '1'='1")).isEmpty());
-    // "%" stays a wildcard of like, as typed: everybody not deleted.
-    EXPECT_EQ(store.Search(QStringLiteral("员工姓名"), QStringLiteral("%")).size(), 6);
+    // "%" is what is looked for, as typed: no name holds it.
+    EXPECT_TRUE(store.Search(QStringLiteral("员工姓名"), QStringLiteral("%")).isEmpty());
     // 孙八 is deleted.
     EXPECT_TRUE(store.Search(QStringLiteral("员工姓名"), QStringLiteral("孙")).isEmpty());
     const auto found = store.Search(QStringLiteral("员工编号"), QStringLiteral("B0"));

@@ -284,6 +284,31 @@ TEST_F(SuitAgentWindowTest, SearchPanelAsksForTextAndListsMatches)
     EXPECT_TRUE(window->Pnl_LeftTop->isHidden());
 }
 
+// "_", "%" and a backslash typed are what the search looks for, on either
+// engine, letter case aside.
+TEST_F(SuitAgentWindowTest, ASearchFindsItsTextAsTyped)
+{
+    run("INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, iflag) VALUES "
+        "(11,'D01','李_','0102','工厂','男',2),(12,'D02','李强','0102','工厂','男',2),"
+        "(13,'D03','a\\b','0102','工厂','男',2),(14,'D04','ab','0102','工厂','男',2),"
+        "(15,'D05','五\\','0102','工厂','男',2)");
+    window->TBtn_SearchOper->click();
+    window->CbB_CondText->setCurrentText(QStringLiteral("员工姓名"));
+    const struct {
+        const char *typed;
+        QList<int> found;
+    } cases[] = {
+        {"李_", {11}}, {"_", {11}}, {"%", {}}, {"a\\b", {13}}, {"A\\B", {13}}, {"五\\", {15}}, {"\\", {13, 15}},
+    };
+    for (const auto &c : cases) {
+        window->CbB_Name->setEditText(QString::fromUtf8(c.typed));
+        window->SBtn_SearchClick();
+        QList<int> found = listed();
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.found) << c.typed;
+    }
+}
+
 TEST_F(SuitAgentWindowTest, SelectAllAndInvert)
 {
     showNode(QStringLiteral("全部员工"));

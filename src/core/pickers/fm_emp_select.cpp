@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/pickers/employee_status_list.h"
 #include "platform/ui/dialogs.h"
+#include "platform/text/search_title.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/query_grid_model.h"
 
@@ -142,9 +143,11 @@ void TFmEmpSelect::SearchEmployees(const QString &text, int kind)
     if (kind >= 0 && kind <= 4) {
         employeeStatusStatement(kind, text).applyTo(AQ_EmlistT);
     } else if (kind == 10) {
-        AQ_EmlistT.setSql(QStringLiteral("SELECT * FROM sthrEmployee  WHERE (iflag<>1) AND ((sEmplyNo LIKE :asEmplyNo) "
-                                         "OR (sName LIKE :asName)) ORDER BY iEmplyID"));
-        const QString pattern = u'%' + text + u'%';
+        AQ_EmlistT.setSql(QStringLiteral("SELECT * FROM sthrEmployee  WHERE (iflag<>1) AND ((")
+                          + platform::likeCondition(QStringLiteral("sEmplyNo"), QStringLiteral("asEmplyNo"))
+                          + QStringLiteral(") OR (") + platform::likeCondition(QStringLiteral("sName"), QStringLiteral("asName"))
+                          + QStringLiteral(")) ORDER BY iEmplyID"));
+        const QString pattern = platform::likePattern(text, platform::SearchMatch::Contains);
         AQ_EmlistT.bind(QStringLiteral("asEmplyNo"), pattern).bind(QStringLiteral("asName"), pattern);
     } else {
         refreshGrid();

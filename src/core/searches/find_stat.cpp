@@ -2,6 +2,7 @@
 
 #include "core/searches/catalogue_names.h"
 #include "platform/db/query.h"
+#include "platform/text/search_title.h"
 
 namespace searches {
 
@@ -136,7 +137,8 @@ platform::SqlStatement GetFindSQL(platform::Database &db, const QString &table, 
         statement.append(containing ? likeOperand(column) : column);
         if (known) {
             const QString parameter = QStringLiteral("Find%1").arg(n + 1);
-            statement.append(QString::fromUtf8(comparisons.at(line.comparison).op) + u':' + parameter + u')');
+            statement.append(QString::fromUtf8(comparisons.at(line.comparison).op) + u':' + parameter
+                             + (containing ? platform::likeEscapeClause() : QString()) + u')');
             const QString value = line.cells.at(2);
             if (line.kind == 1) {
                 bool whole = false;
@@ -148,7 +150,8 @@ platform::SqlStatement GetFindSQL(platform::Database &db, const QString &table, 
                 else if (isNumber)
                     statement.bind(parameter, number);
             } else if (!value.contains(u'\'')) {
-                statement.bind(parameter, containing ? u'%' + value + u'%' : value);
+                statement.bind(parameter,
+                               containing ? platform::likePattern(value, platform::SearchMatch::Contains) : value);
             }
         } else {
             statement.append(QStringLiteral(")"));

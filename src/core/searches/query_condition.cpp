@@ -2,6 +2,7 @@
 
 #include "core/searches/catalogue_names.h"
 #include "platform/db/db_error.h"
+#include "platform/text/search_title.h"
 
 #include <algorithm>
 
@@ -55,7 +56,9 @@ struct LineBuilder {
         const QString value = line[QcValue].trimmed();
         if (op.compare(QStringLiteral("Like"), Qt::CaseInsensitive) == 0) {
             columnText = likeOperand(column);
-            return line[QcOperator] + u' ' + placeholder(QStringLiteral("V"), QString(u'%' + value + u'%')) + u' ';
+            return line[QcOperator] + u' '
+                   + placeholder(QStringLiteral("V"), platform::likePattern(value, platform::SearchMatch::Contains))
+                   + platform::likeEscapeClause() + u' ';
         }
         if (!isKnownOperator(op)) {
             ok = false;
@@ -92,11 +95,12 @@ struct LineBuilder {
         }
         case 9:
             if (field->iSubType == 1) {
-                // Five underscores skip the year and hyphen of a date text.
-                const QString pattern = QStringLiteral("_____") + line[QcValue] + u'%';
+                // Five underscores skip the year and hyphen of a date text;
+                // what was typed after them matches as typed.
+                const QString pattern = QStringLiteral("_____") + platform::likeLiteral(line[QcValue]) + u'%';
                 columnText = likeOperand(column);
                 return (op == QStringLiteral("=") ? QStringLiteral(" Like ") : QStringLiteral(" not Like "))
-                       + placeholder(QStringLiteral("V"), pattern);
+                       + placeholder(QStringLiteral("V"), pattern) + platform::likeEscapeClause();
             }
             return op + placeholder(QStringLiteral("V"), value);
         default: return op + u' ' + placeholder(QStringLiteral("V"), value) + u' ';

@@ -142,8 +142,9 @@ QString statusText(int status)
 
 platform::SqlStatement BuildFieldSQL(const QString &column, const QString &content, const SearchScope &scope)
 {
-    platform::SqlStatement statement(QStringLiteral("SELECT * FROM sthrEmployee WHERE ") + likeOperand(column)
-                                     + QStringLiteral(" LIKE :Content AND sDeptNo LIKE :DeptNo AND")
+    platform::SqlStatement statement(QStringLiteral("SELECT * FROM sthrEmployee WHERE ")
+                                     + platform::likeCondition(likeOperand(column), QStringLiteral("Content"))
+                                     + QStringLiteral(" AND sDeptNo LIKE :DeptNo AND")
                                      + statusText(scope.status) + QStringLiteral("ORDER BY sEmplyNo"));
     statement.bind(QStringLiteral("Content"), likePattern(content));
     bindScope(statement, scope);
@@ -186,8 +187,8 @@ platform::SqlStatement BuildPairSQL(const QString &name, const QString &value, c
     for (int i = 1; i <= 10; ++i) {
         const QString number = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
         const QString separator = i == 1 ? QString() : QStringLiteral(" or ");
-        names += separator + QStringLiteral("(b.sField") + number + QStringLiteral(" LIKE :PairName)");
-        values += separator + QStringLiteral("(b.sValue") + number + QStringLiteral(" LIKE :PairValue)");
+        names += separator + u'(' + platform::likeCondition(QStringLiteral("b.sField") + number, QStringLiteral("PairName")) + u')';
+        values += separator + u'(' + platform::likeCondition(QStringLiteral("b.sValue") + number, QStringLiteral("PairValue")) + u')';
     }
     platform::SqlStatement statement(
         QStringLiteral("SELECT a.* FROM sthrEmployee as a,sthrEmplyDefine as b WHERE a.iEmplyID=b.iEmplyID AND (")

@@ -161,8 +161,11 @@ Rows readAll(TDMhrms &dm, const platform::SqlStatement &sql)
 platform::SqlStatement quickSearchSql(const QString &typed, platform::SearchMatch match)
 {
     const QString pattern = platform::likePattern(typed, match);
-    platform::SqlStatement sql(QStringLiteral("SELECT * FROM sthrEmployee  WHERE (iflag<>1) AND (sName LIKE :Pattern "
-                                              "OR sEmplyNo LIKE :Pattern2) ORDER BY iEmplyId"));
+    platform::SqlStatement sql(QStringLiteral("SELECT * FROM sthrEmployee  WHERE (iflag<>1) AND (")
+                               + platform::likeCondition(QStringLiteral("sName"), QStringLiteral("Pattern"))
+                               + QStringLiteral(" OR ")
+                               + platform::likeCondition(QStringLiteral("sEmplyNo"), QStringLiteral("Pattern2"))
+                               + QStringLiteral(") ORDER BY iEmplyId"));
     sql.bind(QStringLiteral("Pattern"), pattern).bind(QStringLiteral("Pattern2"), pattern);
     return sql;
 }

@@ -485,14 +485,14 @@ void TFmRedeploy::ReverseClick()
 
 void TFmRedeploy::SearchEmClick()
 {
-    QString text = CBB_SearchEm->currentText().trimmed();
+    const QString text = CBB_SearchEm->currentText().trimmed();
     if (text.isEmpty()) {
         platform::notice(kNoticeCaption, QStringLiteral("请先录入查询内容 "));
         return;
     }
-    if (ChB_FuzzyEm->isChecked())
-        text = QStringLiteral("%") + text + QStringLiteral("%");
-    LoadEmployees(text, 2);
+    LoadEmployees(platform::likePattern(text, ChB_FuzzyEm->isChecked() ? platform::SearchMatch::Contains
+                                                                       : platform::SearchMatch::Equals),
+                  2);
 }
 
 void TFmRedeploy::SearchPersonsClick()

@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/gbk.h"
+#include "platform/text/search_title.h"
 
 #include <algorithm>
 
@@ -100,7 +101,11 @@ QList<TransferEmployee> TransferStore::EmployeesLike(const QString &pattern, int
 {
     return readEmployees(platform::SqlStatement(QStringLiteral("Select * from sthrEmployee where")
                                                     + statusCondition(statusClass, QString())
-                                                    + QStringLiteral("AND (sName LIKE :Name OR sEmplyNo LIKE :EmplyNo)"),
+                                                    + QStringLiteral("AND (")
+                                                    + platform::likeCondition(QStringLiteral("sName"), QStringLiteral("Name"))
+                                                    + QStringLiteral(" OR ")
+                                                    + platform::likeCondition(QStringLiteral("sEmplyNo"), QStringLiteral("EmplyNo"))
+                                                    + u')',
                                                 {{QStringLiteral("Name"), pattern}, {QStringLiteral("EmplyNo"), pattern}}),
                          true);
 }
@@ -156,10 +161,10 @@ QList<TransferHistoryRow> TransferStore::SearchHistory(int field, const QString 
     const auto &fields = HistorySearchFields();
     const QString column = fields.value(std::clamp(field, 0, int(fields.size()) - 1)).second;
     if (column.isEmpty())
-        return readHistory(platform::SqlStatement(kHistorySelect + QStringLiteral("b.sName like :Name"),
+        return readHistory(platform::SqlStatement(kHistorySelect + platform::likeCondition(QStringLiteral("b.sName"), QStringLiteral("Name")),
                                                   {{QStringLiteral("Name"), pattern}}));
-    return readHistory(platform::SqlStatement(kHistorySelect + QStringLiteral("a.") + column
-                                                  + QStringLiteral(" like :DeptNo "),
+    return readHistory(platform::SqlStatement(kHistorySelect
+                                                  + platform::likeCondition(QStringLiteral("a.") + column, QStringLiteral("DeptNo")),
                                               {{QStringLiteral("DeptNo"), pattern}}));
 }
 

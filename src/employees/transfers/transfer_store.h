@@ -125,7 +125,7 @@ public:
     // StatusClasses): "##" all, "**" those of "未分部门", any other code its
     // department subtree. Ordered by name (GBK).
     QList<TransferEmployee> EmployeesOfNode(const QString &code, int statusClass);
-    // Employees whose name or number is like the pattern, by name (GBK).
+    // Employees whose name or number is like the pattern (platform::likePattern), by name (GBK).
     QList<TransferEmployee> EmployeesLike(const QString &pattern, int statusClass);
     // The employees a search statement selects, in its own order.
     QList<TransferEmployee> EmployeesOf(const platform::SqlStatement &statement);
@@ -134,7 +134,8 @@ public:
     // (included), of employees of the status class; by name (GBK), date, employee.
     QList<TransferHistoryRow> HistoryOfDept(const QString &code, int statusClass, const QString &from,
                                             const QString &to);
-    // The changes whose field (an index into HistorySearchFields) is like the pattern.
+    // The changes whose field (an index into HistorySearchFields) is like the
+    // pattern (platform::likePattern).
     QList<TransferHistoryRow> SearchHistory(int field, const QString &pattern);
 
     // The text of the box that refuses a transfer over the headcount limit,

@@ -83,7 +83,7 @@ platform::SqlStatement duesSearchStatement(int condition, const QString &text, c
         sql.append(PeriodCondition + QStringLiteral(" AND "));
         bindPeriod(sql, *period);
     }
-    sql.append(duesSearchColumn(condition) + QStringLiteral(" LIKE :Text") + ListOrder);
+    sql.append(platform::likeCondition(duesSearchColumn(condition), QStringLiteral("Text")) + ListOrder);
     sql.bind(QStringLiteral("Text"), platform::likePattern(text, DuesSearchMatch));
     return sql;
 }

@@ -15,13 +15,14 @@ namespace {
 const QString FilterParam = QStringLiteral("Filter");
 
 // Integer columns are compared as text: LIKE takes text on both engines.
+// Every filter's value is a pattern of platform::likePattern.
 QString likeCondition(const QString &column)
 {
     static const QRegularExpression numberName(QStringLiteral("^[ib][A-Z]"));
     const QString compared = numberName.match(fieldNameOf(column)).hasMatch()
                                  ? QStringLiteral("CAST(") + column + QStringLiteral(" AS TEXT)")
                                  : column;
-    return compared + QStringLiteral(" LIKE :") + FilterParam;
+    return platform::likeCondition(compared, FilterParam);
 }
 
 QString fromWhere(const RecordListConfig &c, const Filter &filter)
@@ -61,16 +62,21 @@ bool oneOf(const QString &text, std::initializer_list<const char16_t *> words)
 
 } // namespace
 
+// Codes are digits: the department's pattern has nothing to escape.
 Filter deptFilter(const RecordListConfig &config, const QString &deptCode)
 {
     return {config.DeptField, deptSubtreePattern(deptCode)};
 }
 
-Filter topicFilter(const RecordListConfig &config, const QString &topic) { return {config.TopicField, topic}; }
+// A topic is a stored text, matched whole as it is written.
+Filter topicFilter(const RecordListConfig &config, const QString &topic)
+{
+    return {config.TopicField, platform::likePattern(topic, platform::SearchMatch::Equals)};
+}
 
 Filter monthFilter(const RecordListConfig &config, const QString &month)
 {
-    return {config.DateField, month + u'%'};
+    return {config.DateField, platform::likePattern(month, platform::SearchMatch::BeginsWith)};
 }
 
 Filter searchFilter(const RecordListConfig &config, const QString &catalogColumn, const QString &typed,

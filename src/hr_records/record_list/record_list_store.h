@@ -19,7 +19,8 @@ class Database;
 namespace record_list {
 
 // A filter: a column of the statement (fixed text of the configuration) and
-// the LIKE pattern the user's choice or typing gives (always bound).
+// the LIKE pattern (platform::likePattern) the user's choice or typing gives
+// (always bound).
 struct Filter {
     QString column;
     QString value;
@@ -31,7 +32,7 @@ Filter topicFilter(const RecordListConfig &config, const QString &topic);
 Filter monthFilter(const RecordListConfig &config, const QString &month);
 // The search by a catalogue column, matching as `match` says; kind 5
 // reads "撤消", "撤", "消" as the revoked flag 1 and "有效", "效", "有" as 0
-// on its state column. "%" and "_" typed stay wildcards.
+// on its state column. The text matches as typed ("%" and "_" too).
 Filter searchFilter(const RecordListConfig &config, const QString &catalogColumn, const QString &typed,
                     platform::SearchMatch match);
 

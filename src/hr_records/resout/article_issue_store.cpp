@@ -2,6 +2,7 @@
 
 #include "core/dept_subtree.h"
 #include "platform/db/query.h"
+#include "platform/text/search_title.h"
 
 namespace article_issue {
 
@@ -62,9 +63,9 @@ void loadResOutList(platform::RecordSet &set, const QString &textOrCode, ListMod
                 throw platform::DbError(QStringLiteral("Unknown search column: ") + searchColumn);
             const QString searched = isNumberColumn(column) ? QStringLiteral("CAST(") + column + QStringLiteral(" AS TEXT)")
                                                             : column;
-            set.setSql(QStringLiteral("SELECT * FROM hrResOut WHERE (") + searched + QStringLiteral(" LIKE :Text)")
-                       + OrderBy);
-            set.bind(QStringLiteral("Text"), QString(textOrCode + u'%'));
+            set.setSql(QStringLiteral("SELECT * FROM hrResOut WHERE (")
+                       + platform::likeCondition(searched, QStringLiteral("Text")) + u')' + OrderBy);
+            set.bind(QStringLiteral("Text"), platform::likePattern(textOrCode, platform::SearchMatch::BeginsWith));
             break;
         }
         }

@@ -107,7 +107,8 @@ QList<AgentEmployee> SuitAgentStore::Search(const QString &columnCaption, const 
         return {};
     // Number columns are searched by their text as well.
     const QString where = QStringLiteral("lower(CAST(e.") + found->second
-                          + QStringLiteral(" AS TEXT)) LIKE lower(:Text) AND e.iflag<>1");
+                          + QStringLiteral(" AS TEXT)) LIKE lower(:Text)") + platform::likeEscapeClause()
+                          + QStringLiteral(" AND e.iflag<>1");
     return readEmployees(where, {{QStringLiteral("Text"), platform::likePattern(text, SearchMatch)}});
 }
 

@@ -124,7 +124,9 @@ std::vector<SalaryListRow> loadSalaryRows(platform::Database &db, const SalaryMo
     sql += QStringLiteral(" FROM stsySalaryDetail d INNER JOIN sthrEmployee e ON d.iEmplyID=e.iEmplyID "
                           "WHERE d.iBatchNo=:BatchNo AND d.sDate=:SalaryDate AND d.iSuitNo=:SuitNo");
     if (bySearch)
-        sql += QStringLiteral(" AND (e.sEmplyNo LIKE :DeptNo1 OR e.sName LIKE :DeptNo2)");
+        sql += QStringLiteral(" AND (") + platform::likeCondition(QStringLiteral("e.sEmplyNo"), QStringLiteral("DeptNo1"))
+               + QStringLiteral(" OR ") + platform::likeCondition(QStringLiteral("e.sName"), QStringLiteral("DeptNo2"))
+               + u')';
     else
         sql += QStringLiteral(" AND ") + deptSubtreeCondition(QStringLiteral("e.sDeptNo"), QStringLiteral("DeptNo"));
     sql += QStringLiteral(" ORDER BY e.sEmplyNo");

@@ -2,14 +2,40 @@
 
 namespace platform {
 
+QString likeLiteral(const QString &text)
+{
+    QString literal;
+    literal.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == LikeEscape)
+            literal += LikeEscape;
+        literal += c;
+    }
+    return literal;
+}
+
 QString likePattern(const QString &text, SearchMatch match)
 {
+    const QString literal = likeLiteral(text);
     switch (match) {
-    case SearchMatch::Contains: return u'%' + text + u'%';
-    case SearchMatch::BeginsWith: return text + u'%';
+    case SearchMatch::Contains: return u'%' + literal + u'%';
+    case SearchMatch::BeginsWith: return literal + u'%';
     case SearchMatch::Equals: break;
     }
-    return text;
+    return literal;
+}
+
+QString likeTypedPattern(const QString &pattern)
+{
+    QString literal = pattern;
+    return literal.replace(QChar(LikeEscape), QString(2, QChar(LikeEscape)));
+}
+
+QString likeEscapeClause() { return QStringLiteral(" ESCAPE '") + QChar(LikeEscape) + u'\''; }
+
+QString likeCondition(const QString &compared, const QString &param)
+{
+    return compared + QStringLiteral(" LIKE :") + param + likeEscapeClause();
 }
 
 QString searchCondition(const QString &field, const QString &text, SearchMatch match)

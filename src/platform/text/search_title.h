@@ -14,8 +14,32 @@ enum class SearchMatch {
     Equals,     // the whole field: LIKE '五' (or =)
 };
 
-// The pattern a LIKE takes for the match: `%五%`, `五%`, `五`.
+// The character that makes the next one of a pattern literal. Both engines
+// take it in the ESCAPE clause; neither gives it a meaning of its own (a
+// backslash, PostgreSQL's default, is ordinary text on SQLite), so the text
+// matches the same rows on either.
+inline constexpr char16_t LikeEscape = u'!';
+
+// The text with every character a LIKE pattern reads ("%", "_" and the
+// escape character) made literal: `李_` becomes `李!_`.
+QString likeLiteral(const QString &text);
+
+// The pattern a LIKE takes for the match, the text itself matching as
+// typed: `%五%`, `五%`, `五` (`%李!_%` for "李_"). A statement compares it
+// with likeCondition or likeEscapeClause.
 QString likePattern(const QString &text, SearchMatch match);
+
+// A pattern the user types as a pattern, where "%" and "_" are wildcards by
+// design: only the escape character is made literal, so that every other
+// character (a backslash too) means the same on both engines.
+QString likeTypedPattern(const QString &pattern);
+
+// "<compared> LIKE :<param> ESCAPE '!'": the comparison of a field with a
+// pattern of likePattern (or likeTypedPattern) bound to the parameter.
+QString likeCondition(const QString &compared, const QString &param);
+
+// " ESCAPE '!'", for a statement that writes its LIKE itself.
+QString likeEscapeClause();
 
 // What a search looked for, as a title names it: the field, how it matched
 // and the text: `姓名含“五”`, `姓名以“五”开头`, `姓名为“五”`; without a

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
+#include "platform/text/search_title.h"
 
 namespace payout {
 
@@ -99,11 +100,13 @@ platform::SqlStatement historyStatement(int emplyId, const PayoutPeriod &period)
 
 platform::SqlStatement searchStatement(const QString &condition)
 {
-    const QString pattern = QStringLiteral("%") + condition + QStringLiteral("%");
+    const QString pattern = platform::likePattern(condition, platform::SearchMatch::Contains);
     return platform::SqlStatement(
         QStringLiteral("Select b.sName,b.sEmplyNo,a.* from stSalaryPayOut as a left join sthrEmployee as b on "
-                       "b.iEmplyId=a.iEmplyId where b.sEmplyNo like :EmplyNo or a.sEmployee like :Employee "
-                       "order by b.sEmplyNo,a.dOperateDt"),
+                       "b.iEmplyId=a.iEmplyId where ")
+            + platform::likeCondition(QStringLiteral("b.sEmplyNo"), QStringLiteral("EmplyNo")) + QStringLiteral(" or ")
+            + platform::likeCondition(QStringLiteral("a.sEmployee"), QStringLiteral("Employee"))
+            + QStringLiteral(" order by b.sEmplyNo,a.dOperateDt"),
         {{QStringLiteral("EmplyNo"), pattern}, {QStringLiteral("Employee"), pattern}});
 }
 

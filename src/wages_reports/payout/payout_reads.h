@@ -40,8 +40,8 @@ enum class DeptScope {
 platform::SqlStatement payableStatement(const PayoutPeriod &period, const QString &deptCode, DeptScope scope);
 // The employee's payouts whose period overlaps the given one.
 platform::SqlStatement historyStatement(int emplyId, const PayoutPeriod &period);
-// Payouts whose employee number or payout name contains the text ("%" and
-// "_" typed act as wildcards); an empty text finds every payout. sName,
+// Payouts whose employee number or payout name contains the text as typed
+// ("%" and "_" too); an empty text finds every payout. sName,
 // sEmplyNo and every column of stSalaryPayOut.
 platform::SqlStatement searchStatement(const QString &condition);
 

@@ -1,6 +1,7 @@
 #include "wages_reports/piecework/catalogue_store.h"
 
 #include "platform/db/query.h"
+#include "platform/text/search_title.h"
 #include "wages_reports/piecework/row_replacement.h"
 
 namespace piecework {
@@ -87,12 +88,12 @@ platform::Outcome<std::vector<CatalogueEntry>> listEntries(platform::Database &d
         QString column = spec.searchColumns.at(searchField);
         if (column == spec.priceColumn)
             column = QStringLiteral("CStr(") + column + QLatin1Char(')');
-        sql += QStringLiteral(" WHERE ") + column + QStringLiteral(" LIKE :Pattern");
+        sql += QStringLiteral(" WHERE ") + platform::likeCondition(column, QStringLiteral("Pattern"));
     }
     sql += QStringLiteral(" ORDER BY ") + spec.keyColumn;
     q.setSql(sql);
     if (searchField >= 0)
-        q.bind(QStringLiteral("Pattern"), QString(QLatin1Char('%') + typed + QLatin1Char('%')));
+        q.bind(QStringLiteral("Pattern"), platform::likePattern(typed, platform::SearchMatch::Contains));
     if (!q.tryOpen())
         return databaseNotice(OpenFailedText);
     std::vector<CatalogueEntry> rows;

@@ -50,8 +50,8 @@ struct CatalogueEntry {
 };
 
 // The rows in entry order (by key); searchField -1 lists all of them, 0 and up
-// the rows whose column of that index is LIKE "%" + typed + "%" (a price
-// compared as the number's shortest text). A failure: "打开数据库出现错误！".
+// the rows whose column of that index contains the typed text as typed
+// ("%" and "_" too; a price compared as the number's shortest text). A failure: "打开数据库出现错误！".
 platform::Outcome<std::vector<CatalogueEntry>> listEntries(platform::Database &db, const CatalogueSpec &spec,
                                                            int searchField = -1, const QString &typed = {});
 // Deletes the entry; a failure: "访问数据库出现错误！".

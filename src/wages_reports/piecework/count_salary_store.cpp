@@ -1,6 +1,7 @@
 #include "wages_reports/piecework/count_salary_store.h"
 
 #include "platform/db/query.h"
+#include "platform/text/search_title.h"
 #include "wages_reports/piecework/row_replacement.h"
 
 namespace piecework {
@@ -111,25 +112,33 @@ platform::Outcome<std::optional<CatalogueMatch>> lookupProductOrWorkPro(platform
     QString param;
     switch (kind) {
     case LookupKind::ProductName:
-        sql = QStringLiteral("SELECT * FROM stProduct WHERE sName LIKE :Name ORDER BY iProdID");
+        sql = QStringLiteral("SELECT * FROM stProduct WHERE ")
+              + platform::likeCondition(QStringLiteral("sName"), QStringLiteral("Name"))
+              + QStringLiteral(" ORDER BY iProdID");
         param = QStringLiteral("Name");
         break;
     case LookupKind::ProductNo:
-        sql = QStringLiteral("SELECT * FROM stProduct WHERE sNo LIKE :No ORDER BY iProdID");
+        sql = QStringLiteral("SELECT * FROM stProduct WHERE ")
+              + platform::likeCondition(QStringLiteral("sNo"), QStringLiteral("No"))
+              + QStringLiteral(" ORDER BY iProdID");
         param = QStringLiteral("No");
         break;
     case LookupKind::WorkProName:
-        sql = QStringLiteral("SELECT * FROM stWorkProcedure WHERE sName LIKE :Name ORDER BY iWorkProID");
+        sql = QStringLiteral("SELECT * FROM stWorkProcedure WHERE ")
+              + platform::likeCondition(QStringLiteral("sName"), QStringLiteral("Name"))
+              + QStringLiteral(" ORDER BY iWorkProID");
         param = QStringLiteral("Name");
         break;
     case LookupKind::WorkProNo:
-        sql = QStringLiteral("SELECT * FROM stWorkProcedure WHERE sWorkProNo LIKE :WorkProNo ORDER BY iWorkProID");
+        sql = QStringLiteral("SELECT * FROM stWorkProcedure WHERE ")
+              + platform::likeCondition(QStringLiteral("sWorkProNo"), QStringLiteral("WorkProNo"))
+              + QStringLiteral(" ORDER BY iWorkProID");
         param = QStringLiteral("WorkProNo");
         break;
     }
     platform::Query q(db);
     q.setSql(sql);
-    q.bind(param, typed);
+    q.bind(param, platform::likeTypedPattern(typed));
     if (!q.tryOpen())
         return databaseNotice(OpenFailedText, false);
     if (q.isEmpty())

@@ -70,7 +70,7 @@ struct CatalogueMatch {
 };
 
 // The entry with the lowest key whose column is LIKE the typed text as it
-// stands (no wildcard added); none without a match. A failure:
+// stands (no wildcard added; platform::likeTypedPattern); none without a match. A failure:
 // "打开数据库出现错误！" (no beep).
 platform::Outcome<std::optional<CatalogueMatch>> lookupProductOrWorkPro(platform::Database &db, LookupKind kind,
                                                                        const QString &typed);

@@ -1,6 +1,7 @@
 #include "wages_reports/timewage/time_salary_store.h"
 
 #include "platform/db/query.h"
+#include "platform/text/search_title.h"
 #include "wages_reports/timewage/time_wage_values.h"
 
 namespace timewage {
@@ -74,8 +75,10 @@ std::optional<WorkType> LookupWorkType(platform::Database &db, const QString &ty
 {
     // In id order, so that "the first row found" is always the same one.
     platform::Query q(db);
-    q.setSql(QStringLiteral("SELECT * FROM stTimeWorkType WHERE sWorkType LIKE :WorkType ORDER BY iD"));
-    q.bind(QStringLiteral("WorkType"), typed);
+    q.setSql(QStringLiteral("SELECT * FROM stTimeWorkType WHERE ")
+             + platform::likeCondition(QStringLiteral("sWorkType"), QStringLiteral("WorkType"))
+             + QStringLiteral(" ORDER BY iD"));
+    q.bind(QStringLiteral("WorkType"), platform::likeTypedPattern(typed));
     q.open();
     if (q.isEmpty())
         return std::nullopt;

@@ -49,7 +49,7 @@ void InsertTimeSalary(platform::Database &db, const TimeSalaryRecord &record);
 void DeleteOldRecord(platform::Database &db, int id);
 
 // The first work type (lowest id) whose name is LIKE the text as typed (no
-// wildcard added). Throws platform::DbError.
+// wildcard added; platform::likeTypedPattern). Throws platform::DbError.
 std::optional<WorkType> LookupWorkType(platform::Database &db, const QString &typed);
 
 // What the card's boxes hold at "保存", after the wage was computed.

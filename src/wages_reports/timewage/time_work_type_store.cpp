@@ -1,6 +1,7 @@
 #include "wages_reports/timewage/time_work_type_store.h"
 
 #include "platform/db/query.h"
+#include "platform/text/search_title.h"
 #include "wages_reports/timewage/time_wage_values.h"
 
 namespace timewage {
@@ -39,9 +40,10 @@ QList<WorkType> ListWorkTypes(platform::Database &db, int condition, const QStri
         if (condition >= workTypeSearchFields().size())
             throw platform::DbError(QStringLiteral("Unknown search field %1").arg(condition));
         // Only a column of the fixed list is ever named in the statement.
-        q.setSql(QStringLiteral("SELECT * FROM stTimeWorkType WHERE ") + workTypeSearchFields()[condition].column
-                 + QStringLiteral(" LIKE :Pattern ORDER BY iD"));
-        q.bind(QStringLiteral("Pattern"), QString(u'%' + text + u'%'));
+        q.setSql(QStringLiteral("SELECT * FROM stTimeWorkType WHERE ")
+                 + platform::likeCondition(workTypeSearchFields()[condition].column, QStringLiteral("Pattern"))
+                 + QStringLiteral(" ORDER BY iD"));
+        q.bind(QStringLiteral("Pattern"), platform::likePattern(text, platform::SearchMatch::Contains));
     }
     q.open();
     QList<WorkType> out;

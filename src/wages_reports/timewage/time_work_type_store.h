@@ -31,8 +31,7 @@ struct WorkTypeSearchField {
 const QList<WorkTypeSearchField> &workTypeSearchFields();
 
 // Every work type (condition -1), or those whose field `condition` contains
-// `text` as typed (a typed "%" or "_" stays a wildcard; the price is
-// compared by its text). In id order. Throws platform::DbError.
+// `text` as typed ("%" and "_" too; the price is compared by its text). In id order. Throws platform::DbError.
 QList<WorkType> ListWorkTypes(platform::Database &db, int condition = -1, const QString &text = {});
 // Throws platform::DbError.
 void DeleteWorkType(platform::Database &db, int id);

@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/registry.h"
 #include "platform/text/number_format.h"
+#include "platform/text/search_title.h"
 
 namespace wagelist {
 
@@ -210,13 +211,14 @@ platform::Outcome<QList<WageRow>> searchRecords(platform::Database &db, const Wa
     // The column comes from the fixed list, never from what was typed.
     if (search.field < 0 || search.field >= spec.searchFields.size())
         return databaseNotice(OpenFailedText, false);
-    QString sql = spec.searchHead + conditionColumn(spec.searchFields.at(search.field)) + QStringLiteral(" LIKE :Name");
+    QString sql = spec.searchHead
+                  + platform::likeCondition(conditionColumn(spec.searchFields.at(search.field)), QStringLiteral("Name"));
     if (search.withDates)
         sql += QStringLiteral(" AND sDate>=:BegDate AND sDate<=:EndDate");
     sql += spec.searchOrder;
     platform::Query q(db);
     q.setSql(sql);
-    q.bind(QStringLiteral("Name"), search.text);
+    q.bind(QStringLiteral("Name"), platform::likeTypedPattern(search.text));
     if (search.withDates) {
         q.bind(QStringLiteral("BegDate"), search.begin);
         q.bind(QStringLiteral("EndDate"), search.end);

@@ -75,7 +75,7 @@ platform::Outcome<QList<WageRow>> listDepartment(platform::Database &db, const W
 
 struct WageSearch {
     int field = 0;    // index into the spec's search fields
-    QString text;     // LIKE pattern, as typed (no wildcard added)
+    QString text;     // LIKE pattern, as typed (no wildcard added; platform::likeTypedPattern)
     bool withDates = false;
     QString begin;
     QString end;

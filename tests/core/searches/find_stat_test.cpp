@@ -62,9 +62,9 @@ TEST_F(FindStatTest, StatementsAsATable)
 {
     const std::vector<std::pair<FindGridLines, const char *>> cases{
         {grid({line("sName", "包含", "王")}),
-         "select * from sthrEmployee where  (iflag<>1) AND ( (sName Like '%王%'))"},
+         "select * from sthrEmployee where  (iflag<>1) AND ( (sName Like '%王%' ESCAPE '!'))"},
         {grid({line("sName", "不包含", "王")}),
-         "select * from sthrEmployee where  (iflag<>1) AND ( not (sName Like '%王%'))"},
+         "select * from sthrEmployee where  (iflag<>1) AND ( not (sName Like '%王%' ESCAPE '!'))"},
         {grid({line("sName", "等于", "王", "或者"), line("iWorkAge", "大于等于", "3")}),
          "select * from sthrEmployee where  (iflag<>1) AND ( (sName='王') or  (iWorkAge>=3))"},
         {grid({line("sName", "不等于", "王", "而且"), line("sBirthDay", "不等于", "1990-01-01", "而且")}),
@@ -189,7 +189,7 @@ TEST_F(FindStatTest, DialogChoosesATableFillsLinesAndEmptiesBelowNone)
     platform::SqlStatement statement;
     dialog.GetFindSQL(statement);
     EXPECT_EQ(statement.rendered(),
-              "select * from sthrEmployee where  (iflag<>1) AND ( (sName Like '%王%') and  (iWorkAge>1))");
+              "select * from sthrEmployee where  (iflag<>1) AND ( (sName Like '%王%' ESCAPE '!') and  (iWorkAge>1))");
 
     dialog.BtnClearClick();
     EXPECT_TRUE(dialog.FindGrid->item(0, 0)->text().isEmpty());

@@ -113,9 +113,9 @@ TEST_F(GeneralQueryTest, BuilderWritesEachKindWithItsValuesBound)
         {"empty grid", [&] { return QList<QueryGridLine>{QueryGridLine{}}; },
          "Select * from sthrEmployee WHERE iflag<>1"},
         {"not, parentheses, like", [&] { return QList{line("sName", "Like", " 张 ", "None", " Not", "(", ")")}; },
-         "Select * from sthrEmployee where (  Not ( sName Like '%张%'  ) ) AND iflag<>1"},
+         "Select * from sthrEmployee where (  Not ( sName Like '%张%' ESCAPE '!'  ) ) AND iflag<>1"},
         {"like in small letters", [&] { return QList{line("sName", "like", "张")}; },
-         "Select * from sthrEmployee where (   sName like '%张%'   ) AND iflag<>1"},
+         "Select * from sthrEmployee where (   sName like '%张%' ESCAPE '!'   ) AND iflag<>1"},
         {"text equal", [&] { return QList{line("sSex", "=", "男")}; },
          "Select * from sthrEmployee where (   sSex = '男'   ) AND iflag<>1"},
         {"number", [&] { return QList{line("iWorkAge", ">=", " 5 ")}; },
@@ -135,14 +135,14 @@ TEST_F(GeneralQueryTest, BuilderWritesEachKindWithItsValuesBound)
         {"kind 8 on a number column", [&] { return QList{lineAt(kind8Number, "=", "奖励")}; },
          "Select * from sthrEmployee where (   iWorkAge =0  ) AND iflag<>1"},
         {"month", [&] { return QList{line("sBirthDay", "=", "05", "None", "", "", "", 1)}; },
-         "Select * from sthrEmployee where (   sBirthDay  Like '_____05%'  ) AND iflag<>1"},
+         "Select * from sthrEmployee where (   sBirthDay  Like '_____05%' ESCAPE '!'  ) AND iflag<>1"},
         {"not the month", [&] { return QList{line("sBirthDay", "<>", "05", "None", "", "", "", 1)}; },
-         "Select * from sthrEmployee where (   sBirthDay  not Like '_____05%'  ) AND iflag<>1"},
+         "Select * from sthrEmployee where (   sBirthDay  not Like '_____05%' ESCAPE '!'  ) AND iflag<>1"},
         {"listed title", [&] { return QList{line("sTitle", "=", "经理")}; },
          "Select * from sthrEmployee where (   sTitle ='经理'  ) AND iflag<>1"},
         {"links, last ignored",
          [&] { return QList{line("sName", "Like", "a", "And"), line("sSex", "=", "男", "Or")}; },
-         "Select * from sthrEmployee where (   sName Like '%a%'    And    sSex = '男'   ) AND iflag<>1"},
+         "Select * from sthrEmployee where (   sName Like '%a%' ESCAPE '!'    And    sSex = '男'   ) AND iflag<>1"},
         {"line without field dropped with its link",
          [&] { return QList{line("sName", "Like", "a", "And"), QueryGridLine{}, line("sSex", "=", "男")}; },
          "refused"},
@@ -326,7 +326,7 @@ TEST_F(GeneralQueryTest, CallingProtocolLoadsBySavedIdAndReturnsTheStatement)
     });
     const auto statement = RunGeneralQuery(nullptr, id);
     ASSERT_TRUE(statement.has_value());
-    EXPECT_EQ(statement->rendered(), "Select * from sthrEmployee where (   sName Like '%张%'   ) AND iflag<>1");
+    EXPECT_EQ(statement->rendered(), "Select * from sthrEmployee where (   sName Like '%张%' ESCAPE '!'   ) AND iflag<>1");
     EXPECT_TRUE(FmQuery.isNull());
     dialogs.answerModal(QDialog::Rejected);
     EXPECT_FALSE(RunGeneralQuery(nullptr).has_value());

@@ -79,20 +79,20 @@ TEST(SingleSearchBuilders, RenderTheStatementsWithTheValuesBound)
     const SearchScope trialUnder01{"01", 3};
     const std::vector<BuilderCase> cases{
         {"field", [&] { return BuildFieldSQL("sEmplyNo", " 01 ", preset); },
-         "SELECT * FROM sthrEmployee WHERE sEmplyNo LIKE '%01%' AND sDeptNo LIKE '00%' AND iflag<>1 ORDER BY sEmplyNo",
+         "SELECT * FROM sthrEmployee WHERE sEmplyNo LIKE '%01%' ESCAPE '!' AND sDeptNo LIKE '00%' AND iflag<>1 ORDER BY sEmplyNo",
          {"%01%", "00%"}},
         {"number field, trial staff", [&] { return BuildFieldSQL("iWorkAge", "5", trialUnder01); },
-         "SELECT * FROM sthrEmployee WHERE CAST(iWorkAge AS TEXT) LIKE '%5%' AND sDeptNo LIKE '01%' AND iflag=4 "
+         "SELECT * FROM sthrEmployee WHERE CAST(iWorkAge AS TEXT) LIKE '%5%' ESCAPE '!' AND sDeptNo LIKE '01%' AND iflag=4 "
          "ORDER BY sEmplyNo",
          {"%5%", "01%"}},
         {"blank content", [&] { return BuildFieldSQL("sName", "   ", SearchScope{"00", 1}); },
-         "SELECT * FROM sthrEmployee WHERE sName LIKE '%%' AND sDeptNo LIKE '00%' AND iflag=2 ORDER BY sEmplyNo",
+         "SELECT * FROM sthrEmployee WHERE sName LIKE '%%' ESCAPE '!' AND sDeptNo LIKE '00%' AND iflag=2 ORDER BY sEmplyNo",
          {"%%", "00%"}},
         {"left staff", [&] { return BuildFieldSQL("sName", "a", SearchScope{"00", 2}); },
-         "SELECT * FROM sthrEmployee WHERE sName LIKE '%a%' AND sDeptNo LIKE '00%' AND iflag=3 ORDER BY sEmplyNo",
+         "SELECT * FROM sthrEmployee WHERE sName LIKE '%a%' ESCAPE '!' AND sDeptNo LIKE '00%' AND iflag=3 ORDER BY sEmplyNo",
          {"%a%", "00%"}},
         {"status not filled", [&] { return BuildFieldSQL("sName", "a", SearchScope{"00", 4}); },
-         "SELECT * FROM sthrEmployee WHERE sName LIKE '%a%' AND sDeptNo LIKE '00%' AND iflag=0 ORDER BY sEmplyNo",
+         "SELECT * FROM sthrEmployee WHERE sName LIKE '%a%' ESCAPE '!' AND sDeptNo LIKE '00%' AND iflag=0 ORDER BY sEmplyNo",
          {"%a%", "00%"}},
         {"age", [&] { return BuildDateSQL({0, "<", ">", 30, 1999, "", ""}, 2026, preset); },
          "SELECT * FROM sthrEmployee as a where substr(a.sbirthday,1,4) >'1996' AND iflag<>1 AND a.sDeptNo LIKE "
@@ -107,16 +107,16 @@ TEST(SingleSearchBuilders, RenderTheStatementsWithTheValuesBound)
          {"2", "00%"}},
         {"pair", [&] { return BuildPairSQL(" 爱好 ", "足球", preset); },
          "SELECT a.* FROM sthrEmployee as a,sthrEmplyDefine as b WHERE a.iEmplyID=b.iEmplyID AND ((b.sField01 LIKE "
-         "'%爱好%') or (b.sField02 LIKE '%爱好%') or (b.sField03 LIKE '%爱好%') or (b.sField04 LIKE '%爱好%') or "
-         "(b.sField05 LIKE '%爱好%') or (b.sField06 LIKE '%爱好%') or (b.sField07 LIKE '%爱好%') or (b.sField08 "
-         "LIKE '%爱好%') or (b.sField09 LIKE '%爱好%') or (b.sField10 LIKE '%爱好%')) AND ((b.sValue01 LIKE "
-         "'%足球%') or (b.sValue02 LIKE '%足球%') or (b.sValue03 LIKE '%足球%') or (b.sValue04 LIKE '%足球%') or "
-         "(b.sValue05 LIKE '%足球%') or (b.sValue06 LIKE '%足球%') or (b.sValue07 LIKE '%足球%') or (b.sValue08 "
-         "LIKE '%足球%') or (b.sValue09 LIKE '%足球%') or (b.sValue10 LIKE '%足球%')) AND iflag<>1 AND a.sDeptNo "
+         "'%爱好%' ESCAPE '!') or (b.sField02 LIKE '%爱好%' ESCAPE '!') or (b.sField03 LIKE '%爱好%' ESCAPE '!') or (b.sField04 LIKE '%爱好%' ESCAPE '!') or "
+         "(b.sField05 LIKE '%爱好%' ESCAPE '!') or (b.sField06 LIKE '%爱好%' ESCAPE '!') or (b.sField07 LIKE '%爱好%' ESCAPE '!') or (b.sField08 "
+         "LIKE '%爱好%' ESCAPE '!') or (b.sField09 LIKE '%爱好%' ESCAPE '!') or (b.sField10 LIKE '%爱好%' ESCAPE '!')) AND ((b.sValue01 LIKE "
+         "'%足球%' ESCAPE '!') or (b.sValue02 LIKE '%足球%' ESCAPE '!') or (b.sValue03 LIKE '%足球%' ESCAPE '!') or (b.sValue04 LIKE '%足球%' ESCAPE '!') or "
+         "(b.sValue05 LIKE '%足球%' ESCAPE '!') or (b.sValue06 LIKE '%足球%' ESCAPE '!') or (b.sValue07 LIKE '%足球%' ESCAPE '!') or (b.sValue08 "
+         "LIKE '%足球%' ESCAPE '!') or (b.sValue09 LIKE '%足球%' ESCAPE '!') or (b.sValue10 LIKE '%足球%' ESCAPE '!')) AND iflag<>1 AND a.sDeptNo "
          "LIKE '00%' ORDER BY sEmplyNo",
          {"%爱好%", "%足球%", "00%"}},
         {"layout column", [&] { return BuildLayoutFieldSQL("sCustom1", "x", preset); },
-         "SELECT * FROM sthrEmployee WHERE sCustom1 LIKE '%x%' AND sDeptNo LIKE '00%' AND iflag<>1 ORDER BY sEmplyNo",
+         "SELECT * FROM sthrEmployee WHERE sCustom1 LIKE '%x%' ESCAPE '!' AND sDeptNo LIKE '00%' AND iflag<>1 ORDER BY sEmplyNo",
          {"%x%", "00%"}},
     };
     for (const BuilderCase &c : cases) {
@@ -412,7 +412,7 @@ TEST_F(SingleSearchTest, CallingProtocolReturnsTheTrimmedStatementOrNothing)
     });
     const auto statement = RunSingleSearch(nullptr);
     ASSERT_TRUE(statement.has_value());
-    EXPECT_EQ(statement->rendered(), "SELECT * FROM sthrEmployee WHERE sEmplyNo LIKE '%01%' AND sDeptNo LIKE '00%' "
+    EXPECT_EQ(statement->rendered(), "SELECT * FROM sthrEmployee WHERE sEmplyNo LIKE '%01%' ESCAPE '!' AND sDeptNo LIKE '00%' "
                                      "AND iflag<>1 ORDER BY sEmplyNo");
     EXPECT_TRUE(Fmsearchsingle.isNull());
 }

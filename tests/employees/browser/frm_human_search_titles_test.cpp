@@ -56,4 +56,40 @@ TEST_F(BrowserCommandsTest, AQuickSearchsRowsAreTitledAfterWhatWasSearched)
               (QStringList{"建议文件名：在职_财务部人员档案.xlsx", "工作簿【在职_财务部人员档案】：员工1,员工2"}));
 }
 
+// "_", "%" and a backslash typed are what the search looks for, on either
+// engine: "李_" of the whole text finds 李_ alone, not 李四 or 李强.
+TEST_F(BrowserCommandsTest, AQuickSearchFindsItsTextAsTyped)
+{
+    add(1, 7, "0101", 2);
+    const std::pair<int, const char *> names[] = {{1, "李_"},   {2, "李四"}, {3, "李强"}, {4, "a\\b"},
+                                                  {5, "ab"},    {6, "五\\"}, {7, "王五"}};
+    for (const auto &[id, name] : names)
+        db().execute("UPDATE sthrEmployee SET sName=:n WHERE iEmplyID=:i", {{"n", QString::fromUtf8(name)}, {"i", id}});
+    open();
+    choose("财务部");
+    const struct {
+        const char *typed;
+        bool fuzzy;
+        QList<int> found;
+    } cases[] = {
+        {"李_", false, {1}}, {"李_", true, {1}}, {"_", true, {1}},  {"%", true, {}},        {"%", false, {}},
+        {"李", true, {1, 2, 3}}, {"a\\b", false, {4}}, {"五\\", false, {6}}, {"\\", true, {4, 6}}, {"A\\B", false, {4}},
+    };
+    for (const auto &c : cases) {
+        window->ChB_SearchEmLike->setChecked(c.fuzzy);
+        window->CBB_SearchEm->setEditText(QString::fromUtf8(c.typed));
+        window->SBtn_SearchEmClick();
+        EXPECT_EQ(ids(), c.found) << c.typed << (c.fuzzy ? " 模糊" : "");
+    }
+    EXPECT_TRUE(dialogs.seen().empty()) << "no search ends in an error";
+
+    // The title says what the rows are.
+    window->ChB_SearchEmLike->setChecked(false);
+    window->CBB_SearchEm->setEditText("李_");
+    window->SBtn_SearchEmClick();
+    BrowserPrintCapture prints(*window, dialogs, env.folder());
+    const QString title = "查询结果(姓名或编号为“李_”)";
+    EXPECT_EQ(prints.exported(), (QStringList{"建议文件名：" + title + ".xlsx", "工作簿【" + title + "】：李_"}));
+}
+
 } // namespace

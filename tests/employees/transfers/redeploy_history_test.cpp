@@ -247,6 +247,32 @@ TEST_F(HistoryTest, EachSearchFieldFindsItsRowsWithoutTheStatus)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("请先录入查询内容 "));
 }
 
+// "_", "%" and a backslash typed are what the history search looks for,
+// on either engine.
+TEST_F(HistoryTest, ASearchFindsItsTextAsTyped)
+{
+    run("UPDATE sthrEmplyPosChange SET sHandleMan='王_' WHERE iPosChangeID=13");
+    run("UPDATE sthrEmplyPosChange SET sMemo='a\\b' WHERE iPosChangeID=11");
+    run("UPDATE sthrEmplyPosChange SET sMemo='ab' WHERE iPosChangeID=12");
+    struct Case {
+        const char *field;
+        const char *text;
+        bool fuzzy;
+        QList<int> expected;
+    };
+    const QList<Case> cases{
+        {"经办人", "王_", false, {13}}, {"经办人", "_", true, {13}},          {"经办人", "%", true, {}},
+        {"备注说明", "a\\b", false, {11}}, {"备注说明", "\\", true, {11}},
+    };
+    for (const auto &c : cases) {
+        window->ChB_FuzzyList->setChecked(c.fuzzy);
+        window->CbB_SListConText->setCurrentText(QString::fromUtf8(c.field));
+        window->Edt_SearchList->setText(QString::fromUtf8(c.text));
+        window->SearchListClick();
+        EXPECT_EQ(history(), c.expected) << c.field << " " << c.text;
+    }
+}
+
 TEST_F(HistoryTest, DeletingOneOrSeveralRowsLeavesTheEmployees)
 {
     chooseNode(QStringLiteral("公司"));

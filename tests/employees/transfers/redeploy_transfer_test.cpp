@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace testing_support;
 using transfer_testing::TransferTest;
@@ -108,6 +109,34 @@ TEST_F(TransferTest, SearchByNameOrNumberFuzzyOrExactAndByStatement)
         QStringLiteral("Select * from sthrEmployee where sSex=:Sex order by iEmplyID"), {{QStringLiteral("Sex"), QStringLiteral("女")}}));
     EXPECT_EQ(listed(), (QList<int>{2, 6, 7})); // the statement's own order
     EXPECT_EQ(window->StatusEmCount->text(), QStringLiteral("3"));
+}
+
+// The employee search builds its own pattern: "_", "%" and a backslash
+// typed are what it looks for, on either engine.
+TEST_F(TransferTest, SearchFindsTheTextAsTyped)
+{
+    run("INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, iflag) VALUES "
+        "(11,'D01','李_','000102','工厂','男',2),(12,'D02','李强','000102','工厂','男',2),"
+        "(13,'D03','a\\b','000102','工厂','男',2),(14,'D04','ab','000102','工厂','男',2),"
+        "(15,'D05','五\\','000102','工厂','男',2)");
+    window->CbB_HumSort->setCurrentIndex(kAll);
+    struct Case {
+        const char *text;
+        bool fuzzy;
+        QList<int> expected;
+    };
+    const QList<Case> cases{
+        {"李_", false, {11}}, {"李_", true, {11}}, {"_", true, {11}},         {"%", true, {}},
+        {"%", false, {}},     {"a\\b", false, {13}}, {"五\\", false, {15}}, {"\\", true, {13, 15}},
+    };
+    for (const auto &c : cases) {
+        window->CBB_SearchEm->setEditText(QString::fromUtf8(c.text));
+        window->ChB_FuzzyEm->setChecked(c.fuzzy);
+        window->SearchEmClick();
+        QList<int> found = listed();
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.expected) << c.text << (c.fuzzy ? " 模糊" : "");
+    }
 }
 
 TEST_F(TransferTest, CommandsFollowTheSelectionAndThePage)

@@ -74,8 +74,9 @@ TEST_F(CatalogueStoreTest, EachSearchFieldSearchesItsColumn)
         {&productCatalogue(), 0, "螺", {1, 3}},
         {&productCatalogue(), 1, "m", {1, 3}},
         {&productCatalogue(), 2, "A", {1, 3}},
-        {&productCatalogue(), 2, "b_", {5, 7}},   // a typed "_" stays a wildcard
-        {&productCatalogue(), 0, "5%垫", {5}},    // and so does a typed "%"
+        {&productCatalogue(), 2, "b_", {5}},      // a typed "_" is what is looked for, not "B10"
+        {&productCatalogue(), 0, "5%垫", {5}},    // and so is a typed "%"
+        {&productCatalogue(), 0, "%", {5}},
         {&productCatalogue(), 3, "2", {3, 5, 7}}, // "2", "12", "0.25"
         {&productCatalogue(), 3, "0", {7}},       // no whole price reads "2.0"
         {&productCatalogue(), 3, "1.5", {1}},

@@ -60,7 +60,8 @@ TEST_F(WorkTypeStoreTest, SearchesEachFieldForTheTypedText)
     } cases[] = {
         {0, "焊", {"电焊工", "焊工"}},
         {0, "工", {"电焊工", "搬运工", "焊工", "100%熟练工"}},
-        {0, "电_工", {"电焊工"}},      // a typed "_" stays a wildcard
+        {0, "电_工", {}},              // a typed "_" is what is looked for
+        {0, "%", {"100%熟练工"}},      // and so is a typed "%"
         {1, "2.5", {"焊工"}},       // the price by its text
         {1, "18", {"电焊工"}},
         {1, "100", {"100%熟练工"}},
