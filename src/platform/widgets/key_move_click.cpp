@@ -1,5 +1,6 @@
 #include "platform/widgets/key_move_click.h"
 
+#include "platform/ui/going_away.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/shown_choices.h"
 
@@ -92,7 +93,9 @@ public:
 void readOwed()
 {
     const KeyRead read = std::exchange(owed(), {});
-    if (!read.view || InputDelivery::gestureTurnedBack())
+    // A read owed by a list whose window is being destroyed is dropped: the
+    // focus its widgets give up as they go would otherwise run it over them.
+    if (!read.view || goingAway(read.view) || InputDelivery::gestureTurnedBack())
         return;
     QPointer<QAbstractItemView> view = read.view;
     const QModelIndex now = view->currentIndex();
@@ -106,7 +109,7 @@ void readOwed()
             if (auto *reader = dynamic_cast<CurrentRowReader *>(child))
                 readers << reader;
     for (const QPointer<CurrentRowReader> &reader : readers) {
-        if (!view || !reader || !reader->context || InputDelivery::gestureTurnedBack())
+        if (!view || !reader || !reader->context || goingAway(reader->context) || InputDelivery::gestureTurnedBack())
             return;
         const QModelIndex current = view->currentIndex();
         RunGuarded([&] { reader->read(current, read.shown); });
@@ -242,11 +245,12 @@ void KeyMoveClick::clickWhereMoved()
 namespace {
 
 // A change of the view's current row: read at once unless a key made it
-// (read as the key's click is) or it changed only the column.
+// (read as the key's click is), it changed only the column, or the view or
+// its window is being destroyed (its rows go as it does).
 void readChange(const QAbstractItemView *view, const CurrentRowReader *reader, const QModelIndex &current,
                 const QModelIndex &previous)
 {
-    if (keyed != view && rowOf(current) != rowOf(previous))
+    if (keyed != view && rowOf(current) != rowOf(previous) && !goingAway(view) && !goingAway(reader->context))
         RunGuarded([&] { reader->read(current, previous); });
 }
 
