@@ -8,6 +8,7 @@
 #include "hr_records/widgets/fixed_column_grid.h"
 #include "platform/clock.h"
 #include "platform/spreadsheet/spreadsheet_names.h"
+#include "platform/ui/application_signals.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
@@ -485,7 +486,7 @@ void TFmMyFormModal_f::connectHandlers()
     connect(DB_Main, &QTableView::doubleClicked, this, GuardedSlot(this, &TFmMyFormModal_f::TBtn_EditClick));
     connect(SG_Main, &QTableWidget::cellDoubleClicked, this, GuardedSlot(this, &TFmMyFormModal_f::TBtn_EditClick));
     connect(LV_Main, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, &TFmMyFormModal_f::TBtn_EditClick));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    ConnectToApplication(this, &QApplication::focusChanged, [this](QWidget *, QWidget *now) {
         if (now && now->window() == this)
             m_lastFocusedView = now;
     });

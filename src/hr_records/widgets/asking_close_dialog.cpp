@@ -1,5 +1,6 @@
 #include "hr_records/widgets/asking_close_dialog.h"
 
+#include "platform/ui/application_signals.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/checked_date_edit.h"
@@ -84,7 +85,7 @@ void AskingCloseDialog::watchLeaving(platform::CheckedDateEdit *picker, std::fun
     m_leaveWatches.append({picker, std::move(handler)});
     if (!m_focusWatch)
         m_focusWatch =
-            connect(qApp, &QApplication::focusChanged, this, GuardedSlot(this, &AskingCloseDialog::focusChanged));
+            ConnectToApplication(this, &QApplication::focusChanged, GuardedSlot(this, &AskingCloseDialog::focusChanged));
 }
 
 void AskingCloseDialog::focusChanged(QWidget *old, QWidget *now)

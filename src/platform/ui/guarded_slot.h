@@ -2,10 +2,14 @@
 
 #include "platform/ui/action_scope.h"
 #include "platform/ui/application.h"
+#include "platform/ui/going_away.h"
+
+#include <QObject>
 
 #include <concepts>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 // The one error boundary of the windows: every handler a window connects runs
@@ -39,10 +43,29 @@ auto GuardedSlot(Handler handler)
     };
 }
 
+// Whether a handler method of `object` may run: not once the object's class
+// part is gone (its destructor has run, so the object now answers as one of
+// its bases) nor while it, or the window it lies in, is being destroyed (see
+// platform::goingAway). A window's destruction moves the focus and deletes
+// its children, and the signals that sends must not reach its handlers.
+template <typename Class, typename Object>
+bool handlerMayRun(const Object *object)
+{
+    if constexpr (std::is_base_of_v<QObject, Class>)
+        return object->metaObject()->inherits(&Class::staticMetaObject) && !platform::goingAway(object);
+    else
+        return true;
+}
+
 // The same for a handler method of a window: connect(button,
-// &QPushButton::clicked, this, GuardedSlot(this, &TFrmX::BtnClick)).
+// &QPushButton::clicked, this, GuardedSlot(this, &TFrmX::BtnClick)). It does
+// not run over a window being destroyed (handlerMayRun).
 template <typename Object, typename Class, typename Result, typename... Args>
 auto GuardedSlot(Object *object, Result (Class::*method)(Args...))
 {
-    return [object, method](Args... args) { RunGuarded([&] { (object->*method)(std::forward<Args>(args)...); }); };
+    return [object, method](Args... args) {
+        if (!handlerMayRun<Class>(object))
+            return;
+        RunGuarded([&] { (object->*method)(std::forward<Args>(args)...); });
+    };
 }

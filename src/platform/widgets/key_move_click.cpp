@@ -1,5 +1,6 @@
 #include "platform/widgets/key_move_click.h"
 
+#include "platform/ui/going_away.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/shown_choices.h"
 
@@ -154,7 +155,7 @@ void readChoice(const QPointer<QWidget> &widget)
     for (const QPointer<ChoiceReader> &reader : readers) {
         if (!widget || InputDelivery::gestureTurnedBack())
             return;
-        if (reader && reader->context)
+        if (reader && reader->context && !goingAway(reader->context))
             RunGuarded([&] { reader->read(); });
     }
 }
@@ -165,7 +166,9 @@ void readChoice(const QPointer<QWidget> &widget)
 void readOwed()
 {
     const KeyRead read = std::exchange(owed(), {});
-    if (!read.widget || InputDelivery::gestureTurnedBack())
+    // A read owed by a widget whose window is being destroyed is dropped: the
+    // focus its widgets give up as they go would otherwise run it over them.
+    if (!read.widget || goingAway(read.widget) || InputDelivery::gestureTurnedBack())
         return;
     if (read.windowShown && !read.widget->window()->isVisible())
         return;
@@ -183,7 +186,7 @@ void readOwed()
         Q_EMIT view->clicked(now);
     const QList<QPointer<CurrentRowReader>> readers = view ? readersOf<CurrentRowReader>(view) : QList<QPointer<CurrentRowReader>>();
     for (const QPointer<CurrentRowReader> &reader : readers) {
-        if (!view || !reader || !reader->context || InputDelivery::gestureTurnedBack())
+        if (!view || !reader || !reader->context || goingAway(reader->context) || InputDelivery::gestureTurnedBack())
             return;
         const QModelIndex current = view->currentIndex();
         RunGuarded([&] { reader->read(current, read.shown); });
@@ -353,11 +356,12 @@ void KeyMoveClick::clickWhereMoved()
 namespace {
 
 // A change of the view's current row: read at once unless a key made it
-// (read as the key's click is) or it changed only the column.
+// (read as the key's click is), it changed only the column, or the view or
+// its window is being destroyed (its rows go as it does).
 void readChange(const QAbstractItemView *view, const CurrentRowReader *reader, const QModelIndex &current,
                 const QModelIndex &previous)
 {
-    if (keyed != view && rowOf(current) != rowOf(previous))
+    if (keyed != view && rowOf(current) != rowOf(previous) && !goingAway(view) && !goingAway(reader->context))
         RunGuarded([&] { reader->read(current, previous); });
 }
 
@@ -366,7 +370,7 @@ void readChange(const QAbstractItemView *view, const CurrentRowReader *reader, c
 // timer while an arrow is held), which reads the choice they stop on.
 void readBoxChange(const QWidget *box, const ChoiceReader *reader)
 {
-    if (keyed != box && owed().widget.data() != box)
+    if (keyed != box && owed().widget.data() != box && !goingAway(box) && !goingAway(reader->context))
         RunGuarded([&] { reader->read(); });
 }
 
@@ -391,6 +395,8 @@ void readOnSelection(QAbstractItemView *view, QObject *context, std::function<vo
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, context, [view, reader] {
         if (view->signalsBlocked())
             return; // quieted with the view's own signals, as its selection signal would be
+        if (goingAway(view) || goingAway(reader->context))
+            return; // its rows go as its window does
         if (keyed != view || rowOf(view->currentIndex()) == rowOf(keyedFrom))
             RunGuarded([&] { reader->read(); });
     });

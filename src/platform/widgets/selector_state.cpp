@@ -1,5 +1,7 @@
 #include "platform/widgets/selector_state.h"
 
+#include "platform/ui/going_away.h"
+
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -269,7 +271,8 @@ void SelectorState::putComboBack() const
 
 void SelectorState::putBack() const
 {
-    if (!m_selector)
+    // A selector being destroyed (with its window, say) shows nothing again.
+    if (!m_selector || platform::goingAway(m_selector))
         return;
     if (m_kind == Kind::View) {
         putViewBack();

@@ -1,5 +1,6 @@
 #include "platform/widgets/shown_choices.h"
 
+#include "platform/ui/going_away.h"
 #include "platform/widgets/key_move_click.h"
 #include "platform/widgets/selector_state.h"
 
@@ -113,7 +114,9 @@ void noteChoices(int level)
         // of its window, which is noted.
         if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
             continue;
-        for (QWidget *widget : window->findChildren<QWidget *>()) {
+        // Nothing of a window being destroyed (a focus change of its
+        // destruction may run an action): its choices go with it.
+        for (QWidget *widget : livingWidgetsOf(window)) {
             if (widget->window() != window || qobject_cast<QHeaderView *>(widget))
                 continue;
             if (std::optional<SelectorState> state = SelectorState::of(widget))

@@ -1,0 +1,320 @@
+// A window closed and destroyed runs nothing over itself: its widgets give up
+// the focus and go one by one as it is destroyed, and no handler of it, of
+// an editor it opened, or of a read a key still owes runs over what is gone.
+// On a file and on a server, for every window the program registers: closed
+// while an editor it opened is still there (as an action that lost the
+// server leaves it), after the editor was closed, and while a key's read of
+// a list is still to come; and 投保人管理 through the steps a user took on a
+// server that stopped and started again.
+#include "office_window_test.h"
+
+#include "platform/ui/action_scope.h"
+#include "platform/ui/dialogs.h"
+#include "support/going_on.h"
+#include "support/server_loss_sweep.h"
+#include "support/user_clicks.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPointer>
+#include <QTreeWidget>
+#include <functional>
+
+using namespace testing_support;
+using namespace registered_windows;
+
+namespace {
+
+// Every box is answered as a user going on does, a file dialog cancelled; a
+// modal window is shown as the program shows it and `modal` decides what
+// becomes of it.
+class GoingOnDialogs final : public platform::DialogService {
+public:
+    explicit GoingOnDialogs(platform::DialogService &previous) : m_previous(previous)
+    {
+        platform::installDialogService(this);
+    }
+    ~GoingOnDialogs() override { platform::installDialogService(&m_previous); }
+
+    std::optional<QString> input(const platform::InputRequest &) override { return std::nullopt; }
+    QString chooseFile(const platform::FileRequest &) override { return {}; }
+
+    std::function<int(QDialog &)> modal;
+    QList<QPointer<QDialog>> shown; // the modal windows run, in turn
+    int boxes = 0;
+
+protected:
+    platform::DialogButton showMessage(const platform::MessageRequest &request) override
+    {
+        ++boxes;
+        return goOnThrough(request);
+    }
+    int showModal(QDialog &dialog) override
+    {
+        shown << &dialog;
+        return modal ? modal(dialog) : int(QDialog::Rejected);
+    }
+
+private:
+    platform::DialogService &m_previous;
+};
+
+// What a modal window becomes.
+// The editor is left up as an action that found the server gone leaves it:
+// hidden, not deleted, the action ended there.
+int leftAsALostServerLeavesIt(QDialog &dialog)
+{
+    dialog.hide();
+    platform::endActionIfAble();
+    return QDialog::Rejected;
+}
+
+// The editor closed with Esc, as a user closes it unchanged.
+int closedWithEscape(QDialog &dialog)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QCoreApplication::sendEvent(dialog.focusWidget() ? dialog.focusWidget() : &dialog, &key);
+    }
+    return QDialog::Rejected;
+}
+
+// The commands that open a record's editor, as their buttons and entries say.
+const QStringList EditorCommands = {QStringLiteral("新增"), QStringLiteral("增加"), QStringLiteral("修改"),
+                                    QStringLiteral("编辑"), QStringLiteral("添加")};
+
+bool opensAnEditor(const QString &commandName)
+{
+    const QString label = labelOf(commandName);
+    for (const QString &word : EditorCommands)
+        if (label.contains(word))
+            return true;
+    return false;
+}
+
+// The lists of the window a user can key in: shown, with rows.
+QList<QAbstractItemView *> keyedLists(QWidget *window)
+{
+    QList<QAbstractItemView *> lists;
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>())
+        if (view->window() == window && view->isVisible() && view->model() && view->model()->rowCount() > 1
+            && view->focusPolicy() != Qt::NoFocus && view->selectionModel())
+            lists << view;
+    return lists;
+}
+
+// The first row of each list marked, as a user clicks it, for a command
+// that edits the marked row.
+void markFirstRows(QWidget *window)
+{
+    for (QAbstractItemView *view : keyedLists(window)) {
+        if (!view)
+            continue;
+        clickAt(view, view->model()->index(0, 0));
+        settle();
+        if (!window->isVisible())
+            return;
+    }
+}
+
+class ClosesWithNothingRunningOverIt : public OfficeWindowTest {
+protected:
+    // The window closed by its title bar's ×, and destroyed (one the program
+    // keeps to show again, as the end of the program destroys it).
+    void closeAndDestroy(QPointer<QWidget> window)
+    {
+        if (window)
+            closeByTitleBar(window);
+        settle();
+        if (window)
+            delete window.data();
+        settle();
+    }
+
+    // Opens the window and takes its commands that open an editor, one
+    // after another (the rows marked), till one runs a modal window that
+    // `modal` handles; the window stays open. Its name, or empty when none
+    // did.
+    QString openAnEditor(QPointer<QWidget> &window, const std::function<int(QDialog &)> &modal)
+    {
+        going.modal = modal;
+        for (const bool marked : {false, true}) {
+            if (!window || !window->isVisible())
+                window = openAsTheProgramDoes();
+            if (!window)
+                return {};
+            if (marked)
+                markFirstRows(window);
+            for (const WindowCommand &command : commandsOf(window)) {
+                if (!opensAnEditor(command.name) || !command.isEnabled())
+                    continue;
+                const qsizetype before = going.shown.size();
+                command.press(window);
+                settle();
+                if (going.shown.size() > before)
+                    return command.name;
+                if (!window || !window->isVisible())
+                    window = openAsTheProgramDoes();
+                if (!window)
+                    return {};
+            }
+        }
+        return {};
+    }
+
+    GoingOnDialogs going{dialogs};
+};
+
+// Windows from which no command named 新增, 增加, 修改, 编辑 or 添加 runs a
+// modal editor (they are editors themselves, edit in place, report, import
+// or set options, or name their editor's command otherwise): for them the
+// close while a key's read is still to come and the plain close are taken.
+const QStringList WindowsWithoutAnEditor = {
+    QStringLiteral("TFmAccount"), QStringLiteral("TFmBackup"), QStringLiteral("TFmBirhtDaySub"),
+    QStringLiteral("TFmEmSat"), QStringLiteral("TFmHumDataInport"), QStringLiteral("TFmHumDataInportCur"),
+    QStringLiteral("TFmHumanSet"), QStringLiteral("TFmHumanWork"), QStringLiteral("TFmInsDataInputSalary"),
+    QStringLiteral("TFmInsDataManage"), QStringLiteral("TFmModAllEminfo"), QStringLiteral("TFmRedeploy"),
+    QStringLiteral("TFmRewPun"), QStringLiteral("TFmSalaryChart"), QStringLiteral("TFmSalaryInput"),
+    QStringLiteral("TFmSalaryPayOut"), QStringLiteral("TFmSalaryPrintSet"), QStringLiteral("TFmSalarySumEmYear"),
+    QStringLiteral("TFmSatSalaryItem"), QStringLiteral("TFmStatDeptSalary"), QStringLiteral("TFmSuitAgent"),
+    QStringLiteral("TFmSystemInit"), QStringLiteral("TFmgenerstatsear_12"), QStringLiteral("TFmgenerstatsear_13"),
+    QStringLiteral("TFmlogicSalary"), QStringLiteral("TFmworkagemanage"), QStringLiteral("TFrmEditEmplyTrain"),
+    QStringLiteral("TFrmEditEvaluate_f"), QStringLiteral("TFrmEditTimeSalary"),
+    QStringLiteral("TFrmEditTimeSalaryType"), QStringLiteral("TFrmEditTrain"),
+    QStringLiteral("TFrmInportCountSalary"), QStringLiteral("TFrmInportTimeSalary"), QStringLiteral("TFrmOAInfoSet"),
+    QStringLiteral("TFrmPerTax"), QStringLiteral("TFrmSalaryDateFormat"), QStringLiteral("TFrmSalaryManage"),
+    QStringLiteral("TFrmSelDateEmSalary"), QStringLiteral("TFrmSetSalary"), QStringLiteral("TFrmStatHuman"),
+    QStringLiteral("TFrmSuit"), QStringLiteral("TfrmPower")};
+
+TEST_P(ClosesWithNothingRunningOverIt, WithAnEditorLeftUpClosedOrAKeysReadToCome)
+{
+    if (GetParam().className == MainWindow)
+        GTEST_SKIP() << "主窗口关闭即退出程序";
+
+    // Closed with nothing under way.
+    QPointer<QWidget> window = openAsTheProgramDoes();
+    ASSERT_TRUE(window) << qPrintable(caption()) << " 没有打开";
+    closeAndDestroy(window);
+    ASSERT_FALSE(window) << qPrintable(caption());
+
+    // Closed while a key's read of a list is still to come: Down pressed
+    // and released, the window closed before the read posted runs.
+    window = openAsTheProgramDoes();
+    ASSERT_TRUE(window);
+    const QList<QAbstractItemView *> lists = keyedLists(window);
+    if (!lists.isEmpty()) {
+        QAbstractItemView *list = lists.first();
+        list->setFocus(Qt::OtherFocusReason);
+        if (!list->currentIndex().isValid())
+            list->setCurrentIndex(list->model()->index(0, 0));
+        settle();
+        if (window && window->isVisible()) {
+            sendKey(list, QEvent::KeyPress, Qt::Key_Down);
+            sendKey(list, QEvent::KeyRelease, Qt::Key_Down);
+        }
+    }
+    closeAndDestroy(window);
+    ASSERT_FALSE(window) << qPrintable(caption());
+
+    // Closed while the editor a command opened is still there, the focus in
+    // one of the window's lists; then after the editor was closed.
+    const QString command = openAnEditor(window, leftAsALostServerLeavesIt);
+    if (WindowsWithoutAnEditor.contains(nameOf(GetParam()))) {
+        EXPECT_TRUE(command.isEmpty()) << qPrintable(caption()) << " 打开了编辑窗口: " << qPrintable(command);
+    } else {
+        EXPECT_FALSE(command.isEmpty()) << qPrintable(caption()) << " 没有打开编辑窗口的命令";
+    }
+    if (command.isEmpty()) {
+        closeAndDestroy(window);
+        return;
+    }
+    if (window && !keyedLists(window).isEmpty())
+        keyedLists(window).first()->setFocus(Qt::OtherFocusReason);
+    closeAndDestroy(window);
+    ASSERT_FALSE(window) << qPrintable(caption());
+
+    EXPECT_EQ(openAnEditor(window, closedWithEscape), command) << qPrintable(caption());
+    closeAndDestroy(window);
+    ASSERT_FALSE(window) << qPrintable(caption());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ClosesWithNothingRunningOverIt, ::testing::ValuesIn(everyWindow()),
+                         testNameOf);
+
+// 投保人管理, as the office's user went through it.
+class InsuredPersonsClosed : public OfficeWindowFixture {
+    const WindowToOpen &windowUnderTest() const override
+    {
+        static const WindowToOpen window{QStringLiteral("TFmInsManManage")};
+        return window;
+    }
+
+protected:
+    GoingOnDialogs going{dialogs};
+};
+
+// Down held on the tree from 一车间, with what comes between its press and
+// its repeats, then `onRelease` as the key is released.
+void holdDownFrom(QTreeWidget *tree, const std::function<void()> &duringTheHold,
+                  const std::function<void()> &onRelease)
+{
+    ASSERT_TRUE(clickItemNamed(tree, QStringLiteral("一车间")));
+    tree->setFocus(Qt::OtherFocusReason);
+    sendKey(tree, QEvent::KeyPress, Qt::Key_Down);
+    settle();
+    if (duringTheHold)
+        duringTheHold();
+    for (int repeat = 0; repeat < 36; ++repeat) // 1.2 s of the keyboard's repeats
+        sendKey(tree, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, true);
+    sendKey(tree, QEvent::KeyRelease, Qt::Key_Down);
+    if (onRelease)
+        onRelease();
+    settle();
+}
+
+TEST_F(InsuredPersonsClosed, ClosedAfterAnEditorTheLostServerLeftAndHeldKeys)
+{
+    QPointer<QWidget> window = openAsTheProgramDoes();
+    ASSERT_TRUE(window);
+    auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("TV_Dept"));
+    auto *edit = window->findChild<QAction *>(QStringLiteral("TBtn_EditInsMan"));
+    ASSERT_TRUE(tree && edit);
+    // On a file no server stops: the editor's action ends as a lost server
+    // ends it, the editor left up.
+    const bool onServer = server != nullptr;
+
+    holdDownFrom(
+        tree,
+        [&] {
+            if (onServer) {
+                ASSERT_TRUE(server->stop());
+            }
+        },
+        {});
+    going.modal = leftAsALostServerLeavesIt;
+    takeEntry(window, edit);
+    settle();
+    if (onServer) {
+        ASSERT_TRUE(server->start());
+    }
+
+    going.modal = closedWithEscape;
+    takeEntry(window, edit);
+    settle();
+
+    holdDownFrom(tree, {}, [&] { pressShortcut(window, QKeySequence(Qt::CTRL | Qt::Key_W)); });
+    ASSERT_TRUE(window);
+    holdDownFrom(tree, {}, [&] { closeByTitleBar(window); });
+    settle();
+    if (window)
+        delete window.data();
+    settle();
+    EXPECT_FALSE(window);
+    EXPECT_GE(going.shown.size(), 1);
+}
+
+} // namespace
