@@ -16,6 +16,7 @@
 #include "platform/widgets/column_fit.h"
 #include "platform/widgets/query_grid_model.h"
 #include "platform/widgets/key_move_click.h"
+#include "platform/widgets/listed_count.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -177,6 +178,12 @@ void TFmInsManManage::buildWindow()
     StatusHint = new QLabel(QStringLiteral("提示信息"), status);
     StatusCount = new QLabel(status);
     StatusCount->setObjectName(QStringLiteral("StatusCount"));
+    ListedCount = new platform::ListedCount(
+        m_proxy,
+        [this](const platform::ListedCount::Numbers &numbers) {
+            StatusCount->setText(QStringLiteral("  投保人记录数：%1").arg(numbers.rows));
+        },
+        this);
     StatusError = new QLabel(status);
     status->addWidget(StatusHint);
     status->addWidget(StatusCount);
@@ -263,7 +270,7 @@ void TFmInsManManage::TV_DeptChange()
             set.setSql(AllSql);
         }
     });
-    StatusCount->setText(QStringLiteral("  投保人记录数：%1").arg(set.recordCount()));
+    ListedCount->read();
     enableRowActions();
 }
 

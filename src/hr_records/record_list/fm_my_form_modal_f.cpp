@@ -152,6 +152,9 @@ void TFmMyFormModal_f::buildWindow()
         SB_Main.append(panel);
         status->addWidget(panel);
     }
+    m_listedCount = new platform::ListedCount(
+        {m_proxy, SG_Main->model(), LV_Main->model()}, [this] { return rowsListedIn(m_countedView); },
+        [this](const platform::ListedCount::Numbers &numbers) { showListedCount(numbers); }, this);
 }
 
 QWidget *TFmMyFormModal_f::buildLeftPanel()
@@ -783,9 +786,9 @@ void TFmMyFormModal_f::emptyViews()
     LV_Main->clear();
     ADOQy_Main.close();
     refreshQuickView();
+    m_listedCount->forget();
     SB_Main.at(2)->clear();
     SB_Main.at(3)->clear();
-    m_listedCount = 0;
 }
 
 void TFmMyFormModal_f::MM_LVS_DBClick() { chooseView(QuickView); }
