@@ -160,7 +160,11 @@ TFrmHuman::TFrmHuman(QWidget *parent) : QWidget(parent)
     };
 }
 
-TFrmHuman::~TFrmHuman() { TFmShowPicture::BrowserPhotoOptionOff = nullptr; }
+TFrmHuman::~TFrmHuman()
+{
+    ListedCount->forget(); // the list goes before the status bar
+    TFmShowPicture::BrowserPhotoOptionOff = nullptr;
+}
 
 void TFrmHuman::buildUi()
 {

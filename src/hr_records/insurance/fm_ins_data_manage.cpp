@@ -114,6 +114,7 @@ TFmInsDataManage::TFmInsDataManage(QWidget *parent) : QWidget(parent, Qt::Window
 
 TFmInsDataManage::~TFmInsDataManage()
 {
+    ListedCount->forget(); // the grid goes before the status bar
     if (!DMhrms)
         return;
     dataset().removeHook(m_afterOpen);

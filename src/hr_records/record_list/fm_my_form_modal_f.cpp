@@ -90,7 +90,11 @@ TFmMyFormModal_f::TFmMyFormModal_f(QWidget *parent)
     DMhrms->InstallListInfoTip(LV_Left);
 }
 
-TFmMyFormModal_f::~TFmMyFormModal_f() { ADOQy_Main.close(); }
+TFmMyFormModal_f::~TFmMyFormModal_f()
+{
+    m_listedCount->forget(); // the views go one by one, none counted any more
+    ADOQy_Main.close();
+}
 
 void TFmMyFormModal_f::buildWindow()
 {

@@ -14,7 +14,9 @@ namespace platform {
 // list has lost since (a delete taking rows out, a closed query emptying its
 // grid), so that no count or range is left counting rows the list no longer
 // holds. The window writes the texts, in its own words, whenever the rows
-// change; before the first read nothing is written.
+// change; before the first read nothing is written. A window forgets it as
+// it goes (in its destructor): its lists are emptied as they go, one by one,
+// and nothing is to be written then.
 class ListedCount : public QObject {
     Q_OBJECT
 public:

@@ -17,21 +17,24 @@ TEST_F(BrowserCommandsTest, ADeleteOfOneRowTakesItOutOfTheRangeAndTheCounts)
 {
     struct Case {
         const char *what;
-        std::function<void(BrowserCommandsTest &)> list;
+        std::function<void()> list;
         int row; // the row deleted
         QStringList read, deleted; // panels 1, 2 and 3
     };
-    const auto search = [](BrowserCommandsTest &t) {
-        t.window->ChB_SearchEmLike->setChecked(true);
-        t.choose("工厂");
-        t.window->CBB_SearchEm->setEditText("欧阳");
-        t.window->SBtn_SearchEmClick();
+    const auto search = [this] {
+        choose("工厂");
+        window->ChB_SearchEmLike->setChecked(true);
+        window->CBB_SearchEm->setEditText("欧阳");
+        window->SBtn_SearchEmClick();
     };
     const Case cases[] = {
-        {"a department", [](BrowserCommandsTest &t) { t.choose("工厂"); }, 1,
+        {"a department", [this] { choose("工厂"); }, 1,
          {"第 1-3 人", "工厂人数", "3 人"}, {"第 1-2 人", "工厂人数", "2 人"}},
         {"a search", search, 0, {"2 人", "查询结果", "2 人"}, {"1 人", "查询结果", "1 人"}},
-        {"the second page", [](BrowserCommandsTest &t) { t.choose("财务部"); t.window->Tbtn_NexViewClick(); }, 3,
+        {"the second page", [this] {
+             choose("财务部");
+             window->Tbtn_NexViewClick();
+         }, 3,
          {"第 51-60 人", "财务部人数", "60 人"}, {"第 51-59 人", "财务部人数", "59 人"}},
     };
     add(1, 1, "02", 2);
@@ -41,7 +44,7 @@ TEST_F(BrowserCommandsTest, ADeleteOfOneRowTakesItOutOfTheRangeAndTheCounts)
     db().execute("UPDATE sthrEmployee SET sName='欧阳' || sName WHERE iEmplyID IN (1, 10)");
     for (const Case &c : cases) {
         open();
-        c.list(*this);
+        c.list();
         const auto panels = [this] {
             return QStringList{window->SBarPanels[1]->text(), window->SBarPanels[2]->text(),
                                window->SBarPanels[3]->text()};
