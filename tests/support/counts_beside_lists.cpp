@@ -45,17 +45,25 @@ QList<ListsAndCounts::Count> countsIn(const QWidget *control, const QString &tex
     return counts;
 }
 
+// The rows of a list, but a row that adds the others up ("合计"): a count
+// beside the list counts what it lists, not its sums.
 QStringList rowsOf(const QAbstractItemView *view)
 {
+    static const QRegularExpression sums(QStringLiteral("^(合|总|小)\\s*计$"));
     QStringList rows;
     const auto *table = qobject_cast<const QTableView *>(view);
     for (const QPersistentModelIndex &index : shownRows(view)) {
         if (table && table->isRowHidden(index.row()))
             continue;
         QStringList cells;
-        for (int column = 0; column < view->model()->columnCount(index.parent()); ++column)
+        QString first;
+        for (int column = 0; column < view->model()->columnCount(index.parent()); ++column) {
             cells << index.sibling(index.row(), column).data().toString();
-        rows << cells.join(u'|');
+            if (first.isEmpty())
+                first = cells.last().trimmed();
+        }
+        if (!sums.match(first).hasMatch())
+            rows << cells.join(u'|');
     }
     return rows;
 }

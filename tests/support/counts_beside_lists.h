@@ -11,7 +11,8 @@ class QWidget;
 namespace testing_support {
 
 // What a window lists and what it counts of it, as a user reads them: the
-// rows of each list (not a tree of departments, not a combo box's list), and
+// rows of each list (not a tree of departments, not a combo box's list, not
+// a row of sums), and
 // each count and page range its labels and status bar show ("3 人",
 // "第 1-3 人", "第0-3条", "共4条", "投保人记录数：3", "2 条记录").
 struct ListsAndCounts {
