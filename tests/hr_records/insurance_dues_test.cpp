@@ -429,6 +429,7 @@ TEST_F(InsuranceDataWindowTest, DeleteAsksFirstAndLeavesTheListEmpty)
     viewPeriod(2026, 1, 2026, 1);
     window->SBtn_ViewInsDataClick();
     ASSERT_EQ(rows(), 3);
+    EXPECT_EQ(window->StatusCount->text(), "3 条记录");
     month(2026, 1);
     dialogs.answer(platform::Cancel);
     window->SBtn_DeletDataClick();
@@ -436,12 +437,15 @@ TEST_F(InsuranceDataWindowTest, DeleteAsksFirstAndLeavesTheListEmpty)
     EXPECT_EQ(dialogs.last().buttons, platform::Ok | platform::Cancel);
     EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 3);
     EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(window->StatusCount->text(), "3 条记录");
 
     dialogs.answer(platform::Ok).answer(platform::Ok);
     window->SBtn_DeletDataClick();
     EXPECT_EQ(dialogs.last().text, "删除2026年1月的投保记录成功!");
     EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 0);
     EXPECT_EQ(rows(), 0);
+    // The count is of the rows listed: none.
+    EXPECT_EQ(window->StatusCount->text(), "0 条记录");
 }
 
 TEST_F(InsuranceDataWindowTest, ViewSearchTotalsAndPrintFollowTheChosenNodeAndPeriod)

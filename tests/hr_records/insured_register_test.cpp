@@ -232,6 +232,28 @@ TEST_F(InsuredRegisterTest, AfterADeleteTheListStandsOnTheNextRowThePreviousOneO
     EXPECT_EQ(currentId(), 1);
 }
 
+TEST_F(InsuredRegisterTest, TheCountIsOfThePersonsListedAfterEachDelete)
+{
+    refuseWrites(db(), "refuse_zhao", "DELETE", "hrInsManInfo", "OLD.iEmplyID = 4", "locked");
+    const struct {
+        int node;
+        int person; // deleted
+        QList<int> listed;
+    } cases[] = {
+        {Head, 2, {1, 4}}, {Head, 4, {1, 4}}, // a refused delete counts what stays listed
+        {Factory, 3, {}},  {Everyone, 1, {4, 5}},
+    };
+    for (const auto &c : cases) {
+        choose(c.node);
+        goTo(c.person);
+        dialogs.answer(platform::Ok);
+        window->TBtn_DelInsManClick();
+        EXPECT_EQ(shownIds(), c.listed) << c.person;
+        EXPECT_EQ(window->StatusCount->text(), QStringLiteral("  投保人记录数：%1").arg(c.listed.size())) << c.person;
+    }
+    allowWrites(db(), "refuse_zhao", "hrInsManInfo");
+}
+
 TEST_F(InsuredRegisterTest, AFailedDeleteKeepsAllThreeKindsOfRowsAndSaysWhy)
 {
     db().execute("INSERT INTO hrBusInsItem (iEmplyID, iBaseInfoID, iFlag) VALUES (2, 1, 99)");

@@ -339,8 +339,9 @@ TEST_P(RecordListTitles, AfterAViewStyleChangeThePrintListsWhatTheWindowLists)
     }
 }
 
-// A record deleted from the list leaves the view that listed it, the count,
-// the text export and the print, in every view style; the kind's other
+// A record deleted from the list leaves the view that listed it, the count
+// and the page's range, the text export and the print, in every view style;
+// the kind's other
 // record of the same employee stays.
 TEST_P(RecordListTitles, ADeletedRecordLeavesTheViewTheCountTheExportAndThePrint)
 {
@@ -375,6 +376,9 @@ TEST_P(RecordListTitles, ADeletedRecordLeavesTheViewTheCountTheExportAndThePrint
         w.TV_LeftClick();
         ASSERT_EQ(listedRows(w).filter(gone).size(), 1);
         ASSERT_EQ(w.SB_Main.at(3)->text(), QStringLiteral("2条"));
+        // The page's range where the style pages (the quick view lists every record).
+        const bool paged = QByteArray(style) != "0";
+        EXPECT_EQ(w.SB_Main.at(2)->text(), paged ? QStringLiteral("第0-2条") : QString());
         selectRow(w, gone);
 
         dialogs.answer(platform::Ok).answer(platform::Ok);
@@ -383,6 +387,7 @@ TEST_P(RecordListTitles, ADeletedRecordLeavesTheViewTheCountTheExportAndThePrint
         EXPECT_EQ(listedRows(w).filter(gone), QStringList());
         EXPECT_EQ(listedRows(w).filter(kept).size(), 1);
         EXPECT_EQ(w.SB_Main.at(3)->text(), QStringLiteral("1条"));
+        EXPECT_EQ(w.SB_Main.at(2)->text(), paged ? QStringLiteral("第0-1条") : QString());
         if (w.currentView() != TFmMyFormModal_f::QuickView) {
             delete FmLVDatePrint;
             w.SBtn_ExportListTextClick();

@@ -68,4 +68,15 @@ QStringList deletedRecordsShown(const DeletedRowNames &names, const QList<Stored
     return faults;
 }
 
+QStringList deleteApartFromLists(const DeletedRowNames &names, const QList<StoredRow> &deleted,
+                                 const ListsAndCounts &before, const ListsAndCounts &after)
+{
+    QStringList faults;
+    for (const auto &[list, row] : rowsGone(before, after))
+        if (!names.namesAny(deleted, row))
+            faults << QStringLiteral("删除之后 %1 不再列出「%2」，它不是删除的记录：删除的是 %3")
+                          .arg(list, row.left(160), describeRows(deleted).left(300));
+    return faults + countsApartFromRows(before, after);
+}
+
 } // namespace testing_support

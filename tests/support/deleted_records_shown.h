@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/command_output.h"
+#include "support/counts_beside_lists.h"
 #include "support/deleted_row_names.h"
 
 #include <QStringList>
@@ -20,5 +21,13 @@ QStringList deleteCommandsOf(QWidget *window, const QStringList &leftOut);
 // its rows `before` the delete and no longer counts them.
 QStringList deletedRecordsShown(const DeletedRowNames &names, const QList<StoredRow> &deleted, const QWidget *window,
                                 const WindowCapture &before, const WindowCapture &after);
+
+// What a delete changed in the lists and counts a window shows (`before`
+// the delete, `after` it), a line each fault: a row that went though it
+// names no record the delete took (the other employees' rows of the same
+// training), and a count or page range that counted a list's rows and no
+// longer does (a count left as before the delete).
+QStringList deleteApartFromLists(const DeletedRowNames &names, const QList<StoredRow> &deleted,
+                                 const ListsAndCounts &before, const ListsAndCounts &after);
 
 } // namespace testing_support

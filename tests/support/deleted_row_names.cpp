@@ -218,6 +218,17 @@ QList<StoredRow> DeletedRowNames::shownIn(const QList<StoredRow> &deleted, const
     return shown;
 }
 
+bool DeletedRowNames::namesAny(const QList<StoredRow> &deleted, const QString &shownRow) const
+{
+    QStringList cells = shownRow.split(u'|');
+    for (QString &cell : cells)
+        cell = cell.trimmed();
+    for (const StoredRow &row : deleted)
+        if (!namedByCells(row, {}, cells).isEmpty())
+            return true;
+    return false;
+}
+
 QList<StoredRow> DeletedRowNames::unnamed(const QList<StoredRow> &deleted, const QString &question) const
 {
     QMap<QString, QList<StoredRow>> byTable;

@@ -28,6 +28,11 @@ public:
     // shows: named by two of its values at least, its department counting
     // once, which no row that stays shares.
     QList<StoredRow> shownIn(const QList<StoredRow> &deleted, const QString &shownRow) const;
+    // Whether a row a window showed (its cells joined by '|') names one of
+    // `deleted` at all, by one of its values, a row of an employee by the
+    // employee too, whether or not a row that stays is named so as well: a
+    // row that may go with the delete.
+    bool namesAny(const QList<StoredRow> &deleted, const QString &shownRow) const;
 
 private:
     // A text of the row a question may name it by: the column it is read

@@ -1,5 +1,6 @@
 #include "support/list_reads_check.h"
 
+#include "support/counts_beside_lists.h"
 #include "support/deleted_records_shown.h"
 #include "support/going_on.h"
 #include "support/stored_rows.h"
@@ -300,10 +301,12 @@ std::optional<WindowCapture> ListReadsCheck::checkRead(const Read &read)
     if (!openAt(read))
         return std::nullopt;
     const QString where = read.describe();
+    const ListsAndCounts listedBefore = ListsAndCounts::of(m_window);
     take(read);
     if (!m_window || !m_window->isVisible())
         return std::nullopt;
     WindowCapture shown = captured(where);
+    fault(where, countsApartFromRows(listedBefore, ListsAndCounts::of(m_window)));
     const WindowCapture afterTheRead = shown;
     // Each output as last seen: one a step puts out of sight (a view that
     // shows other prints) is compared when it comes back.
@@ -339,6 +342,7 @@ std::optional<WindowCapture> ListReadsCheck::checkRead(const Read &read)
         if (!choice)
             continue;
         const QStringList listsBefore = listsShown(m_window);
+        const ListsAndCounts listedBefore = ListsAndCounts::of(m_window);
         const QSet<QWidget *> before = shownWindows();
         const qint64 statements = m_db.statementCount();
         choice->take();
@@ -351,6 +355,7 @@ std::optional<WindowCapture> ListReadsCheck::checkRead(const Read &read)
         if (m_logged)
             std::cerr << qPrintable(QStringLiteral("选择 ") + name + (readSome ? QStringLiteral(" [读取]") : QString())) << '\n';
         const WindowCapture after = captured(where + QStringLiteral(" ⇒ ") + name);
+        fault(where + QStringLiteral(" ⇒ ") + name, countsApartFromRows(listedBefore, ListsAndCounts::of(m_window)));
         const bool broughtOthers = offerChoices(at + 1) > 0;
         if (readSome || broughtOthers) {
             // An output out of sight keeps what it held: rows no read
@@ -367,11 +372,13 @@ std::optional<WindowCapture> ListReadsCheck::checkRead(const Read &read)
         // row, a date, a tick or a status chooses what is listed.
         if ((choice->kind != UserStep::Row || isNavigationTree(choice->on)) && listsShown(m_window) == listsBefore)
             fault(how, rowsMoved(withoutPictures(shown), withoutPictures(after)));
+        const ListsAndCounts chosen = ListsAndCounts::of(m_window);
         take(read);
         if (!m_window || !m_window->isVisible())
             return afterTheRead;
-        shown = captured(where + QStringLiteral(" ⇒ ") + name + QStringLiteral(" ⇒ ") + labelOf(read.name)
-                                                                                         + read.search);
+        const QString again = where + QStringLiteral(" ⇒ ") + name + QStringLiteral(" ⇒ ") + labelOf(read.name) + read.search;
+        shown = captured(again);
+        fault(again, countsApartFromRows(chosen, ListsAndCounts::of(m_window)));
         remember(remembered, shown);
         // What the read brought into sight (rows to click) comes next.
         offerChoices(at + 1);
@@ -445,13 +452,16 @@ void ListReadsCheck::checkDeletes(const Read &read, const WindowCapture &afterTh
     if (!m_window || !m_window->isVisible())
         return;
     const QStringList commands = deleteCommandsOf(m_window, m_leftOut);
+    // One row marked, then two where the list takes more than one: a window
+    // may take one row out itself and read the list again for several.
     for (qsizetype at = 0; at < ticks.size(); ++at)
         for (const QString &command : commands)
-            takeDelete(read, ticks[at], at == 0, command, afterTheRead);
+            for (const bool two : {false, true})
+                takeDelete(read, ticks[at], at == 0, command, afterTheRead, two);
 }
 
 void ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rowsTaken, const QString &command,
-                                const WindowCapture &afterTheRead)
+                                const WindowCapture &afterTheRead, bool twoRows)
 {
     if (!openAt(read, rowsTaken))
         return;
@@ -468,11 +478,13 @@ void ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rows
     take(read);
     if (!m_window || !m_window->isVisible())
         return;
-    markARowFilledBy(before);
+    if (!markRowsFilledBy(before, twoRows))
+        return;
     const std::optional<UserStep> pressed = stepNamed(m_window, command, m_leftOut);
     if (!pressed)
         return;
     const StoredRows stored = StoredRows::read(m_db);
+    const ListsAndCounts listedBefore = ListsAndCounts::of(m_window);
     const QSet<QWidget *> opened = shownWindows();
     pressed->take(); // its question answered yes
     settle();
@@ -489,13 +501,15 @@ void ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rows
     if (!deleted.isEmpty() && m_window && m_window->isVisible()) {
         const QString how = read.describe() + (rowsTaken ? QString() : QStringLiteral("（窗口刚打开，没有选中行）"))
                             + (tick.isEmpty() ? QString() : QStringLiteral("（先 %1）").arg(tick))
-                            + QStringLiteral(" ⇒ ") + command + QStringLiteral("（删除了 %1 行）").arg(deleted.size());
+                            + (twoRows ? QStringLiteral("（选中两行）") : QString()) + QStringLiteral(" ⇒ ") + command + QStringLiteral("（删除了 %1 行）").arg(deleted.size());
         if (m_logged)
             std::cerr << qPrintable(QStringLiteral("删除 ") + how + u' ' + boxes.join(QStringLiteral(" | "))) << '\n';
         const WindowCapture shown = captured(how);
         // In another state the rows printed before the delete are those read there.
-        fault(how, deletedRecordsShown(DeletedRowNames(stored), deleted, m_window,
-                                       rowsTaken ? afterTheRead : WindowCapture{}, shown));
+        const DeletedRowNames names(stored);
+        fault(how, deletedRecordsShown(names, deleted, m_window, rowsTaken ? afterTheRead : WindowCapture{}, shown));
+        // Exactly the rows of what went left the lists, and the counts went with them.
+        fault(how, deleteApartFromLists(names, deleted, listedBefore, ListsAndCounts::of(m_window)));
         m_readsTaken << m_caption + QStringLiteral(" ← ") + how;
     }
     // The database as it was, for the next read.
@@ -512,7 +526,7 @@ QMap<const QWidget *, QString> ListReadsCheck::listTexts(const QWidget *window)
     return texts;
 }
 
-void ListReadsCheck::markARowFilledBy(const QMap<const QWidget *, QString> &before)
+bool ListReadsCheck::markRowsFilledBy(const QMap<const QWidget *, QString> &before, bool twoRows)
 {
     // The last row of a list the read filled (of any list, when it filled
     // none a user sees change), as a user marks the row a delete takes.
@@ -529,13 +543,16 @@ void ListReadsCheck::markARowFilledBy(const QMap<const QWidget *, QString> &befo
     }
     const QList<QAbstractItemView *> &marked = filled.isEmpty() ? lists : filled;
     if (marked.isEmpty())
-        return;
-    // Two rows where the list takes more than one (a delete of many).
+        return !twoRows;
+    // Two rows where asked and the list takes more than one (a delete of many).
     QAbstractItemView *list = marked.first();
     const QList<QPersistentModelIndex> rows = shownRows(list);
+    const bool takesTwo = rows.size() > 1 && list->selectionMode() == QAbstractItemView::ExtendedSelection;
+    if (twoRows && !takesTwo)
+        return false;
     clickAt(list, rows.last());
     settle();
-    if (rows.size() > 1 && list->selectionMode() == QAbstractItemView::ExtendedSelection) {
+    if (twoRows) {
         const QModelIndex other = rows[rows.size() - 2];
         list->scrollTo(other);
         const QPoint at = list->visualRect(other).center();
@@ -547,6 +564,7 @@ void ListReadsCheck::markARowFilledBy(const QMap<const QWidget *, QString> &befo
         settle();
     }
     m_capture.takeBoxes();
+    return true;
 }
 
 bool ListReadsCheck::openAt(const Read &read, bool rowsTaken)

@@ -36,11 +36,18 @@ namespace testing_support {
 //   the server gone changes nothing at all: not the rows, captions, titles
 //   and texts the window shows, not what it prints and exports.
 // - After each read, each delete in sight taken over the last row of the
-//   list the read filled (its question answered yes), in the window filled
+//   list the read filled, then over its last two where the list takes
+//   several (its question answered yes), in the window filled
 //   afresh, then in the window as it opens (no row marked), and so after
 //   each tick it offers: no list, print, export or count of the window still shows a
-//   record it deleted (deletedRecordsShown), and every output lies within
-//   its title still. The database is put back after each.
+//   record it deleted (deletedRecordsShown), exactly the rows naming what it
+//   deleted left the lists, every other row stays, each count and page range
+//   that counted a list's rows counts them still (deleteApartFromLists), and
+//   every output lies within its title still. The database is put back
+//   after each.
+// - After each read and each choice, likewise: a count or range that
+//   counted a list's rows counts them still once they changed
+//   (countsApartFromRows).
 // - The reads are found in each view the window offers and after each
 //   button or menu entry a user ticks (a search panel it shows); after a
 //   read, a command that shows the prints in another view (打印导出) and
@@ -98,11 +105,13 @@ private:
     std::optional<WindowCapture> checkRead(const Read &read);
     // Each delete in sight after the read; `afterTheRead` as checkRead found it.
     void checkDeletes(const Read &read, const WindowCapture &afterTheRead);
-    // One delete, over a row the read filled, in the window opened with its
-    // rows taken or as it opens, and the tick (if any) ticked first.
+    // One delete, over a row the read filled (two where `twoRows` and the
+    // list takes them), in the window opened with its rows taken or as it
+    // opens, and the tick (if any) ticked first.
     void takeDelete(const Read &read, const QString &tick, bool rowsTaken, const QString &command,
-                    const WindowCapture &afterTheRead);
-    void markARowFilledBy(const QMap<const QWidget *, QString> &before);
+                    const WindowCapture &afterTheRead, bool twoRows);
+    // False when two rows were asked for and the list takes only one.
+    bool markRowsFilledBy(const QMap<const QWidget *, QString> &before, bool twoRows);
     static QMap<const QWidget *, QString> listTexts(const QWidget *window);
     bool isLeftOut(const QString &name) const;
     // The commands taken as choices after the read: one that shows the

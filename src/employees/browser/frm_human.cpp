@@ -130,9 +130,9 @@ QString cellText(const QStringList &fields, const QVariantList &row, const QStri
 QString peopleText(int count) { return QString::number(count) + QStringLiteral(" 人"); }
 
 // The rows a page lists, counted from one as they are numbered for the user.
-QString pageRangeText(const employee_page::PagePlan &plan)
+QString pageRangeText(int first, int last, int rows)
 {
-    return QStringLiteral("第 %1-%2 人").arg(plan.shown > 0 ? plan.firstRow() + 1 : 0).arg(plan.returned);
+    return QStringLiteral("第 %1-%2 人").arg(rows > 0 ? first : 0).arg(last);
 }
 
 QToolButton *toolButton(QWidget *owner, const QString &name, const QString &text)
@@ -160,7 +160,11 @@ TFrmHuman::TFrmHuman(QWidget *parent) : QWidget(parent)
     };
 }
 
-TFrmHuman::~TFrmHuman() { TFmShowPicture::BrowserPhotoOptionOff = nullptr; }
+TFrmHuman::~TFrmHuman()
+{
+    ListedCount->forget(); // the list goes before the status bar
+    TFmShowPicture::BrowserPhotoOptionOff = nullptr;
+}
 
 void TFrmHuman::buildUi()
 {
@@ -345,6 +349,8 @@ void TFrmHuman::buildUi()
     }
     SBarPanels[0]->setText(QStringLiteral("员工人数位置："));
     SBarPanels[4]->setText(QStringLiteral("部门编制人数(在职)"));
+    ListedCount = new platform::ListedCount(
+        lvEmply->model(), [this](const platform::ListedCount::Numbers &numbers) { showListedCount(numbers); }, this);
     outer->addWidget(SBar);
 
     PM_Grid = new QAction(QStringLiteral("不显示表格线"), this);
@@ -505,6 +511,13 @@ QTreeWidgetItem *TFrmHuman::selectedNode() const
 
 void TFrmHuman::setPanel(int panel, const QString &text) { SBarPanels[panel]->setText(text); }
 
+void TFrmHuman::showListedCount(const platform::ListedCount::Numbers &numbers)
+{
+    setPanel(1, numbers.first ? pageRangeText(*numbers.first, numbers.last, numbers.rows) : peopleText(numbers.rows));
+    if (numbers.counted)
+        setPanel(3, peopleText(*numbers.counted));
+}
+
 void TFrmHuman::tvDeptChange(QTreeWidgetItem *node) { showDepartment(node, ChosenStatus()); }
 
 bool TFrmHuman::showDepartment(QTreeWidgetItem *node, int status)
@@ -634,7 +647,7 @@ std::optional<TFrmHuman::ListRead> TFrmHuman::readEmployeeList(const platform::S
                 selectionCount = count;
             }
             read.panels.append({2, listName + QStringLiteral("人数")});
-            read.panels.append({3, peopleText(count)});
+            read.counted = count;
         } catch (const platform::DbError &) {
         }
         read.listSql = employee_page::listSql(selection, pageEnd).trimmed();
@@ -648,7 +661,7 @@ std::optional<TFrmHuman::ListRead> TFrmHuman::readEmployeeList(const platform::S
         read.rows = page.rows;
         read.returned = page.plan.returned;
         read.paged = true;
-        read.panels.append({1, pageRangeText(page.plan)});
+        read.page = page.plan;
         return read;
     }
     if (mode == 1) {
@@ -673,10 +686,9 @@ std::optional<TFrmHuman::ListRead> TFrmHuman::readEmployeeList(const platform::S
         read.panels.append({2, QStringLiteral("查询结果")});
     // Read again after the record editor: the counts follow what it saved.
     if (mode == 1 || mode == -1) {
-        read.panels.append({1, plan ? pageRangeText(*plan) : peopleText(read.returned)});
+        read.page = plan;
         try {
-            const int count = plan ? employee_page::countOf(*DMhrms, read.fullListSql) : read.returned;
-            read.panels.append({3, peopleText(count)});
+            read.counted = plan ? employee_page::countOf(*DMhrms, read.fullListSql) : read.returned;
         } catch (const platform::DbError &) {
         }
     }
@@ -703,6 +715,13 @@ void TFrmHuman::showListRead(QTreeWidget *list, const ListRead &read)
     fillRows(list, read.rows, read.paged);
     platform::widenValueColumnsToContent(list);
     list->setUpdatesEnabled(true);
+    // The counts go with the rows now listed, and follow them from here on.
+    if (list == lvEmply) {
+        if (read.page)
+            ListedCount->read(read.counted, read.page->firstRow() + 1, read.page->returned);
+        else
+            ListedCount->read(read.counted, {}, read.returned);
+    }
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() == rememberedId) {
             list->setCurrentItem(list->topLevelItem(i));

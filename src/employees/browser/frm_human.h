@@ -4,6 +4,7 @@
 #include "employees/browser/employee_page.h"
 #include "platform/db/sql_statement.h"
 #include "platform/shown_subject.h"
+#include "platform/widgets/listed_count.h"
 
 #include <QList>
 #include <QPointer>
@@ -172,6 +173,7 @@ public:
     QAction *PM_Grid;
     QStatusBar *SBar;
     QLabel *SBarPanels[6];
+    platform::ListedCount *ListedCount = nullptr; // panels 1 and 3, beside lvEmply
 
     // The search dialogs are shown through these; tests replace them.
     static std::function<bool(QWidget *owner, platform::SqlStatement &result, QString &condition)> RunSingleSearch;
@@ -197,6 +199,11 @@ private:
         employee_page::Rows rows;
         bool paged = false;
         int returned = 0;
+        // The counts beside the list (ListedCount): of every page (none when
+        // the count failed), and the page's rows, numbered from one (none:
+        // the list is not paged, its rows are counted instead).
+        std::optional<int> counted;
+        std::optional<employee_page::PagePlan> page;
     };
 
     void buildUi();
@@ -232,6 +239,9 @@ private:
     // The title of a search's rows, naming what was searched.
     QString searchTitle() const;
     void setPanel(int panel, const QString &text);
+    // The range of the page and the count of the list in the status bar, as
+    // the list's rows stand.
+    void showListedCount(const platform::ListedCount::Numbers &numbers);
     void buildCommands(class QToolBar *toolbar, class QHBoxLayout *bar);
     QString shownNodeCode() const; // "00" for "全体员工"
     bool refuseEmptyListSql() const;

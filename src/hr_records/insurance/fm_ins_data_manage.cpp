@@ -12,6 +12,7 @@
 #include "platform/widgets/column_fit.h"
 #include "platform/widgets/query_grid_model.h"
 #include "platform/widgets/key_move_click.h"
+#include "platform/widgets/listed_count.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -113,6 +114,7 @@ TFmInsDataManage::TFmInsDataManage(QWidget *parent) : QWidget(parent, Qt::Window
 
 TFmInsDataManage::~TFmInsDataManage()
 {
+    ListedCount->forget(); // the grid goes before the status bar
     if (!DMhrms)
         return;
     dataset().removeHook(m_afterOpen);
@@ -297,6 +299,12 @@ void TFmInsDataManage::buildWindow()
     // Fixed panel widths, so the count does not squeeze when it changes.
     StatusHint->setMinimumWidth(100);
     StatusCount->setMinimumWidth(120);
+    ListedCount = new platform::ListedCount(
+        m_proxy,
+        [this](const platform::ListedCount::Numbers &numbers) {
+            StatusCount->setText(QString::number(numbers.rows) + QStringLiteral(" 条记录"));
+        },
+        this);
     status->addWidget(StatusHint);
     status->addWidget(StatusCount);
     status->addWidget(StatusError, 1);
@@ -454,7 +462,7 @@ void TFmInsDataManage::openList(const platform::SqlStatement &sql)
         throw;
     }
     DBG_SocData->setUpdatesEnabled(true);
-    StatusCount->setText(QString::number(set.recordCount()) + QStringLiteral(" 条记录"));
+    ListedCount->read();
 }
 
 void TFmInsDataManage::LoadInsData(const QString &deptNo, int mode, const insurance::DuesPeriod &period)

@@ -25,6 +25,7 @@ class QTreeWidget;
 class TintedGridProxy;
 
 namespace platform {
+class ListedCount;
 class QueryTableModel;
 class RecordSet;
 } // namespace platform
@@ -72,6 +73,7 @@ public:
     QPlainTextEdit *Memo_Main = nullptr;
     QLabel *StatusHint = nullptr;
     QLabel *StatusCount = nullptr;
+    platform::ListedCount *ListedCount = nullptr; // writes StatusCount as the grid's rows stand
     QLabel *StatusError = nullptr;
 
     TintedGridProxy *gridProxy() const { return m_proxy; }

@@ -16,6 +16,7 @@
 #include "platform/widgets/column_fit.h"
 #include "platform/widgets/query_grid_model.h"
 #include "platform/widgets/key_move_click.h"
+#include "platform/widgets/listed_count.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -100,6 +101,7 @@ TFmInsManManage::TFmInsManManage(QWidget *parent) : QWidget(parent, Qt::Window)
 
 TFmInsManManage::~TFmInsManManage()
 {
+    ListedCount->forget(); // the grid goes before the status bar
     if (!DMhrms)
         return;
     platform::RecordSet &set = dataset();
@@ -177,6 +179,12 @@ void TFmInsManManage::buildWindow()
     StatusHint = new QLabel(QStringLiteral("提示信息"), status);
     StatusCount = new QLabel(status);
     StatusCount->setObjectName(QStringLiteral("StatusCount"));
+    ListedCount = new platform::ListedCount(
+        m_proxy,
+        [this](const platform::ListedCount::Numbers &numbers) {
+            StatusCount->setText(QStringLiteral("  投保人记录数：%1").arg(numbers.rows));
+        },
+        this);
     StatusError = new QLabel(status);
     status->addWidget(StatusHint);
     status->addWidget(StatusCount);
@@ -263,7 +271,7 @@ void TFmInsManManage::TV_DeptChange()
             set.setSql(AllSql);
         }
     });
-    StatusCount->setText(QStringLiteral("  投保人记录数：%1").arg(set.recordCount()));
+    ListedCount->read();
     enableRowActions();
 }
 

@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 class TintedGridProxy;
 
 namespace platform {
+class ListedCount;
 class QueryTableModel;
 class RecordSet;
 } // namespace platform
@@ -49,6 +50,7 @@ public:
     QAction *TBtn_Print = nullptr;
     QLabel *StatusHint = nullptr;  // first panel
     QLabel *StatusCount = nullptr; // second panel: the row count
+    platform::ListedCount *ListedCount = nullptr; // writes StatusCount as the grid's rows stand
     QLabel *StatusError = nullptr; // third panel: the last deletion error
 
     // The grid's model behind its sort proxy.

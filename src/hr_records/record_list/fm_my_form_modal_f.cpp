@@ -92,7 +92,11 @@ TFmMyFormModal_f::TFmMyFormModal_f(QWidget *parent)
     DMhrms->InstallListInfoTip(LV_Left);
 }
 
-TFmMyFormModal_f::~TFmMyFormModal_f() { ADOQy_Main.close(); }
+TFmMyFormModal_f::~TFmMyFormModal_f()
+{
+    m_listedCount->forget(); // the views go one by one, none counted any more
+    ADOQy_Main.close();
+}
 
 void TFmMyFormModal_f::buildWindow()
 {
@@ -154,6 +158,9 @@ void TFmMyFormModal_f::buildWindow()
         SB_Main.append(panel);
         status->addWidget(panel);
     }
+    m_listedCount = new platform::ListedCount(
+        {m_proxy, SG_Main->model(), LV_Main->model()}, [this] { return rowsListedIn(m_countedView); },
+        [this](const platform::ListedCount::Numbers &numbers) { showListedCount(numbers); }, this);
 }
 
 QWidget *TFmMyFormModal_f::buildLeftPanel()
@@ -807,9 +814,9 @@ void TFmMyFormModal_f::emptyViews()
     LV_Main->clear();
     ADOQy_Main.close();
     refreshQuickView();
+    m_listedCount->forget();
     SB_Main.at(2)->clear();
     SB_Main.at(3)->clear();
-    m_listedCount = 0;
     m_listedRead.reset();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sql_statement.h"
 #include "platform/shown_subject.h"
+#include "platform/widgets/listed_count.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 class ClickPanel;
@@ -257,7 +259,12 @@ private:
     void describeList(const record_list::ListSubject &subject);
     // FillRecordList at that page end, which changes only once the rows are read.
     int fillRecords(const record_list::Filter &filter, View view, int pageEnd);
-    void showCount(int total);
+    // The count and the page's range of a read that filled `view`, from here
+    // on following the rows that view lists (m_listedCount).
+    void showCount(View view, int total, std::optional<int> first, int last);
+    void showListedCount(const platform::ListedCount::Numbers &numbers);
+    // The records a view lists (the grid's heading row is none).
+    int rowsListedIn(View view) const;
     // The deleted record leaves every view that lists it, and the count.
     void takeOutRecord(int recordId, int secondId);
     // The views hold no rows, and no count or page is told of them.
@@ -280,8 +287,9 @@ private:
     // another view style chosen lists them in the new view.
     std::optional<ListRead> m_listedRead;
     int m_sideListKind = 0;
-    // The records of the list read last, as the status bar counts them.
-    int m_listedCount = 0;
+    // The status bar's count and page of the list read last, and the view it filled.
+    platform::ListedCount *m_listedCount = nullptr;
+    View m_countedView = ListView;
     bool m_shown = false;
     QWidget *m_lastFocusedView = nullptr;
     platform::QueryTableModel *m_model = nullptr;

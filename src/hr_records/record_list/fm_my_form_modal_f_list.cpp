@@ -243,7 +243,7 @@ int TFmMyFormModal_f::fillRecords(const record_list::Filter &filter, View view, 
         }
         PageEnd = pageEnd;
         const int total = ADOQy_Main.recordCount();
-        showCount(total);
+        showCount(QuickView, total, {}, total);
         return total;
     }
 
@@ -265,22 +265,44 @@ int TFmMyFormModal_f::fillRecords(const record_list::Filter &filter, View view, 
     ADOQy_Main.close();
     refreshQuickView();
     PageEnd = pageEnd;
-    showCount(total);
     LastStatement = record_list::firstRowsSql(Config, filter, PageEnd);
-    SB_Main.at(2)->setText(record_list::pageRangeText(PageEnd, PageSize, plan.fetched));
     SBtn_PageListNext->setEnabled(plan.fetched >= PageEnd);
     if (view == GridView)
         fillGrid(rows, plan.shown);
     else
         fillList(rows, plan.shown);
+    showCount(view, total, PageEnd - PageSize, plan.fetched);
     return total;
 }
 
-void TFmMyFormModal_f::showCount(int total)
+void TFmMyFormModal_f::showCount(View view, int total, std::optional<int> first, int last)
 {
-    m_listedCount = total;
+    m_countedView = view;
     SB_Main.at(1)->clear();
-    SB_Main.at(3)->setText(record_list::countText(total));
+    m_listedCount->read(total, first, last);
+}
+
+void TFmMyFormModal_f::showListedCount(const platform::ListedCount::Numbers &numbers)
+{
+    if (numbers.first)
+        SB_Main.at(2)->setText(record_list::pageRangeText(PageEnd, PageSize, numbers.last));
+    SB_Main.at(3)->setText(record_list::countText(numbers.counted.value_or(numbers.rows)));
+}
+
+int TFmMyFormModal_f::rowsListedIn(View view) const
+{
+    switch (view) {
+    case QuickView: return ADOQy_Main.isActive() ? ADOQy_Main.recordCount() : 0;
+    case GridView: {
+        int rows = 0;
+        for (int r = 1; r < SG_Main->rowCount(); ++r)
+            if (const QTableWidgetItem *number = SG_Main->item(r, 0); number && !number->data(Qt::UserRole).isNull())
+                ++rows;
+        return rows;
+    }
+    case ListView: return LV_Main->topLevelItemCount();
+    }
+    return 0;
 }
 
 void TFmMyFormModal_f::fillGrid(const record_list::Rows &rows, int shown)
@@ -531,17 +553,17 @@ void TFmMyFormModal_f::DeleteRecord(int recordId, int secondId)
 void TFmMyFormModal_f::takeOutRecord(int recordId, int secondId)
 {
     // Every row of the record, in whichever view holds it; the number
-    // column and the count follow the rows that stay.
+    // column follows the rows that stay, the count and the page
+    // (m_listedCount) the rows of the view they counted.
     const bool twoKeys = !Config.KeyField2.isEmpty();
     const auto isGone = [&](const QVariant &id, const QVariant &id2) {
         return id.toInt() == recordId && (!twoKeys || id2.toInt() == secondId);
     };
-    int taken = 0;
     if (ADOQy_Main.isActive()) {
         const int key = ADOQy_Main.fieldIndex(Config.KeyField);
         const int key2 = twoKeys ? ADOQy_Main.fieldIndex(Config.KeyField2) : -1;
         if (key >= 0)
-            taken += ADOQy_Main.dropRows([&](const QVariantList &row) {
+            ADOQy_Main.dropRows([&](const QVariantList &row) {
                 return isGone(row.value(key), key2 >= 0 ? row.value(key2) : QVariant(secondId));
             });
         refreshQuickView();
@@ -551,7 +573,6 @@ void TFmMyFormModal_f::takeOutRecord(int recordId, int secondId)
         if (number && !number->data(Qt::UserRole).isNull()
             && isGone(number->data(Qt::UserRole), number->data(SecondKeyRole))) {
             SG_Main->removeRow(r);
-            ++taken;
         }
     }
     for (int r = 1; r < SG_Main->rowCount(); ++r)
@@ -562,13 +583,10 @@ void TFmMyFormModal_f::takeOutRecord(int recordId, int secondId)
         const QTreeWidgetItem *item = LV_Main->topLevelItem(i);
         if (isGone(item->data(0, Qt::UserRole), item->data(0, SecondKeyRole))) {
             delete LV_Main->takeTopLevelItem(i);
-            ++taken;
         }
     }
     for (int i = 0; i < LV_Main->topLevelItemCount(); ++i)
         LV_Main->topLevelItem(i)->setText(0, record_list::itemNumberText(i + 1, PageSize));
-    if (taken > 0 && m_listedCount > 0)
-        showCount(--m_listedCount);
 }
 
 // --- printing and text export

@@ -1,0 +1,84 @@
+// The every-window check's reading of lists and the counts beside them: a
+// count or range left as before a delete is found, one that follows the rows
+// is not, nor a count of something else; a row numbered anew is the same row.
+#include "support/counts_beside_lists.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+struct Window {
+    QWidget window;
+    QTreeWidget *list = new QTreeWidget(&window);
+    QLabel *count = new QLabel(&window);
+    QLabel *range = new QLabel(&window);
+    QLabel *quota = new QLabel(QStringLiteral("编制 3 人"), &window);
+
+    Window()
+    {
+        list->setObjectName(QStringLiteral("LV_Main"));
+        count->setObjectName(QStringLiteral("Count"));
+        range->setObjectName(QStringLiteral("Range"));
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w : {static_cast<QWidget *>(list), static_cast<QWidget *>(count),
+                           static_cast<QWidget *>(range), static_cast<QWidget *>(quota)})
+            layout->addWidget(w);
+        list->setColumnCount(2);
+        for (const char *name : {"张三", "李四", "王五"})
+            new QTreeWidgetItem(list, {QString(), QString::fromUtf8(name)});
+        number();
+    }
+    // The first column numbers the rows, as the record lists do.
+    void number()
+    {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            list->topLevelItem(i)->setText(0, QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+    }
+};
+
+TEST(CountsBesideLists, ACountOrRangeLeftAsBeforeADeleteIsFoundOneThatFollowsIsNot)
+{
+    struct Case {
+        const char *count, *range;       // as read, over three rows
+        const char *countAfter, *rangeAfter; // after the second row went
+        QStringList faultsAbout;         // the controls named
+    };
+    const Case cases[] = {
+        {"3 人", "第 1-3 人", "2 人", "第 1-2 人", {}},
+        {"共3条", "第0-3条", "共2条", "第0-2条", {}},
+        {"投保人记录数：3", "", "投保人记录数：2", "", {}},
+        {"3 人", "第 1-3 人", "3 人", "第 1-2 人", {"Count"}},
+        {"3 条记录", "第0-3条", "2 条记录", "第0-3条", {"Range"}},
+        {"投保人记录数：3", "", "投保人记录数：3", "", {"Count"}},
+    };
+    for (const Case &c : cases) {
+        Window w;
+        w.window.show();
+        w.count->setText(QString::fromUtf8(c.count));
+        w.range->setText(QString::fromUtf8(c.range));
+        const ListsAndCounts before = ListsAndCounts::of(&w.window);
+        delete w.list->topLevelItem(1);
+        w.number();
+        w.count->setText(QString::fromUtf8(c.countAfter));
+        w.range->setText(QString::fromUtf8(c.rangeAfter));
+        const ListsAndCounts after = ListsAndCounts::of(&w.window);
+
+        const QStringList faults = countsApartFromRows(before, after);
+        QStringList about;
+        for (const QString &fault : faults)
+            about << fault.section(u'「', 0, 0);
+        EXPECT_EQ(about, c.faultsAbout) << c.count << " " << faults.join(u'\n').toStdString();
+        // The row that went is the one row gone, though the others were numbered anew.
+        const QList<std::pair<QString, QString>> gone = rowsGone(before, after);
+        ASSERT_EQ(gone.size(), 1);
+        EXPECT_EQ(gone.first(), std::make_pair(QStringLiteral("LV_Main"), QStringLiteral("02|李四")));
+    }
+}
+
+} // namespace

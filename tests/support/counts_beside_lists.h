@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace testing_support {
+
+// What a window lists and what it counts of it, as a user reads them: the
+// rows of each list (not a tree of departments, not a combo box's list, not
+// a row of sums), and
+// each count and page range its labels and status bar show ("3 人",
+// "第 1-3 人", "第0-3条", "共4条", "投保人记录数：3", "2 条记录").
+struct ListsAndCounts {
+    struct Count {
+        QPointer<const QWidget> control;
+        QString name;     // the control's name
+        int at = 0;       // its place among the counts of the control's text
+        QString text;     // the control's whole text
+        bool range = false;
+        int first = 0;    // of a range
+        int value = 0;    // the count, or a range's last row
+    };
+    struct List {
+        QString name;
+        QStringList rows; // each row's cells joined by '|'
+    };
+    QList<Count> counts;
+    QMap<const QWidget *, List> lists;
+
+    static ListsAndCounts of(const QWidget *window);
+};
+
+// The counts and ranges that went with a list's rows `before` (a count of
+// its rows, a range as many rows long) and no longer go with them `after`,
+// though those rows changed: a count left as before a delete, one that
+// still counts rows the list no longer holds. A line each.
+QStringList countsApartFromRows(const ListsAndCounts &before, const ListsAndCounts &after);
+
+// The rows each list held `before` that it no longer holds `after` (a row
+// told apart from others by its texts, not its figures: a row numbered anew
+// or a count in it changed is the same row), with the list's name.
+QList<std::pair<QString, QString>> rowsGone(const ListsAndCounts &before, const ListsAndCounts &after);
+
+} // namespace testing_support
