@@ -2,7 +2,8 @@
 # Runs the test suite a second time against a PostgreSQL server: a throw-away
 # cluster in a temporary folder, started as an unprivileged user on a local
 # socket only, a template database made once by calvento-mkdb (each test
-# copies it), and the server stopped and removed at the end, also on failure.
+# copies it), an initialised cluster that tests starting a server of their
+# own copy, and the server stopped and removed at the end, also on failure.
 # Expects a build in build/ (scripts/test.sh makes it).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -33,8 +34,12 @@ stop_server() {
 }
 trap stop_server EXIT
 
-"${AS[@]}" "$PGBIN/initdb" -D "$WORK/data" -U calvento -A trust -E UTF8 --locale=C >"$WORK/initdb.log" 2>&1 \
+# One initialised cluster, copied for this server and for each test that
+# starts a server of its own (CALVENTO_TEST_CLUSTER, tests/support/throwaway_server.h):
+# a copy costs a fraction of an initdb.
+"${AS[@]}" "$PGBIN/initdb" -D "$WORK/cluster" -U calvento -A trust -E UTF8 --locale=C >"$WORK/initdb.log" 2>&1 \
   || { cat "$WORK/initdb.log" >&2; exit 1; }
+"${AS[@]}" cp -a "$WORK/cluster" "$WORK/data"
 # One role must give a password (the start-up test of a wrong password);
 # every other local login is trusted.
 printf 'local all calvento_pw scram-sha-256\nlocal all all trust\n' >"$WORK/data/pg_hba.conf"
@@ -50,6 +55,7 @@ SERVER="host=$WORK port=$PORT user=calvento"
 export QT_QPA_PLATFORM=offscreen
 export CALVENTO_TEST_SERVER="$SERVER"
 export CALVENTO_TEST_TEMPLATE=calvento_template
+export CALVENTO_TEST_CLUSTER="$WORK/cluster"
 cd "$BUILD"
 echo "Running the tests again on PostgreSQL ($("$PGBIN/postgres" --version))"
 ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"

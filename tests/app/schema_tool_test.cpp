@@ -1,4 +1,5 @@
 #include "platform/db/database.h"
+#include "platform/db/password_hash.h"
 #include "support/test_environment.h"
 #include "support/throwaway_server.h"
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sodium.h>
 
 // calvento-mkdb as an administrator meets it: copied with the program's
 // folder alone, far from any source tree, run from another folder.
@@ -136,6 +138,27 @@ TEST_F(SchemaToolTest, MakesADatabaseFromTheSqlBesideIt)
     EXPECT_NEAR(versionOf(platform::DatabaseLocation::sqliteFile(made)), 8.6, 1e-9);
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"new.mdb", "new.mdb.part"}));
     EXPECT_EQ(sha256Of(other.fileName()), otherContent);
+}
+
+// The program hashes the admin password with libsodium's interactive limits
+// (the tests' own databases use its least ones): the hash the tool writes
+// says so in its settings ("m=<KiB>,t=<passes>") and verifies the empty
+// password alone.
+TEST_F(SchemaToolTest, HashesTheAdminPasswordWithTheProgramsInteractiveLimits)
+{
+    const QString made = elsewhere.filePath("new.mdb");
+    const ToolRun result = run({"--out", made});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    platform::Database db;
+    db.open(platform::DatabaseLocation::sqliteFile(made), {QStringLiteral("tLogin")});
+    const QString hash = db.scalar(QStringLiteral("SELECT uPassword FROM tLogin WHERE uID='admin'")).toString();
+    ASSERT_TRUE(hash.startsWith(QLatin1String("$argon2id$"))) << hash.toStdString();
+    EXPECT_EQ(hash.section(u'$', 3, 3), QStringLiteral("m=%1,t=%2,p=1")
+                                            .arg(qulonglong(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024))
+                                            .arg(qulonglong(crypto_pwhash_OPSLIMIT_INTERACTIVE)))
+        << hash.toStdString();
+    EXPECT_TRUE(platform::passwordMatches(hash, QString()));
+    EXPECT_FALSE(platform::passwordMatches(hash, QStringLiteral("admin")));
 }
 
 // The office's database, any other file, or a folder of that name is never

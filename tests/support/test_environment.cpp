@@ -6,10 +6,15 @@
 #include "platform/registry.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <map>
+#include <stdexcept>
 
 namespace testing_support {
 
@@ -23,10 +28,65 @@ QString sqlFolder()
 
 namespace {
 
-QTemporaryDir &templateDir()
+// The test program's fresh databases (a file of each schema variant), made
+// once for every process of every run in test-databases/ of the build, in
+// a folder named by what they are made from: the SQL files' contents and
+// this test program's build (whose database builder and hash limits make
+// them), so a change to either makes new ones.
+QString templateKey()
 {
-    static QTemporaryDir dir;
-    return dir;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QDirIterator files(sqlFolder(), QDir::Files, QDirIterator::Subdirectories);
+    QStringList names;
+    while (files.hasNext())
+        names << files.next();
+    names.sort();
+    for (const QString &name : names) {
+        QFile file(name);
+        hash.addData(QDir(sqlFolder()).relativeFilePath(name).toUtf8());
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(file.readAll());
+    }
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    hash.addData(QByteArray::number(program.size()) + ' '
+                 + QByteArray::number(program.lastModified().toMSecsSinceEpoch()));
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+QString templateFolder()
+{
+    static const QString folder = [] {
+        const QString shared = QStringLiteral(CALVENTO_TEST_DATABASES);
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        const QString mine = program + u'-' + templateKey();
+        QDir parent(shared);
+        parent.mkpath(mine);
+        // What an earlier build of this program left is no longer used.
+        for (const QString &old : parent.entryList({program + QStringLiteral("-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+            if (old != mine)
+                QDir(parent.filePath(old)).removeRecursively();
+        return parent.filePath(mine);
+    }();
+    return folder;
+}
+
+// The variant's file, made by the first process that needs it while the
+// others wait: the builder moves a complete file into place, so a file
+// found there is whole.
+QString templateFile(SchemaVariant variant)
+{
+    const QString path = QDir(templateFolder())
+                             .filePath(variant == SchemaVariant::Current ? QStringLiteral("current.mdb")
+                                                                         : QStringLiteral("v80.mdb"));
+    if (QFile::exists(path))
+        return path;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0); // a holder that died leaves a lock its id shows stale
+    if (!lock.lock())
+        throw std::runtime_error("the lock of the test databases' folder could not be taken");
+    if (!QFile::exists(path))
+        platform::buildDatabase(sqlFolder(), path, variant);
+    return path;
 }
 
 QString templateDatabase()
@@ -62,13 +122,8 @@ void TestEnvironment::copyFreshDatabase(const QString &target, SchemaVariant var
 {
     static std::map<SchemaVariant, QString> made;
     auto it = made.find(variant);
-    if (it == made.end()) {
-        const QString path = QDir(templateDir().path())
-                                 .filePath(variant == SchemaVariant::Current ? QStringLiteral("current.mdb")
-                                                                             : QStringLiteral("v80.mdb"));
-        platform::buildDatabase(sqlFolder(), path, variant);
-        it = made.emplace(variant, path).first;
-    }
+    if (it == made.end())
+        it = made.emplace(variant, templateFile(variant)).first;
     QFile::remove(target);
     QFile::copy(it->second, target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);

@@ -41,7 +41,9 @@ public:
     // A connection string for the named database on the test server.
     static QString serverConnection(const QString &database);
 
-    // A database file of the given variant, made once per test process and copied.
+    // A database file of the given variant, copied from the one made once
+    // for every process of this test program's build (test-databases/ of
+    // the build, kept under a key of the SQL and of the program's build).
     static void copyFreshDatabase(const QString &target, platform::SchemaVariant variant);
 
 private:

@@ -1,3 +1,4 @@
+#include "platform/db/password_hash.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/event_delivery.h"
 #include "platform/spreadsheet/spreadsheet_viewer.h"
@@ -18,6 +19,10 @@ int main(int argc, char **argv)
     platform::installUrlOpener([](const QUrl &) { return true; });
     platform::installWorkbookOpener([](const QString &) { return true; });
     testing_support::installQtWarningWatch();
+    // Every fresh database hashes its admin password: with libsodium's least
+    // limits that costs nothing, where the program's limits would cost most
+    // of a short test (the program's own hash is tested through calvento-mkdb).
+    platform::setPasswordHashCost(platform::PasswordHashCost::LeastForTests);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -52,10 +52,19 @@ ThrowawayServer::ThrowawayServer() : m_folder(QDir::tempPath() + QStringLiteral(
         m_skipReason = QStringLiteral("the postgres system user is missing");
         return;
     }
-    if (!run(m_binaries + QStringLiteral("/initdb"),
-             {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-U"),
-              QStringLiteral("calvento"), QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"),
-              QStringLiteral("UTF8"), QStringLiteral("--locale=C")})) {
+    // A copy of the cluster the server run made once (CALVENTO_TEST_CLUSTER,
+    // made by scripts/test_server.sh with the same initdb as below) costs a
+    // fraction of an initdb; without one, the cluster is made here.
+    const QString data = m_folder.filePath(QStringLiteral("data"));
+    const QString made = QString::fromLocal8Bit(qgetenv("CALVENTO_TEST_CLUSTER"));
+    if (!made.isEmpty() && QFile::exists(made + QStringLiteral("/PG_VERSION"))) {
+        if (!run(QStringLiteral("cp"), {QStringLiteral("-a"), made, data})) {
+            m_skipReason = QStringLiteral("the initialised cluster %1 could not be copied").arg(made);
+            return;
+        }
+    } else if (!run(m_binaries + QStringLiteral("/initdb"),
+                    {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("calvento"), QStringLiteral("-A"),
+                     QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C")})) {
         m_skipReason = QStringLiteral("initdb failed");
         return;
     }

@@ -1,11 +1,14 @@
 #include "platform/db/password_hash.h"
 
+#include <atomic>
 #include <sodium.h>
 #include <stdexcept>
 
 namespace platform {
 
 namespace {
+std::atomic<PasswordHashCost> g_cost{PasswordHashCost::Interactive};
+
 void ensureSodium()
 {
     static const bool ready = sodium_init() >= 0;
@@ -14,13 +17,19 @@ void ensureSodium()
 }
 } // namespace
 
+void setPasswordHashCost(PasswordHashCost cost) { g_cost = cost; }
+
+PasswordHashCost passwordHashCost() { return g_cost; }
+
 QString hashPassword(const QString &password)
 {
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();
+    const bool least = g_cost == PasswordHashCost::LeastForTests;
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()),
+                          least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          least ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
