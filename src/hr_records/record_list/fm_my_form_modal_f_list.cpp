@@ -284,8 +284,11 @@ void TFmMyFormModal_f::showCount(View view, int total, std::optional<int> first,
 
 void TFmMyFormModal_f::showListedCount(const platform::ListedCount::Numbers &numbers)
 {
+    // The quick view lists every row of its read, in no pages: no range.
     if (numbers.first)
         SB_Main.at(2)->setText(record_list::pageRangeText(PageEnd, PageSize, numbers.last));
+    else
+        SB_Main.at(2)->clear();
     SB_Main.at(3)->setText(record_list::countText(numbers.counted.value_or(numbers.rows)));
 }
 
