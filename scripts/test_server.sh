@@ -2,7 +2,7 @@
 # Runs the test suite a second time against a PostgreSQL server: a throw-away
 # cluster in a temporary folder, started as an unprivileged user on a local
 # socket only, a template database made once by calvento-mkdb (each test
-# copies it), an initialised cluster that tests starting a server of their
+# copies it) in an initialised cluster that tests starting a server of their
 # own copy, and the server stopped and removed at the end, also on failure.
 # Expects a build in build/ (scripts/test.sh makes it).
 set -euo pipefail
@@ -29,28 +29,40 @@ chmod 755 "$WORK"
 [ ${#AS[@]} -eq 0 ] || chown postgres "$WORK"
 PORT=5432
 stop_server() {
-  "${AS[@]}" "$PGBIN/pg_ctl" -D "$WORK/data" -m immediate stop >/dev/null 2>&1 || true
+  for data in "$WORK/cluster" "$WORK/data"; do
+    [ ! -f "$data/postmaster.pid" ] || "${AS[@]}" "$PGBIN/pg_ctl" -D "$data" -m immediate stop >/dev/null 2>&1 || true
+  done
   rm -rf "$WORK"
 }
 trap stop_server EXIT
 
 # One initialised cluster, copied for this server and for each test that
 # starts a server of its own (CALVENTO_TEST_CLUSTER, tests/support/throwaway_server.h):
-# a copy costs a fraction of an initdb.
+# a copy costs a fraction of an initdb. It holds the template database, made
+# once by calvento-mkdb, so such a test copies a filled database too.
 "${AS[@]}" "$PGBIN/initdb" -D "$WORK/cluster" -U calvento -A trust -E UTF8 --locale=C >"$WORK/initdb.log" 2>&1 \
   || { cat "$WORK/initdb.log" >&2; exit 1; }
+OPTIONS="-k $WORK -p $PORT -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+SERVER="host=$WORK port=$PORT user=calvento"
+"${AS[@]}" "$PGBIN/pg_ctl" -D "$WORK/cluster" -l "$WORK/cluster.log" -w -s start -o "$OPTIONS" \
+  || { cat "$WORK/cluster.log" >&2; exit 1; }
+"$PGBIN/psql" -X -q "$SERVER dbname=postgres" -c \
+  "CREATE DATABASE calvento_template ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"
+"$BUILD/bin/calvento-mkdb" --sql "$ROOT/db" --server "$SERVER dbname=calvento_template"
+# calvento-mkdb hashes the admin password with the program's interactive
+# limits, which every login of a test would pay; the tests' own databases
+# use libsodium's least limits, and so does the template from here on.
+if [ -x "$BUILD/bin/calvento-test-admin-hash" ]; then
+  "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -v hash="$("$BUILD/bin/calvento-test-admin-hash")" \
+    "$SERVER dbname=calvento_template" <<<"UPDATE tLogin SET uPassword = :'hash' WHERE uID = 'admin';"
+fi
+"${AS[@]}" "$PGBIN/pg_ctl" -D "$WORK/cluster" -m fast -w -s stop
 "${AS[@]}" cp -a "$WORK/cluster" "$WORK/data"
 # One role must give a password (the start-up test of a wrong password);
 # every other local login is trusted.
 printf 'local all calvento_pw scram-sha-256\nlocal all all trust\n' >"$WORK/data/pg_hba.conf"
-"${AS[@]}" "$PGBIN/pg_ctl" -D "$WORK/data" -l "$WORK/server.log" -w -s start -o \
-  "-k $WORK -p $PORT -c listen_addresses='' -c max_connections=300 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+"${AS[@]}" "$PGBIN/pg_ctl" -D "$WORK/data" -l "$WORK/server.log" -w -s start -o "$OPTIONS -c max_connections=300" \
   || { cat "$WORK/server.log" >&2; exit 1; }
-
-SERVER="host=$WORK port=$PORT user=calvento"
-"$PGBIN/psql" -X -q "$SERVER dbname=postgres" -c \
-  "CREATE DATABASE calvento_template ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"
-"$BUILD/bin/calvento-mkdb" --sql "$ROOT/db" --server "$SERVER dbname=calvento_template"
 
 export QT_QPA_PLATFORM=offscreen
 export CALVENTO_TEST_SERVER="$SERVER"

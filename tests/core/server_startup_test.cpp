@@ -5,6 +5,7 @@
 #include "core/startup/startup.h"
 #include "support/data_module_fixture.h"
 #include "support/log_capture.h"
+#include "support/filled_server_database.h"
 #include "support/throwaway_server.h"
 
 #include <QFile>
@@ -133,10 +134,10 @@ protected:
 
     static void SetUpTestSuite()
     {
-        server() = throwawayServerWith(QStringLiteral("hrms"), skipReason());
+        server() = throwawayServerWith(QString(), skipReason());
         if (!server())
             return;
-        platform::buildServerDatabase(sqlFolder(), server()->connection(QStringLiteral("hrms")));
+        createFilledDatabase(*server(), QStringLiteral("hrms"));
         server()->createDatabase(QStringLiteral("empty"));
         server()->addPasswordRole(kRightPassword);
     }

@@ -1,7 +1,8 @@
 #include "support/lost_server.h"
 
+#include "support/filled_server_database.h"
+
 #include "core/datamodule/dm_hrms.h"
-#include "platform/db/database_builder.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -11,10 +12,10 @@ namespace testing_support {
 void LostServerTest::SetUp()
 {
     QString skipReason;
-    server = throwawayServerWith(QStringLiteral("hrms"), skipReason);
+    server = throwawayServerWith(QString(), skipReason);
     if (!server)
         GTEST_SKIP() << skipReason.toStdString();
-    platform::buildServerDatabase(sqlFolder(), server->connection(QStringLiteral("hrms")));
+    createFilledDatabase(*server, QStringLiteral("hrms"));
     {
         QSettings ini(env.filePath(QStringLiteral("program.ini")), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Database/Driver"), QStringLiteral("postgresql"));

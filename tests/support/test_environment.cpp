@@ -1,5 +1,7 @@
 #include "support/test_environment.h"
 
+#include "support/filled_server_database.h"
+
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/program_folder.h"
@@ -89,12 +91,6 @@ QString templateFile(SchemaVariant variant)
     return path;
 }
 
-QString templateDatabase()
-{
-    const QByteArray fromEnv = qgetenv("CALVENTO_TEST_TEMPLATE");
-    return fromEnv.isEmpty() ? QStringLiteral("calvento_template") : QString::fromLocal8Bit(fromEnv);
-}
-
 // Creating and dropping databases runs on the server's maintenance database.
 void onMaintenanceDatabase(const QString &sql)
 {
@@ -110,6 +106,12 @@ QString newServerDatabaseName()
     return QStringLiteral("calvento_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
 }
 } // namespace
+
+QString serverTemplate()
+{
+    const QByteArray fromEnv = qgetenv("CALVENTO_TEST_TEMPLATE");
+    return fromEnv.isEmpty() ? QStringLiteral("calvento_template") : QString::fromLocal8Bit(fromEnv);
+}
 
 QString TestEnvironment::testServer() { return QString::fromLocal8Bit(qgetenv("CALVENTO_TEST_SERVER")).trimmed(); }
 
@@ -133,7 +135,7 @@ TestEnvironment::TestEnvironment(SchemaVariant variant)
 {
     if (!testServer().isEmpty() && variant == SchemaVariant::Current) {
         m_serverDatabase = newServerDatabaseName();
-        onMaintenanceDatabase(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_serverDatabase, templateDatabase()));
+        onMaintenanceDatabase(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_serverDatabase, serverTemplate()));
         QSettings ini(filePath(QStringLiteral("program.ini")), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Database/Driver"), QStringLiteral("postgresql"));
         ini.setValue(QStringLiteral("Database/Connection"), serverConnection(m_serverDatabase));

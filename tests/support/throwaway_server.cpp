@@ -1,8 +1,10 @@
 #include "support/throwaway_server.h"
 
+#include "support/filled_server_database.h"
 #include "support/test_environment.h"
 
 #include "platform/db/database.h"
+#include "platform/db/database_builder.h"
 
 #include <QCollator>
 #include <QDir>
@@ -108,6 +110,24 @@ void ThrowawayServer::createDatabase(const QString &name)
         QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(name));
 }
 
+void createFilledDatabase(ThrowawayServer &server, const QString &name)
+{
+    {
+        platform::Database maintenance;
+        maintenance.open(platform::DatabaseLocation::server(server.connection()));
+        const QString made = serverTemplate();
+        if (maintenance.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :Name"),
+                               {{QStringLiteral("Name"), made}})
+                .toInt()
+            == 1) {
+            maintenance.executeScript(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(made, name));
+            return;
+        }
+    }
+    server.createDatabase(name);
+    platform::buildServerDatabase(sqlFolder(), server.connection(name));
+}
+
 void ThrowawayServer::addPasswordRole(const QString &password)
 {
     platform::Database maintenance;
@@ -162,7 +182,8 @@ std::unique_ptr<ThrowawayServer> throwawayServerWith(const QString &database, QS
         skipReason = server->skipReason();
         return nullptr;
     }
-    server->createDatabase(database);
+    if (!database.isEmpty())
+        server->createDatabase(database);
     return server;
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "support/throwaway_server.h"
+
+#include <QString>
+
+namespace testing_support {
+
+// The name of the filled template database on the test server, which the
+// initialised cluster that scripts/test_server.sh makes holds too
+// (CALVENTO_TEST_TEMPLATE, default "calvento_template").
+QString serverTemplate();
+
+// Makes on `server` a database filled as calvento-mkdb fills one, with the
+// tests' cheap admin password hash: the template database that the copied
+// cluster holds, renamed, or else one built here. (throwawayServerWith with
+// an empty name makes no database.)
+void createFilledDatabase(ThrowawayServer &server, const QString &name);
+
+} // namespace testing_support
