@@ -35,21 +35,27 @@ endfunction()
 # Three precompiled headers: the database layer builds the one without
 # widgets (a library that must build without Qt Widgets cannot use the
 # other), the UI layer the one with them, the test support the one with the
-# tests' defines. Every other target reuses one of them.
+# tests' defines. Every other target reuses one of them. Each is named by
+# its include path, not its full path: the header CMake writes for it then
+# reads the same in a clone in any folder, which the compiler cache needs to
+# find it (and every file built over it) again.
 function(calvento_use_pch name kind)
   if(name STREQUAL "calvento_platform_db")
-    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qt_pch_core.h)
-  elseif(name STREQUAL "calvento_platform_ui")
-    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qt_pch.h)
-  elseif(name STREQUAL "calvento_test_support")
-    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qt_pch.h)
+    set(header <qt_pch_core.h>)
+  elseif(name STREQUAL "calvento_platform_ui" OR name STREQUAL "calvento_test_support")
+    set(header <qt_pch.h>)
   elseif(kind STREQUAL "TEST")
     target_precompile_headers(${name} REUSE_FROM calvento_test_support)
+    return()
   elseif(kind STREQUAL "CORE")
     target_precompile_headers(${name} REUSE_FROM calvento_platform_db)
+    return()
   else()
     target_precompile_headers(${name} REUSE_FROM calvento_platform_ui)
+    return()
   endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
+  target_precompile_headers(${name} PRIVATE ${header})
 endfunction()
 
 # A window's file: named after its form (frm_*, fm_*), the module's window
@@ -132,9 +138,12 @@ function(calvento_add_library name)
 endfunction()
 
 # A GoogleTest executable made of every *_test.cpp in the calling folder,
-# registered with CTest one case at a time.
+# registered with CTest a few tests of a suite an entry (the build lists
+# them, cmake/calvento_list_tests.cmake), each entry one process; those
+# LEAVE_OUT names, a GoogleTest filter, are registered otherwise by the caller.
+set(CALVENTO_TESTS_AN_ENTRY 4)
 function(calvento_add_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LEAVE_OUT" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -143,9 +152,18 @@ function(calvento_add_test name)
   calvento_target_hygiene(${name} TEST)
   target_link_libraries(${name} PRIVATE calvento_test_support ${ARG_LIBS})
   calvento_use_pch(${name} TEST)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CALVENTO_DB_SQL_DIR=${CMAKE_SOURCE_DIR}/db")
+  set(entries ${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DCTEST_FILE=${entries}
+      -DTESTS_AN_ENTRY=${CALVENTO_TESTS_AN_ENTRY}
+      "-DENVIRONMENT=QT_QPA_PLATFORM=offscreen,CALVENTO_DB_SQL_DIR=${CMAKE_SOURCE_DIR}/db"
+      "-DLEAVE_OUT=${ARG_LEAVE_OUT}" -P ${CMAKE_SOURCE_DIR}/cmake/calvento_list_tests.cmake
+    BYPRODUCTS ${entries}
+    VERBATIM)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include} "if(EXISTS \"${entries}\")\n  include(\"${entries}\")\nelse()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # A module the program opens itself on first use, built beside the program

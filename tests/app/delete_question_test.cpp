@@ -1,9 +1,9 @@
 // Every window the program registers, and every modal window that a command
 // of it opens: each delete command, taken over a row a user marked, asks
 // before it deletes and names in its question every row it deletes.
-// A test entry for each mark a delete is taken over and for each other
-// command (the windows it opens are checked so), as every_window_parts/
-// delete_marks.txt and delete_commands.txt list them (every_window_parts.h).
+// A test for each mark a delete is taken over and for each other command
+// (the windows it opens are checked so), the marks and commands found anew
+// on each run (every_window_parts.h).
 #include "every_window.h"
 #include "every_window_parts.h"
 #include "office_seed.h"
@@ -74,6 +74,7 @@ TEST_P(DeleteQuestionTest, EveryDeleteAsksFirstAndNamesEveryRowItDeletes)
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, DeleteQuestionTest, ::testing::ValuesIn(every_window_parts::partsOf(Marks)),
                          every_window_parts::testNameOf);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DeleteQuestionTest);
 
 using DeleteQuestionOfOpenedWindows = DeleteQuestionFixture<Part>;
 
@@ -89,11 +90,12 @@ TEST_P(DeleteQuestionOfOpenedWindows, EveryDeleteOfAWindowACommandOpensAsksFirst
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, DeleteQuestionOfOpenedWindows,
                          ::testing::ValuesIn(every_window_parts::partsOf(Commands)), every_window_parts::testNameOf);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DeleteQuestionOfOpenedWindows);
 
-// The marks and commands of each window, found anew, are those the files list.
+// The marks and commands of each window, found anew for the tests above.
 using DeletePartsOfEachWindow = DeleteQuestionFixture<WindowToOpen>;
 
-TEST_P(DeletePartsOfEachWindow, AreThoseTheDeleteTestsTake)
+TEST_P(DeletePartsOfEachWindow, AreFoundForTheDeleteTests)
 {
     DeleteQuestionCheck check(dm().ADOConnectionHrms, StepsLeftOut);
     const DeleteQuestionCheck::Parts parts = check.partsOf(opener(GetParam()));
@@ -106,8 +108,8 @@ TEST_P(DeletePartsOfEachWindow, AreThoseTheDeleteTestsTake)
         for (const UserMark &mark : command.marks)
             commands.last() << markAsText(mark);
     }
-    every_window_parts::expectListed(Marks, GetParam(), u'm', marks);
-    every_window_parts::expectListed(Commands, GetParam(), u'c', commands);
+    every_window_parts::record(Marks, GetParam(), u'm', marks);
+    every_window_parts::record(Commands, GetParam(), u'c', commands);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, DeletePartsOfEachWindow, ::testing::ValuesIn(everyWindow()), testNameOf);

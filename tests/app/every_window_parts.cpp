@@ -1,10 +1,11 @@
 #include "every_window_parts.h"
 
+#include "support/test_environment.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QHash>
-#include <QLockFile>
-#include <QTextStream>
+#include <QSaveFile>
 #include <iostream>
 
 using registered_windows::WindowToOpen;
@@ -20,9 +21,19 @@ const std::vector<WindowToOpen> &windows()
     return every;
 }
 
-QString fileOf(const QString &check)
+// The run's parts of a check, beside the test programs of the build: a file
+// run and a server run find other parts (some checks take the server only).
+QString folderOf(const QString &check)
 {
-    return QDir(QStringLiteral(CALVENTO_PARTS_FOLDER)).filePath(check + QStringLiteral(".txt"));
+    const QString engine = testing_support::TestEnvironment::testServer().isEmpty() ? QStringLiteral("file")
+                                                                                     : QStringLiteral("server");
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../every-window-parts/") + engine + u'/' + check);
+}
+
+QString fileOf(const QString &check, const QString &window)
+{
+    return QDir(folderOf(check)).filePath(window + QStringLiteral(".txt"));
 }
 
 // A field on a line of its own kind: tabs part the fields.
@@ -45,56 +56,7 @@ QString unescaped(const QString &field)
     return out;
 }
 
-QString lineOf(const QString &window, const QString &id, const QStringList &fields)
-{
-    QStringList parts{window, id};
-    for (const QString &field : fields)
-        parts << escaped(field);
-    return parts.join(u'\t');
-}
-
 QString idOf(QChar prefix, qsizetype place) { return prefix + QString::number(place).rightJustified(2, u'0'); }
-
-// The file's lines: its comment first, then a line for each part.
-QStringList linesOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-QString windowOfLine(const QString &line) { return line.section(u'\t', 0, 0); }
-
-// Writes the window's lines into the check's file, in the order of the
-// windows; the lines of a window no longer registered are left out. Tests
-// run side by side: one writes at a time.
-void write(const QString &check, const QString &window, const QStringList &lines)
-{
-    const QString path = fileOf(check);
-    QLockFile lock(path + QStringLiteral(".lock"));
-    ASSERT_TRUE(lock.lock());
-    QStringList comment;
-    QHash<QString, QStringList> byWindow;
-    for (const QString &line : linesOf(path)) {
-        if (line.startsWith(u'#'))
-            comment << line;
-        else
-            byWindow[windowOfLine(line)] << line;
-    }
-    if (comment.isEmpty())
-        comment << QStringLiteral("# The parts of each window the tests take one by one: window, part, fields (tests/app/every_window_parts.h).");
-    byWindow[window] = lines;
-    QStringList out = comment;
-    for (const WindowToOpen &w : windows())
-        out += byWindow.value(registered_windows::nameOf(w));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
-    file.write((out.join(u'\n') + u'\n').toUtf8());
-}
 
 } // namespace
 
@@ -110,46 +72,41 @@ std::string testNameOf(const ::testing::TestParamInfo<Part> &info)
 
 std::vector<Part> partsOf(const QString &check)
 {
-    QHash<QString, QList<Part>> byWindow;
-    for (const QString &line : linesOf(fileOf(check))) {
-        if (line.startsWith(u'#') || line.isEmpty())
-            continue;
-        const QStringList parts = line.split(u'\t');
-        Part part;
-        part.id = parts.value(1);
-        for (const QString &field : parts.mid(2))
-            part.fields << unescaped(field);
-        byWindow[parts.value(0)] << part;
-    }
     std::vector<Part> out;
-    for (const WindowToOpen &window : windows())
-        for (Part part : byWindow.value(registered_windows::nameOf(window))) {
-            part.window = window;
+    if (!qEnvironmentVariableIsSet("CALVENTO_EVERY_WINDOW_PARTS"))
+        return out;
+    for (const WindowToOpen &window : windows()) {
+        QFile file(fileOf(check, registered_windows::nameOf(window)));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList fields = line.split(u'\t');
+            Part part{window, fields.value(0), {}};
+            for (const QString &field : fields.mid(1))
+                part.fields << unescaped(field);
             out.push_back(part);
         }
+    }
     return out;
 }
 
-void expectListed(const QString &check, const WindowToOpen &window, QChar prefix, const QList<QStringList> &found)
+void record(const QString &check, const WindowToOpen &window, QChar prefix, const QList<QStringList> &found)
 {
-    const QString name = registered_windows::nameOf(window);
-    QStringList listed;
-    for (const QString &line : linesOf(fileOf(check)))
-        if (!line.startsWith(u'#') && windowOfLine(line) == name)
-            listed << line;
+    ASSERT_TRUE(QDir().mkpath(folderOf(check)));
     QStringList lines;
-    for (qsizetype at = 0; at < found.size(); ++at)
-        lines << lineOf(name, idOf(prefix, at + 1), found[at]);
-    if (lines == listed)
-        return;
-    if (qEnvironmentVariableIsSet("CALVENTO_WRITE_PARTS")) {
-        write(check, name, lines);
-        std::cout << qPrintable(fileOf(check)) << ": " << lines.size() << " parts of " << qPrintable(name) << " written\n";
-        return;
+    for (qsizetype at = 0; at < found.size(); ++at) {
+        QStringList line{idOf(prefix, at + 1)};
+        for (const QString &field : found[at])
+            line << escaped(field);
+        lines << line.join(u'\t');
     }
-    ADD_FAILURE() << qPrintable(fileOf(check)) << " lists other parts of " << qPrintable(name)
-                  << " than the window offers now (bash scripts/write_every_window_parts.sh writes them); it should hold:\n"
-                  << qPrintable(lines.join(u'\n'));
+    // Written whole or not at all: a process taking parts never reads half a file.
+    QSaveFile file(fileOf(check, registered_windows::nameOf(window)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    file.write(lines.join(u'\n').toUtf8() + (lines.isEmpty() ? "" : "\n"));
+    ASSERT_TRUE(file.commit());
+    std::cout << qPrintable(registered_windows::nameOf(window)) << ": " << found.size() << " parts for " << qPrintable(check)
+              << '\n';
 }
 
 } // namespace every_window_parts

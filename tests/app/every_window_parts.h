@@ -11,21 +11,21 @@
 #include <vector>
 
 // The checks that go through every window take each window part by part (a
-// read, a marked row, a step), a test entry each, so that no entry runs long.
-// The entries are listed when the tests are built, before any window has
-// opened: so the parts of each window are listed in a file of each check,
-// tests/app/every_window_parts/<check>.txt, checked in. A test of each
-// window (…PartsOf…) finds the window's parts anew and fails when the file
-// lists others, telling the lines it should hold.
+// read, a marked row, a step), a test each, found anew on every run:
 //
-// When the windows offer other parts (a new read, step or row), the one
-// command
-//     bash scripts/write_every_window_parts.sh
-// finds them on both engines and writes them into the files; the next build
-// lists the entries anew.
+//  1. A test of each window (…PartsOfEachWindow, a test entry a window)
+//     opens it, finds its parts for the check and records them in the run's
+//     folder of parts (<build>/every-window-parts/<engine>/<check>/<window>.txt).
+//  2. The parts' tests exist only in a process started with the variable
+//     CALVENTO_EVERY_WINDOW_PARTS set: they are read from those files then.
+//     CTest starts the check a fixed number of times (tests/app/CMakeLists.txt),
+//     each process taking its share of the parts through GoogleTest's own
+//     sharding, after every window's parts were recorded. Each part is a
+//     test of its own with a fresh database, named after its window and its
+//     place, so a failure names its part.
 namespace every_window_parts {
 
-// A part of a window, as the check's file lists it.
+// A part of a window, as found.
 struct Part {
     registered_windows::WindowToOpen window;
     QString id;         // its place among the window's parts ("r03"), the end of its test's name
@@ -36,15 +36,16 @@ std::ostream &operator<<(std::ostream &out, const Part &part);
 // "TFrmHuman_r03".
 std::string testNameOf(const ::testing::TestParamInfo<Part> &info);
 
-// The parts the check's file lists, window by window in the order of
-// registered_windows::everyWindow(); none for a window no longer registered.
+// The parts recorded for the check on this run's engine, window by window in
+// the order of registered_windows::everyWindow(); none in a process started
+// without CALVENTO_EVERY_WINDOW_PARTS (as when the tests are listed at build
+// time) and none for a window whose parts were not recorded.
 std::vector<Part> partsOf(const QString &check);
 
-// Expects the check's file to list for `window` the parts found now (each
-// by its fields, in their order; their ids are `prefix` and their place).
-// When it does not, tells the lines it should hold and, with the
-// environment variable CALVENTO_WRITE_PARTS set, writes them into the file.
-void expectListed(const QString &check, const registered_windows::WindowToOpen &window, QChar prefix,
-                  const QList<QStringList> &found);
+// Records the parts found now in `window` for the check (each by its fields,
+// in their order; their ids are `prefix` and their place), in place of those
+// an earlier run recorded.
+void record(const QString &check, const registered_windows::WindowToOpen &window, QChar prefix,
+            const QList<QStringList> &found);
 
 } // namespace every_window_parts

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -7,7 +8,8 @@
 // client library), since each adds to the wait before the login dialog.
 namespace {
 
-QString programPath() { return QStringLiteral(CALVENTO_PROGRAM_FOLDER "/calvento"); }
+// The test programs are built beside the program.
+QString programPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/calvento"); }
 
 // The file names of the libraries loaded with the program, its own and
 // theirs alike ("libQt6Core.so.6", ...).

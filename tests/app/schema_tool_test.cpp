@@ -23,7 +23,8 @@ namespace {
 using testing_support::TestEnvironment;
 using testing_support::ThrowawayServer;
 
-const QString kProgramFolder = QStringLiteral(CALVENTO_PROGRAM_FOLDER);
+// The test programs are built beside the program.
+QString programFolder() { return QCoreApplication::applicationDirPath(); }
 
 bool copyFolder(const QString &from, const QString &to)
 {
@@ -90,9 +91,9 @@ protected:
     {
         ASSERT_TRUE(program.isValid() && elsewhere.isValid());
         const QString tool = program.filePath("calvento-mkdb");
-        ASSERT_TRUE(QFile::copy(kProgramFolder + QStringLiteral("/calvento-mkdb"), tool));
+        ASSERT_TRUE(QFile::copy(programFolder() + QStringLiteral("/calvento-mkdb"), tool));
         ASSERT_TRUE(QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner));
-        ASSERT_TRUE(copyFolder(kProgramFolder + QStringLiteral("/db"), program.filePath("db")));
+        ASSERT_TRUE(copyFolder(programFolder() + QStringLiteral("/db"), program.filePath("db")));
     }
 
     // `variables` ("NAME=value") are set for the tool's run.

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,9 +11,10 @@
 // every page, picture and anchor they point to must be there.
 namespace {
 
-const QString kProgramFolder = QStringLiteral(CALVENTO_PROGRAM_FOLDER);
+// The test programs are built beside the program.
+QString programFolder() { return QCoreApplication::applicationDirPath(); }
 
-QString manualFolder() { return kProgramFolder + QStringLiteral("/manual"); }
+QString manualFolder() { return programFolder() + QStringLiteral("/manual"); }
 
 QString readText(const QString &path)
 {
@@ -77,8 +79,8 @@ TEST(UserManual, IsInstalledNextToTheProgramWithItsIndex)
 TEST(UserManual, EveryPageAndPictureReferencedExists)
 {
     QStringList pages = filesUnder(manualFolder(), {QStringLiteral("*.html")});
-    pages << filesUnder(kProgramFolder + QStringLiteral("/calventoweb"), {QStringLiteral("*.html")});
-    pages << kProgramFolder + QStringLiteral("/start.html");
+    pages << filesUnder(programFolder() + QStringLiteral("/calventoweb"), {QStringLiteral("*.html")});
+    pages << programFolder() + QStringLiteral("/start.html");
     ASSERT_GT(pages.size(), 3);
     for (const QString &page : pages) {
         const QString html = readText(page);
@@ -117,7 +119,7 @@ TEST(UserManual, StartPageAndPaneHelpLeadToIt)
 {
     for (const QString &page : {QStringLiteral("/start.html"), QStringLiteral("/calventoweb/help.html")}) {
         bool leads = false;
-        const QString path = kProgramFolder + page;
+        const QString path = programFolder() + page;
         for (const QString &reference : referencesOf(readText(path)))
             leads = leads
                     || QDir::cleanPath(QFileInfo(path).dir().filePath(reference))

@@ -24,5 +24,11 @@ int main(int argc, char **argv)
     // of a short test (the program's own hash is tested through calvento-mkdb).
     platform::setPasswordHashCost(platform::PasswordHashCost::LeastForTests);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A CTest entry runs a few tests: it says "Skipped" (its SKIP_RETURN_CODE)
+    // only when every one of them was skipped, as on the engine they are not for.
+    const ::testing::UnitTest &run = *::testing::UnitTest::GetInstance();
+    if (result == 0 && run.successful_test_count() == 0 && run.skipped_test_count() > 0)
+        return 77;
+    return result;
 }
