@@ -139,11 +139,14 @@ endfunction()
 
 # A GoogleTest executable made of every *_test.cpp in the calling folder,
 # registered with CTest a few tests of a suite an entry (the build lists
-# them, cmake/calvento_list_tests.cmake), each entry one process; those
-# LEAVE_OUT names, a GoogleTest filter, are registered otherwise by the caller.
+# them, cmake/calvento_list_tests.cmake), each entry one process; a suite
+# named in ALONE (its tests are long, on a server above all) has an entry a
+# test; those LEAVE_OUT names, a GoogleTest filter, are registered otherwise
+# by the caller.
 set(CALVENTO_TESTS_AN_ENTRY 4)
 function(calvento_add_test name)
-  cmake_parse_arguments(ARG "" "LEAVE_OUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LEAVE_OUT" "LIBS;ALONE" ${ARGN})
+  list(JOIN ARG_ALONE "," alone)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -157,7 +160,7 @@ function(calvento_add_test name)
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DCTEST_FILE=${entries}
       -DTESTS_AN_ENTRY=${CALVENTO_TESTS_AN_ENTRY}
       "-DENVIRONMENT=QT_QPA_PLATFORM=offscreen,CALVENTO_DB_SQL_DIR=${CMAKE_SOURCE_DIR}/db"
-      "-DLEAVE_OUT=${ARG_LEAVE_OUT}" -P ${CMAKE_SOURCE_DIR}/cmake/calvento_list_tests.cmake
+      "-DLEAVE_OUT=${ARG_LEAVE_OUT}" "-DALONE=${alone}" -P ${CMAKE_SOURCE_DIR}/cmake/calvento_list_tests.cmake
     BYPRODUCTS ${entries}
     VERBATIM)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)

@@ -5,7 +5,8 @@
 #
 # Expects: PROGRAM, CTEST_FILE, TESTS_AN_ENTRY, ENVIRONMENT (a list, ","
 # in place of ";"), LEAVE_OUT (a GoogleTest filter of tests left to the
-# caller, may be empty).
+# caller, may be empty), ALONE (suites with an entry a test, "," between).
+cmake_policy(VERSION 3.25)
 set(filter)
 if(LEAVE_OUT)
   set(filter "--gtest_filter=-${LEAVE_OUT}")
@@ -33,9 +34,14 @@ foreach(line IN LISTS lines)
 endforeach()
 
 string(REPLACE "," ";" environment "${ENVIRONMENT}")
+string(REPLACE "," ";" alone "${ALONE}")
 set(out "")
 foreach(suite IN LISTS suites)
-  math(EXPR shares "(${count_${suite}} + ${TESTS_AN_ENTRY} - 1) / ${TESTS_AN_ENTRY}")
+  set(tests_an_entry ${TESTS_AN_ENTRY})
+  if(suite IN_LIST alone)
+    set(tests_an_entry 1)
+  endif()
+  math(EXPR shares "(${count_${suite}} + ${tests_an_entry} - 1) / ${tests_an_entry}")
   if(shares EQUAL 0)
     continue()
   endif()
