@@ -144,9 +144,12 @@ endfunction()
 # test; those LEAVE_OUT names, a GoogleTest filter, are registered otherwise
 # by the caller.
 set(CALVENTO_TESTS_AN_ENTRY 4)
+# What every test entry runs with.
+set(CALVENTO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CALVENTO_DB_SQL_DIR=${CMAKE_SOURCE_DIR}/db")
 function(calvento_add_test name)
   cmake_parse_arguments(ARG "" "LEAVE_OUT" "LIBS;ALONE" ${ARGN})
   list(JOIN ARG_ALONE "," alone)
+  list(JOIN CALVENTO_TEST_ENVIRONMENT "," environment)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -159,7 +162,7 @@ function(calvento_add_test name)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DCTEST_FILE=${entries}
       -DTESTS_AN_ENTRY=${CALVENTO_TESTS_AN_ENTRY}
-      "-DENVIRONMENT=QT_QPA_PLATFORM=offscreen,CALVENTO_DB_SQL_DIR=${CMAKE_SOURCE_DIR}/db"
+      "-DENVIRONMENT=${environment}"
       "-DLEAVE_OUT=${ARG_LEAVE_OUT}" "-DALONE=${alone}" -P ${CMAKE_SOURCE_DIR}/cmake/calvento_list_tests.cmake
     BYPRODUCTS ${entries}
     VERBATIM)
