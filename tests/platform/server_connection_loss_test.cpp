@@ -157,4 +157,50 @@ TEST_F(ServerConnectionLoss, TheBoxSaysSoInChineseAndNotTheServersWords)
     ASSERT_TRUE(server->start());
 }
 
+// The window tests take their server away as its clients see a stop
+// (ThrowawayServer::Stops), which costs next to nothing: a client meets
+// the same failures in the same words as when the server is stopped for
+// real, on an idle connection, in a transaction and on a new connection,
+// and goes on the same way once it answers again.
+TEST_F(ServerConnectionLoss, AServerTakenAwayFailsItsClientsAsAStoppedOneDoes)
+{
+    QString skipReason;
+    const auto takenAway =
+        testing_support::throwawayServerWith(QStringLiteral("hrms"), skipReason, ThrowawayServer::Stops::AsItsClientsSeeIt);
+    ASSERT_TRUE(takenAway) << skipReason.toStdString();
+    const auto meet = [](ThrowawayServer &stopping) {
+        const DatabaseLocation location = DatabaseLocation::server(stopping.connection(QStringLiteral("hrms")));
+        Database idle;
+        Database inTransaction;
+        idle.open(location);
+        inTransaction.open(location);
+        inTransaction.beginTransaction();
+        inTransaction.scalar(QStringLiteral("SELECT 1"));
+        QStringList met;
+        const auto note = [&](const char *what, const std::function<void()> &step) {
+            const std::optional<DbError> failure = failureOf(step);
+            QString line = QString::fromLatin1(what) + QStringLiteral(": ")
+                           + (failure ? QStringLiteral("%1 | %2 | %3")
+                                            .arg(static_cast<int>(failure->failure()))
+                                            .arg(failure->engineText(), failure->detail())
+                                      : QStringLiteral("went through"));
+            met << line.replace(stopping.socketFolder(), QStringLiteral("<server folder>"));
+        };
+        EXPECT_TRUE(stopping.stop());
+        note("a statement on an idle connection", [&] { idle.scalar(QStringLiteral("SELECT 1")); });
+        note("the next statement there", [&] { idle.scalar(QStringLiteral("SELECT 1")); });
+        note("a statement in a transaction", [&] { inTransaction.scalar(QStringLiteral("SELECT 1")); });
+        note("a new connection", [&] { Database().open(location); });
+        EXPECT_TRUE(stopping.start());
+        note("the idle connection once it answers", [&] { idle.scalar(QStringLiteral("SELECT 1")); });
+        note("the transaction's connection once it answers", [&] { inTransaction.scalar(QStringLiteral("SELECT 1")); });
+        note("a new connection once it answers", [&] { Database().open(location); });
+        return met;
+    };
+    const QStringList whenStopped = meet(*server);
+    EXPECT_EQ(meet(*takenAway), whenStopped);
+    EXPECT_TRUE(whenStopped.first().contains(QString::number(static_cast<int>(EngineFailure::ConnectionLost))))
+        << whenStopped.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace

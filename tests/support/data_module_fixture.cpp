@@ -46,7 +46,8 @@ bool hasColumn(const platform::DatabaseLocation &database, const QString &table,
     return db.columnExists(table, column);
 }
 
-DataModuleTest::DataModuleTest(platform::SchemaVariant variant) : env(variant), m_dm(std::make_unique<TDMhrms>())
+DataModuleTest::DataModuleTest(platform::SchemaVariant variant, TestEnvironment::ServerDatabase server)
+    : env(variant, server), m_dm(std::make_unique<TDMhrms>())
 {
     DMhrms = m_dm.get();
     CurrentUser = QStringLiteral("admin");

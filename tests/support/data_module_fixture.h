@@ -24,7 +24,8 @@ bool hasColumn(const platform::DatabaseLocation &database, const QString &table,
 // module (DMhrms) created but not yet connected; openDatabase() connects it.
 class DataModuleTest {
 public:
-    explicit DataModuleTest(platform::SchemaVariant variant = platform::SchemaVariant::Current);
+    explicit DataModuleTest(platform::SchemaVariant variant = platform::SchemaVariant::Current,
+                            TestEnvironment::ServerDatabase server = TestEnvironment::ServerDatabase::FromTheRunsTemplate);
     ~DataModuleTest();
 
     void openDatabase();

@@ -11,10 +11,10 @@ namespace testing_support {
 // (CALVENTO_TEST_TEMPLATE, default "calvento_template").
 QString serverTemplate();
 
-// Makes on `server` a database filled as calvento-mkdb fills one, with the
-// tests' cheap admin password hash: the template database that the copied
-// cluster holds, renamed, or else one built here. (throwawayServerWith with
-// an empty name makes no database.)
+// Makes on `server` a fresh database filled as calvento-mkdb fills one,
+// with the tests' cheap admin password hash, in place of any of that name: a
+// copy of the template database that the copied cluster holds, or else one
+// built here. (throwawayServerWith with an empty name makes no database.)
 void createFilledDatabase(ThrowawayServer &server, const QString &name);
 
 } // namespace testing_support

@@ -9,12 +9,41 @@
 
 namespace testing_support {
 
+namespace {
+// The server of the suite running, made by its first test.
+struct SuiteServer {
+    bool tried = false;
+    std::unique_ptr<ThrowawayServer> server;
+    QString skipReason;
+};
+
+SuiteServer &suiteServer()
+{
+    static SuiteServer shared;
+    return shared;
+}
+} // namespace
+
+LostServerTest::LostServerTest()
+    : DataModuleTest(platform::SchemaVariant::Current, TestEnvironment::ServerDatabase::ServerOfItsOwn)
+{
+}
+
+void LostServerTest::TearDownTestSuite() { suiteServer() = SuiteServer{}; }
+
 void LostServerTest::SetUp()
 {
-    QString skipReason;
-    server = throwawayServerWith(QString(), skipReason);
-    if (!server)
-        GTEST_SKIP() << skipReason.toStdString();
+    SuiteServer &shared = suiteServer();
+    if (!shared.tried) {
+        shared.tried = true;
+        shared.server = throwawayServerWith(QString(), shared.skipReason, ThrowawayServer::Stops::AsItsClientsSeeIt);
+    }
+    if (!shared.server)
+        GTEST_SKIP() << shared.skipReason.toStdString();
+    server = shared.server.get();
+    // The test before may have left it stopped.
+    if (!server->running())
+        ASSERT_TRUE(server->start()) << "the suite's throw-away server did not start again";
     createFilledDatabase(*server, QStringLiteral("hrms"));
     {
         QSettings ini(env.filePath(QStringLiteral("program.ini")), QSettings::IniFormat);

@@ -8,13 +8,19 @@
 
 namespace testing_support {
 
-// A test whose program works on a throw-away server of its own, which the
-// test stops under an open window: the data module is connected to a fresh
-// database there as program.ini names it. On a run without a test server
-// the test is skipped.
+// A test whose program works on a throw-away server, which the test stops
+// under an open window (as its clients see a stop, ThrowawayServer::Stops):
+// the data module is connected to a fresh database "hrms" there as
+// program.ini names it. The server is the suite's: started by its first
+// test, shared by its tests (each on its own fresh database; one a test
+// stopped is started again for the next) and stopped with the suite, so a
+// test pays for a database, not for a server. On a run without a test
+// server the test is skipped.
 class LostServerTest : public ::testing::Test, public DataModuleTest {
 protected:
+    LostServerTest();
     void SetUp() override;
+    static void TearDownTestSuite();
     // SetUp for a test whose user is the admin: false when the test is
     // skipped (a run without a test server).
     bool setUpAsAdmin();
@@ -23,7 +29,8 @@ protected:
     // lost server as its cause with no English anywhere in it: their texts.
     QStringList lostServerBoxesFrom(size_t first) const;
 
-    std::unique_ptr<ThrowawayServer> server;
+    // The suite's server (null when the test is skipped).
+    ThrowawayServer *server = nullptr;
 };
 
 } // namespace testing_support

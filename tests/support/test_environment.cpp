@@ -131,9 +131,9 @@ void TestEnvironment::copyFreshDatabase(const QString &target, SchemaVariant var
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TestEnvironment::TestEnvironment(SchemaVariant variant)
+TestEnvironment::TestEnvironment(SchemaVariant variant, ServerDatabase server)
 {
-    if (!testServer().isEmpty() && variant == SchemaVariant::Current) {
+    if (!testServer().isEmpty() && variant == SchemaVariant::Current && server == ServerDatabase::FromTheRunsTemplate) {
         m_serverDatabase = newServerDatabaseName();
         onMaintenanceDatabase(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_serverDatabase, serverTemplate()));
         QSettings ini(filePath(QStringLiteral("program.ini")), QSettings::IniFormat);

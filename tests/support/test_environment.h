@@ -22,9 +22,13 @@ QString sqlFolder();
 // database CALVENTO_TEST_TEMPLATE (default "calvento_template", made by
 // calvento-mkdb), named in the folder's "program.ini" and dropped at the end.
 // The older schema variant exists for the file upgrade only and is always a file.
+// A test that brings a server of its own (ServerOfItsOwn) makes nothing on
+// the run's server: it names its database in "program.ini" itself.
 class TestEnvironment {
 public:
-    explicit TestEnvironment(platform::SchemaVariant variant = platform::SchemaVariant::Current);
+    enum class ServerDatabase { FromTheRunsTemplate, ServerOfItsOwn };
+    explicit TestEnvironment(platform::SchemaVariant variant = platform::SchemaVariant::Current,
+                             ServerDatabase server = ServerDatabase::FromTheRunsTemplate);
     ~TestEnvironment();
     TestEnvironment(const TestEnvironment &) = delete;
     TestEnvironment &operator=(const TestEnvironment &) = delete;

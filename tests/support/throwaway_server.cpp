@@ -34,7 +34,8 @@ QString serverBinaries()
 }
 } // namespace
 
-ThrowawayServer::ThrowawayServer() : m_folder(QDir::tempPath() + QStringLiteral("/calvento-pgown-XXXXXX"))
+ThrowawayServer::ThrowawayServer(Stops stops)
+    : m_folder(QDir::tempPath() + QStringLiteral("/calvento-pgown-XXXXXX")), m_stops(stops)
 {
     m_binaries = serverBinaries();
     if (m_binaries.isEmpty()) {
@@ -74,13 +75,13 @@ ThrowawayServer::ThrowawayServer() : m_folder(QDir::tempPath() + QStringLiteral(
         m_skipReason = QStringLiteral("pg_hba.conf could not be written");
         return;
     }
-    if (!start())
+    if (!startProcess())
         m_skipReason = QStringLiteral("the server did not start");
 }
 
 ThrowawayServer::~ThrowawayServer()
 {
-    if (m_running)
+    if (m_started)
         run(m_binaries + QStringLiteral("/pg_ctl"),
             {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-m"),
              QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
@@ -112,18 +113,20 @@ void ThrowawayServer::createDatabase(const QString &name)
 
 void createFilledDatabase(ThrowawayServer &server, const QString &name)
 {
-    {
-        platform::Database maintenance;
-        maintenance.open(platform::DatabaseLocation::server(server.connection()));
-        const QString made = serverTemplate();
-        if (maintenance.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :Name"),
-                               {{QStringLiteral("Name"), made}})
-                .toInt()
-            == 1) {
-            maintenance.executeScript(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(made, name));
-            return;
-        }
+    platform::Database maintenance;
+    maintenance.open(platform::DatabaseLocation::server(server.connection()));
+    // What a test before on the same server left.
+    maintenance.executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    const QString made = serverTemplate();
+    if (maintenance.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :Name"),
+                           {{QStringLiteral("Name"), made}})
+            .toInt()
+        == 1) {
+        maintenance.executeScript(
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, made));
+        return;
     }
+    maintenance.close();
     server.createDatabase(name);
     platform::buildServerDatabase(sqlFolder(), server.connection(name));
 }
@@ -137,20 +140,66 @@ void ThrowawayServer::addPasswordRole(const QString &password)
 
 bool ThrowawayServer::stop()
 {
-    m_running = !run(m_binaries + QStringLiteral("/pg_ctl"),
+    if (m_stops == Stops::AsItsClientsSeeIt) {
+        m_running = !takeAway();
+        return !m_running;
+    }
+    m_started = !run(m_binaries + QStringLiteral("/pg_ctl"),
                      {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-m"),
                       QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("-s"), QStringLiteral("stop")});
+    m_running = m_started;
     return !m_running;
 }
 
 bool ThrowawayServer::start()
 {
-    m_running = run(m_binaries + QStringLiteral("/pg_ctl"),
+    if (m_stops == Stops::AsItsClientsSeeIt) {
+        m_running = putBack();
+        return m_running;
+    }
+    return startProcess();
+}
+
+bool ThrowawayServer::startProcess()
+{
+    m_started = run(m_binaries + QStringLiteral("/pg_ctl"),
                     {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-l"),
                      m_folder.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-s"),
                      QStringLiteral("start"), QStringLiteral("-o"),
                      QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off").arg(m_folder.path()).arg(kPort)});
+    m_running = m_started;
     return m_running;
+}
+
+QString ThrowawayServer::socketPath() const { return m_folder.filePath(QStringLiteral(".s.PGSQL.%1").arg(kPort)); }
+
+bool ThrowawayServer::takeAway()
+{
+    if (!QFile::exists(socketPath()))
+        return true;
+    platform::Database maintenance;
+    maintenance.open(platform::DatabaseLocation::server(connection()));
+    // The socket first, so that no connection is made once the cut begins;
+    // then each connection is cut with SIGTERM, as a fast stop cuts it, and
+    // waited for (up to 10 s) till it is gone.
+    if (!QFile::rename(socketPath(), socketPath() + QStringLiteral(".away")))
+        return false;
+    // (CASE keeps the cut off this connection: the engine may test a
+    // WHERE's conditions in any order.)
+    const int cut = maintenance
+                        .scalar(QStringLiteral(
+                            "SELECT count(*) FROM pg_stat_activity WHERE NOT CASE "
+                            "WHEN pid <> pg_backend_pid() AND backend_type = 'client backend' "
+                            "THEN pg_terminate_backend(pid, 10000) ELSE true END"))
+                        .toInt();
+    maintenance.close();
+    return cut == 0;
+}
+
+bool ThrowawayServer::putBack()
+{
+    const QString away = socketPath() + QStringLiteral(".away");
+    return !QFile::exists(away) || QFile::rename(away, socketPath());
 }
 
 bool ThrowawayServer::run(const QString &program, const QStringList &arguments)
@@ -171,13 +220,14 @@ bool ThrowawayServer::run(const QString &program, const QStringList &arguments)
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-std::unique_ptr<ThrowawayServer> throwawayServerWith(const QString &database, QString &skipReason)
+std::unique_ptr<ThrowawayServer> throwawayServerWith(const QString &database, QString &skipReason,
+                                                     ThrowawayServer::Stops stops)
 {
     if (TestEnvironment::testServer().isEmpty()) {
         skipReason = QStringLiteral("a server test (CALVENTO_TEST_SERVER)");
         return nullptr;
     }
-    auto server = std::make_unique<ThrowawayServer>();
+    auto server = std::make_unique<ThrowawayServer>(stops);
     if (!server->available()) {
         skipReason = server->skipReason();
         return nullptr;

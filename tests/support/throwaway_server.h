@@ -14,7 +14,16 @@ namespace testing_support {
 // cannot be made, available() is false and skipReason() says why.
 class ThrowawayServer {
 public:
-    ThrowawayServer();
+    // How stop() takes the server away. A real stop shuts the server down
+    // and start() starts it anew (about a second each). As its clients see a
+    // stop: the server's socket is taken away, so that a new connection
+    // finds no server there, and every connection is cut with the signal a
+    // fast stop sends each of them; start() puts the socket back. A client
+    // meets the same failures either way (ServerConnectionLoss holds that),
+    // and the second costs next to nothing.
+    enum class Stops { Really, AsItsClientsSeeIt };
+
+    explicit ThrowawayServer(Stops stops = Stops::Really);
     ~ThrowawayServer();
     ThrowawayServer(const ThrowawayServer &) = delete;
     ThrowawayServer &operator=(const ThrowawayServer &) = delete;
@@ -33,24 +42,32 @@ public:
     static QString passwordRole() { return QStringLiteral("calvento_pw"); }
     void addPasswordRole(const QString &password);
 
-    // Waits until the server has stopped, or answers again.
+    // Waits until the server has stopped, or answers again (as `Stops` says).
     bool stop();
     bool start();
+    bool running() const { return m_running; }
 
 private:
     bool writeAccessRules();
+    bool startProcess();
+    QString socketPath() const;
+    bool takeAway();
+    bool putBack();
     bool run(const QString &program, const QStringList &arguments);
 
     QTemporaryDir m_folder;
     QString m_binaries;
+    Stops m_stops;
     bool m_asPostgres = false;
     bool m_running = false;
+    bool m_started = false; // the server process runs (also while taken away)
     QString m_skipReason;
 };
 
 // On a server run (CALVENTO_TEST_SERVER set), a throw-away server holding
 // the empty database `database`; otherwise none, and `skipReason` says why
 // the test is skipped.
-std::unique_ptr<ThrowawayServer> throwawayServerWith(const QString &database, QString &skipReason);
+std::unique_ptr<ThrowawayServer> throwawayServerWith(const QString &database, QString &skipReason,
+                                                     ThrowawayServer::Stops stops = ThrowawayServer::Stops::Really);
 
 } // namespace testing_support
