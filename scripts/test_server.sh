@@ -40,7 +40,8 @@ trap stop_server EXIT
 # starts a server of its own (CALVENTO_TEST_CLUSTER, tests/support/throwaway_server.h):
 # a copy costs a fraction of an initdb. It holds the template database, made
 # once by calvento-mkdb, so such a test copies a filled database too.
-"${AS[@]}" "$PGBIN/initdb" -D "$WORK/cluster" -U calvento -A trust -E UTF8 --locale=C >"$WORK/initdb.log" 2>&1 \
+# Its write-ahead log in 1 MB files rather than 16 MB keeps a copy a third smaller.
+"${AS[@]}" "$PGBIN/initdb" -D "$WORK/cluster" -U calvento -A trust -E UTF8 --locale=C --wal-segsize=1 >"$WORK/initdb.log" 2>&1 \
   || { cat "$WORK/initdb.log" >&2; exit 1; }
 OPTIONS="-k $WORK -p $PORT -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
 SERVER="host=$WORK port=$PORT user=calvento"

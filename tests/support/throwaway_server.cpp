@@ -67,7 +67,8 @@ ThrowawayServer::ThrowawayServer(Stops stops)
         }
     } else if (!run(m_binaries + QStringLiteral("/initdb"),
                     {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("calvento"), QStringLiteral("-A"),
-                     QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C")})) {
+                     QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
+                     QStringLiteral("--wal-segsize=1")})) {
         m_skipReason = QStringLiteral("initdb failed");
         return;
     }
