@@ -83,9 +83,7 @@ ThrowawayServer::ThrowawayServer(Stops stops)
 ThrowawayServer::~ThrowawayServer()
 {
     if (m_started)
-        run(m_binaries + QStringLiteral("/pg_ctl"),
-            {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-m"),
-             QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+        stopProcess(QStringLiteral("immediate"));
 }
 
 bool ThrowawayServer::writeAccessRules()
@@ -145,11 +143,16 @@ bool ThrowawayServer::stop()
         m_running = !takeAway();
         return !m_running;
     }
+    return stopProcess(QStringLiteral("fast"));
+}
+
+bool ThrowawayServer::stopProcess(const QString &mode)
+{
     m_started = !run(m_binaries + QStringLiteral("/pg_ctl"),
-                     {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-m"),
-                      QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("-s"), QStringLiteral("stop")});
+                     {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-m"), mode,
+                      QStringLiteral("-w"), QStringLiteral("-s"), QStringLiteral("stop")});
     m_running = m_started;
-    return !m_running;
+    return !m_started;
 }
 
 bool ThrowawayServer::start()

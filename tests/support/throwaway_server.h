@@ -50,6 +50,8 @@ public:
 private:
     bool writeAccessRules();
     bool startProcess();
+    // pg_ctl's stop in the given mode ("fast", "immediate").
+    bool stopProcess(const QString &mode);
     QString socketPath() const;
     bool takeAway();
     bool putBack();
