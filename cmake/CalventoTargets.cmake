@@ -21,11 +21,16 @@ set(CALVENTO_QT_TEST_DEFINES
   QT_DISABLE_DEPRECATED_UP_TO=0x060400
   QT_DISABLE_DEPRECATED_BEFORE=0x060400)
 
-# Warnings and hygiene defines of every target of our own.
+# Warnings and hygiene defines of every target of our own. The tests' own
+# code is optimised less than the program's: it only drives the libraries,
+# which keep the program's level, and a test file compiles in about two
+# thirds of the time at -O1 (the precompiled header is built at the same
+# level). A Debug build keeps its -O0.
 function(calvento_target_hygiene name)
   cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
   target_compile_options(${name} PRIVATE ${CALVENTO_WARNINGS})
   if(ARG_TEST)
+    target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
     target_compile_definitions(${name} PRIVATE ${CALVENTO_QT_TEST_DEFINES})
   else()
     target_compile_definitions(${name} PRIVATE ${CALVENTO_QT_DEFINES})
