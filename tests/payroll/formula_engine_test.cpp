@@ -228,8 +228,8 @@ TEST_F(FormulaEngineTest, ARowRewrittenInPlaceHoldsWhatDeletingAndInsertingItGiv
     addRow(5, SalaryMonth{9, 2, m.Date}, {1});                      // not in this set
 
     // What writing each row anew gives.
+    TestEnvironment referenceEnv; // outlives the connection to its database
     platform::Database reference;
-    TestEnvironment referenceEnv;
     reference.open(referenceEnv.location());
     {
         platform::Query q(db);

@@ -42,8 +42,9 @@ void LostServerTest::SetUp()
         GTEST_SKIP() << shared.skipReason.toStdString();
     server = shared.server.get();
     // The test before may have left it stopped.
-    if (!server->running())
+    if (!server->running()) {
         ASSERT_TRUE(server->start()) << "the suite's throw-away server did not start again";
+    }
     createFilledDatabase(*server, QStringLiteral("hrms"));
     {
         QSettings ini(env.filePath(QStringLiteral("program.ini")), QSettings::IniFormat);

@@ -9,12 +9,14 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
+#include <QThread>
 #include <map>
 #include <stdexcept>
 
@@ -91,14 +93,23 @@ QString templateFile(SchemaVariant variant)
     return path;
 }
 
-// Creating and dropping databases runs on the server's maintenance database.
-void onMaintenanceDatabase(const QString &sql)
+// Creating and dropping databases runs on the server's maintenance
+// database, over one connection a process: each test opened two before,
+// and a connection costs the server a new backend and the layer a read of
+// the catalogue. A connection the server cut is opened again by the layer.
+platform::Database &maintenanceDatabase()
 {
-    platform::Database db;
-    db.open(platform::DatabaseLocation::server(TestEnvironment::serverConnection(QStringLiteral("postgres"))));
-    db.executeScript(sql);
-    db.close();
+    // Never destroyed: the connection ends with the process, and a
+    // connection must not outlive the application object's teardown.
+    static platform::Database *const maintenance = [] {
+        auto *db = new platform::Database;
+        db->open(platform::DatabaseLocation::server(TestEnvironment::serverConnection(QStringLiteral("postgres"))));
+        return db;
+    }();
+    return *maintenance;
 }
+
+void onMaintenanceDatabase(const QString &sql) { maintenanceDatabase().executeScript(sql); }
 
 QString newServerDatabaseName()
 {
@@ -106,6 +117,19 @@ QString newServerDatabaseName()
     return QStringLiteral("calvento_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
 }
 } // namespace
+
+void dropTestDatabase(platform::Database &maintenance, const QString &name)
+{
+    const QDeadlineTimer limit(1000);
+    while (maintenance
+               .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = :Name"),
+                       {{QStringLiteral("Name"), name}})
+                   .toInt()
+               > 0
+           && !limit.hasExpired())
+        QThread::msleep(1);
+    maintenance.executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
 
 QString serverTemplate()
 {
@@ -154,7 +178,7 @@ TestEnvironment::~TestEnvironment()
     platform::Clock::useSystemTime();
     if (onServer()) {
         try {
-            onMaintenanceDatabase(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
+            dropTestDatabase(maintenanceDatabase(), m_serverDatabase);
         } catch (const platform::DbError &) {
             // A database left behind goes with the throw-away server.
         }

@@ -115,7 +115,7 @@ void createFilledDatabase(ThrowawayServer &server, const QString &name)
     platform::Database maintenance;
     maintenance.open(platform::DatabaseLocation::server(server.connection()));
     // What a test before on the same server left.
-    maintenance.executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    dropTestDatabase(maintenance, name);
     const QString made = serverTemplate();
     if (maintenance.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :Name"),
                            {{QStringLiteral("Name"), made}})
