@@ -160,6 +160,13 @@ function(calvento_add_test name)
     return()
   endif()
   add_executable(${name} ${sources})
+  # A test file's compile is mostly the headers and GoogleTest's templates
+  # every file repeats: eight files compiled as one take about a third of
+  # the time they take one by one.
+  # (Compiled so, a file's fixtures in its anonymous namespace sit in what
+  # GCC takes for an included file, and it would warn of each test's base.)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   calvento_target_hygiene(${name} TEST)
   target_link_libraries(${name} PRIVATE calvento_test_support ${ARG_LIBS})
   calvento_use_pch(${name} TEST)

@@ -27,11 +27,11 @@
 
 using namespace testing_support;
 using State = platform::RecordSet::State;
-using Editor = std::unique_ptr<TFmEditCertif>;
+using CertifEditor = std::unique_ptr<TFmEditCertif>;
 
 namespace {
 
-const QDate Today(2026, 1, 15);
+const QDate CertifToday(2026, 1, 15);
 
 class CertificatesTest : public ::testing::Test, public DataModuleTest {
 protected:
@@ -69,7 +69,7 @@ protected:
     int count() { return scalarOn(env.location(), "SELECT COUNT(*) FROM hrCertif").toInt(); }
 
     // The register's protocols, without the register.
-    Editor newCertif()
+    CertifEditor newCertif()
     {
         if (!set().isActive()) {
             certificates::loadCertifList(set(), {}, true);
@@ -79,7 +79,7 @@ protected:
         editor->show();
         return editor;
     }
-    Editor storedCertif(int id)
+    CertifEditor storedCertif(int id)
     {
         certificates::loadCertifList(set(), {}, true);
         EXPECT_TRUE(set().locate({"iCertifID"}, {id}));
@@ -116,9 +116,9 @@ protected:
     static void type(QComboBox *box, const QString &text) { type(box->lineEdit(), text); }
 
     // A new certificate with its holder and name: ready to save.
-    Editor readyNewCertif()
+    CertifEditor readyNewCertif()
     {
-        Editor editor = newCertif();
+        CertifEditor editor = newCertif();
         pickEmployee(11, "张三", "01", "总部");
         editor->SBtn_SelectNameClick();
         type(editor->DBEdit_CertifName, "驾驶证");
@@ -318,8 +318,8 @@ TEST_F(CertifRegisterTest, TitleClicksSortUpAndDownAndThePrintedListFollowsTheGr
 
 TEST_F(CertificatesTest, TheSaveRefusesAMissingHolderOrNameAndStoresNothing)
 {
-    Editor editor = newCertif();
-    EXPECT_EQ(editor->DTP_LicenseTime->date(), Today);
+    CertifEditor editor = newCertif();
+    EXPECT_EQ(editor->DTP_LicenseTime->date(), CertifToday);
     EXPECT_EQ(editor->CbB_LicenseType->currentText(), "长期有效");
     EXPECT_FALSE(editor->DTP_LicenseEnd->isChecked());
     EXPECT_TRUE(editor->Img_Certif->showsHint());
@@ -338,7 +338,7 @@ TEST_F(CertificatesTest, TheSaveRefusesAMissingHolderOrNameAndStoresNothing)
 TEST_F(CertificatesTest, ANewCertificateTakesItsIdFromTheCounterAndEveryFieldRoundTrips)
 {
     db().execute("UPDATE sthrmsSerial SET iValue=40 WHERE iTypeId=31");
-    Editor editor = readyNewCertif();
+    CertifEditor editor = readyNewCertif();
     type(editor->DBEdit_sCertifNo, "NO-7");
     type(editor->DBEdit_LicenseDept, "交管局");
     type(editor->DBEdit_Extra, "B2");
@@ -364,7 +364,7 @@ TEST_F(CertificatesTest, ANewCertificateTakesItsIdFromTheCounterAndEveryFieldRou
     EXPECT_EQ(scalarOn(env.location(), "SELECT iValue FROM sthrmsSerial WHERE iTypeId=31").toInt(), 41);
     editor.reset();
 
-    Editor again = storedCertif(41);
+    CertifEditor again = storedCertif(41);
     EXPECT_EQ(again->DBEdit_Name->text(), "张三");
     EXPECT_EQ(again->DBEdit_CertifName->currentText(), "驾驶证");
     EXPECT_EQ(again->DBCBox_ObtainStyle->currentText(), "考试");
@@ -385,7 +385,7 @@ TEST_F(CertificatesTest, ANewCertificateTakesItsIdFromTheCounterAndEveryFieldRou
 TEST_F(CertificatesTest, AMissingCounterStoresNothing)
 {
     db().execute("DELETE FROM sthrmsSerial WHERE iTypeId=31");
-    Editor editor = readyNewCertif();
+    CertifEditor editor = readyNewCertif();
     EXPECT_FALSE(save(*editor));
     EXPECT_EQ(dialogs.last().text, "保存失败！");
     EXPECT_EQ(count(), 4);
@@ -395,7 +395,7 @@ TEST_F(CertificatesTest, AMissingCounterStoresNothing)
 
 TEST_F(CertificatesTest, ValidityAndEndPickerFollowEachOtherAndLongTermKeepsTheOldEnd)
 {
-    Editor editor = storedCertif(2);
+    CertifEditor editor = storedCertif(2);
     EXPECT_EQ(editor->CbB_LicenseType->currentIndex(), 1);
     EXPECT_TRUE(editor->DTP_LicenseEnd->isChecked());
     EXPECT_EQ(editor->DTP_LicenseEnd->date(), QDate(2029, 3, 1));
@@ -415,7 +415,7 @@ TEST_F(CertificatesTest, ValidityAndEndPickerFollowEachOtherAndLongTermKeepsTheO
     EXPECT_EQ(stored(2, "tmLicenseEnd"), "2029-03-01 00:00:00");
 
     // A permanent one made limited takes the end day.
-    Editor other = storedCertif(1);
+    CertifEditor other = storedCertif(1);
     EXPECT_FALSE(other->DTP_LicenseEnd->isChecked());
     other->CbB_LicenseType->setCurrentIndex(1);
     other->CbB_LicenseTypeChange();
@@ -428,7 +428,7 @@ TEST_F(CertificatesTest, ValidityAndEndPickerFollowEachOtherAndLongTermKeepsTheO
 TEST_F(CertificatesTest, AChangedDateAloneIsAskedForAndStoredAndAnUnchangedSaveWritesNothing)
 {
     {
-        Editor editor = storedCertif(1);
+        CertifEditor editor = storedCertif(1);
         editor->DTP_LicenseTime->setDate(QDate(2020, 5, 2));
         EXPECT_TRUE(editor->datesChanged());
         dialogs.answer(platform::Cancel);
@@ -443,8 +443,8 @@ TEST_F(CertificatesTest, AChangedDateAloneIsAskedForAndStoredAndAnUnchangedSaveW
     }
     // Nothing changed: success without a write (a write would be refused).
     refuseWrites(db(), "refuse_update", "UPDATE", "hrCertif");
-    Editor editor = storedCertif(3);
-    EXPECT_EQ(editor->DTP_LicenseTime->date(), Today); // no stored issue date
+    CertifEditor editor = storedCertif(3);
+    EXPECT_EQ(editor->DTP_LicenseTime->date(), CertifToday); // no stored issue date
     EXPECT_FALSE(editor->datesChanged());
     EXPECT_TRUE(save(*editor));
     EXPECT_EQ(dialogs.last().text, "保存成功！");
@@ -462,7 +462,7 @@ TEST_F(CertificatesTest, PicturesAreStoredByteForByteAndShownAgain)
     int id = 0;
     for (const auto &c : cases) {
         const QString path = picturePath(c.file, c.format);
-        Editor editor = readyNewCertif();
+        CertifEditor editor = readyNewCertif();
         dialogs.answerFile(path);
         editor->Img_CertifDblClick();
         EXPECT_EQ(dialogs.last().caption, "选择员工证照图片，建议文件不超过20K Bytes") << c.file;
@@ -475,7 +475,7 @@ TEST_F(CertificatesTest, PicturesAreStoredByteForByteAndShownAgain)
         EXPECT_EQ(stored(id, "bImageOk"), "1");
         editor.reset();
 
-        Editor again = storedCertif(id);
+        CertifEditor again = storedCertif(id);
         EXPECT_FALSE(again->Img_Certif->showsHint()) << c.file;
         EXPECT_EQ(again->Img_Certif->picture().size(), QSize(40, 30)) << c.file;
     }
@@ -483,7 +483,7 @@ TEST_F(CertificatesTest, PicturesAreStoredByteForByteAndShownAgain)
 
 TEST_F(CertificatesTest, AnUnreadableFileStoresNothingAndBytesThatAreNoPictureLeaveTheHint)
 {
-    Editor editor = readyNewCertif();
+    CertifEditor editor = readyNewCertif();
     const QString missing = env.filePath("gone.jpg");
     dialogs.answerFile(missing);
     editor->SBtn_LoadFileClick();
@@ -498,7 +498,7 @@ TEST_F(CertificatesTest, AnUnreadableFileStoresNothingAndBytesThatAreNoPictureLe
 
     for (const QByteArray &bytes : {QByteArray("BMnot a bitmap"), QByteArray("\xff\xd8 broken jpeg")}) {
         db().execute("UPDATE hrCertif SET biImage=:B WHERE iCertifID=1", {{"B", bytes}});
-        Editor shown = storedCertif(1);
+        CertifEditor shown = storedCertif(1);
         EXPECT_TRUE(shown->Img_Certif->showsHint());
         EXPECT_FALSE(shown->LoadImageFromBlob(set(), "biImage", shown->Img_Certif));
     }
@@ -512,7 +512,7 @@ TEST_F(CertificatesTest, AnUntouchedNewCertificateClosesAndRenewsWithoutAsking)
     };
     for (const Case &c : {Case{"close", true}, Case{"new", false}}) {
         SCOPED_TRACE(c.action);
-        Editor editor = newCertif();
+        CertifEditor editor = newCertif();
         QCoreApplication::processEvents();
         if (c.closes)
             editor->BitBtn_CloseClick();
@@ -529,7 +529,7 @@ TEST_F(CertificatesTest, AnUntouchedNewCertificateClosesAndRenewsWithoutAsking)
     }
 
     // A changed date is work to lose: that new record is asked for.
-    Editor dated = newCertif();
+    CertifEditor dated = newCertif();
     dated->DTP_LicenseTime->setDate(QDate(2020, 5, 1));
     dialogs.answer(platform::No);
     dated->BitBtn_CloseClick();
@@ -540,7 +540,7 @@ TEST_F(CertificatesTest, AnUntouchedNewCertificateClosesAndRenewsWithoutAsking)
 
 TEST_F(CertificatesTest, NewAndCloseAskYesNoOrCancel)
 {
-    Editor editor = readyNewCertif();
+    CertifEditor editor = readyNewCertif();
     dialogs.answer(platform::Cancel);
     editor->BitBtn_NewClick();
     EXPECT_EQ(set().state(), State::Insert);

@@ -16,7 +16,7 @@
 #include <functional>
 
 using platform::DialogIcon;
-using Editor = TFrmEditEvaluate_f;
+using EvaluateEditor = TFrmEditEvaluate_f;
 using State = platform::RecordSet::State;
 
 namespace {
@@ -35,11 +35,11 @@ protected:
     platform::RecordSet &records() { return dm().ADOQryEvaluate; }
 
     // Opens the editor as the record window does and runs `body` while it is shown.
-    void withEditor(int recId, const std::function<void(Editor &)> &body)
+    void withEditor(int recId, const std::function<void(EvaluateEditor &)> &body)
     {
         bool ran = false;
         dialogs.answerModal(QDialog::Rejected, [&](QDialog &d) {
-            auto &editor = dynamic_cast<Editor &>(d);
+            auto &editor = dynamic_cast<EvaluateEditor &>(d);
             EXPECT_EQ(FrmEditEvaluate_f.data(), &editor);
             editor.show();
             body(editor);
@@ -58,7 +58,7 @@ protected:
             {{"i", id}, {"e", emplyId}, {"d", dept}, {"t", entryId(117, topic)}, {"topic", topic}});
     }
 
-    static void chooseTopic(Editor &e, const QString &topic)
+    static void chooseTopic(EvaluateEditor &e, const QString &topic)
     {
         const int index = e.DBEvaluateTopic->findText(topic);
         ASSERT_GE(index, 0) << topic.toStdString();
@@ -66,7 +66,7 @@ protected:
         emit e.DBEvaluateTopic->activated(index);
     }
     // The employee found by number, then everything a save needs.
-    static void fillNew(Editor &e, const QString &number, const QString &topic = QStringLiteral("月度考核"))
+    static void fillNew(EvaluateEditor &e, const QString &number, const QString &topic = QStringLiteral("月度考核"))
     {
         e.Edt_EmNo->setText(number);
         EXPECT_FALSE(e.Edt_EmNoEnter());
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(EvaluateEditorTest, ANewRecordOpensEmptyWithTheTopicsInEntryOrder)
 {
-    withEditor(0, [&](Editor &e) {
+    withEditor(0, [&](EvaluateEditor &e) {
         EXPECT_EQ(e.windowTitle(), QStringLiteral("编辑 - [考评记录]"));
         EXPECT_EQ(e.RecId, 0);
         EXPECT_EQ(e.EmplyTag(), -1);
@@ -114,7 +114,7 @@ TEST_F(EvaluateEditorTest, AnExistingRecordShowsItsLockedEmployeeAndTheTopicByIt
     addEvaluation(7, 1, QStringLiteral("年度考核"), QStringLiteral("旧部门"));
     // The stored text differs from the entry the id names: the id decides.
     run(QStringLiteral("UPDATE sthrEvaluate SET sEvaluateTopic='已改名' WHERE iEvaluateID=7"));
-    withEditor(7, [&](Editor &e) {
+    withEditor(7, [&](EvaluateEditor &e) {
         EXPECT_EQ(e.cbEmply->text(), QStringLiteral("张三"));
         EXPECT_EQ(e.Edt_EmNo->text(), QStringLiteral("A001"));
         EXPECT_EQ(e.Edt_Dept->text(), QStringLiteral("旧部门"));
@@ -135,19 +135,19 @@ TEST_F(EvaluateEditorTest, AnExistingRecordShowsItsLockedEmployeeAndTheTopicByIt
 TEST_F(EvaluateEditorTest, TheSaveChecksComeInOrderAndWriteNothing)
 {
     struct Step {
-        std::function<void(Editor &)> fill;
+        std::function<void(EvaluateEditor &)> fill;
         QString error;
     };
     const std::vector<Step> steps = {
-        {[](Editor &) {}, "考评主题不能为空！"},
-        {[](Editor &e) { chooseTopic(e, "季度考核"); }, "考评内容不能为空！"},
-        {[](Editor &e) { e.DBEvaluateContent->setPlainText("  "); }, "考评内容不能为空！"},
-        {[](Editor &e) { e.DBEvaluateContent->setPlainText("出勤"); }, "考评人不能为空！"},
-        {[](Editor &e) { e.Edt_EvaluateMan->setEditText("赵六"); }, "没有此员工！[]"},
+        {[](EvaluateEditor &) {}, "考评主题不能为空！"},
+        {[](EvaluateEditor &e) { chooseTopic(e, "季度考核"); }, "考评内容不能为空！"},
+        {[](EvaluateEditor &e) { e.DBEvaluateContent->setPlainText("  "); }, "考评内容不能为空！"},
+        {[](EvaluateEditor &e) { e.DBEvaluateContent->setPlainText("出勤"); }, "考评人不能为空！"},
+        {[](EvaluateEditor &e) { e.Edt_EvaluateMan->setEditText("赵六"); }, "没有此员工！[]"},
         // A name typed but never looked up.
-        {[](Editor &e) { e.cbEmply->setText("张三"); }, "没有此员工！[张三]"},
+        {[](EvaluateEditor &e) { e.cbEmply->setText("张三"); }, "没有此员工！[张三]"},
     };
-    withEditor(0, [&](Editor &e) {
+    withEditor(0, [&](EvaluateEditor &e) {
         for (const Step &step : steps) {
             step.fill(e);
             dialogs.answer(platform::Ok);
@@ -165,7 +165,7 @@ TEST_F(EvaluateEditorTest, SavingNeedsTheRightToAddOrToEdit)
 {
     addEvaluation(7, 1, QStringLiteral("年度考核"));
     setRights("0104", 0, 1);
-    withEditor(0, [&](Editor &e) {
+    withEditor(0, [&](EvaluateEditor &e) {
         fillNew(e, "A001");
         dialogs.answer(platform::Ok).answer(platform::Ok);
         e.btnOK->click();
@@ -178,7 +178,7 @@ TEST_F(EvaluateEditorTest, SavingNeedsTheRightToAddOrToEdit)
     EXPECT_EQ(evaluations(), 1);
 
     setRights("0104", 1, 0);
-    withEditor(7, [&](Editor &e) {
+    withEditor(7, [&](EvaluateEditor &e) {
         e.DBMemo->setPlainText("改");
         dialogs.answer(platform::Ok);
         e.btnOK->click();
@@ -191,7 +191,7 @@ TEST_F(EvaluateEditorTest, SavingNeedsTheRightToAddOrToEdit)
 TEST_F(EvaluateEditorTest, SaveAndNewGivesConsecutiveRowsAndAFreshEmptyRow)
 {
     run("UPDATE sthrmsSerial SET iValue=40 WHERE iTypeId=10");
-    withEditor(0, [&](Editor &e) {
+    withEditor(0, [&](EvaluateEditor &e) {
         fillNew(e, "A001");
         e.DBTime->setText("2005-01-05");
         e.BtnSaveAndNew->click();
@@ -221,7 +221,7 @@ TEST_F(EvaluateEditorTest, SaveAndNewGivesConsecutiveRowsAndAFreshEmptyRow)
 TEST_F(EvaluateEditorTest, AChangedTopicIsStoredAndShownOnReopening)
 {
     addEvaluation(7, 1, QStringLiteral("年度考核"));
-    withEditor(7, [&](Editor &e) {
+    withEditor(7, [&](EvaluateEditor &e) {
         chooseTopic(e, "述职评议");
         EXPECT_EQ(records().state(), State::Edit);
         e.btnOK->click();
@@ -230,19 +230,19 @@ TEST_F(EvaluateEditorTest, AChangedTopicIsStoredAndShownOnReopening)
     });
     EXPECT_EQ(rows("SELECT iTopicID, sEvaluateTopic, iEmplyID, sDept FROM sthrEvaluate"),
               QStringList{QStringLiteral("%1|述职评议|1|财务部").arg(entryId(117, "述职评议"))});
-    withEditor(7, [&](Editor &e) { EXPECT_EQ(e.DBEvaluateTopic->currentText(), QStringLiteral("述职评议")); });
+    withEditor(7, [&](EvaluateEditor &e) { EXPECT_EQ(e.DBEvaluateTopic->currentText(), QStringLiteral("述职评议")); });
 }
 
 TEST_F(EvaluateEditorTest, AnUnchangedRowIsNotWritten)
 {
     addEvaluation(7, 1, QStringLiteral("年度考核"));
     refuse("UPDATE", "sthrEvaluate"); // any write would fail and be told
-    withEditor(7, [&](Editor &e) {
+    withEditor(7, [&](EvaluateEditor &e) {
         e.btnOK->click();
         EXPECT_EQ(e.result(), QDialog::Accepted);
     });
     // Closing an unchanged record asks nothing.
-    withEditor(7, [&](Editor &e) {
+    withEditor(7, [&](EvaluateEditor &e) {
         e.btnClose->click();
         EXPECT_FALSE(e.isVisible());
     });
@@ -252,7 +252,7 @@ TEST_F(EvaluateEditorTest, AnUnchangedRowIsNotWritten)
 TEST_F(EvaluateEditorTest, AFailingPostKeepsTheRowPendingAndTheEditorOpen)
 {
     refuse("INSERT", "sthrEvaluate");
-    withEditor(0, [&](Editor &e) {
+    withEditor(0, [&](EvaluateEditor &e) {
         fillNew(e, "A001");
         dialogs.answer(platform::Ok);
         e.btnOK->click();
@@ -272,7 +272,7 @@ TEST_F(EvaluateEditorTest, AFailingPostKeepsTheRowPendingAndTheEditorOpen)
 TEST_F(EvaluateEditorTest, AMissingCounterStopsTheSaveWithTheRowPending)
 {
     run("DELETE FROM sthrmsSerial WHERE iTypeId=10");
-    withEditor(0, [&](Editor &e) {
+    withEditor(0, [&](EvaluateEditor &e) {
         fillNew(e, "A001");
         dialogs.answer(platform::Ok);
         e.btnOK->click();
@@ -292,7 +292,7 @@ TEST_F(EvaluateEditorTest, DatesAreStoredAsTypedAndAnUntouchedOneEmpty)
     const std::vector<Case> cases = {{{}, {}}, {"2005", {}}, {"2005-01-05", "2005-01-05"}};
     int number = 0;
     for (const Case &c : cases) {
-        withEditor(0, [&](Editor &e) {
+        withEditor(0, [&](EvaluateEditor &e) {
             fillNew(e, "A001");
             if (!c.typed.isEmpty()) {
                 e.DBTime->setText(c.typed);
@@ -322,7 +322,7 @@ TEST_F(EvaluateEditorTest, TheDateBoxCompletesOrRefusesOnLeaving)
         {"2005-13-01", {}},
         {"2005-03", "2005-03-  "},
     };
-    withEditor(0, [&](Editor &e) {
+    withEditor(0, [&](EvaluateEditor &e) {
         for (const Case &c : cases) {
             e.DBTime->setText(c.typed);
             if (c.shown.isEmpty())
@@ -341,7 +341,7 @@ TEST_F(EvaluateEditorTest, TheDateBoxCompletesOrRefusesOnLeaving)
 
 TEST_F(EvaluateEditorTest, EmployeesAreFoundByNumberOrNameButNeverDeletedOnes)
 {
-    withEditor(0, [&](Editor &e) {
+    withEditor(0, [&](EvaluateEditor &e) {
         e.Edt_EmNo->setText("A002");
         EXPECT_FALSE(e.Edt_EmNoEnter());
         EXPECT_EQ(e.EmplyTag(), 2);
@@ -395,7 +395,7 @@ TEST_F(EvaluateEditorTest, EmployeesAreFoundByNumberOrNameButNeverDeletedOnes)
 
 TEST_F(EvaluateEditorTest, EnterLooksUpBeforeMovingOnAndStaysOnAMiss)
 {
-    withEditor(0, [&](Editor &e) {
+    withEditor(0, [&](EvaluateEditor &e) {
         QApplication::setActiveWindow(&e);
         e.activateWindow();
         auto enter = [](QWidget *box) {
@@ -429,7 +429,7 @@ TEST_F(EvaluateEditorTest, ThePickersFillTheEmployeeAndTheEvaluator)
             picker.EmplyDept = QStringLiteral("车间");
         });
     };
-    withEditor(0, [&](Editor &e) {
+    withEditor(0, [&](EvaluateEditor &e) {
         pick(2, "李四");
         e.btnSelectEmply->click();
         EXPECT_EQ(e.EmplyTag(), 2);
@@ -437,7 +437,7 @@ TEST_F(EvaluateEditorTest, ThePickersFillTheEmployeeAndTheEvaluator)
         EXPECT_EQ(e.cbEmply->text(), QStringLiteral("李四"));
         EXPECT_EQ(e.Edt_Dept->text(), QStringLiteral("车间"));
     });
-    withEditor(7, [&](Editor &e) {
+    withEditor(7, [&](EvaluateEditor &e) {
         pick(4, "张三");
         e.btnSelectMan->click();
         EXPECT_EQ(e.Edt_EvaluateMan->currentText(), QStringLiteral("张三"));
@@ -465,7 +465,7 @@ TEST_F(EvaluateEditorTest, ClosingAPendingRowAsks)
     };
     for (const Case &c : cases) {
         run("DELETE FROM sthrEvaluate");
-        withEditor(0, [&](Editor &e) {
+        withEditor(0, [&](EvaluateEditor &e) {
             if (c.fill)
                 fillNew(e, "A001");
             dialogs.answer(c.answer);
@@ -489,14 +489,14 @@ TEST_F(EvaluateEditorTest, ClosingAPendingRowAsks)
 
 TEST_F(EvaluateEditorTest, ARecordThatIsGoneOpensAsANewOne)
 {
-    withEditor(99, [&](Editor &e) {
+    withEditor(99, [&](EvaluateEditor &e) {
         EXPECT_EQ(e.EmplyTag(), -1);
         EXPECT_TRUE(e.cbEmply->isEnabled());
         EXPECT_EQ(records().state(), State::Browse);
         e.btnClose->click(); // nothing pending: no question
         EXPECT_FALSE(e.isVisible());
     });
-    withEditor(99, [&](Editor &e) {
+    withEditor(99, [&](EvaluateEditor &e) {
         fillNew(e, "A002");
         EXPECT_EQ(records().state(), State::Insert);
         e.btnOK->click();

@@ -23,7 +23,7 @@ using Batch = std::unique_ptr<TFmEditInsManBatch>;
 
 namespace {
 
-const QString Today = QStringLiteral("2026-01-15 00:00:00");
+const QString TodayStored = QStringLiteral("2026-01-15 00:00:00");
 
 class InsuredBatchTest : public ::testing::Test, public DataModuleTest {
 protected:
@@ -332,7 +332,7 @@ TEST_F(InsuredBatchTest, TheTickedEmployeesGetFreshRowsFromTheSettings)
     batch->DTP_StartTime->setChecked(false);
     save(*batch);
     EXPECT_EQ(insured("COALESCE(tmStartTime, 'null'), tmEndTime, COALESCE(sMemo, 'null')").value(1),
-              "null|" + Today + "|null");
+              "null|" + TodayStored + "|null");
 }
 
 TEST_F(InsuredBatchTest, TheSaveIsRefusedInTheOrderOfItsChecks)

@@ -15,12 +15,12 @@
 #include <memory>
 
 using namespace testing_support;
-using Editor = std::unique_ptr<TFmEditInsMan>;
+using InsManEditor = std::unique_ptr<TFmEditInsMan>;
 using State = platform::RecordSet::State;
 
 namespace {
 
-const QDate Today(2026, 1, 15);
+const QDate InsManToday(2026, 1, 15);
 
 class InsuredPersonEditorTest : public ::testing::Test, public DataModuleTest {
 protected:
@@ -51,7 +51,7 @@ protected:
     }
 
     // The register's protocol: a new person is an appended row.
-    Editor newPerson()
+    InsManEditor newPerson()
     {
         set().append();
         auto editor = std::make_unique<TFmEditInsMan>();
@@ -60,7 +60,7 @@ protected:
     }
 
     // The register's protocol for an edit: the set on the row, no person choice.
-    Editor storedPerson(int id)
+    InsManEditor storedPerson(int id)
     {
         EXPECT_TRUE(set().locate({"iEmplyID"}, {id}));
         auto editor = std::make_unique<TFmEditInsMan>();
@@ -81,9 +81,9 @@ protected:
     }
 
     // Chooses employee 1 and types a base: a new person ready to save.
-    Editor readyNewPerson()
+    InsManEditor readyNewPerson()
     {
-        Editor editor = newPerson();
+        InsManEditor editor = newPerson();
         pick(1, "张三", "财务部");
         editor->SBtn_SelectNameClick();
         type(editor->DBCBox_BaseMoney, "3000");
@@ -130,13 +130,13 @@ void setDefaults()
 TEST_F(InsuredPersonEditorTest, APersonFromTheRegisterStartsInsuredTodayAndOneFromNewWithTheDefaults)
 {
     setDefaults();
-    Editor editor = newPerson();
+    InsManEditor editor = newPerson();
     EXPECT_EQ(FmEditInsMan, editor.get());
     EXPECT_EQ(editor->windowTitle(), "投保人");
     EXPECT_EQ(editor->DBCBox_State->currentText(), "在保");
     EXPECT_EQ(set().value("sState").toString(), "在保");
     EXPECT_TRUE(editor->DTP_StartTime->isChecked());
-    EXPECT_EQ(editor->DTP_StartTime->date(), Today);
+    EXPECT_EQ(editor->DTP_StartTime->date(), InsManToday);
     EXPECT_FALSE(editor->DTP_EndTime->isChecked());
     for (QComboBox *box : editor->defaultBoxes())
         EXPECT_EQ(box->currentText(), "") << box->objectName().toStdString();
@@ -168,7 +168,7 @@ TEST_F(InsuredPersonEditorTest, APersonFromTheRegisterStartsInsuredTodayAndOneFr
 TEST_F(InsuredPersonEditorTest, AStoredPersonShowsItsDatesAndStateOrNoneOfThem)
 {
     {
-        Editor editor = storedPerson(2);
+        InsManEditor editor = storedPerson(2);
         EXPECT_EQ(editor->DBEdit_Name->text(), "李四");
         EXPECT_EQ(editor->DBEdit_InsYears->text(), "4");
         EXPECT_EQ(editor->DBCBox_State->currentText(), "退保");
@@ -184,7 +184,7 @@ TEST_F(InsuredPersonEditorTest, AStoredPersonShowsItsDatesAndStateOrNoneOfThem)
         EXPECT_FALSE(editor->SBtn_SelectName->isEnabled());
         EXPECT_EQ(set().state(), State::Browse);
     }
-    Editor editor = storedPerson(3);
+    InsManEditor editor = storedPerson(3);
     EXPECT_FALSE(editor->DTP_StartTime->isChecked());
     EXPECT_FALSE(editor->DTP_EndTime->isChecked());
     EXPECT_EQ(editor->DBCBox_State->currentIndex(), -1); // "停保" is none of the three
@@ -196,7 +196,7 @@ TEST_F(InsuredPersonEditorTest, AStoredPersonShowsItsDatesAndStateOrNoneOfThem)
 
 TEST_F(InsuredPersonEditorTest, ChoosingAPersonCopiesTheEmployeeOrRefusesOneAlreadyInsured)
 {
-    Editor editor = newPerson();
+    InsManEditor editor = newPerson();
     dialogs.answerModal(QDialog::Rejected);
     editor->SBtn_SelectNameClick();
     EXPECT_EQ(editor->DBEdit_Name->text(), "");
@@ -232,7 +232,7 @@ TEST_F(InsuredPersonEditorTest, ChoosingAPersonCopiesTheEmployeeOrRefusesOneAlre
 
 TEST_F(InsuredPersonEditorTest, ANewPersonIsSavedWithTheDayAndTypedNumbers)
 {
-    Editor editor = readyNewPerson();
+    InsManEditor editor = readyNewPerson();
     type(editor->DBEdit_InsYears, "3");
     type(editor->DBCBox_BasicHospInsRateP, "2.5");
     editor->DBMemo->setPlainText("第一行\n第二行");
@@ -252,7 +252,7 @@ TEST_F(InsuredPersonEditorTest, ANewPersonIsSavedWithTheDayAndTypedNumbers)
 TEST_F(InsuredPersonEditorTest, TheSaveRefusesAnEmptyNameOrBaseWithoutWritingTheDefaults)
 {
     platform::Registry::setValue("hrins_yalc", "old");
-    Editor editor = newPerson();
+    InsManEditor editor = newPerson();
     type(editor->DBCBox_BasicEndowmentInsRateU, "20");
     dialogs.answer(platform::Ok);
     EXPECT_FALSE(editor->BitBtn_SaveClick());
@@ -285,7 +285,7 @@ TEST_F(InsuredPersonEditorTest, ABoxThatHoldsNoNumberFailsTheSaveAndKeepsTheRowP
         {&TFmEditInsMan::DBCBox_HouseBaseMoney, "1e400", "保存失败:数值超出范围：住房公积金基数"},
         {&TFmEditInsMan::DBCBox_LabourInsRateP, "-1e999", "保存失败:数值超出范围：工伤保险(个人%)"},
     };
-    Editor editor = readyNewPerson();
+    InsManEditor editor = readyNewPerson();
     for (const Case &c : cases) {
         QComboBox *box = (*editor).*c.box;
         type(box, QString::fromUtf8(c.text));
@@ -315,7 +315,7 @@ TEST_F(InsuredPersonEditorTest, ABoxThatHoldsNoNumberFailsTheSaveAndKeepsTheRowP
 TEST_F(InsuredPersonEditorTest, AFailedWriteIsToldRolledBackAndCanBeSavedAgain)
 {
     refuseWrites(db(), "no_insert", "INSERT", "hrInsManInfo", {}, "磁盘已满");
-    Editor editor = readyNewPerson();
+    InsManEditor editor = readyNewPerson();
     dialogs.answer(platform::Ok);
     EXPECT_FALSE(editor->BitBtn_SaveClick());
     EXPECT_TRUE(dialogs.last().text.startsWith("保存失败:")) << dialogs.last().text.toStdString();
@@ -330,7 +330,7 @@ TEST_F(InsuredPersonEditorTest, AFailedWriteIsToldRolledBackAndCanBeSavedAgain)
 
 TEST_F(InsuredPersonEditorTest, TickingAndUntickingThePickersOfAStoredPerson)
 {
-    Editor editor = storedPerson(2);
+    InsManEditor editor = storedPerson(2);
     editor->DTP_EndTime->setChecked(false);
     editor->DTP_EndTimeExit();
     EXPECT_TRUE(editor->EndTimeChanged);
@@ -361,7 +361,7 @@ TEST_F(InsuredPersonEditorTest, TickingAndUntickingThePickersOfAStoredPerson)
 TEST_F(InsuredPersonEditorTest, AnUnchangedPersonPostsNothingYetReportsSuccessAndWritesTheDefaults)
 {
     refuseWrites(db(), "no_update", "UPDATE", "hrInsManInfo");
-    Editor editor = storedPerson(2);
+    InsManEditor editor = storedPerson(2);
     dialogs.answer(platform::Ok);
     EXPECT_TRUE(editor->BitBtn_SaveClick());
     EXPECT_EQ(dialogs.last().text, "保存成功！");
@@ -382,7 +382,7 @@ TEST_F(InsuredPersonEditorTest, AnUnchangedPersonPostsNothingYetReportsSuccessAn
 TEST_F(InsuredPersonEditorTest, NewAndCloseAskAboutUnsavedChanges)
 {
     // A date change alone on a stored person: Cancel keeps everything.
-    Editor editor = storedPerson(2);
+    InsManEditor editor = storedPerson(2);
     editor->DTP_EndTime->setDate(QDate(2026, 3, 31));
     dialogs.answer(platform::Cancel);
     editor->BitBtn_CloseClick();
@@ -426,7 +426,7 @@ TEST_F(InsuredPersonEditorTest, NewAndCloseAskAboutUnsavedChanges)
 
 TEST_F(InsuredPersonEditorTest, YesOnCloseSavesANewPersonAndCloses)
 {
-    Editor editor = readyNewPerson();
+    InsManEditor editor = readyNewPerson();
     dialogs.answer(platform::Yes).answer(platform::Ok);
     editor->BitBtn_CloseClick();
     EXPECT_EQ(dialogs.last().text, "保存成功！");
@@ -437,7 +437,7 @@ TEST_F(InsuredPersonEditorTest, YesOnCloseSavesANewPersonAndCloses)
 TEST_F(InsuredPersonEditorTest, TheBoxesOfferTheCodeListsOrTheirDesignedEntries)
 {
     {
-        Editor editor = newPerson();
+        InsManEditor editor = newPerson();
         EXPECT_EQ(entries(editor->DBCBox_BaseMoney), QStringList({"3000", "4000", "5000", "6000", "8000"}));
         EXPECT_EQ(entries(editor->DBCBox_HouseBaseMoney), entries(editor->DBCBox_BaseMoney));
         EXPECT_EQ(entries(editor->DBCBox_LabourInsRateU).value(1), "0.5");
@@ -445,7 +445,7 @@ TEST_F(InsuredPersonEditorTest, TheBoxesOfferTheCodeListsOrTheirDesignedEntries)
         set().cancel();
     }
     db().execute("ALTER TABLE sthrmsBaseInfo RENAME TO sthrmsBaseInfoGone");
-    Editor editor = newPerson();
+    InsManEditor editor = newPerson();
     db().execute("ALTER TABLE sthrmsBaseInfoGone RENAME TO sthrmsBaseInfo");
     EXPECT_EQ(entries(editor->DBCBox_BaseMoney),
               QStringList({"800", "1000", "1200", "1400", "1600", "1800", "2000", "2200", "2400", "2600", "2800",

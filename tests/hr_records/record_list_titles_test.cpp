@@ -31,7 +31,7 @@ namespace {
 // topic list that holds 李四's record and that topic, the month of 张三's
 // record (none where the kind has no month view), the search column's
 // position, and the view style shown.
-struct RecordKind {
+struct TitledRecordKind {
     const char *name;
     std::function<std::unique_ptr<TFmMyFormModal_f>()> open;
     const char *listTitle;
@@ -42,9 +42,9 @@ struct RecordKind {
     const char *style;
 };
 
-void PrintTo(const RecordKind &kind, std::ostream *out) { *out << kind.name; }
+void PrintTo(const TitledRecordKind &kind, std::ostream *out) { *out << kind.name; }
 
-const RecordKind Kinds[] = {
+const TitledRecordKind TitledKinds[] = {
     {"Rewards",
      [] {
          auto w = std::make_unique<TFmMyFormModal_f>();
@@ -63,7 +63,7 @@ const RecordKind Kinds[] = {
      &TFmMyFormModal_f::Pnl_LeftTop2MouseDown, "财务培训", nullptr, 1, "1"},
 };
 
-class RecordListTitles : public RecordListTest, public ::testing::WithParamInterface<RecordKind> {
+class RecordListTitles : public RecordListTest, public ::testing::WithParamInterface<TitledRecordKind> {
 protected:
     void SetUp() override
     {
@@ -161,7 +161,7 @@ protected:
 
 TEST_P(RecordListTitles, TheExportAndThePrintCaptionNameTheReadThatFilledTheList)
 {
-    const RecordKind &kind = GetParam();
+    const TitledRecordKind &kind = GetParam();
     const QString list = QString::fromUtf8(kind.listTitle);
     const QString topic = QString::fromUtf8(kind.topic);
     const QString month = QString::fromUtf8(kind.month);
@@ -240,7 +240,7 @@ TEST_P(RecordListTitles, TheExportAndThePrintCaptionNameTheReadThatFilledTheList
 // description of no read, only the search's rows under the search, or none.
 TEST_P(RecordListTitles, AViewStyleChosenAgainAfterAPrintKeepsNoRowsOfAnotherDescription)
 {
-    const RecordKind &kind = GetParam();
+    const TitledRecordKind &kind = GetParam();
     const QString list = QString::fromUtf8(kind.listTitle);
     platform::Registry::setValue(QStringLiteral("pvfListstyle"), QStringLiteral("0"));
     window = kind.open();
@@ -292,7 +292,7 @@ QStringList printed(const TFmMyFormModal_f &w)
 // the list show each 编号 whole.
 TEST_P(RecordListTitles, AfterAViewStyleChangeThePrintListsWhatTheWindowLists)
 {
-    const RecordKind &kind = GetParam();
+    const TitledRecordKind &kind = GetParam();
     const QString list = QString::fromUtf8(kind.listTitle);
     run("UPDATE sthrEmployee SET sEmplyNo='0000012345678' WHERE iEmplyID=2");
     const std::pair<const char *, void (TFmMyFormModal_f::*)()> styles[] = {
@@ -345,7 +345,7 @@ TEST_P(RecordListTitles, AfterAViewStyleChangeThePrintListsWhatTheWindowLists)
 // record of the same employee stays.
 TEST_P(RecordListTitles, ADeletedRecordLeavesTheViewTheCountTheExportAndThePrint)
 {
-    const RecordKind &kind = GetParam();
+    const TitledRecordKind &kind = GetParam();
     run("UPDATE tUserPower SET iDelete=1 WHERE uID=:g", {{"g", CurrentGroup}});
     run("INSERT INTO sthrTrains (iTrainID,sTrainTitle,sTrainContent) VALUES (12,'消防培训','内容')");
     // A second record of 张三 in each kind, the one each style deletes.
@@ -408,7 +408,7 @@ TEST_P(RecordListTitles, ADeletedRecordLeavesTheViewTheCountTheExportAndThePrint
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, RecordListTitles, ::testing::ValuesIn(Kinds),
-                         [](const ::testing::TestParamInfo<RecordKind> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryKind, RecordListTitles, ::testing::ValuesIn(TitledKinds),
+                         [](const ::testing::TestParamInfo<TitledRecordKind> &info) { return info.param.name; });
 
 } // namespace

@@ -18,7 +18,7 @@
 
 namespace {
 
-QString blanks(int n)
+QString spacesOf(int n)
 {
     return QString(n, u' ');
 }
@@ -89,7 +89,7 @@ TEST_F(BankTransferWindowTest, ExportMenuOffersTheFourLayoutsAndWritesTheShownMo
          {"银行卡号          实发工资(共7位不足补零，工资与银行卡号空1格，无小数点)  此格式用于上海虹口区工商银行 "
           "此处说明在使用时直接删除即可",
           "6217000010001 0260050", "6217000010002 0320000"}},
-        {2, {"     A001李四    260050" + blanks(30), "     A002张三    320000" + blanks(30), "        2        580050"}},
+        {2, {"     A001李四    260050" + spacesOf(30), "     A002张三    320000" + spacesOf(30), "        2        580050"}},
         {3,
          {"银行卡号          实发工资(个人帐号19位,括号内为实发金额9位,后跟9个0一个3)  此格式用于中国建设银行 "
           "此处说明在使用时直接删除即可",
@@ -188,8 +188,8 @@ TEST_F(BankTransferWindowTest, SavedTransferFileHoldsGbkLinesEndedByCrLf)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("总部2024-03银行转帐盘.txt"));
     QFile file(chosen + QStringLiteral(".txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), platform::gbkEncode("     A001李四    260050" + blanks(30)) + "\r\n"
-                                  + platform::gbkEncode("     A002张三    320000" + blanks(30)) + "\r\n"
+    EXPECT_EQ(file.readAll(), platform::gbkEncode("     A001李四    260050" + spacesOf(30)) + "\r\n"
+                                  + platform::gbkEncode("     A002张三    320000" + spacesOf(30)) + "\r\n"
                                   + "        2        580050\r\n");
 }
 

@@ -17,7 +17,7 @@ using namespace payroll;
 
 namespace {
 
-bool sameBits(long double a, long double b)
+bool sameValueBits(long double a, long double b)
 {
     // Only the 80 value bits: the padding of the 16-byte type is garbage.
     return std::memcmp(&a, &b, 10) == 0;
@@ -184,8 +184,8 @@ TEST(ItemOperand, IsTheFifteenDigitTextReadBack)
         EXPECT_EQ(text, QString::fromLatin1(c.text));
         long double expected = 0.0L;
         std::from_chars(c.text, c.text + std::strlen(c.text), expected);
-        EXPECT_TRUE(sameBits(itemOperand(c.value), expected)) << c.text << " " << hex(itemOperand(c.value)).toStdString();
-        EXPECT_TRUE(sameBits(itemOperandThroughText(c.value), expected)) << c.text;
+        EXPECT_TRUE(sameValueBits(itemOperand(c.value), expected)) << c.text << " " << hex(itemOperand(c.value)).toStdString();
+        EXPECT_TRUE(sameValueBits(itemOperandThroughText(c.value), expected)) << c.text;
     }
 }
 
@@ -239,7 +239,7 @@ TEST(ItemOperand, NumericReadBackEqualsTheTextPath)
     std::mt19937_64 rng(20260115);
     for (int i = 0; i < 300000; ++i) {
         const long double v = randomValue(rng);
-        ASSERT_TRUE(sameBits(itemOperand(v), itemOperandThroughText(v)))
+        ASSERT_TRUE(sameValueBits(itemOperand(v), itemOperandThroughText(v)))
             << (hex(v) + " numeric " + hex(itemOperand(v)) + " text " + hex(itemOperandThroughText(v))).toStdString();
     }
 }
@@ -284,7 +284,7 @@ TEST(CompiledFormula, AgreesWithTheTextPathBitForBit)
                 ASSERT_EQ(text, 0.0L) << f;
                 continue;
             }
-            ASSERT_TRUE(sameBits(text, compiled)) << f << ": text " << hex(text).toStdString() << " compiled " << hex(compiled).toStdString();
+            ASSERT_TRUE(sameValueBits(text, compiled)) << f << ": text " << hex(text).toStdString() << " compiled " << hex(compiled).toStdString();
         }
     }
 }
@@ -303,8 +303,8 @@ TEST(CompiledFormula, SingleTokenKeepsTheExactValueOtherFormulasAreComputedInFul
 {
     const long double exact = 1.0L / 3.0L;
     const TSuitArray items = itemsWith({{12, exact}, {13, 2}});
-    EXPECT_TRUE(sameBits(EvaluateFormula(QStringLiteral(":g12@"), items), exact));
-    EXPECT_TRUE(sameBits(EvaluateFormula(QStringLiteral("  :g12@ "), items), exact));
+    EXPECT_TRUE(sameValueBits(EvaluateFormula(QStringLiteral(":g12@"), items), exact));
+    EXPECT_TRUE(sameValueBits(EvaluateFormula(QStringLiteral("  :g12@ "), items), exact));
     EXPECT_EQ(EvaluateFormula(QStringLiteral(":g99@"), items), 0.0L);
     EXPECT_EQ(EvaluateFormula(QStringLiteral("   "), items), 0.0L);
     // Without + - * / the old shortcut looked these up as item numbers and gave 0.
@@ -312,7 +312,7 @@ TEST(CompiledFormula, SingleTokenKeepsTheExactValueOtherFormulasAreComputedInFul
     EXPECT_EQ(EvaluateFormula(QStringLiteral("3000"), items), 3000.0L);
     EXPECT_EQ(EvaluateFormula(QStringLiteral("(:g13@ )"), items), 2.0L);
     // Through the text the value has 15 digits.
-    EXPECT_TRUE(sameBits(EvaluateFormula(QStringLiteral(":g12@ *1"), items), 0.333333333333333L));
+    EXPECT_TRUE(sameValueBits(EvaluateFormula(QStringLiteral(":g12@ *1"), items), 0.333333333333333L));
     EXPECT_EQ(FindItemValue(QStringLiteral(" 13 "), items), 2.0L);
     EXPECT_EQ(FindItemValue(QStringLiteral("1"), items), 0.0L);
 }

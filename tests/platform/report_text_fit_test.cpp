@@ -22,7 +22,7 @@ ReportFont eightPoint() { return ReportFont{FontFace::Song, 8}; }
 
 double widthAt(double pointSize) { return measureTextWidth(kAmount, ReportFont{FontFace::Song, pointSize}); }
 
-enum class Outcome { Kept, Shrunk, Widened, Marked };
+enum class FitOutcome { Kept, Shrunk, Widened, Marked };
 
 struct FitCase {
     const char *what;
@@ -31,7 +31,7 @@ struct FitCase {
     double roomRight; // from the box to the rule on its right
     Qt::Alignment alignment;
     bool framed;
-    Outcome outcome;
+    FitOutcome outcome;
 };
 
 // One text box between two vertical rules, laid out on its own.
@@ -65,15 +65,15 @@ TEST(ReportTextFit, AWideTextIsShrunkThenWidenedIntoItsCellThenMarked)
     ASSERT_LT(six, eight);
     const Qt::Alignment right = Qt::AlignRight;
     const FitCase cases[] = {
-        {"fits as it is", eight + 1, 10, 10, right, false, Outcome::Kept},
-        {"fits a size smaller", (six + eight) / 2, 10, 10, right, false, Outcome::Shrunk},
-        {"room on the left of a right-aligned amount", six - 10, 30, 3, right, false, Outcome::Widened},
-        {"room on the right of a left-aligned amount", six - 10, 3, 30, Qt::AlignLeft, false, Outcome::Widened},
-        {"room on both sides of a centred amount", six - 10, 8, 8, Qt::AlignHCenter, false, Outcome::Widened},
-        {"no room in the cell", six - 10, 3, 3, right, false, Outcome::Marked},
-        {"a framed box is its own cell", six - 10, 30, 30, right, true, Outcome::Marked},
-        {"a rule on the box's last unit bounds it", six - 10, 3, -1, right, false, Outcome::Marked},
-        {"and so does one on its first unit", six - 10, -1, 3, Qt::AlignLeft, false, Outcome::Marked},
+        {"fits as it is", eight + 1, 10, 10, right, false, FitOutcome::Kept},
+        {"fits a size smaller", (six + eight) / 2, 10, 10, right, false, FitOutcome::Shrunk},
+        {"room on the left of a right-aligned amount", six - 10, 30, 3, right, false, FitOutcome::Widened},
+        {"room on the right of a left-aligned amount", six - 10, 3, 30, Qt::AlignLeft, false, FitOutcome::Widened},
+        {"room on both sides of a centred amount", six - 10, 8, 8, Qt::AlignHCenter, false, FitOutcome::Widened},
+        {"no room in the cell", six - 10, 3, 3, right, false, FitOutcome::Marked},
+        {"a framed box is its own cell", six - 10, 30, 30, right, true, FitOutcome::Marked},
+        {"a rule on the box's last unit bounds it", six - 10, 3, -1, right, false, FitOutcome::Marked},
+        {"and so does one on its first unit", six - 10, -1, 3, Qt::AlignLeft, false, FitOutcome::Marked},
     };
     for (const FitCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,17 +85,17 @@ TEST(ReportTextFit, AWideTextIsShrunkThenWidenedIntoItsCellThenMarked)
         EXPECT_GE(box.rect.left(), left - c.roomLeft + 1);
         EXPECT_LE(box.rect.right(), left + c.boxWidth + c.roomRight - 1);
         switch (c.outcome) {
-        case Outcome::Kept:
+        case FitOutcome::Kept:
             EXPECT_EQ(box.text, kAmount);
             EXPECT_EQ(box.font.pointSize, 8);
             EXPECT_EQ(box.rect.width(), c.boxWidth);
             break;
-        case Outcome::Shrunk:
+        case FitOutcome::Shrunk:
             EXPECT_EQ(box.text, kAmount);
             EXPECT_LT(box.font.pointSize, 8);
             EXPECT_EQ(box.rect.width(), c.boxWidth);
             break;
-        case Outcome::Widened:
+        case FitOutcome::Widened:
             EXPECT_EQ(box.text, kAmount);
             EXPECT_EQ(box.font.pointSize, kMinimumReadablePointSize);
             EXPECT_GT(box.rect.width(), c.boxWidth);
@@ -106,7 +106,7 @@ TEST(ReportTextFit, AWideTextIsShrunkThenWidenedIntoItsCellThenMarked)
                 EXPECT_EQ(box.rect.left(), left) << "the text's left edge stays";
             }
             break;
-        case Outcome::Marked:
+        case FitOutcome::Marked:
             EXPECT_EQ(box.text, textTooWideMark());
             EXPECT_LE(box.rect.width(), c.boxWidth);
             break;

@@ -20,7 +20,7 @@ using platform::Registry;
 
 namespace {
 
-QByteArray imageBytes(const char *format, QColor colour, QSize size = QSize(6, 4))
+QByteArray pictureBytes(const char *format, QColor colour, QSize size = QSize(6, 4))
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -47,8 +47,8 @@ protected:
     {
         openDatabase();
         addEmployee(1, "张三", QString(), QByteArray());
-        addEmployee(2, "李四", "JPG", imageBytes("JPG", Qt::red, QSize(40, 30)));
-        addEmployee(3, "王五", "bmp", imageBytes("BMP", Qt::blue));
+        addEmployee(2, "李四", "JPG", pictureBytes("JPG", Qt::red, QSize(40, 30)));
+        addEmployee(3, "王五", "bmp", pictureBytes("BMP", Qt::blue));
         addEmployee(4, "赵六", "jpg", QByteArray());
         addEmployee(5, "钱七", "jpg", QByteArray("no picture here"));
         TFmShowPicture::BrowserPhotoOptionOff = [this] { ++photoOptionOffCalls; };
@@ -146,7 +146,7 @@ TEST_F(PhotoWindowTest, HelpModeShowsTheImportPictureModally)
     QDir(env.folder()).mkpath("calventoweb/images");
     QFile file(env.filePath("calventoweb/images/selfinphelp.jpg"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(imageBytes("JPG", Qt::green, QSize(50, 20)));
+    file.write(pictureBytes("JPG", Qt::green, QSize(50, 20)));
     file.close();
 
     QString caption;

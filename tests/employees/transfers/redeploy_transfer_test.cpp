@@ -22,7 +22,7 @@ using transfer_testing::TransferTest;
 
 namespace {
 
-constexpr int kAll = 0, kOnJob = 1, kLeft = 2, kProbation = 3, kUnfilled = 4;
+constexpr int kAllStatuses = 0, kOnJobStatus = 1, kLeftStatus = 2, kProbationStatus = 3, kUnfilledStatus = 4;
 
 TEST_F(TransferTest, NodesListTheirEmployeesByStatusInGbkNameOrder)
 {
@@ -32,17 +32,17 @@ TEST_F(TransferTest, NodesListTheirEmployeesByStatusInGbkNameOrder)
         QList<int> expected;
     };
     const QList<Case> cases{
-        {"公司", kOnJob, {2, 3, 1}}, // 李 王 张
-        {"财务科", kOnJob, {2, 1}},
-        {"公司", kAll, {7, 2, 3, 1, 4}}, // 陈 李 王 张 赵; 孙八 is deleted
-        {"公司", kLeft, {4}},
-        {"公司", kProbation, {7}},
-        {"全部员工", kOnJob, {2, 3, 1}},
-        {"全部员工", kAll, {6, 7, 2, 3, 1, 4}},
-        {"全部员工", kUnfilled, {6}},
-        {"未分部门", kOnJob, {}},
-        {"未分部门", kUnfilled, {6}},
-        {"分公司", kAll, {}},
+        {"公司", kOnJobStatus, {2, 3, 1}}, // 李 王 张
+        {"财务科", kOnJobStatus, {2, 1}},
+        {"公司", kAllStatuses, {7, 2, 3, 1, 4}}, // 陈 李 王 张 赵; 孙八 is deleted
+        {"公司", kLeftStatus, {4}},
+        {"公司", kProbationStatus, {7}},
+        {"全部员工", kOnJobStatus, {2, 3, 1}},
+        {"全部员工", kAllStatuses, {6, 7, 2, 3, 1, 4}},
+        {"全部员工", kUnfilledStatus, {6}},
+        {"未分部门", kOnJobStatus, {}},
+        {"未分部门", kUnfilledStatus, {6}},
+        {"分公司", kAllStatuses, {}},
     };
     for (const auto &c : cases) {
         window->CbB_HumSort->setCurrentIndex(c.status);
@@ -57,7 +57,7 @@ TEST_F(TransferTest, NodesListTheirEmployeesByStatusInGbkNameOrder)
 
 TEST_F(TransferTest, RowsCarryTheEmployeesFieldsAndPictures)
 {
-    window->CbB_HumSort->setCurrentIndex(kAll);
+    window->CbB_HumSort->setCurrentIndex(kAllStatuses);
     chooseNode(QStringLiteral("全部员工"));
     const QTreeWidgetItem *zhang = employee(1);
     QStringList texts;
@@ -93,9 +93,9 @@ TEST_F(TransferTest, SearchByNameOrNumberFuzzyOrExactAndByStatement)
         QList<int> expected;
     };
     const QList<Case> cases{
-        {"三", true, kOnJob, {1}},     {"三", false, kOnJob, {}},       {"B0", true, kAll, {7, 3, 4}},
-        {"A02", false, kOnJob, {2}},   {"O'Neil", false, kUnfilled, {6}}, {"'N", true, kUnfilled, {6}},
-        {"O'Neil", false, kOnJob, {}},
+        {"三", true, kOnJobStatus, {1}},     {"三", false, kOnJobStatus, {}},       {"B0", true, kAllStatuses, {7, 3, 4}},
+        {"A02", false, kOnJobStatus, {2}},   {"O'Neil", false, kUnfilledStatus, {6}}, {"'N", true, kUnfilledStatus, {6}},
+        {"O'Neil", false, kOnJobStatus, {}},
     };
     for (const auto &c : cases) {
         window->CbB_HumSort->setCurrentIndex(c.status);
@@ -119,7 +119,7 @@ TEST_F(TransferTest, SearchFindsTheTextAsTyped)
         "(11,'D01','李_','000102','工厂','男',2),(12,'D02','李强','000102','工厂','男',2),"
         "(13,'D03','a\\b','000102','工厂','男',2),(14,'D04','ab','000102','工厂','男',2),"
         "(15,'D05','五\\','000102','工厂','男',2)");
-    window->CbB_HumSort->setCurrentIndex(kAll);
+    window->CbB_HumSort->setCurrentIndex(kAllStatuses);
     struct Case {
         const char *text;
         bool fuzzy;
@@ -141,7 +141,7 @@ TEST_F(TransferTest, SearchFindsTheTextAsTyped)
 
 TEST_F(TransferTest, CommandsFollowTheSelectionAndThePage)
 {
-    window->CbB_HumSort->setCurrentIndex(kAll);
+    window->CbB_HumSort->setCurrentIndex(kAllStatuses);
     chooseNode(QStringLiteral("全部员工"));
     selectEmployees({1, 2});
     EXPECT_TRUE(window->TBtn_Transfer->isEnabled());
@@ -268,7 +268,7 @@ std::function<void(QDialog &)> reasonFilled(std::function<void(TFmReason &)> fil
 TEST_F(TransferTest, DroppingSeveralWritesOneRowEachFromTheLastAndKeepsThemUnderAllEmployees)
 {
     run("INSERT INTO sthrEmplyPosChange (iPosChangeID, iEmplyID, sDeptNo, sTime) VALUES (10, 4, '000102', '2020-01-01')");
-    window->CbB_HumSort->setCurrentIndex(kAll);
+    window->CbB_HumSort->setCurrentIndex(kAllStatuses);
     chooseNode(QStringLiteral("全部员工"));
     selectEmployees({2, 3, 1}); // list order 李四, 王五, 张三
     dialogs.answerModal(QDialog::Accepted, reasonFilled([](TFmReason &r) {
@@ -320,7 +320,7 @@ TEST_F(TransferTest, OneMoverTakesTheDialogsPriorValuesAndTheNewTitleAndLeavesTh
 
 TEST_F(TransferTest, LeavingUnassignedPutsEmployeesOnTheJob)
 {
-    window->CbB_HumSort->setCurrentIndex(kUnfilled);
+    window->CbB_HumSort->setCurrentIndex(kUnfilledStatus);
     chooseNode(QStringLiteral("未分部门"));
     selectEmployees({6});
     dialogs.answerModal(QDialog::Accepted, reasonFilled({}));
@@ -444,7 +444,7 @@ TEST_F(TransferTest, AStatusAnotherCopyChangedSinceTheListWasReadIsNotOverwritte
     for (const char *otherCopy : {"UPDATE sthrEmployee SET iflag=3 WHERE iEmplyID=6",
                                   "UPDATE sthrEmployee SET iflag=1 WHERE iEmplyID=6"}) {
         SCOPED_TRACE(otherCopy);
-        window->CbB_HumSort->setCurrentIndex(kUnfilled);
+        window->CbB_HumSort->setCurrentIndex(kUnfilledStatus);
         chooseNode(QStringLiteral("未分部门"));
         selectEmployees({6});
         runOn(env.location(), QString::fromUtf8(otherCopy));

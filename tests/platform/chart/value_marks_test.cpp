@@ -13,12 +13,12 @@ using namespace testing_support;
 
 namespace {
 
-struct Size {
+struct MarkSize {
     int width;
     int height;
 };
 
-const Size Sizes[] = {{1000, 700}, {700, 420}};
+const MarkSize Sizes[] = {{1000, 700}, {700, 420}};
 const ChartKind Kinds[] = {ChartKind::Bars, ChartKind::HorizontalBars, ChartKind::Line};
 
 const char *nameOf(ChartKind kind)
@@ -68,7 +68,7 @@ TEST_P(StatChartValues, EveryValueIsDrawnAndMarkedApart)
         texts << platform::floatToStr(values[i]);
     }
     for (const ChartKind kind : Kinds) {
-        for (const Size size : Sizes) {
+        for (const MarkSize size : Sizes) {
             SCOPED_TRACE(testing::Message() << nameOf(kind) << " " << size.width << "x" << size.height);
             platform::StatChart chart(kind, QStringLiteral("柱状图"), platform::ChartLook{});
             chart.resize(size.width, size.height);
@@ -118,7 +118,7 @@ TEST_P(SeriesChartValues, EveryValueIsDrawnAndMarkedApart)
         texts << one.markTexts;
     }
     for (const ChartKind kind : Kinds) {
-        for (const Size size : Sizes) {
+        for (const MarkSize size : Sizes) {
             SCOPED_TRACE(testing::Message() << nameOf(kind) << " " << size.width << "x" << size.height);
             QWidget parent;
             platform::SeriesChartView *chart =

@@ -32,9 +32,9 @@ namespace {
 
 // How the list of departments reads: for the row clicked, as the reports by
 // department do, or for its current row's change, as the registers do.
-enum class Reads { OnClick, OnCurrentRow };
+enum class ClickReads { OnClick, OnCurrentRow };
 
-const char *named(Reads how) { return how == Reads::OnClick ? "reads on a click" : "reads on a current row's change"; }
+const char *namedClickReads(ClickReads how) { return how == ClickReads::OnClick ? "reads on a click" : "reads on a current row's change"; }
 
 // A window that reads for the department chosen: a list of 160 departments,
 // a list of months read for the row clicked, and 卡片 (F5), which reads the
@@ -47,7 +47,7 @@ struct ReadingWindow {
     bool serverGone = false;
     QStringList reads;
 
-    explicit ReadingWindow(int startRow = 0, Reads how = Reads::OnClick)
+    explicit ReadingWindow(int startRow = 0, ClickReads how = ClickReads::OnClick)
     {
         auto *layout = new QVBoxLayout(window.get());
         for (QTreeWidget *list : {depts, months}) {
@@ -58,7 +58,7 @@ struct ReadingWindow {
             new QTreeWidgetItem(depts, {QStringLiteral("部门%1").arg(i)});
         for (const char *month : {"01", "02", "03"})
             new QTreeWidgetItem(months, {QString::fromUtf8(month)});
-        if (how == Reads::OnClick)
+        if (how == ClickReads::OnClick)
             QObject::connect(depts, &QTreeWidget::itemClicked, window.get(),
                              GuardedSlot([this](QTreeWidgetItem *row) { read(row->text(0)); }));
         else
@@ -149,9 +149,9 @@ TEST(KeyMoveClick, HeldKeysReadOnceWhereTheyStopWhateverTheirRepeatFlag)
         {"not flagged, stopped on the row its press read", 158, Repeats::Unflagged, {"部门160"}, {"部门160"},
          "部门160/部门160", {"部门160"}},
     };
-    for (const Reads how : {Reads::OnClick, Reads::OnCurrentRow})
+    for (const ClickReads how : {ClickReads::OnClick, ClickReads::OnCurrentRow})
         for (const auto &hold : holds) {
-            SCOPED_TRACE(std::string(named(how)) + ", repeats " + hold.name);
+            SCOPED_TRACE(std::string(namedClickReads(how)) + ", repeats " + hold.name);
             ReadingWindow w(hold.startRow, how);
             sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down);
             EXPECT_EQ(text(w.reads), "");
@@ -175,9 +175,9 @@ TEST(KeyMoveClick, HeldKeysReadOnceWhereTheyStopWhateverTheirRepeatFlag)
 // second. Only the row the queued keys stop on is read.
 TEST(KeyMoveClick, AKeysReadWaitsForTheKeysQueuedBehindIt)
 {
-    for (const Reads how : {Reads::OnClick, Reads::OnCurrentRow})
+    for (const ClickReads how : {ClickReads::OnClick, ClickReads::OnCurrentRow})
         for (const bool asPairs : {false, true}) {
-            SCOPED_TRACE(std::string(named(how)) + (asPairs ? ", a release and a press each" : ", presses"));
+            SCOPED_TRACE(std::string(namedClickReads(how)) + (asPairs ? ", a release and a press each" : ", presses"));
             ReadingWindow w(0, how);
             sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down);
             for (int i = 0; i < 5; ++i) {
@@ -196,7 +196,7 @@ TEST(KeyMoveClick, AKeysReadWaitsForTheKeysQueuedBehindIt)
 // is read at once, once.
 TEST(KeyMoveClick, ACurrentRowChangedOtherwiseThanByAKeyIsReadAtOnce)
 {
-    ReadingWindow w(0, Reads::OnCurrentRow);
+    ReadingWindow w(0, ClickReads::OnCurrentRow);
     testing_support::clickItem(w.depts, w.depts->topLevelItem(4));
     EXPECT_EQ(text(w.reads), "部门5");
     w.depts->setCurrentItem(w.depts->topLevelItem(9));
@@ -232,10 +232,10 @@ TEST(KeyMoveClick, AHeldKeyIsReadWhereItStoppedBeforeWhateverEndsTheHold)
          },
          {"部门2", "部门6"}},
     };
-    for (const Reads how : {Reads::OnClick, Reads::OnCurrentRow})
+    for (const ClickReads how : {ClickReads::OnClick, ClickReads::OnCurrentRow})
         for (const Repeats repeats : {Repeats::Flagged, Repeats::Unflagged})
             for (const auto &c : cases) {
-                SCOPED_TRACE(std::string(named(how)) + (flagged(repeats) ? ", flagged, " : ", not flagged, ") + c.what);
+                SCOPED_TRACE(std::string(namedClickReads(how)) + (flagged(repeats) ? ", flagged, " : ", not flagged, ") + c.what);
                 ReadingWindow w(0, how);
                 sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down);
                 settle();
@@ -253,9 +253,9 @@ TEST(KeyMoveClick, AHeldKeyIsReadWhereItStoppedBeforeWhateverEndsTheHold)
 // mark goes back to the row the window shows, not to one the key passed.
 TEST(KeyMoveClick, AHeldKeyWhoseLastReadLosesTheServerLeavesTheMarkOnTheRowShown)
 {
-    for (const Reads how : {Reads::OnClick, Reads::OnCurrentRow})
+    for (const ClickReads how : {ClickReads::OnClick, ClickReads::OnCurrentRow})
         for (const Repeats repeats : {Repeats::Flagged, Repeats::Unflagged}) {
-            SCOPED_TRACE(std::string(named(how)) + (flagged(repeats) ? ", flagged" : ", not flagged"));
+            SCOPED_TRACE(std::string(namedClickReads(how)) + (flagged(repeats) ? ", flagged" : ", not flagged"));
             ReadingWindow w(0, how);
             ScriptedDialogs dialogs;
             dialogs.answer(platform::Ok);

@@ -36,7 +36,7 @@ namespace {
 // A window whose every selector reads for its choice: a department tree
 // read as its current row changes, a list of months read when a row is
 // clicked, a combo box, a spin box and tabs.
-struct ReadingWindow {
+struct ChoiceReadingWindow {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QTreeWidget *tree = new QTreeWidget(window.get());
     QTreeWidget *months = new QTreeWidget(window.get());
@@ -48,7 +48,7 @@ struct ReadingWindow {
     QStringList reads;
     std::function<void()> beforeReading; // what the window does first (asks, say)
 
-    ReadingWindow()
+    ChoiceReadingWindow()
     {
         auto *layout = new QVBoxLayout(window.get());
         for (QTreeWidget *list : {tree, months}) {
@@ -103,7 +103,7 @@ struct ReadingWindow {
 
 // The current row, the rows the view's selection holds and those whose own
 // items say they are selected (a tree widget keeps that in its items).
-QString marked(const QTreeWidget *tree)
+QString markedItemText(const QTreeWidget *tree)
 {
     QStringList selected;
     for (const QTreeWidgetItem *item : tree->selectedItems())
@@ -118,8 +118,8 @@ QString marked(const QTreeWidget *tree)
 
 struct Gesture {
     const char *name;
-    std::function<void(ReadingWindow &)> make;
-    std::function<QString(const ReadingWindow &)> mark;
+    std::function<void(ChoiceReadingWindow &)> make;
+    std::function<QString(const ChoiceReadingWindow &)> mark;
     QString before;
     QString after;
 };
@@ -131,7 +131,7 @@ class ShownChoicesTest : public ::testing::TestWithParam<Gesture> {};
 TEST_P(ShownChoicesTest, AChoiceWhoseReadLostTheServerGoesBackOnceTheGestureIsDone)
 {
     const Gesture &gesture = GetParam();
-    ReadingWindow w;
+    ChoiceReadingWindow w;
     ASSERT_EQ(gesture.mark(w).toStdString(), gesture.before.toStdString());
 
     ScriptedDialogs dialogs;
@@ -160,32 +160,32 @@ INSTANTIATE_TEST_SUITE_P(
     EverySelector, ShownChoicesTest,
     ::testing::Values(
         Gesture{"TreeRowPressed",
-                [](ReadingWindow &w) { pressAndRelease(w.tree->viewport(), rowCentre(w.tree, 2)); },
-                [](const ReadingWindow &w) { return marked(w.tree); }, QStringLiteral("销售部/销售部"),
+                [](ChoiceReadingWindow &w) { pressAndRelease(w.tree->viewport(), rowCentre(w.tree, 2)); },
+                [](const ChoiceReadingWindow &w) { return markedItemText(w.tree); }, QStringLiteral("销售部/销售部"),
                 QStringLiteral("财务部/财务部")},
-        Gesture{"TreeRowByKey", [](ReadingWindow &w) { pressKey(w.tree, Qt::Key_Down); },
-                [](const ReadingWindow &w) { return marked(w.tree); }, QStringLiteral("销售部/销售部"),
+        Gesture{"TreeRowByKey", [](ChoiceReadingWindow &w) { pressKey(w.tree, Qt::Key_Down); },
+                [](const ChoiceReadingWindow &w) { return markedItemText(w.tree); }, QStringLiteral("销售部/销售部"),
                 QStringLiteral("生产部/生产部")},
         Gesture{"ListRowClicked",
-                [](ReadingWindow &w) { pressAndRelease(w.months->viewport(), rowCentre(w.months, 1)); },
-                [](const ReadingWindow &w) { return marked(w.months); }, QStringLiteral("01/01"),
+                [](ChoiceReadingWindow &w) { pressAndRelease(w.months->viewport(), rowCentre(w.months, 1)); },
+                [](const ChoiceReadingWindow &w) { return markedItemText(w.months); }, QStringLiteral("01/01"),
                 QStringLiteral("02/02")},
-        Gesture{"ListRowByKey", [](ReadingWindow &w) { pressKey(w.months, Qt::Key_Down); },
-                [](const ReadingWindow &w) { return marked(w.months); }, QStringLiteral("01/01"),
+        Gesture{"ListRowByKey", [](ChoiceReadingWindow &w) { pressKey(w.months, Qt::Key_Down); },
+                [](const ChoiceReadingWindow &w) { return markedItemText(w.months); }, QStringLiteral("01/01"),
                 QStringLiteral("02/02")},
-        Gesture{"ComboBoxByKey", [](ReadingWindow &w) { pressKey(w.combo, Qt::Key_Down); },
-                [](const ReadingWindow &w) { return w.combo->currentText(); }, QStringLiteral("工资"),
+        Gesture{"ComboBoxByKey", [](ChoiceReadingWindow &w) { pressKey(w.combo, Qt::Key_Down); },
+                [](const ChoiceReadingWindow &w) { return w.combo->currentText(); }, QStringLiteral("工资"),
                 QStringLiteral("奖金")},
-        Gesture{"SpinBoxByKey", [](ReadingWindow &w) { pressKey(w.year, Qt::Key_Up); },
-                [](const ReadingWindow &w) { return QString::number(w.year->value()); }, QStringLiteral("2026"),
+        Gesture{"SpinBoxByKey", [](ChoiceReadingWindow &w) { pressKey(w.year, Qt::Key_Up); },
+                [](const ChoiceReadingWindow &w) { return QString::number(w.year->value()); }, QStringLiteral("2026"),
                 QStringLiteral("2027")},
         Gesture{"TickPressed",
-                [](ReadingWindow &w) { pressAndRelease(w.leftToo, QPoint(8, w.leftToo->height() / 2)); },
-                [](const ReadingWindow &w) { return w.leftToo->isChecked() ? QStringLiteral("含离职") : QStringLiteral("不含离职"); },
+                [](ChoiceReadingWindow &w) { pressAndRelease(w.leftToo, QPoint(8, w.leftToo->height() / 2)); },
+                [](const ChoiceReadingWindow &w) { return w.leftToo->isChecked() ? QStringLiteral("含离职") : QStringLiteral("不含离职"); },
                 QStringLiteral("不含离职"), QStringLiteral("含离职")},
         Gesture{"TabPressed",
-                [](ReadingWindow &w) { pressAndRelease(w.tabs->tabBar(), w.tabs->tabBar()->tabRect(1).center()); },
-                [](const ReadingWindow &w) { return w.tabs->tabText(w.tabs->currentIndex()); },
+                [](ChoiceReadingWindow &w) { pressAndRelease(w.tabs->tabBar(), w.tabs->tabBar()->tabRect(1).center()); },
+                [](const ChoiceReadingWindow &w) { return w.tabs->tabText(w.tabs->currentIndex()); },
                 QStringLiteral("列表"), QStringLiteral("图表")}),
     [](const ::testing::TestParamInfo<Gesture> &info) { return std::string(info.param.name); });
 
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 // a later failed read goes back to.
 TEST(ShownChoices, AChoiceTheWindowMadeInAnActionThatReadWellIsTheOneKept)
 {
-    ReadingWindow w;
+    ChoiceReadingWindow w;
     RunGuarded([&] {
         const QSignalBlocker quiet(w.year);
         w.year->setValue(2030);
@@ -211,7 +211,7 @@ TEST(ShownChoices, AChoiceTheWindowMadeInAnActionThatReadWellIsTheOneKept)
 // later click reads) is the user's, not the failed action's: it stays.
 TEST(ShownChoices, AnotherWindowsUnreadChoiceStaysWhenAnActionElsewhereLosesTheServer)
 {
-    ReadingWindow w;
+    ChoiceReadingWindow w;
     QWidget other;
     auto *year = new QSpinBox(&other);
     year->setRange(2000, 2100);
@@ -226,7 +226,7 @@ TEST(ShownChoices, AnotherWindowsUnreadChoiceStaysWhenAnActionElsewhereLosesTheS
     pressAndRelease(w.tree->viewport(), w.tree->visualItemRect(w.tree->topLevelItem(1)).center());
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_EQ(marked(w.tree).toStdString(), "销售部/销售部");
+    EXPECT_EQ(markedItemText(w.tree).toStdString(), "销售部/销售部");
     EXPECT_EQ(year->value(), 2025);
 }
 
@@ -267,7 +267,7 @@ TEST(ShownChoices, AShortcutsFailedActionLeavesTheRowClicked)
     pressShortcut(&window, card->shortcut());
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_EQ(marked(list).toStdString(), "王五/王五");
+    EXPECT_EQ(markedItemText(list).toStdString(), "王五/王五");
 
     serverGone = false;
     pressShortcut(&window, card->shortcut());
@@ -283,19 +283,19 @@ TEST(ShownChoices, AClickInsideABoxLeavesTheNoteOfTheGestureThatOpenedIt)
 {
     struct Case {
         const char *gesture;
-        std::function<void(ReadingWindow &)> make;
-        std::function<QString(const ReadingWindow &)> mark;
+        std::function<void(ChoiceReadingWindow &)> make;
+        std::function<QString(const ChoiceReadingWindow &)> mark;
         QString before;
     };
     const QList<Case> cases = {
-        {"row pressed", [](ReadingWindow &w) { pressAndRelease(w.tree->viewport(), rowCentre(w.tree, 2)); },
-         [](const ReadingWindow &w) { return marked(w.tree); }, QStringLiteral("销售部/销售部")},
-        {"year by key", [](ReadingWindow &w) { pressKey(w.year, Qt::Key_Up); },
-         [](const ReadingWindow &w) { return QString::number(w.year->value()); }, QStringLiteral("2026")},
+        {"row pressed", [](ChoiceReadingWindow &w) { pressAndRelease(w.tree->viewport(), rowCentre(w.tree, 2)); },
+         [](const ChoiceReadingWindow &w) { return markedItemText(w.tree); }, QStringLiteral("销售部/销售部")},
+        {"year by key", [](ChoiceReadingWindow &w) { pressKey(w.year, Qt::Key_Up); },
+         [](const ChoiceReadingWindow &w) { return QString::number(w.year->value()); }, QStringLiteral("2026")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.gesture);
-        ReadingWindow w;
+        ChoiceReadingWindow w;
         w.beforeReading = [] {
             platform::ask(QStringLiteral("请您确定！"), QStringLiteral("您刚才的改动还未保存，要先保存再进行其它操作吗？"),
                           platform::DialogIcon::Question, platform::Yes | platform::No);
@@ -319,7 +319,7 @@ TEST(ShownChoices, AClickInsideABoxLeavesTheNoteOfTheGestureThatOpenedIt)
 // server: what the action that opened the window chose stays.
 TEST(ShownChoices, AnActionOfAModalLoopPutsBackOnlyWhatItChanged)
 {
-    ReadingWindow w;
+    ChoiceReadingWindow w;
     ScriptedDialogs dialogs;
     dialogs.answer(platform::Ok);
     RunGuarded([&] {
@@ -335,7 +335,7 @@ TEST(ShownChoices, AnActionOfAModalLoopPutsBackOnlyWhatItChanged)
         loop.exec();
     });
     ASSERT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_EQ(marked(w.tree).toStdString(), "生产部/生产部");
+    EXPECT_EQ(markedItemText(w.tree).toStdString(), "生产部/生产部");
     EXPECT_EQ(w.year->value(), 2026);
 }
 
@@ -344,7 +344,7 @@ TEST(ShownChoices, AnActionOfAModalLoopPutsBackOnlyWhatItChanged)
 // pressed is not what the window shows, and the mark goes back whole.
 TEST(ShownChoices, ASecondHandlerOfThePressThatReadWellCannotKeepTheRowWhoseReadFailed)
 {
-    ReadingWindow w;
+    ChoiceReadingWindow w;
     w.tree->setSelectionMode(QAbstractItemView::SingleSelection);
     int enabled = 0;
     QObject::connect(w.tree, &QTreeWidget::itemSelectionChanged, w.window.get(), GuardedSlot([&] { ++enabled; }));
@@ -355,7 +355,7 @@ TEST(ShownChoices, ASecondHandlerOfThePressThatReadWellCannotKeepTheRowWhoseRead
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.seen().size(), 1u);
     ASSERT_GT(enabled, 0); // the second handler ran and read well
-    EXPECT_EQ(marked(w.tree).toStdString(), "销售部/销售部");
+    EXPECT_EQ(markedItemText(w.tree).toStdString(), "销售部/销售部");
 }
 
 // The box that tells of the lost server stands over the choice the window
@@ -385,8 +385,8 @@ private:
 
 TEST(ShownChoices, TheBoxOfTheLostServerStandsOverTheChoiceShown)
 {
-    ReadingWindow w;
-    MarkWhenTheBoxShows boxes([&] { return marked(w.tree) + u' ' + QString::number(w.year->value()); });
+    ChoiceReadingWindow w;
+    MarkWhenTheBoxShows boxes([&] { return markedItemText(w.tree) + u' ' + QString::number(w.year->value()); });
     w.serverGone = true;
     pressAndRelease(w.tree->viewport(), rowCentre(w.tree, 1));
     pressKey(w.year, Qt::Key_Up);
@@ -434,7 +434,7 @@ TEST(ShownChoices, RowsAndItemsReadAnewKeepTheirMarkOrGoBackToTheSameItem)
     pressShortcut(&window, refresh->shortcut());
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_EQ(marked(list).toStdString(), "李四/李四");
+    EXPECT_EQ(markedItemText(list).toStdString(), "李四/李四");
     EXPECT_EQ(kinds->currentText().toStdString(), "处罚");
 }
 

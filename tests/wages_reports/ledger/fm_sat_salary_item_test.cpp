@@ -43,7 +43,7 @@ QStringList texts(const QTreeWidgetItem *item, int columns)
 
 QStringList header(const QTreeWidget *list) { return texts(list->headerItem(), list->columnCount()); }
 
-QStringList column(const QTreeWidget *list, int c)
+QStringList treeColumn(const QTreeWidget *list, int c)
 {
     QStringList result;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -205,8 +205,8 @@ TEST_F(SatSalaryItemTest, AYearWithoutRowsShowsRedSelectorsAndSumsNothing)
 TEST_F(SatSalaryItemTest, TheDepartmentListHoldsTheSelectedSubtreeOnly)
 {
     auto w = open();
-    EXPECT_EQ(column(w->LV_Dept, 1), QStringList({"公司", "公司/财务部", "财务部/会计组", "公司/生产部", "生产部/一车间"}));
-    EXPECT_EQ(column(w->LV_Dept, 2), QStringList({"00", "0001", "000101", "0002", "000201"}));
+    EXPECT_EQ(treeColumn(w->LV_Dept, 1), QStringList({"公司", "公司/财务部", "财务部/会计组", "公司/生产部", "生产部/一车间"}));
+    EXPECT_EQ(treeColumn(w->LV_Dept, 2), QStringList({"00", "0001", "000101", "0002", "000201"}));
     QList<int> images;
     for (int i = 0; i < w->LV_Dept->topLevelItemCount(); ++i) {
         images << image(w->LV_Dept->topLevelItem(i), 0);
@@ -217,9 +217,9 @@ TEST_F(SatSalaryItemTest, TheDepartmentListHoldsTheSelectedSubtreeOnly)
 
     // 会计组 is the last child of its parent: later departments stay out.
     clickDept(*w, "会计组");
-    EXPECT_EQ(column(w->LV_Dept, 1), QStringList({"财务部/会计组"}));
+    EXPECT_EQ(treeColumn(w->LV_Dept, 1), QStringList({"财务部/会计组"}));
     clickDept(*w, "财务部");
-    EXPECT_EQ(column(w->LV_Dept, 1), QStringList({"公司/财务部", "财务部/会计组"}));
+    EXPECT_EQ(treeColumn(w->LV_Dept, 1), QStringList({"公司/财务部", "财务部/会计组"}));
 
     w->SBtn_SelAllRe->click();
     EXPECT_EQ(w->LV_Dept->topLevelItem(1)->checkState(0), Qt::Unchecked);
@@ -266,8 +266,8 @@ TEST_F(SatSalaryItemTest, TheEmployeeListFollowsTheStatusFilterAndTheSearch)
 {
     auto w = open();
     toPerson(*w, "财务部", 1);
-    EXPECT_EQ(column(w->LV_Human, 0), QStringList({"A01", "A02", "C01"}));
-    EXPECT_EQ(column(w->LV_Human, 2), QStringList({"会计", "出纳", "杂工"}));
+    EXPECT_EQ(treeColumn(w->LV_Human, 0), QStringList({"A01", "A02", "C01"}));
+    EXPECT_EQ(treeColumn(w->LV_Human, 2), QStringList({"会计", "出纳", "杂工"}));
     EXPECT_EQ(w->SB_MainPanel3->text(), "3 人");
     EXPECT_EQ(image(w->LV_Human->topLevelItem(0), 0), 2);
     EXPECT_EQ(image(w->LV_Human->topLevelItem(1), 0), 3);
@@ -287,7 +287,7 @@ TEST_F(SatSalaryItemTest, TheEmployeeListFollowsTheStatusFilterAndTheSearch)
     for (const Case &c : cases) {
         w->CbB_HumSort->setCurrentIndex(c.status);
         clickDept(*w, "公司");
-        EXPECT_EQ(column(w->LV_Human, 0), c.numbers);
+        EXPECT_EQ(treeColumn(w->LV_Human, 0), c.numbers);
         EXPECT_EQ(image(w->LV_Human->topLevelItem(0), 1), c.nameImage);
     }
 
@@ -296,7 +296,7 @@ TEST_F(SatSalaryItemTest, TheEmployeeListFollowsTheStatusFilterAndTheSearch)
             "SELECT * FROM sthrEmployee WHERE sName=:Name ", {{"name", QStringLiteral("赵六")}});
     });
     w->SBtn_SearchEm->click();
-    EXPECT_EQ(column(w->LV_Human, 1), QStringList({"赵六"}));
+    EXPECT_EQ(treeColumn(w->LV_Human, 1), QStringList({"赵六"}));
     EXPECT_EQ(w->SB_MainPanel3->text(), "1 人");
 }
 
@@ -316,16 +316,16 @@ TEST_F(SatSalaryItemTest, AnEmployeeClickShowsTheLedgerAndItsSummaryInBothWays)
     EXPECT_EQ(checkList(w->ChLB_SalaryItem),
               QStringList({"+基本工资", "+奖金", "+实发工资", "+扣款", "+津贴", "+补助"}));
     EXPECT_EQ(header(w->LV_EmSalary), QStringList({"工资项目", "合计金额"}));
-    EXPECT_EQ(column(w->LV_EmSalary, 0), QStringList({"基本工资", "奖金", "实发工资", "扣款", "津贴"}));
-    EXPECT_EQ(column(w->LV_EmSalary, 1), QStringList({"2100.00", "500.00", "2630.00", "-20.00", "50.00"}));
+    EXPECT_EQ(treeColumn(w->LV_EmSalary, 0), QStringList({"基本工资", "奖金", "实发工资", "扣款", "津贴"}));
+    EXPECT_EQ(treeColumn(w->LV_EmSalary, 1), QStringList({"2100.00", "500.00", "2630.00", "-20.00", "50.00"}));
 
     w->RBtn_Count2->click();
     EXPECT_EQ(platform::Registry::value("salarysatper"), "2");
     checkOnly(w->ChLB_SalaryItem, {"基本工资", "津贴"});
     w->SBtn_CountEm->click();
     EXPECT_EQ(header(w->LV_EmSalary), QStringList({"日期", "基本工资", "津贴"}));
-    EXPECT_EQ(column(w->LV_EmSalary, 0), QStringList({"2026-01", "2026-02", "合计"}));
-    EXPECT_EQ(column(w->LV_EmSalary, 2), QStringList({"0.00", "50.00", "50.00"}));
+    EXPECT_EQ(treeColumn(w->LV_EmSalary, 0), QStringList({"2026-01", "2026-02", "合计"}));
+    EXPECT_EQ(treeColumn(w->LV_EmSalary, 2), QStringList({"0.00", "50.00", "50.00"}));
     EXPECT_EQ(image(w->LV_EmSalary->topLevelItem(0), 0), 23);
     EXPECT_EQ(image(w->LV_EmSalary->topLevelItem(2), 0), 21);
     EXPECT_EQ(w->LV_EmSalary->topLevelItem(2)->data(0, Qt::UserRole).toInt(), -1);
@@ -344,7 +344,7 @@ TEST_F(SatSalaryItemTest, TheLockKeepsTheItemListAcrossEmployees)
     clickEmployee(*w, "A02");
     EXPECT_EQ(checkList(w->ChLB_SalaryItem).size(), 6);
     EXPECT_EQ(w->YearItemNames, QStringList({"基本工资", "奖金", "实发工资"}));
-    EXPECT_EQ(column(w->LV_EmSalary, 1), QStringList({"1620.00"}));
+    EXPECT_EQ(treeColumn(w->LV_EmSalary, 1), QStringList({"1620.00"}));
 
     w->ChB_LockItem->setChecked(false);
     clickEmployee(*w, "A02");

@@ -148,7 +148,7 @@ platform::LaidOutReport paySlips(std::optional<DialogPrintSettings> dialog)
     return laidOutForValues(r, layoutPaySlips);
 }
 
-bool isRule(const platform::PlacedObject &o)
+bool isPlacedRule(const platform::PlacedObject &o)
 {
     return o.kind == platform::ObjectKind::Rectangle && o.frame.sides == platform::FrameLeft;
 }
@@ -178,7 +178,7 @@ QStringList valuesOutsideTheirCells(const platform::LaidOutReport &report)
             for (const platform::PlacedObject &r : page.objects) {
                 if (r.kind != platform::ObjectKind::Rectangle || r.rect.top() > middle || r.rect.bottom() < middle)
                     continue;
-                if (isRule(r) && r.rect.left() > left - clearGap && r.rect.left() < right + clearGap)
+                if (isPlacedRule(r) && r.rect.left() > left - clearGap && r.rect.left() < right + clearGap)
                     found << where + QStringLiteral(": the rule at %1 stands on it (%2..%3)")
                                          .arg(r.rect.left())
                                          .arg(left)

@@ -121,7 +121,7 @@ TEST_F(SalaryPrintFlowTest, TheTextPrintsAskThroughTheDialogAndPrintTheTickedCol
     EXPECT_TRUE(headerLine().contains(QStringLiteral("部门")));
 }
 
-const SalaryReportMonth kMonth{QStringLiteral("2024-03"), QStringLiteral("5"), QStringLiteral("1"),
+const SalaryReportMonth kPrintMonth{QStringLiteral("2024-03"), QStringLiteral("5"), QStringLiteral("1"),
                                QStringLiteral("总部"),  QStringLiteral("01"), QStringLiteral("admin"),
                                QString()};
 
@@ -144,7 +144,7 @@ TEST_F(SalaryPrintFlowTest, AConfirmedDialogLaysOutThatPrintAndSetsTheNumberMask
         dialog->LV_Main->topLevelItem(9)->setCheckState(0, Qt::Checked);
         dialog->BitBtn_SaveClick();
     });
-    FmSalaryRep->PrintSalarySheet(kMonth);
+    FmSalaryRep->PrintSalarySheet(kPrintMonth);
     EXPECT_TRUE(FmSalaryPrintSet.isNull()) << "the dialog is released";
     platform::ReportPreviewWindow *preview = openPreview();
     ASSERT_NE(preview, nullptr);
@@ -181,7 +181,7 @@ TEST_F(SalaryPrintFlowTest, AConfirmedDialogLaysOutThatPrintAndSetsTheNumberMask
     FmSalaryRep = MakeSalaryReportForm();
     EXPECT_EQ(SalaryNumberMask, "0.00");
     dialogs.answerModal(QDialog::Rejected);
-    FmSalaryRep->PrintPaySlips(kMonth);
+    FmSalaryRep->PrintPaySlips(kPrintMonth);
     EXPECT_TRUE(FmSalaryPrintSet.isNull());
     preview = openPreview();
     ASSERT_NE(preview, nullptr);
@@ -198,7 +198,7 @@ TEST_F(SalaryPrintFlowTest, AMonthWhoseItemsCannotBeReadPrintsNothingAndFreesThe
 {
     db().execute(QStringLiteral("DROP TABLE stsyTitle"));
     FmSalaryRep = MakeSalaryReportForm();
-    EXPECT_THROW(FmSalaryRep->PrintPaySlips(kMonth), platform::DbError);
+    EXPECT_THROW(FmSalaryRep->PrintPaySlips(kPrintMonth), platform::DbError);
     flushDeletes();
     EXPECT_TRUE(FmSalaryRep.isNull());
     EXPECT_TRUE(FmSalaryPrintSet.isNull());
@@ -273,7 +273,7 @@ TEST_F(SalaryPrintFlowTest, APrintWithNothingToPrintIsRefusedWithoutAPreview)
     SalaryListEmCols[0] = {QStringLiteral("旧列"), QStringLiteral("sGone")};
     FmSalaryRep = MakeSalaryReportForm();
     dialogs.answer(platform::Ok);
-    FmSalaryRep->PrintSalarySheet(kMonth);
+    FmSalaryRep->PrintSalarySheet(kPrintMonth);
     SalaryListEmCols = saved;
     EXPECT_EQ(dialogs.last().caption, "错误");
     EXPECT_EQ(dialogs.last().text, "访问数据库出现错误！");
@@ -297,7 +297,7 @@ TEST_F(SalaryPrintFlowTest, APaySlipDialogSetsSpacingWrapAndPaperForThatPrint)
             dialog->LV_Main->topLevelItem(row)->setCheckState(0, Qt::Checked);
         dialog->BitBtn_SaveClick();
     });
-    FmSalaryRep->PrintPaySlips(kMonth);
+    FmSalaryRep->PrintPaySlips(kPrintMonth);
     auto *form = qobject_cast<TFmSalaryRep *>(FmSalaryRep.data());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->SlipSpacing, 12);
@@ -325,8 +325,8 @@ TEST_F(SalaryPrintFlowTest, BothPrintsSaveAsPdfWithTheirChineseTexts)
         std::function<void(SalaryReportForm &)> print;
         const char *title;
     } cases[] = {
-        {"sheet.pdf", [](SalaryReportForm &f) { f.PrintSalarySheet(kMonth); }, "总部2024年03月 工资单 共 2 人"},
-        {"slips.pdf", [](SalaryReportForm &f) { f.PrintPaySlips(kMonth); }, "总部 共 2 人"},
+        {"sheet.pdf", [](SalaryReportForm &f) { f.PrintSalarySheet(kPrintMonth); }, "总部2024年03月 工资单 共 2 人"},
+        {"slips.pdf", [](SalaryReportForm &f) { f.PrintPaySlips(kPrintMonth); }, "总部 共 2 人"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);

@@ -26,7 +26,7 @@ QStringList mergeNames(const Worksheet &sheet)
     return names;
 }
 
-QString textAt(const Worksheet &sheet, int row, int column)
+QString cellTextAt(const Worksheet &sheet, int row, int column)
 {
     const Worksheet::Cell *cell = sheet.cell(row, column);
     if (!cell)
@@ -89,7 +89,7 @@ platform::DataSet slipRows(const QList<QVariantList> &rows, int items)
 
 void expectTitleRow(const Worksheet &sheet, const QString &title)
 {
-    EXPECT_EQ(textAt(sheet, 1, 1), title);
+    EXPECT_EQ(cellTextAt(sheet, 1, 1), title);
     const Worksheet::Cell *a1 = sheet.cell(1, 1);
     ASSERT_NE(a1, nullptr);
     EXPECT_EQ(a1->format.horizontal, platform::HorizontalAlignment::Center);
@@ -117,11 +117,11 @@ TEST(PaySlipWorkbookLayout, TheHeadingsSpanTheItemsUpToTheSignatureColumn)
         EXPECT_EQ(platform::columnLetters(last), c.lastColumn);
         EXPECT_EQ(mergeNames(sheet), QStringList{QStringLiteral("A1:") + c.lastColumn + QStringLiteral("1")});
         expectTitleRow(sheet, QStringLiteral("总部2024-03工资条"));
-        EXPECT_EQ(textAt(sheet, 2, 1), "员工编号");
-        EXPECT_EQ(textAt(sheet, 2, 2), "员工姓名");
-        EXPECT_EQ(textAt(sheet, 2, 3), "项目1");
-        EXPECT_EQ(textAt(sheet, 2, last - 1), QStringLiteral("项目%1").arg(c.items));
-        EXPECT_EQ(textAt(sheet, 2, last), "员工签字");
+        EXPECT_EQ(cellTextAt(sheet, 2, 1), "员工编号");
+        EXPECT_EQ(cellTextAt(sheet, 2, 2), "员工姓名");
+        EXPECT_EQ(cellTextAt(sheet, 2, 3), "项目1");
+        EXPECT_EQ(cellTextAt(sheet, 2, last - 1), QStringLiteral("项目%1").arg(c.items));
+        EXPECT_EQ(cellTextAt(sheet, 2, last), "员工签字");
         expectBorderedExactly(sheet, {2, 1, 2, last});
         EXPECT_FALSE(bordered(sheet, 1, 1)) << "the title has no grid";
     }
@@ -131,7 +131,7 @@ TEST(PaySlipWorkbookLayout, ItemNamesKeepTheirStoredSpaces)
 {
     Worksheet sheet(QStringLiteral("Sheet1"));
     writePaySlipHeadings(sheet, QStringLiteral("t"), {QStringLiteral(" 奖金 ")});
-    EXPECT_EQ(textAt(sheet, 2, 3), " 奖金 ");
+    EXPECT_EQ(cellTextAt(sheet, 2, 3), " 奖金 ");
 }
 
 TEST(PaySlipWorkbookLayout, EveryLaterSlipHasAnEmptyRowAndACopyOfTheHeadingAboveIt)
@@ -145,7 +145,7 @@ TEST(PaySlipWorkbookLayout, EveryLaterSlipHasAnEmptyRowAndACopyOfTheHeadingAbove
                            2),
                   2);
     // Rows of the j-th slip: 3j - 2 empty (from the second on), 3j - 1 the heading, 3j the values.
-    EXPECT_EQ(textAt(sheet, 3, 2), "张三");
+    EXPECT_EQ(cellTextAt(sheet, 3, 2), "张三");
     for (const int emptyRow : {4, 7})
         EXPECT_EQ(sheet.rows().count(emptyRow), 0u) << emptyRow;
     for (const int headingRow : {5, 8}) {
@@ -157,18 +157,18 @@ TEST(PaySlipWorkbookLayout, EveryLaterSlipHasAnEmptyRowAndACopyOfTheHeadingAbove
             EXPECT_EQ(sheet.cell(headingRow, c)->format, sheet.cell(2, c)->format) << c;
         }
     }
-    EXPECT_EQ(textAt(sheet, 8, 3), "项目1");
-    EXPECT_EQ(textAt(sheet, 6, 2), "李四");
-    EXPECT_EQ(textAt(sheet, 9, 2), "王五");
+    EXPECT_EQ(cellTextAt(sheet, 8, 3), "项目1");
+    EXPECT_EQ(cellTextAt(sheet, 6, 2), "李四");
+    EXPECT_EQ(cellTextAt(sheet, 9, 2), "王五");
     EXPECT_EQ(sheet.rows().rbegin()->first, 9);
     for (const int dataRow : {3, 6, 9}) {
         expectBorderedExactly(sheet, {dataRow, 1, dataRow, 5});
         EXPECT_EQ(formatAt(sheet, dataRow, 1), "@");
-        EXPECT_EQ(textAt(sheet, dataRow, 5), QString()) << "the signature cell stays empty";
+        EXPECT_EQ(cellTextAt(sheet, dataRow, 5), QString()) << "the signature cell stays empty";
     }
 
     // The employee number stays text with its zeros; amounts are numbers rounded to cents.
-    EXPECT_EQ(textAt(sheet, 3, 1), "00012");
+    EXPECT_EQ(cellTextAt(sheet, 3, 1), "00012");
     EXPECT_EQ(numberAt(sheet, 3, 3), 2500.46);
     EXPECT_EQ(numberAt(sheet, 3, 4), 100);
     EXPECT_EQ(numberAt(sheet, 6, 3), 2.68) << "halves away from zero, as the mask rounds";
@@ -186,8 +186,8 @@ TEST(PaySlipWorkbookLayout, WithoutItemsOnlyTheSignatureHeadingIsWritten)
     writePaySlipHeadings(sheet, QStringLiteral("工资条"), {});
     EXPECT_TRUE(sheet.merges().empty());
     EXPECT_EQ(sheet.rows().count(1), 0u);
-    EXPECT_EQ(textAt(sheet, 2, 1), QString());
-    EXPECT_EQ(textAt(sheet, 2, 3), "员工签字");
+    EXPECT_EQ(cellTextAt(sheet, 2, 1), QString());
+    EXPECT_EQ(cellTextAt(sheet, 2, 3), "员工签字");
     expectBorderedExactly(sheet, {2, 1, 2, 3});
 }
 
@@ -215,12 +215,12 @@ TEST(SalarySheetWorkbookLayout, EmployeeColumnsComeBeforeTheItemsAndTheLastTwoCo
     writeSalarySheetHeadings(sheet, request, itemNames(10));
     EXPECT_EQ(mergeNames(sheet), QStringList({"A1:P1", "A2:P2", "A3:B3", "C3:P3"}));
     expectTitleRow(sheet, QStringLiteral("总部2024-03工资单"));
-    EXPECT_EQ(textAt(sheet, 2, 1), "编    号: No7");
-    EXPECT_EQ(textAt(sheet, 3, 1), "制 表 人:admin");
-    EXPECT_EQ(textAt(sheet, 3, 3), "制表日期:2026-01-15");
+    EXPECT_EQ(cellTextAt(sheet, 2, 1), "编    号: No7");
+    EXPECT_EQ(cellTextAt(sheet, 3, 1), "制 表 人:admin");
+    EXPECT_EQ(cellTextAt(sheet, 3, 3), "制表日期:2026-01-15");
     QStringList headings;
     for (int c = 1; c <= 17; ++c)
-        headings << textAt(sheet, 4, c);
+        headings << cellTextAt(sheet, 4, c);
     EXPECT_EQ(headings, QStringList({"员工编号", "员工姓名", "部门", "职务 ", "项目1", "项目2", "项目3", "项目4",
                                      "项目5", "项目6", "项目7", "项目8", "项目9", "项目10", "备注说明", "员工签字",
                                      ""}));
@@ -233,9 +233,9 @@ TEST(SalarySheetWorkbookLayout, WithoutEmployeeColumnsTheItemsStartInColumnC)
     writeSalarySheetHeadings(sheet, sheetRequest({}), itemNames(23));
     // 23 items from C: "备注说明" in Z, "员工签字" in AA.
     EXPECT_EQ(mergeNames(sheet), QStringList({"A1:AA1", "A2:AA2", "A3:B3", "C3:AA3"}));
-    EXPECT_EQ(textAt(sheet, 4, 3), "项目1");
-    EXPECT_EQ(textAt(sheet, 4, 26), "备注说明");
-    EXPECT_EQ(textAt(sheet, 4, 27), "员工签字");
+    EXPECT_EQ(cellTextAt(sheet, 4, 3), "项目1");
+    EXPECT_EQ(cellTextAt(sheet, 4, 26), "备注说明");
+    EXPECT_EQ(cellTextAt(sheet, 4, 27), "员工签字");
 }
 
 platform::DataSet sheetRows(const QList<QVariantList> &rows, int items)
@@ -269,17 +269,17 @@ TEST(SalarySheetWorkbookLayout, EmployeeRowsKeepLongNumbersWholeAndFillEveryEven
     writeSalarySheetRows(sheet, request, rows, 2);
     const int last = 2 + 4 + 4; // J: items in G and H, remark in I, signature in J
 
-    EXPECT_EQ(textAt(sheet, 5, 1), "00012");
+    EXPECT_EQ(cellTextAt(sheet, 5, 1), "00012");
     EXPECT_EQ(formatAt(sheet, 5, 1), "@");
-    EXPECT_EQ(textAt(sheet, 5, 2), "张三");
-    EXPECT_EQ(textAt(sheet, 5, 3), "财务科");
-    EXPECT_EQ(textAt(sheet, 5, 4), "110101199003071234");
+    EXPECT_EQ(cellTextAt(sheet, 5, 2), "张三");
+    EXPECT_EQ(cellTextAt(sheet, 5, 3), "财务科");
+    EXPECT_EQ(cellTextAt(sheet, 5, 4), "110101199003071234");
     EXPECT_EQ(formatAt(sheet, 5, 4), "@");
-    EXPECT_EQ(textAt(sheet, 5, 5), "6222020200112233445");
+    EXPECT_EQ(cellTextAt(sheet, 5, 5), "6222020200112233445");
     EXPECT_EQ(formatAt(sheet, 5, 5), "@");
     EXPECT_EQ(numberAt(sheet, 5, 6), 35) << "other columns as the spreadsheet reads a typed text";
-    EXPECT_EQ(textAt(sheet, 6, 3), "0012") << "a leading zero would be lost as a number";
-    EXPECT_EQ(textAt(sheet, 6, 4), "11010119900307123X");
+    EXPECT_EQ(cellTextAt(sheet, 6, 3), "0012") << "a leading zero would be lost as a number";
+    EXPECT_EQ(cellTextAt(sheet, 6, 4), "11010119900307123X");
     EXPECT_EQ(sheet.cell(6, 5)->value, Worksheet::Value()) << "an empty bank number";
 
     // Amounts with the sheet's mask of one decimal, shown with cents.
@@ -291,7 +291,7 @@ TEST(SalarySheetWorkbookLayout, EmployeeRowsKeepLongNumbersWholeAndFillEveryEven
     EXPECT_EQ(formatAt(sheet, 7, 8), "#,##0.00");
 
     // The remark, and the empty signature cell.
-    EXPECT_EQ(textAt(sheet, 5, 9), "请假2天");
+    EXPECT_EQ(cellTextAt(sheet, 5, 9), "请假2天");
     EXPECT_EQ(numberAt(sheet, 6, 9), 300);
     EXPECT_EQ(sheet.cell(5, 10)->value, Worksheet::Value());
 

@@ -26,7 +26,7 @@ struct StatKindCase {
 
 void PrintTo(const StatKindCase &c, std::ostream *out) { *out << c.name; }
 
-const StatKindCase Kinds[] = {
+const StatKindCase StatKinds[] = {
     {"PieceRate", 12, QStringLiteral("部门计件工资统计"), QStringLiteral("销售部|300.0000")},
     {"TimeWage", 13, QStringLiteral("部门计时工资统计"), QStringLiteral("销售部|2000.0000")},
 };
@@ -90,7 +90,7 @@ TEST_P(WageStatsServerLoss, RunForAnotherDepartmentKeepsTheStatisticShownUntilIt
         << title.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(, WageStatsServerLoss, ::testing::ValuesIn(Kinds),
+INSTANTIATE_TEST_SUITE_P(, WageStatsServerLoss, ::testing::ValuesIn(StatKinds),
                          [](const ::testing::TestParamInfo<StatKindCase> &info) {
                              return std::string(info.param.name);
                          });
