@@ -99,8 +99,8 @@ QString templateFile(SchemaVariant variant)
 // the catalogue. A connection the server cut is opened again by the layer.
 platform::Database &maintenanceDatabase()
 {
-    // Never destroyed: the connection ends with the process, and a
-    // connection must not outlive the application object's teardown.
+    // Never destroyed: the connection ends with the process (a static
+    // object would close it after the application object is gone).
     static platform::Database *const maintenance = [] {
         auto *db = new platform::Database;
         db->open(platform::DatabaseLocation::server(TestEnvironment::serverConnection(QStringLiteral("postgres"))));
