@@ -109,8 +109,6 @@ platform::Database &maintenanceDatabase()
     return *maintenance;
 }
 
-void onMaintenanceDatabase(const QString &sql) { maintenanceDatabase().executeScript(sql); }
-
 QString newServerDatabaseName()
 {
     static int made = 0;
@@ -159,7 +157,7 @@ TestEnvironment::TestEnvironment(SchemaVariant variant, ServerDatabase server)
 {
     if (!testServer().isEmpty() && variant == SchemaVariant::Current && server == ServerDatabase::FromTheRunsTemplate) {
         m_serverDatabase = newServerDatabaseName();
-        onMaintenanceDatabase(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_serverDatabase, serverTemplate()));
+        maintenanceDatabase().executeScript(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_serverDatabase, serverTemplate()));
         QSettings ini(filePath(QStringLiteral("program.ini")), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Database/Driver"), QStringLiteral("postgresql"));
         ini.setValue(QStringLiteral("Database/Connection"), serverConnection(m_serverDatabase));
