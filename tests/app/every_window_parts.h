@@ -13,7 +13,7 @@
 // The checks that go through every window take each window part by part (a
 // read, a marked row, a step), a test each, found anew on every run:
 //
-//  1. A test of each window (…PartsOfEachWindow, a test entry a window)
+//  1. A test of each window (…PartsOfEachWindow, a few entries sharing the windows)
 //     opens it, finds its parts for the check and records them in the run's
 //     folder of parts (<build>/every-window-parts/<engine>/<check>/<window>.txt).
 //  2. The parts' tests exist only in a process started with the variable
