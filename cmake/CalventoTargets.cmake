@@ -142,6 +142,34 @@ function(calvento_add_library name)
   endif()
 endfunction()
 
+# Files compiled eight to a unit, each unit a file that includes them.
+# CMake's own unity build names them by their absolute paths, which made
+# every unit miss the compiler cache in a clone in another folder; a unit
+# here names its files by their paths from the unit, the same in any clone.
+function(calvento_units_of_eight out name)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_units)
+  set(units)
+  set(text)
+  set(count 0)
+  list(LENGTH ARGN left)
+  foreach(source IN LISTS ARGN)
+    file(RELATIVE_PATH path ${folder} ${source})
+    string(APPEND text "#include \"${path}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR left "${left} - 1")
+    if(count EQUAL 8 OR left EQUAL 0)
+      list(LENGTH units index)
+      set(unit ${folder}/unit_${index}.cpp)
+      # Written only when it changes, so a configure rebuilds no unit.
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+      list(APPEND units ${unit})
+      set(text)
+      set(count 0)
+    endif()
+  endforeach()
+  set(${out} ${units} PARENT_SCOPE)
+endfunction()
+
 # A GoogleTest executable made of every *_test.cpp in the calling folder,
 # registered with CTest a few tests of a suite an entry (the build lists
 # them, cmake/calvento_list_tests.cmake), each entry one process; a suite
@@ -159,13 +187,14 @@ function(calvento_add_test name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
   # A test file's compile is mostly the headers and GoogleTest's templates
   # every file repeats: eight files compiled as one take about a third of
   # the time they take one by one.
   # (Compiled so, a file's fixtures in its anonymous namespace sit in what
   # GCC takes for an included file, and it would warn of each test's base.)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  calvento_units_of_eight(units ${name} ${sources})
+  set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+  add_executable(${name} ${units} ${sources})
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   calvento_target_hygiene(${name} TEST)
   target_link_libraries(${name} PRIVATE calvento_test_support ${ARG_LIBS})

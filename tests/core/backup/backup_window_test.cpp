@@ -306,3 +306,6 @@ TEST_F(BackupWindowTest, OnAServerBackupAndRestoreNameTheServersTools)
 }
 
 } // namespace
+
+// The macro is this file's own: the next file compiled in its unit may define another.
+#undef FILE_ONLY

@@ -395,3 +395,6 @@ TEST(Restore, AFailureAtAnyStepPutsThePreviousDatabaseBack)
 }
 
 } // namespace
+
+// The macro is this file's own: the next file compiled in its unit may define another.
+#undef FILE_ONLY
