@@ -8,10 +8,8 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <algorithm>
 #include <unistd.h>
 
@@ -19,18 +17,6 @@ namespace testing_support {
 
 namespace {
 const int kPort = 5439;
-
-bool goneWithin(const QString &file, int milliseconds)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (QFile::exists(file)) {
-        if (waited.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // The newest installed server's programs, or empty.
 QString serverBinaries()
@@ -162,17 +148,11 @@ bool ThrowawayServer::stop()
 
 bool ThrowawayServer::stopProcess(const QString &mode)
 {
-    // pg_ctl's own wait (-w) looks every 0.1 s, which a process's stop
-    // would pay each time; the server has stopped once its pid file is gone
-    // (what that wait looks for too), so this looks every millisecond.
-    const QString data = m_folder.filePath(QStringLiteral("data"));
-    const bool stopped = run(m_binaries + QStringLiteral("/pg_ctl"),
-                             {QStringLiteral("-D"), data, QStringLiteral("-m"), mode, QStringLiteral("-W"),
-                              QStringLiteral("-s"), QStringLiteral("stop")})
-                         && goneWithin(data + QStringLiteral("/postmaster.pid"), 60000);
-    m_started = !stopped;
+    m_started = !run(m_binaries + QStringLiteral("/pg_ctl"),
+                     {QStringLiteral("-D"), m_folder.filePath(QStringLiteral("data")), QStringLiteral("-m"), mode,
+                      QStringLiteral("-w"), QStringLiteral("-s"), QStringLiteral("stop")});
     m_running = m_started;
-    return stopped;
+    return !m_started;
 }
 
 bool ThrowawayServer::start()
