@@ -52,7 +52,7 @@ public:
             auto *item = new QTreeWidgetItem(list, {row.section(u'|', 1)});
             item->setData(0, Qt::UserRole, row.section(u'|', 0, 0).toInt());
         }
-        connect(remove, &QPushButton::clicked, this, GuardedSlot([this] {
+        connect(remove, &QPushButton::clicked, this, GuardedSlot(this, [this] {
                     const QTreeWidgetItem *row = list->currentItem();
                     if (row && row->isSelected())
                         m_way(m_db, row->data(0, Qt::UserRole).toInt(), row->text(0));

@@ -33,7 +33,7 @@ QWidget *probeWindow(const std::function<void(QWidget &window, QListWidget &list
     auto *button = new QPushButton(QStringLiteral("动作"), window);
     button->setObjectName(QStringLiteral("BBtn_Act"));
     QObject::connect(button, &QPushButton::clicked, window,
-                     GuardedSlot([window, list, action] { action(*window, *list); }));
+                     GuardedSlot(window, [window, list, action] { action(*window, *list); }));
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(list);
     layout->addWidget(button);
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("留下了新打开的窗口 空窗口")},
         PlantedFault{"ReadsAgainInAHandlerOfItsOwnLater",
                      [](QWidget &window, QListWidget &, platform::Database &db) {
-                         QTimer::singleShot(0, &window, GuardedSlot([&db] { readDepartments(db); }));
+                         QTimer::singleShot(0, &window, GuardedSlot(&window, [&db] { readDepartments(db); }));
                          readDepartments(db);
                      },
                      QStringLiteral("服务器断开后 2 个提示框")},

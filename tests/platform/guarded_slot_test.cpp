@@ -22,7 +22,7 @@ public:
         button = new QPushButton(this);
         edit = new QLineEdit(this);
         connect(button, &QPushButton::clicked, this, GuardedSlot(this, &FailingWindow::BtnClick));
-        connect(edit, &QLineEdit::textChanged, this, GuardedSlot([this](const QString &text) {
+        connect(edit, &QLineEdit::textChanged, this, GuardedSlot(this, [this](const QString &text) {
                     typed = text;
                     if (text == QStringLiteral("x"))
                         throw std::runtime_error("bad text");

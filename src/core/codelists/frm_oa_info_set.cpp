@@ -75,10 +75,10 @@ TFrmOAInfoSet::TFrmOAInfoSet(QWidget *parent) : QWidget(parent, Qt::Dialog), m_s
 
     PMenuSetInfo = new QMenu(this);
     PMenuSetInfo->setObjectName(QStringLiteral("PMenuSetInfo"));
-    connect(PMenuSetInfo->addAction(QStringLiteral("增加")), &QAction::triggered, this, GuardedSlot([this] { N_AddClick(); }));
-    connect(PMenuSetInfo->addAction(QStringLiteral("编辑")), &QAction::triggered, this, GuardedSlot([this] { BitBtnEditClick(); }));
-    connect(PMenuSetInfo->addAction(QStringLiteral("删除")), &QAction::triggered, this, GuardedSlot([this] { BitBtnDeletClick(); }));
-    connect(PMenuSetInfo->addAction(QStringLiteral("刷新")), &QAction::triggered, this, GuardedSlot([this] { BitBtnRushClick(); }));
+    connect(PMenuSetInfo->addAction(QStringLiteral("增加")), &QAction::triggered, this, GuardedSlot(this, [this] { N_AddClick(); }));
+    connect(PMenuSetInfo->addAction(QStringLiteral("编辑")), &QAction::triggered, this, GuardedSlot(this, [this] { BitBtnEditClick(); }));
+    connect(PMenuSetInfo->addAction(QStringLiteral("删除")), &QAction::triggered, this, GuardedSlot(this, [this] { BitBtnDeletClick(); }));
+    connect(PMenuSetInfo->addAction(QStringLiteral("刷新")), &QAction::triggered, this, GuardedSlot(this, [this] { BitBtnRushClick(); }));
 
     SB_Infoset = new QStatusBar(this);
     SB_Infoset->setObjectName(QStringLiteral("SB_Infoset"));
@@ -99,15 +99,15 @@ TFrmOAInfoSet::TFrmOAInfoSet(QWidget *parent) : QWidget(parent, Qt::Dialog), m_s
     layout->addWidget(SB_Infoset);
 
     platform::readOnChoice(CbB_SetInfo, this, [this] { CbB_SetInfoChange(); });
-    connect(EdtInput, &QLineEdit::returnPressed, this, GuardedSlot([this] { BitBtnAddClick(); }));
-    connect(BitBtnAdd, &QPushButton::clicked, this, GuardedSlot([this] { BitBtnAddClick(); }));
-    connect(BitBtnEdit, &QPushButton::clicked, this, GuardedSlot([this] { BitBtnEditClick(); }));
-    connect(BitBtnDelet, &QPushButton::clicked, this, GuardedSlot([this] { BitBtnDeletClick(); }));
-    connect(BitBtnRush, &QPushButton::clicked, this, GuardedSlot([this] { BitBtnRushClick(); }));
-    connect(BitBtn_Close, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn_CloseClick(); }));
-    connect(LV_InfoSet, &QTreeWidget::itemSelectionChanged, this, GuardedSlot([this] { showSelectionImages(); }));
+    connect(EdtInput, &QLineEdit::returnPressed, this, GuardedSlot(this, [this] { BitBtnAddClick(); }));
+    connect(BitBtnAdd, &QPushButton::clicked, this, GuardedSlot(this, [this] { BitBtnAddClick(); }));
+    connect(BitBtnEdit, &QPushButton::clicked, this, GuardedSlot(this, [this] { BitBtnEditClick(); }));
+    connect(BitBtnDelet, &QPushButton::clicked, this, GuardedSlot(this, [this] { BitBtnDeletClick(); }));
+    connect(BitBtnRush, &QPushButton::clicked, this, GuardedSlot(this, [this] { BitBtnRushClick(); }));
+    connect(BitBtn_Close, &QPushButton::clicked, this, GuardedSlot(this, [this] { BitBtn_CloseClick(); }));
+    connect(LV_InfoSet, &QTreeWidget::itemSelectionChanged, this, GuardedSlot(this, [this] { showSelectionImages(); }));
     connect(LV_InfoSet, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this](const QPoint &pos) { PMenuSetInfo->popup(LV_InfoSet->viewport()->mapToGlobal(pos)); }));
+            GuardedSlot(this, [this](const QPoint &pos) { PMenuSetInfo->popup(LV_InfoSet->viewport()->mapToGlobal(pos)); }));
 }
 
 void TFrmOAInfoSet::showEvent(QShowEvent *event)

@@ -128,11 +128,11 @@ void TFMPritDBGrid::buildUi()
     layout->addWidget(splitter);
 
     connect(LV_Right, &QTreeWidget::itemClicked, this,
-            GuardedSlot([this](QTreeWidgetItem *item) { LV_RightClick(item); }));
-    connect(refresh, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_RefreshListTitleClick(); }));
-    connect(all, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_SelectAllTitleClick(); }));
-    connect(invert, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_UnSelectAllTitleClick(); }));
-    connect(previewButton, &QPushButton::clicked, this, GuardedSlot([this] { Btn_PreviewClick(); }));
+            GuardedSlot(this, [this](QTreeWidgetItem *item) { LV_RightClick(item); }));
+    connect(refresh, &QPushButton::clicked, this, GuardedSlot(this, [this] { SBtn_RefreshListTitleClick(); }));
+    connect(all, &QPushButton::clicked, this, GuardedSlot(this, [this] { SBtn_SelectAllTitleClick(); }));
+    connect(invert, &QPushButton::clicked, this, GuardedSlot(this, [this] { SBtn_UnSelectAllTitleClick(); }));
+    connect(previewButton, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_PreviewClick(); }));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -59,7 +59,7 @@ TfrmLevMsg::TfrmLevMsg(QWidget *parent) : QDialog(parent)
 
     connect(Memo1, &QPlainTextEdit::textChanged, this, GuardedSlot(this, &TfrmLevMsg::limitMemoLength));
     connect(btnSelectUser, &QToolButton::clicked, this, GuardedSlot(this, &TfrmLevMsg::btnSelectUserClick));
-    connect(btnSend, &QPushButton::clicked, this, GuardedSlot([this] { btnSendClick(); }));
+    connect(btnSend, &QPushButton::clicked, this, GuardedSlot(this, [this] { btnSendClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -99,11 +99,11 @@ TfrmViewMsg::TfrmViewMsg(QWidget *parent) : QDialog(parent)
             [this](const QItemSelection &selected, const QItemSelection &deselected) {
                 RunGuarded([&] { selectionChanged(selected, deselected); });
             });
-    connect(btnRefresh, &QPushButton::clicked, this, GuardedSlot([this] { LoadMessages(); }));
-    connect(btnDelete, &QPushButton::clicked, this, GuardedSlot([this] { btnDeleteClick(); }));
+    connect(btnRefresh, &QPushButton::clicked, this, GuardedSlot(this, [this] { LoadMessages(); }));
+    connect(btnDelete, &QPushButton::clicked, this, GuardedSlot(this, [this] { btnDeleteClick(); }));
     connect(btnWrite, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnSelectAll, &QPushButton::clicked, this, GuardedSlot([this] { btnSelectAllClick(); }));
-    connect(btnInvert, &QPushButton::clicked, this, GuardedSlot([this] { btnInvertClick(); }));
+    connect(btnSelectAll, &QPushButton::clicked, this, GuardedSlot(this, [this] { btnSelectAllClick(); }));
+    connect(btnInvert, &QPushButton::clicked, this, GuardedSlot(this, [this] { btnInvertClick(); }));
 }
 
 void TfrmViewMsg::showEvent(QShowEvent *event)

@@ -101,13 +101,13 @@ TFmEmpSelect::TFmEmpSelect(QWidget *parent) : QDialog(parent), AQ_EmlistT(DMhrms
     layout->addLayout(left, 2);
     layout->addLayout(right, 3);
 
-    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_leftClick(); }));
-    connect(Edt_SearchEm, &QLineEdit::returnPressed, this, GuardedSlot([this] { SBtn_SearchEmClick(); }));
-    connect(SBtn_SearchEm, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_SearchEmClick(); }));
-    connect(DBG_Main, &QTableView::clicked, this, GuardedSlot([this] { DBG_MainCellClick(); }));
-    connect(DBG_Main, &QTableView::doubleClicked, this, GuardedSlot([this] { DBG_MainDblClick(); }));
-    connect(BBT_Ok, &QPushButton::clicked, this, GuardedSlot([this] { BBT_OkClick(); }));
-    connect(BBT_Exit, &QPushButton::clicked, this, GuardedSlot([this] { BBT_ExitClick(); }));
+    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { TV_leftClick(); }));
+    connect(Edt_SearchEm, &QLineEdit::returnPressed, this, GuardedSlot(this, [this] { SBtn_SearchEmClick(); }));
+    connect(SBtn_SearchEm, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_SearchEmClick(); }));
+    connect(DBG_Main, &QTableView::clicked, this, GuardedSlot(this, [this] { DBG_MainCellClick(); }));
+    connect(DBG_Main, &QTableView::doubleClicked, this, GuardedSlot(this, [this] { DBG_MainDblClick(); }));
+    connect(BBT_Ok, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBT_OkClick(); }));
+    connect(BBT_Exit, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBT_ExitClick(); }));
 }
 
 TFmEmpSelect::~TFmEmpSelect() = default;

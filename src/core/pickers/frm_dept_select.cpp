@@ -52,10 +52,10 @@ TFrmDeptSelect::TFrmDeptSelect(QWidget *parent) : QDialog(parent)
     layout->addWidget(tvDept, 1);
     layout->addLayout(buttons);
 
-    connect(BtnOk, &QPushButton::clicked, this, GuardedSlot([this] { BtnOkClick(); }));
-    connect(BtnCancel, &QPushButton::clicked, this, GuardedSlot([this] { BtnCancelClick(); }));
-    connect(tvDept, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { BtnOkClick(); }));
-    connect(tvDept, &QTreeWidget::currentItemChanged, this, GuardedSlot([](QTreeWidgetItem *now, QTreeWidgetItem *before) {
+    connect(BtnOk, &QPushButton::clicked, this, GuardedSlot(this, [this] { BtnOkClick(); }));
+    connect(BtnCancel, &QPushButton::clicked, this, GuardedSlot(this, [this] { BtnCancelClick(); }));
+    connect(tvDept, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, [this] { BtnOkClick(); }));
+    connect(tvDept, &QTreeWidget::currentItemChanged, this, GuardedSlot(this, [](QTreeWidgetItem *now, QTreeWidgetItem *before) {
         if (!DMhrms)
             return;
         if (before)

@@ -129,15 +129,15 @@ void TfrmPower::buildControls()
         if (!m_loadingGroups)
             cbGroupChange();
     });
-    connect(SB_Add, &QPushButton::clicked, this, GuardedSlot([this]() { SB_AddClick(); }));
-    connect(SB_Del, &QPushButton::clicked, this, GuardedSlot([this]() { SB_DelClick(); }));
-    connect(SB_Close, &QPushButton::clicked, this, GuardedSlot([this]() { SB_CloseClick(); }));
-    connect(SBtn_ModalContrlOK, &QPushButton::clicked, this, GuardedSlot([this]() { SBtn_ModalContrlOKClick(); }));
+    connect(SB_Add, &QPushButton::clicked, this, GuardedSlot(this, [this]() { SB_AddClick(); }));
+    connect(SB_Del, &QPushButton::clicked, this, GuardedSlot(this, [this]() { SB_DelClick(); }));
+    connect(SB_Close, &QPushButton::clicked, this, GuardedSlot(this, [this]() { SB_CloseClick(); }));
+    connect(SBtn_ModalContrlOK, &QPushButton::clicked, this, GuardedSlot(this, [this]() { SBtn_ModalContrlOKClick(); }));
     platform::readOnCurrentItem(TV_Group, this, [this](QTreeWidgetItem *current, QTreeWidgetItem *) {
         RunGuarded([&]() { TV_GroupChange(current); });
     });
     for (NodeDragTree *tree : {TV_All, TV_Group})
-        connect(tree, &NodeDragTree::nodeDropped, this, GuardedSlot([this](NodeDragTree *source, QTreeWidgetItem *dragged) {
+        connect(tree, &NodeDragTree::nodeDropped, this, GuardedSlot(this, [this](NodeDragTree *source, QTreeWidgetItem *dragged) {
             RunGuarded([&]() { TreeDragDrop(source, dragged); });
         }));
 }

@@ -125,21 +125,21 @@ TFmQuery::TFmQuery(QWidget *parent) : QDialog(parent)
             placeEditor(row, column);
         });
     });
-    connect(CbField, &QComboBox::activated, this, GuardedSlot([this] { chooseField(m_editRow, CbField->currentIndex()); }));
-    connect(CbLink, &QComboBox::activated, this, GuardedSlot([this] { chooseLink(m_editRow, CbLink->currentText()); }));
+    connect(CbField, &QComboBox::activated, this, GuardedSlot(this, [this] { chooseField(m_editRow, CbField->currentIndex()); }));
+    connect(CbLink, &QComboBox::activated, this, GuardedSlot(this, [this] { chooseLink(m_editRow, CbLink->currentText()); }));
     for (QComboBox *combo : {CbOpen, CbOperator, CbClose, CbValueList})
         connect(combo, &QComboBox::activated, this, [this] { commitEditor(); });
     connect(ChkNot, &QCheckBox::toggled, this, [this] { commitEditor(); });
     connect(EdtValue, &QLineEdit::editingFinished, this, [this] { commitEditor(); });
     connect(DtValue, &QDateEdit::dateChanged, this, [this] { commitEditor(); });
-    connect(BtnSave, &QPushButton::clicked, this, GuardedSlot([this] { BtnSaveClick(); }));
-    connect(BtnLoad, &QPushButton::clicked, this, GuardedSlot([this] { BtnLoadClick(); }));
-    connect(BtnReset, &QPushButton::clicked, this, GuardedSlot([this] { ResetGrid(); }));
-    connect(BtnOk, &QPushButton::clicked, this, GuardedSlot([this] { BtnOkClick(); }));
-    connect(BtnExit, &QPushButton::clicked, this, GuardedSlot([this] { BtnExitClick(); }));
+    connect(BtnSave, &QPushButton::clicked, this, GuardedSlot(this, [this] { BtnSaveClick(); }));
+    connect(BtnLoad, &QPushButton::clicked, this, GuardedSlot(this, [this] { BtnLoadClick(); }));
+    connect(BtnReset, &QPushButton::clicked, this, GuardedSlot(this, [this] { ResetGrid(); }));
+    connect(BtnOk, &QPushButton::clicked, this, GuardedSlot(this, [this] { BtnOkClick(); }));
+    connect(BtnExit, &QPushButton::clicked, this, GuardedSlot(this, [this] { BtnExitClick(); }));
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto *shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, GuardedSlot([this] { BtnOkClick(); }));
+        connect(shortcut, &QShortcut::activated, this, GuardedSlot(this, [this] { BtnOkClick(); }));
     }
     ResetGrid();
 }

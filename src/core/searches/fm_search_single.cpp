@@ -95,13 +95,13 @@ TFmsearchsingle::TFmsearchsingle(QWidget *parent) : QDialog(parent)
     CbB_CondTextChange();
     CbB_ContextDateChange();
 
-    connect(CbB_CondText, &QComboBox::activated, this, GuardedSlot([this] { CbB_CondTextChange(); }));
-    connect(CbB_ContextDate, &QComboBox::activated, this, GuardedSlot([this] { CbB_ContextDateChange(); }));
-    connect(CbB_SignNum, &QComboBox::activated, this, GuardedSlot([this] { CbB_SignNumChange(); }));
-    connect(CbB_postType, &QComboBox::activated, this, GuardedSlot([this] { CbB_postTypeChange(); }));
-    connect(SBtn_Dept, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_DeptClick(); }));
-    connect(BBtn_Ok, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_OkClick(); }));
-    connect(BBtn_Cancel, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_CancelClick(); }));
+    connect(CbB_CondText, &QComboBox::activated, this, GuardedSlot(this, [this] { CbB_CondTextChange(); }));
+    connect(CbB_ContextDate, &QComboBox::activated, this, GuardedSlot(this, [this] { CbB_ContextDateChange(); }));
+    connect(CbB_SignNum, &QComboBox::activated, this, GuardedSlot(this, [this] { CbB_SignNumChange(); }));
+    connect(CbB_postType, &QComboBox::activated, this, GuardedSlot(this, [this] { CbB_postTypeChange(); }));
+    connect(SBtn_Dept, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_DeptClick(); }));
+    connect(BBtn_Ok, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_OkClick(); }));
+    connect(BBtn_Cancel, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_CancelClick(); }));
 }
 
 QWidget *TFmsearchsingle::buildFieldPage()

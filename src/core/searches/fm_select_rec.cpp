@@ -42,10 +42,10 @@ TFmSelectRec::TFmSelectRec(QWidget *parent) : QDialog(parent)
     layout->addWidget(LVQuery, 1);
     layout->addLayout(buttons);
 
-    connect(LVQuery, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { BtnOkClick(); }));
-    connect(BtnOk, &QPushButton::clicked, this, GuardedSlot([this] { BtnOkClick(); }));
-    connect(BtnDelete, &QPushButton::clicked, this, GuardedSlot([this] { BtnDeleteClick(); }));
-    connect(BtnCancel, &QPushButton::clicked, this, GuardedSlot([this] { BtnCancelClick(); }));
+    connect(LVQuery, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, [this] { BtnOkClick(); }));
+    connect(BtnOk, &QPushButton::clicked, this, GuardedSlot(this, [this] { BtnOkClick(); }));
+    connect(BtnDelete, &QPushButton::clicked, this, GuardedSlot(this, [this] { BtnDeleteClick(); }));
+    connect(BtnCancel, &QPushButton::clicked, this, GuardedSlot(this, [this] { BtnCancelClick(); }));
     LoadList();
 }
 

@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/ui/dialogs.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -92,15 +93,15 @@ TFrmFindStat::TFrmFindStat(QWidget *parent) : QDialog(parent)
     layout->addWidget(FindGrid, 1);
     layout->addLayout(buttons);
 
-    connect(cbDBObject, &QComboBox::activated, this, GuardedSlot([this] { cbDBObjectChange(); }));
+    platform::readOnActivated(cbDBObject, this, [this] { cbDBObjectChange(); });
     connect(FindGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
         RunGuarded([&] { moveTo(row, column); });
     });
-    connect(cbFieldName, &QComboBox::activated, this, GuardedSlot([this] { cbFieldNameChange(); }));
-    connect(cbCompSym, &QComboBox::activated, this, GuardedSlot([this] { cbCompSymChange(); }));
-    connect(edtValue, &QLineEdit::editingFinished, this, GuardedSlot([this] { edtValueExit(); }));
-    connect(cbLogicName, &QComboBox::activated, this, GuardedSlot([this] { cbLogicNameChange(); }));
-    connect(BtnClear, &QPushButton::clicked, this, GuardedSlot([this] { BtnClearClick(); }));
+    connect(cbFieldName, &QComboBox::activated, this, GuardedSlot(this, [this] { cbFieldNameChange(); }));
+    connect(cbCompSym, &QComboBox::activated, this, GuardedSlot(this, [this] { cbCompSymChange(); }));
+    connect(edtValue, &QLineEdit::editingFinished, this, GuardedSlot(this, [this] { edtValueExit(); }));
+    connect(cbLogicName, &QComboBox::activated, this, GuardedSlot(this, [this] { cbLogicNameChange(); }));
+    connect(BtnClear, &QPushButton::clicked, this, GuardedSlot(this, [this] { BtnClearClick(); }));
     connect(BtnOk, &QPushButton::clicked, this, [this] { accept(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });
     LoadObjects();

@@ -221,9 +221,9 @@ QWidget *TfrmShellMain::buildNavPanel()
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setExpandsOnDoubleClick(true);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *item) { TreeView1Click(item); }));
+    connect(TreeView1, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this](QTreeWidgetItem *item) { TreeView1Click(item); }));
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
-            GuardedSlot([this](QTreeWidgetItem *item) { TreeView1DblClick(item); }));
+            GuardedSlot(this, [this](QTreeWidgetItem *item) { TreeView1DblClick(item); }));
     TreeView1->installEventFilter(this);
     layout->addWidget(TreeView1, 1);
     return pnlNav;
@@ -272,7 +272,7 @@ QWidget *TfrmShellMain::buildAddressBar()
     cbCommand->setInsertPolicy(QComboBox::NoInsert);
     // A choice from the list runs at once; Enter in the box is caught before
     // the box itself handles it, so a typed entry runs exactly once.
-    connect(cbCommand, &QComboBox::activated, this, GuardedSlot([this](int) { RunCommandBox(); }));
+    connect(cbCommand, &QComboBox::activated, this, GuardedSlot(this, [this](int) { RunCommandBox(); }));
     // The box keeps the focus and hands keys to its line edit directly, so
     // both are watched.
     cbCommand->installEventFilter(this);
@@ -282,7 +282,7 @@ QWidget *TfrmShellMain::buildAddressBar()
     connect(go, &QPushButton::clicked, this, GuardedSlot(this, &TfrmShellMain::RunCommandBox));
     auto *stop = new QPushButton(QStringLiteral("停止浏览网页"), bar);
     auto *refresh = new QPushButton(QStringLiteral("刷新网页"), bar);
-    connect(refresh, &QPushButton::clicked, this, GuardedSlot([this] { WebBrowser1->reload(); }));
+    connect(refresh, &QPushButton::clicked, this, GuardedSlot(this, [this] { WebBrowser1->reload(); }));
     auto *home = new QPushButton(QStringLiteral("返回主界面"), bar);
     connect(home, &QPushButton::clicked, this, GuardedSlot(this, &TfrmShellMain::ShowStartPage));
     for (QPushButton *b : {go, stop, refresh, home})
@@ -302,8 +302,8 @@ QWidget *TfrmShellMain::buildTopBar()
     btnWriteMsg = new QPushButton(QStringLiteral("写留言"), Pnl_Top);
     btnViewMsg->setObjectName(QStringLiteral("btnViewMsg"));
     btnWriteMsg->setObjectName(QStringLiteral("btnWriteMsg"));
-    connect(btnViewMsg, &QPushButton::clicked, this, GuardedSlot([this] { btnViewMsgClick(); }));
-    connect(btnWriteMsg, &QPushButton::clicked, this, GuardedSlot([this] { btnWriteMsgClick(); }));
+    connect(btnViewMsg, &QPushButton::clicked, this, GuardedSlot(this, [this] { btnViewMsgClick(); }));
+    connect(btnWriteMsg, &QPushButton::clicked, this, GuardedSlot(this, [this] { btnWriteMsgClick(); }));
     layout->addWidget(tree);
     layout->addWidget(btnViewMsg);
     layout->addWidget(btnWriteMsg);
@@ -338,7 +338,7 @@ void TfrmShellMain::buildTrayIcon()
     auto *menu = new QMenu(this);
     menu->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
     TrayIcon->setContextMenu(menu);
-    connect(TrayIcon, &QSystemTrayIcon::activated, this, GuardedSlot([this, menu](QSystemTrayIcon::ActivationReason reason) {
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, GuardedSlot(this, [this, menu](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
             showNormal(), raise(), activateWindow();
         else if (reason == QSystemTrayIcon::Trigger)
@@ -414,7 +414,7 @@ bool TfrmShellMain::FormShow()
 
 void TfrmShellMain::buildPanesOnceADialogHasPainted()
 {
-    m_paneWatcher = new AfterOtherWindowPainted(this, GuardedSlot([this] { BuildPanes(); }));
+    m_paneWatcher = new AfterOtherWindowPainted(this, GuardedSlot(this, [this] { BuildPanes(); }));
 }
 
 void TfrmShellMain::BuildResourceTree()

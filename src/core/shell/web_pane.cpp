@@ -16,13 +16,13 @@ TShellWebPane::TShellWebPane(QWidget *parent) : QTextBrowser(parent)
     setObjectName(QStringLiteral("WebBrowser1"));
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, GuardedSlot([this](const QUrl &url) {
+    connect(this, &QTextBrowser::anchorClicked, this, GuardedSlot(this, [this](const QUrl &url) {
         // The raw text of the link keeps the "VAREX:" code exactly as written.
         const QString address = m_pressedHref.isEmpty() ? url.toString() : m_pressedHref;
         m_pressedHref.clear();
         navigate(address);
     }));
-    connect(this, &QTextBrowser::highlighted, this, GuardedSlot([this](const QUrl &url) {
+    connect(this, &QTextBrowser::highlighted, this, GuardedSlot(this, [this](const QUrl &url) {
         if (!onStatusText)
             return;
         const QString text = url.toString();

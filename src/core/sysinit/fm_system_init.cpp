@@ -66,8 +66,8 @@ TFmSystemInit::TFmSystemInit(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(440, 420);
 
-    connect(CheckBox1, &QCheckBox::toggled, this, GuardedSlot([this]() { CheckBox1Click(); }));
-    connect(BBT_OK, &QPushButton::clicked, this, GuardedSlot([this]() { BBT_OKClick(); }));
+    connect(CheckBox1, &QCheckBox::toggled, this, GuardedSlot(this, [this]() { CheckBox1Click(); }));
+    connect(BBT_OK, &QPushButton::clicked, this, GuardedSlot(this, [this]() { BBT_OKClick(); }));
     connect(BBT_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     FormShow();

@@ -70,9 +70,9 @@ void TfrmShellMain::setUpTaskPanel()
     PopupMenuTask = new QMenu(this);
     PopupMenuTask->setObjectName(QStringLiteral("PopupMenuTask"));
     MN_AddTask = PopupMenuTask->addAction(QStringLiteral("添加额外常用任务(&A)..."), this,
-                                          GuardedSlot([this] { MN_AddTaskClick(); }));
+                                          GuardedSlot(this, [this] { MN_AddTaskClick(); }));
     MN_DeleteTask = PopupMenuTask->addAction(QStringLiteral("删除选中的常用任务(&D)"), this,
-                                             GuardedSlot([this] { MN_DeleteTaskClick(); }));
+                                             GuardedSlot(this, [this] { MN_DeleteTaskClick(); }));
     connect(lvTask, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenuTask->popup(lvTask->viewport()->mapToGlobal(pos)); });
     connect(lvTask, &QListWidget::itemDoubleClicked, this,

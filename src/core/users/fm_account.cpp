@@ -132,7 +132,7 @@ void TFmAccount::buildControls()
     layout->addLayout(buttons);
 
     const auto own = [this](std::function<void()> handler) {
-        return GuardedSlot([this, handler = std::move(handler)]() { runOwn(handler); });
+        return GuardedSlot(this, [this, handler = std::move(handler)]() { runOwn(handler); });
     };
     connect(SB_Add, &QPushButton::clicked, this, own([this]() { SB_AddClick(); }));
     connect(SB_Delete, &QPushButton::clicked, this, own([this]() { SB_DeleteClick(); }));
@@ -153,9 +153,9 @@ void TFmAccount::buildControls()
         runOwn([&]() { currentChanged(current, previous); });
     });
     connect(UserTree, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this](const QPoint &pos) { runOwn([&]() { showContextMenu(pos); }); }));
+            GuardedSlot(this, [this](const QPoint &pos) { runOwn([&]() { showContextMenu(pos); }); }));
     connect(UserTree, &NodeDragTree::nodeDropped, this,
-            GuardedSlot([this](NodeDragTree *, QTreeWidgetItem *dragged, QTreeWidgetItem *target) {
+            GuardedSlot(this, [this](NodeDragTree *, QTreeWidgetItem *dragged, QTreeWidgetItem *target) {
                 runOwn([&]() { UserTreeDragDrop(dragged, target); });
             }));
 }

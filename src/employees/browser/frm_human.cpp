@@ -154,6 +154,7 @@ TFrmHuman::TFrmHuman(QWidget *parent) : QWidget(parent)
     f.setPointSize(11);
     setFont(f);
     buildUi();
+    ShownList.readBy([this](const EmployeeListSubject &s) { return readFor(s); });
     TFmShowPicture::BrowserPhotoOptionOff = [] {
         if (FrmHuman)
             FrmHuman->ShowPhotoPane(false);
@@ -195,7 +196,7 @@ void TFrmHuman::buildUi()
     const QString styles[] = {QStringLiteral("详细资料"), QStringLiteral("小图标"), QStringLiteral("大图标"),
                               QStringLiteral("列表")};
     for (int i = 0; i < 4; ++i)
-        connect(styleMenu->addAction(styles[i]), &QAction::triggered, this, GuardedSlot([this, i] { SetViewStyle(i); }));
+        connect(styleMenu->addAction(styles[i]), &QAction::triggered, this, GuardedSlot(this, [this, i] { SetViewStyle(i); }));
     style->setMenu(styleMenu);
     toolbar->addWidget(style);
     QAction *fileTree = toolbar->addAction(QStringLiteral("导航树"));
@@ -231,7 +232,7 @@ void TFrmHuman::buildUi()
         panel->setObjectName(QString::fromLatin1(StatusPanels[i].name));
         panel->setFlat(false);
         const int status = StatusPanels[i].status;
-        connect(panel, &QPushButton::pressed, this, GuardedSlot([this, status] { StatusPanelMouseDown(status); }));
+        connect(panel, &QPushButton::pressed, this, GuardedSlot(this, [this, status] { StatusPanelMouseDown(status); }));
         *panels[i] = panel;
         if (status != 0)
             left->addWidget(panel);
@@ -358,31 +359,31 @@ void TFrmHuman::buildUi()
     buildCommands(toolbar, bar);
 
     connect(close, &QAction::triggered, this, &QWidget::close);
-    connect(refresh, &QAction::triggered, this, GuardedSlot([this] { tbRefreshClick(); }));
-    connect(single, &QAction::triggered, this, GuardedSlot([this] { SingleSearchClick(); }));
-    connect(general, &QAction::triggered, this, GuardedSlot([this] { GeneralQueryClick(); }));
-    connect(fileTree, &QAction::triggered, this, GuardedSlot([this] { TBtn_FileTreeClick(); }));
+    connect(refresh, &QAction::triggered, this, GuardedSlot(this, [this] { tbRefreshClick(); }));
+    connect(single, &QAction::triggered, this, GuardedSlot(this, [this] { SingleSearchClick(); }));
+    connect(general, &QAction::triggered, this, GuardedSlot(this, [this] { GeneralQueryClick(); }));
+    connect(fileTree, &QAction::triggered, this, GuardedSlot(this, [this] { TBtn_FileTreeClick(); }));
     platform::readOnCurrentItem(tvDept, this, [this](QTreeWidgetItem *node, QTreeWidgetItem *) { tvDeptChange(node); });
     connect(tvDept, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *node) { setListImage(node, 0, 33); });
     connect(tvDept, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *node) { setListImage(node, 0, 32); });
-    connect(SBtn_SearchEm, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_SearchEmClick(); }));
-    connect(CBB_SearchEm->lineEdit(), &QLineEdit::returnPressed, this, GuardedSlot([this] { SBtn_SearchEmClick(); }));
-    connect(TB_PrivView, &QToolButton::clicked, this, GuardedSlot([this] { TB_PrivViewClick(); }));
-    connect(Tbtn_NexView, &QToolButton::clicked, this, GuardedSlot([this] { Tbtn_NexViewClick(); }));
-    connect(emList, &QToolButton::clicked, this, GuardedSlot([this] { SetViewStyle(0); }));
-    connect(emIcon, &QToolButton::clicked, this, GuardedSlot([this] { SetViewStyle(2); }));
-    connect(set, &QToolButton::clicked, this, GuardedSlot([this] { SBt_SetClick(); }));
-    connect(LV_Right, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *item) { LV_RightClick(item); }));
-    connect(refreshTitles, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_RefreshListTitleClick(); }));
-    connect(all, &QPushButton::clicked, this, GuardedSlot([this] { TDMhrms::CheckAllItems(LV_ListTitleSet, 0); }));
-    connect(invert, &QPushButton::clicked, this, GuardedSlot([this] { TDMhrms::InvertChecks(LV_ListTitleSet, 0); }));
-    connect(ChB_ListSort, &QCheckBox::clicked, this, GuardedSlot([this] { ChB_ListSortClick(); }));
+    connect(SBtn_SearchEm, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_SearchEmClick(); }));
+    connect(CBB_SearchEm->lineEdit(), &QLineEdit::returnPressed, this, GuardedSlot(this, [this] { SBtn_SearchEmClick(); }));
+    connect(TB_PrivView, &QToolButton::clicked, this, GuardedSlot(this, [this] { TB_PrivViewClick(); }));
+    connect(Tbtn_NexView, &QToolButton::clicked, this, GuardedSlot(this, [this] { Tbtn_NexViewClick(); }));
+    connect(emList, &QToolButton::clicked, this, GuardedSlot(this, [this] { SetViewStyle(0); }));
+    connect(emIcon, &QToolButton::clicked, this, GuardedSlot(this, [this] { SetViewStyle(2); }));
+    connect(set, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBt_SetClick(); }));
+    connect(LV_Right, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this](QTreeWidgetItem *item) { LV_RightClick(item); }));
+    connect(refreshTitles, &QPushButton::clicked, this, GuardedSlot(this, [this] { SBtn_RefreshListTitleClick(); }));
+    connect(all, &QPushButton::clicked, this, GuardedSlot(this, [this] { TDMhrms::CheckAllItems(LV_ListTitleSet, 0); }));
+    connect(invert, &QPushButton::clicked, this, GuardedSlot(this, [this] { TDMhrms::InvertChecks(LV_ListTitleSet, 0); }));
+    connect(ChB_ListSort, &QCheckBox::clicked, this, GuardedSlot(this, [this] { ChB_ListSortClick(); }));
     connect(closePanel, &QPushButton::clicked, Pnl_Right, &QWidget::hide);
     connect(lvEmply->header(), &QHeaderView::sectionClicked, this,
-            GuardedSlot([this](int column) { lvEmplyColumnClick(column); }));
+            GuardedSlot(this, [this](int column) { lvEmplyColumnClick(column); }));
     platform::readOnSelection(lvEmply, this, [this] { lvEmplySelectionChanged(); });
-    connect(SBtn_ZoomOut, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_ZoomOutClick(); }));
-    connect(PM_Grid, &QAction::triggered, this, GuardedSlot([this] { PM_GridClick(); }));
+    connect(SBtn_ZoomOut, &QPushButton::clicked, this, GuardedSlot(this, [this] { SBtn_ZoomOutClick(); }));
+    connect(PM_Grid, &QAction::triggered, this, GuardedSlot(this, [this] { PM_GridClick(); }));
 
     // The list's own columns until a layout is applied.
     QStringList captions;
@@ -530,6 +531,7 @@ bool TFrmHuman::showDepartment(QTreeWidgetItem *node, int status)
     next.hasNode = true;
     next.deptCode = node->data(0, AllEmployeesRole).toBool() ? QString() : TDMhrms::TreeNodeCode(DeptCodes, node);
     next.nodeText = node->text(0);
+    next.pageEnd = PageSize;
     // Entering or leaving the probation class titles the columns anew (the
     // panel of the unfilled class keeps them).
     const int shown = ChosenStatus();
@@ -543,8 +545,9 @@ bool TFrmHuman::showDepartment(QTreeWidgetItem *node, int status)
 
 bool TFrmHuman::listDepartment(const EmployeeListSubject &department, bool relayout)
 {
+    const int pageEnd = department.pageEnd > 0 ? department.pageEnd : PageSize;
     std::optional<ListRead> read =
-        readEmployeeList(platform::SqlStatement(department.deptCode), department.status, PageSize, department.nodeText);
+        readEmployeeList(platform::SqlStatement(department.deptCode), department.status, pageEnd, department.nodeText);
     if (!read)
         return false;
     QString quota;
@@ -566,7 +569,41 @@ bool TFrmHuman::fillForShownDepartment(int pageEnd)
         Tbtn_NexView->setEnabled(false);
         return false;
     }
-    return showEmployeeList(platform::SqlStatement(ShownList->deptCode), lvEmply, ShownList->status, pageEnd);
+    EmployeeListSubject next = *ShownList;
+    next.pageEnd = pageEnd;
+    return ShownList.show(next, [&](const EmployeeListSubject &s) {
+        return showEmployeeList(platform::SqlStatement(s.deptCode), lvEmply, s.status, s.pageEnd);
+    });
+}
+
+bool TFrmHuman::readFor(const EmployeeListSubject &subject)
+{
+    if (subject.search)
+        return showEmployeeList(subject.searchSql, lvEmply, 1, PageEnd);
+    if (!subject.hasNode)
+        return false;
+    return listDepartment(subject, false);
+}
+
+void TFrmHuman::readAgainWhatIsListed(const QList<int> &deletedIds)
+{
+    bool read = false;
+    try {
+        platform::BusyCursor busy;
+        read = ShownList.readAgain();
+    } catch (...) {
+        takeOut(deletedIds);
+        throw;
+    }
+    if (!read)
+        takeOut(deletedIds);
+}
+
+void TFrmHuman::takeOut(const QList<int> &ids)
+{
+    for (int r = lvEmply->topLevelItemCount() - 1; r >= 0; --r)
+        if (ids.contains(lvEmply->topLevelItem(r)->data(0, Qt::UserRole).toInt()))
+            delete lvEmply->takeTopLevelItem(r);
 }
 
 void TFrmHuman::showSearchResult(const platform::SqlStatement &sql, const QString &condition)
@@ -574,7 +611,8 @@ void TFrmHuman::showSearchResult(const platform::SqlStatement &sql, const QStrin
     EmployeeListSubject next = *ShownList;
     next.search = true;
     next.searched = condition;
-    if (!ShownList.show(next, [&](const EmployeeListSubject &) { return showEmployeeList(sql, lvEmply, 1, PageEnd); }))
+    next.searchSql = sql;
+    if (!ShownList.show(next))
         return;
     SearchShown = true;
 }

@@ -68,7 +68,7 @@ QToolButton *menuButton(QToolBar *toolbar, const QString &name, const QString &t
 void TFrmHuman::buildCommands(QToolBar *toolbar, QHBoxLayout *bar)
 {
     const auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, GuardedSlot(handler));
+        connect(action, &QAction::triggered, this, GuardedSlot(this, handler));
         return action;
     };
 
@@ -96,7 +96,7 @@ void TFrmHuman::buildCommands(QToolBar *toolbar, QHBoxLayout *bar)
     QMenu *stat = nullptr;
     QToolButton *statButton = menuButton(toolbar, QStringLiteral("tbStat"), QStringLiteral("统计"), stat);
     statButton->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(statButton, &QToolButton::clicked, this, GuardedSlot([this] { HeadcountStatClick(); }));
+    connect(statButton, &QToolButton::clicked, this, GuardedSlot(this, [this] { HeadcountStatClick(); }));
     on(stat->addAction(QStringLiteral("人员结构统计")), [this] { HeadcountStatClick(); });
     on(stat->addAction(QStringLiteral("增员减员统计")), [this] { JoinLeaveStatClick(); });
 
@@ -182,13 +182,13 @@ void TFrmHuman::buildCommands(QToolBar *toolbar, QHBoxLayout *bar)
         return b;
     };
     connect(barButton(QStringLiteral("SBtn_NewEmInfo"), QStringLiteral("新增"), QStringLiteral("新增人员记录")),
-            &QToolButton::clicked, this, GuardedSlot([this] { NewEmployeeClick(); }));
+            &QToolButton::clicked, this, GuardedSlot(this, [this] { NewEmployeeClick(); }));
     connect(barButton(QStringLiteral("SBtn_EditEmInfo"), QStringLiteral("编辑"), QStringLiteral("编辑人员记录")),
-            &QToolButton::clicked, this, GuardedSlot([this] { EditEmployeeClick(); }));
+            &QToolButton::clicked, this, GuardedSlot(this, [this] { EditEmployeeClick(); }));
     connect(barButton(QStringLiteral("SBtn_ViewPhotoEm"), QStringLiteral("照片"), QStringLiteral("显示人员照片")),
-            &QToolButton::clicked, this, GuardedSlot([this] { MMN_showpictureClick(); }));
+            &QToolButton::clicked, this, GuardedSlot(this, [this] { MMN_showpictureClick(); }));
     connect(barButton(QStringLiteral("SBtn_PrintEmList"), QStringLiteral("打印"), QStringLiteral("打印当前人员列表")),
-            &QToolButton::clicked, this, GuardedSlot([this] { PrintGridClick(false); }));
+            &QToolButton::clicked, this, GuardedSlot(this, [this] { PrintGridClick(false); }));
 
     // The list's popup menu.
     PM_View = new QMenu(this);
@@ -212,7 +212,7 @@ void TFrmHuman::buildCommands(QToolBar *toolbar, QHBoxLayout *bar)
     lvEmply->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvEmply, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PM_View->popup(lvEmply->viewport()->mapToGlobal(at)); });
-    connect(lvEmply, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { EditEmployeeClick(); }));
+    connect(lvEmply, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, [this] { EditEmployeeClick(); }));
 }
 
 QList<int> TFrmHuman::selectedIds() const
@@ -261,8 +261,7 @@ void TFrmHuman::runRecordEditor(int emplyId)
 {
     ShowHumanDetail(this, emplyId);
     // What was saved shows at once, in the list and in its counts.
-    if (!ListSql.isEmpty())
-        FillEmployeeList(ListSql, lvEmply, -1);
+    readAgainWhatIsListed();
 }
 
 void TFrmHuman::EditEmployeeClick()
@@ -297,11 +296,12 @@ void TFrmHuman::DeleteEmployeeClick()
         != platform::Ok)
         return;
     employee_commands::markDeleted(DMhrms->ADOConnectionHrms, ids);
+    // One row is only taken out; the list stays as read.
     if (ids.size() == 1) {
-        delete lvEmply->selectedItems().constFirst();
+        takeOut(ids);
         return;
     }
-    tbRefreshClick();
+    readAgainWhatIsListed(ids);
 }
 
 void TFrmHuman::MoveEmployeesClick(int flag)
@@ -343,7 +343,7 @@ void TFrmHuman::MoveEmployeesClick(int flag)
     const int mode = clear ? (flag == 2 ? 2 : 1) : 0;
     for (int id : ids)
         SetEmployeeFlag(id, flag, mode);
-    tbRefreshClick();
+    readAgainWhatIsListed();
     if (flag == 2)
         SearchShown = false;
 }

@@ -131,17 +131,17 @@ TFmDeptManage::TFmDeptManage(QWidget *parent)
     layout->addWidget(main, 1);
 
     connect(TBtn_Exit, &QToolButton::clicked, this, &QWidget::close);
-    connect(TBtn_Refresh, &QToolButton::clicked, this, GuardedSlot([this] { RefreshTree(); }));
-    connect(TBtn_AddDept, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_AddDeptClick(); }));
-    connect(TBtn_SaveDept, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_SaveDeptClick(); }));
-    connect(BBtn_SaveDept, &QPushButton::clicked, this, GuardedSlot([this] { TBtn_SaveDeptClick(); }));
-    connect(TBtn_DeleteDept, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_DeleteDeptClick(); }));
-    connect(TBtn_AddChange, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_AddChangeClick(); }));
-    connect(TBtn_EditChange, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_EditChangeClick(); }));
-    connect(TBtn_DeleteChange, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_DeleteChangeClick(); }));
-    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_leftClick(); }));
-    connect(ChkB_iConFirmEC, &QCheckBox::clicked, this, GuardedSlot([this] { ChkB_iConFirmECClick(); }));
-    connect(LV_Main, &QTreeWidget::itemClicked, this, GuardedSlot([this] { LV_MainClick(); }));
+    connect(TBtn_Refresh, &QToolButton::clicked, this, GuardedSlot(this, [this] { RefreshTree(); }));
+    connect(TBtn_AddDept, &QToolButton::clicked, this, GuardedSlot(this, [this] { TBtn_AddDeptClick(); }));
+    connect(TBtn_SaveDept, &QToolButton::clicked, this, GuardedSlot(this, [this] { TBtn_SaveDeptClick(); }));
+    connect(BBtn_SaveDept, &QPushButton::clicked, this, GuardedSlot(this, [this] { TBtn_SaveDeptClick(); }));
+    connect(TBtn_DeleteDept, &QToolButton::clicked, this, GuardedSlot(this, [this] { TBtn_DeleteDeptClick(); }));
+    connect(TBtn_AddChange, &QToolButton::clicked, this, GuardedSlot(this, [this] { TBtn_AddChangeClick(); }));
+    connect(TBtn_EditChange, &QToolButton::clicked, this, GuardedSlot(this, [this] { TBtn_EditChangeClick(); }));
+    connect(TBtn_DeleteChange, &QToolButton::clicked, this, GuardedSlot(this, [this] { TBtn_DeleteChangeClick(); }));
+    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { TV_leftClick(); }));
+    connect(ChkB_iConFirmEC, &QCheckBox::clicked, this, GuardedSlot(this, [this] { ChkB_iConFirmECClick(); }));
+    connect(LV_Main, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { LV_MainClick(); }));
     connect(LV_Main->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { RunGuarded([this, column] { LV_MainColumnClick(column); }); });
     LV_Main->viewport()->installEventFilter(this);
@@ -282,7 +282,7 @@ bool TFmDeptManage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == LV_Main->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // After the list has handled the click that ends the double click.
-        QTimer::singleShot(0, this, GuardedSlot([this] { LV_MainDblClick(); }));
+        QTimer::singleShot(0, this, GuardedSlot(this, [this] { LV_MainDblClick(); }));
     } else if (watched == Edt_iDeptEmCount && event->type() == QEvent::KeyPress &&
                Edt_iDeptEmCount->text().isEmpty()) {
         // A key finds the box never empty: it holds "0", which a typed

@@ -125,12 +125,12 @@ TFmEditDeptChange::TFmEditDeptChange(QWidget *parent)
     layout->addLayout(buttons);
     resize(560, 300);
 
-    connect(BBT_Save, &QPushButton::clicked, this, GuardedSlot([this] { BBT_SaveClick(); }));
+    connect(BBT_Save, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBT_SaveClick(); }));
     connect(BBT_Close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BBT_New, &QPushButton::clicked, this, GuardedSlot([this] { ClearForNew(); }));
-    connect(SBtn_Dept, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_DeptClick(); }));
-    connect(SBtn_DeptConfirm, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_DeptConfirmClick(); }));
-    connect(SBtn_EmConfirm, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_EmConfirmClick(); }));
+    connect(BBT_New, &QPushButton::clicked, this, GuardedSlot(this, [this] { ClearForNew(); }));
+    connect(SBtn_Dept, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_DeptClick(); }));
+    connect(SBtn_DeptConfirm, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_DeptConfirmClick(); }));
+    connect(SBtn_EmConfirm, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_EmConfirmClick(); }));
 
     RunGuarded([this] {
         DMhrms->FillBaseInfoCombo(CbB_ChangeType, kCodeListChangeTypes);

@@ -15,6 +15,7 @@
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/box_text.h"
 #include "platform/widgets/date_mask_edit.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -336,16 +337,16 @@ void TFrmHumanDetail::buildWindow()
     main->addWidget(buildDeptListPanel());
 
     connect(SBtn_New, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::SBtn_NewClick));
-    connect(SBtn_Save, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_SaveClick(); }));
+    connect(SBtn_Save, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_SaveClick(); }));
     connect(SBtn_Close, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::SBtn_CloseClick));
     connect(Sbtn_Print, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::Sbtn_PrintClick));
     connect(Sbtn_Set, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::Sbtn_SetClick));
     connect(SBtn_HumanList, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::SBtn_HumanListClick));
     connect(sbDept, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::sbDeptClick));
-    connect(CB_PostType, &QComboBox::activated, this, GuardedSlot([this] { CB_PostTypeChange(); }));
-    connect(ChB_SearchByEmNo, &QCheckBox::clicked, this, GuardedSlot([this] { ChB_SearchByEmNoClick(); }));
-    connect(ChB_SearchByEmName, &QCheckBox::clicked, this, GuardedSlot([this] { ChB_SearchByEmNameClick(); }));
-    connect(ChB_RemindByYl, &QCheckBox::clicked, this, GuardedSlot([this] { ChB_RemindByYlClick(); }));
+    platform::readOnActivated(CB_PostType, this, [this] { CB_PostTypeChange(); });
+    connect(ChB_SearchByEmNo, &QCheckBox::clicked, this, GuardedSlot(this, [this] { ChB_SearchByEmNoClick(); }));
+    connect(ChB_SearchByEmName, &QCheckBox::clicked, this, GuardedSlot(this, [this] { ChB_SearchByEmNameClick(); }));
+    connect(ChB_RemindByYl, &QCheckBox::clicked, this, GuardedSlot(this, [this] { ChB_RemindByYlClick(); }));
     for (const char *column : {"sIDCard", "iWorkAge", "iWorkAgeInCorp"})
         box(QString::fromLatin1(column))->installEventFilter(this);
     connectPages();

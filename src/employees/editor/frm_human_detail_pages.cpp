@@ -144,21 +144,20 @@ void TFrmHumanDetail::watchSearchBoxes()
 
 void TFrmHumanDetail::connectPages()
 {
-    connect(PageControlHuman, &QTabWidget::currentChanged, this,
-            GuardedSlot([this] { PageControlHumanChange(); }));
+    platform::readOnChoice(PageControlHuman, this, [this] { PageControlHumanChange(); });
     for (int page = WorkExpPage; page <= EvaluatePage; ++page) {
         QTreeWidget *list = subList(page);
         list->header()->setSectionsClickable(true);
         connect(list->header(), &QHeaderView::sectionClicked, this,
-                GuardedSlot([this, list](int column) { SubListColumnClick(list, column); }));
+                GuardedSlot(this, [this, list](int column) { SubListColumnClick(list, column); }));
         new DoubleClickInList(list, [this, page] { SubListDblClick(page); });
     }
     for (int page : {int(WorkExpPage), int(RelationShipPage)}) {
         const QList<QPushButton *> buttons = subRecordButtons(page);
-        connect(buttons[0], &QPushButton::clicked, this, GuardedSlot([this, page] { SubRecordAddClick(page); }));
-        connect(buttons[1], &QPushButton::clicked, this, GuardedSlot([this, page] { SubRecordEditClick(page); }));
-        connect(buttons[2], &QPushButton::clicked, this, GuardedSlot([this, page] { SubRecordDeleteClick(page); }));
-        connect(buttons[3], &QPushButton::clicked, this, GuardedSlot([this, page] { SubRecordRefreshClick(page); }));
+        connect(buttons[0], &QPushButton::clicked, this, GuardedSlot(this, [this, page] { SubRecordAddClick(page); }));
+        connect(buttons[1], &QPushButton::clicked, this, GuardedSlot(this, [this, page] { SubRecordEditClick(page); }));
+        connect(buttons[2], &QPushButton::clicked, this, GuardedSlot(this, [this, page] { SubRecordDeleteClick(page); }));
+        connect(buttons[3], &QPushButton::clicked, this, GuardedSlot(this, [this, page] { SubRecordRefreshClick(page); }));
     }
     platform::readOnActivated(CbB_ListSort, this, [this] { CbB_ListSortChange(); });
     connect(SBtn_CloseRigth, &QToolButton::clicked, this, GuardedSlot(this, &TFrmHumanDetail::SBtn_CloseRigthClick));

@@ -189,18 +189,18 @@ void TFmCustomHumanList::buildUi()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 
-    connect(LV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *item) { LV_leftClick(item); }));
-    connect(add, &QPushButton::clicked, this, GuardedSlot([this] { Btn_AddClick(); }));
-    connect(modify, &QPushButton::clicked, this, GuardedSlot([this] { Btn_ModifyClick(); }));
-    connect(remove, &QPushButton::clicked, this, GuardedSlot([this] { Btn_DeleteClick(); }));
-    connect(refresh, &QPushButton::clicked, this, GuardedSlot([this] { LoadLayouts(); }));
-    connect(Edt_Sort, &QLineEdit::returnPressed, this, GuardedSlot([this] { Btn_AddClick(); }));
-    connect(SG_Human, &QTableWidget::cellPressed, this, GuardedSlot([this](int row, int column) {
+    connect(LV_left, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this](QTreeWidgetItem *item) { LV_leftClick(item); }));
+    connect(add, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_AddClick(); }));
+    connect(modify, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_ModifyClick(); }));
+    connect(remove, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_DeleteClick(); }));
+    connect(refresh, &QPushButton::clicked, this, GuardedSlot(this, [this] { LoadLayouts(); }));
+    connect(Edt_Sort, &QLineEdit::returnPressed, this, GuardedSlot(this, [this] { Btn_AddClick(); }));
+    connect(SG_Human, &QTableWidget::cellPressed, this, GuardedSlot(this, [this](int row, int column) {
                 if (row == TitleRow)
                     SG_HumanMouseDown(column);
             }));
     connect(SG_Human->horizontalHeader(), &QHeaderView::sectionMoved, this,
-            GuardedSlot([this](int, int oldVisual, int newVisual) {
+            GuardedSlot(this, [this](int, int oldVisual, int newVisual) {
                 // The header only shows the drag; the data itself moves, so
                 // that left to right stays the order the save reads.
                 QHeaderView *header = SG_Human->horizontalHeader();
@@ -210,15 +210,15 @@ void TFmCustomHumanList::buildUi()
                 }
                 SG_HumanColumnMoved(oldVisual, newVisual);
             }));
-    connect(Btn_ModifyTitle, &QPushButton::clicked, this, GuardedSlot([this] { Btn_ModifyTitleClick(); }));
-    connect(deleteTitle, &QPushButton::clicked, this, GuardedSlot([this] { Btn_DeleteTitleClick(); }));
-    connect(save, &QPushButton::clicked, this, GuardedSlot([this] { Btn_SaveClick(); }));
-    connect(extra, &QPushButton::clicked, this, GuardedSlot([this] { Btn_ExtraClick(); }));
+    connect(Btn_ModifyTitle, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_ModifyTitleClick(); }));
+    connect(deleteTitle, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_DeleteTitleClick(); }));
+    connect(save, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_SaveClick(); }));
+    connect(extra, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_ExtraClick(); }));
     connect(CbB_Title, &QComboBox::currentIndexChanged, this,
-            GuardedSlot([this](int index) { CbB_FieldName->setCurrentIndex(index); }));
-    connect(insert, &QPushButton::clicked, this, GuardedSlot([this] { Btn_InsertClick(); }));
+            GuardedSlot(this, [this](int index) { CbB_FieldName->setCurrentIndex(index); }));
+    connect(insert, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_InsertClick(); }));
     connect(ChB_Init, &QCheckBox::toggled, Btn_InitOk, &QPushButton::setEnabled);
-    connect(Btn_InitOk, &QPushButton::clicked, this, GuardedSlot([this] { Btn_InitOkClick(); }));
+    connect(Btn_InitOk, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_InitOkClick(); }));
 }
 
 bool TFmCustomHumanList::eventFilter(QObject *watched, QEvent *event)

@@ -96,10 +96,10 @@ TFmShowPicture::TFmShowPicture(QWidget *owner) : QDialog(owner)
 
     connect(Img_Main, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PM_Main->popup(Img_Main->mapToGlobal(at)); });
-    connect(PM_SavePicture, &QAction::triggered, this, GuardedSlot([this] { PM_SavePictureClick(); }));
-    connect(PM_Stretch, &QAction::triggered, this, GuardedSlot([this] { PM_StretchClick(); }));
-    connect(PM_OriginalSize, &QAction::triggered, this, GuardedSlot([this] { PM_OriginalSizeClick(); }));
-    connect(PM_Defaults, &QAction::triggered, this, GuardedSlot([this] { PM_DefaultsClick(); }));
+    connect(PM_SavePicture, &QAction::triggered, this, GuardedSlot(this, [this] { PM_SavePictureClick(); }));
+    connect(PM_Stretch, &QAction::triggered, this, GuardedSlot(this, [this] { PM_StretchClick(); }));
+    connect(PM_OriginalSize, &QAction::triggered, this, GuardedSlot(this, [this] { PM_OriginalSizeClick(); }));
+    connect(PM_Defaults, &QAction::triggered, this, GuardedSlot(this, [this] { PM_DefaultsClick(); }));
 }
 
 int TFmShowPicture::tag() const

@@ -110,6 +110,10 @@ TFmRedeploy::TFmRedeploy(QWidget *parent) : QWidget(parent, Qt::Window), m_store
     setObjectName(QStringLiteral("FmRedeploy"));
     setWindowTitle(QStringLiteral("人员调动管理"));
     setAttribute(Qt::WA_DeleteOnClose);
+    ShownHistory.readBy([this](const TransferHistorySubject &shown) {
+        readHistory(shown);
+        return true;
+    });
 
     TBtn_Exit = platform::makeToolButton(this, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"));
     TBtn_Transfer = platform::makeToolButton(this, QStringLiteral("TBtn_Transfer"), QStringLiteral("部门调动"));
@@ -301,8 +305,8 @@ TFmRedeploy::TFmRedeploy(QWidget *parent) : QWidget(parent, Qt::Window), m_store
     connect(BBtn_PrintText, &QPushButton::clicked, this, GuardedSlot(this, &TFmRedeploy::PrintTextClick));
     connect(PMN_Excel, &QAction::triggered, this, GuardedSlot(this, &TFmRedeploy::ExcelClick));
     connect(BBtn_Excel, &QPushButton::clicked, this, GuardedSlot(this, &TFmRedeploy::ExcelClick));
-    connect(TBtn_V_Icon, &QToolButton::clicked, this, GuardedSlot([this] { SetIconView(true); }));
-    connect(TBtn_V_Report, &QToolButton::clicked, this, GuardedSlot([this] { SetIconView(false); }));
+    connect(TBtn_V_Icon, &QToolButton::clicked, this, GuardedSlot(this, [this] { SetIconView(true); }));
+    connect(TBtn_V_Report, &QToolButton::clicked, this, GuardedSlot(this, [this] { SetIconView(false); }));
     connect(PMN_Grid, &QAction::triggered, this, GuardedSlot(this, &TFmRedeploy::PMN_GridClick));
     connect(SBtn_HideTree, &QToolButton::clicked, this, GuardedSlot(this, &TFmRedeploy::HideTreeClick));
     connect(SBtn_SearchEm, &QPushButton::clicked, this, GuardedSlot(this, &TFmRedeploy::SearchEmClick));
@@ -313,19 +317,19 @@ TFmRedeploy::TFmRedeploy(QWidget *parent) : QWidget(parent, Qt::Window), m_store
     connect(BBtn_SearchList, &QPushButton::clicked, this, GuardedSlot(this, &TFmRedeploy::SearchListClick));
     connect(Edt_SearchList, &QLineEdit::returnPressed, this, GuardedSlot(this, &TFmRedeploy::SearchListClick));
     connect(BBtn_SearchBar, &QPushButton::clicked, this,
-            GuardedSlot([this] { Pnl_EmDeployList->setVisible(Pnl_EmDeployList->isHidden()); }));
-    connect(BBtn_HideSearchBar, &QPushButton::clicked, this, GuardedSlot([this] { Pnl_EmDeployList->hide(); }));
-    connect(PageControl1, &QTabWidget::currentChanged, this, GuardedSlot([this](int) { PageChanged(); }));
-    connect(TV_Dep, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *n) { TV_DepClick(n); }));
+            GuardedSlot(this, [this] { Pnl_EmDeployList->setVisible(Pnl_EmDeployList->isHidden()); }));
+    connect(BBtn_HideSearchBar, &QPushButton::clicked, this, GuardedSlot(this, [this] { Pnl_EmDeployList->hide(); }));
+    connect(PageControl1, &QTabWidget::currentChanged, this, GuardedSlot(this, [this](int) { PageChanged(); }));
+    connect(TV_Dep, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this](QTreeWidgetItem *n) { TV_DepClick(n); }));
     connect(TV_Dep, &QTreeWidget::itemExpanded, this,
-            GuardedSlot([](QTreeWidgetItem *n) { setListImage(n, 0, kImageExpanded); }));
+            GuardedSlot(this, [](QTreeWidgetItem *n) { setListImage(n, 0, kImageExpanded); }));
     connect(TV_Dep, &QTreeWidget::itemCollapsed, this,
-            GuardedSlot([](QTreeWidgetItem *n) { setListImage(n, 0, kImageCollapsed); }));
+            GuardedSlot(this, [](QTreeWidgetItem *n) { setListImage(n, 0, kImageCollapsed); }));
     connect(LV_Employee, &QTreeWidget::itemSelectionChanged, this, GuardedSlot(this, &TFmRedeploy::updateCommands));
     connect(LV_Employee, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this](const QPoint &at) { PMenuEmployee->popup(LV_Employee->viewport()->mapToGlobal(at)); }));
+            GuardedSlot(this, [this](const QPoint &at) { PMenuEmployee->popup(LV_Employee->viewport()->mapToGlobal(at)); }));
     for (QTreeWidget *list : {LV_Employee, LV_Change}) {
-        connect(list->header(), &QHeaderView::sectionClicked, this, GuardedSlot([this, list](int column) {
+        connect(list->header(), &QHeaderView::sectionClicked, this, GuardedSlot(this, [this, list](int column) {
             DMhrms->ListColumnClick(SortColumn, SortAscending, list, column);
             list->headerItem()->setIcon(column,
                                         DMhrms->ilCommon.icon(SortAscending ? kImageAscending : kImageDescending));
@@ -543,7 +547,7 @@ bool TFmRedeploy::eventFilter(QObject *watched, QEvent *event)
         // The dialog opens once the drag has ended; the node is found again by
         // its place in the tree.
         const int index = TDMhrms::TreeAbsoluteIndex(node);
-        QMetaObject::invokeMethod(this, GuardedSlot([this, index] {
+        QMetaObject::invokeMethod(this, GuardedSlot(this, [this, index] {
             for (QTreeWidgetItemIterator it(TV_Dep); *it; ++it)
                 if (TDMhrms::TreeAbsoluteIndex(*it) == index) {
                     DropOnNode(*it);
@@ -710,7 +714,7 @@ void TFmRedeploy::showDeptHistory(const QTreeWidgetItem *node, const QString &co
     next.statusClass = CbB_HumSort->currentIndex();
     next.from = DateTimePicker1->date();
     next.to = DateTimePicker2->date();
-    ShownHistory.show(next, [this](const TransferHistorySubject &shown) { readHistory(shown); });
+    ShownHistory.show(next);
 }
 
 void TFmRedeploy::readHistory(const TransferHistorySubject &subject)
@@ -753,7 +757,7 @@ void TFmRedeploy::SearchListClick()
     next.search = platform::searchCondition(field, typed, match);
     next.searchField = CbB_SListConText->currentIndex();
     next.pattern = text;
-    ShownHistory.show(next, [this](const TransferHistorySubject &shown) { readHistory(shown); });
+    ShownHistory.show(next);
 }
 
 void TFmRedeploy::DeleteTransferRecord()
@@ -793,8 +797,7 @@ void TFmRedeploy::DeleteTransferRecord()
     // The list is read again for what it was read for (the search, or the
     // department with its status and days), not for the node, status or
     // days the selectors stand on now.
-    if (ShownHistory.isShown())
-        ShownHistory.show(*ShownHistory, [this](const TransferHistorySubject &shown) { readHistory(shown); });
+    ShownHistory.readAgain();
 }
 
 QString TFmRedeploy::HistoryPrintTitle() const

@@ -182,27 +182,27 @@ void TFmworkagemanage::buildUi()
 
     if (DMhrms)
         DMhrms->InstallListInfoTip(LV_Main);
-    connect(TBtn_Query, &QAction::triggered, this, GuardedSlot([this] { QueryClick(); }));
-    connect(compute, &QAction::triggered, this, GuardedSlot([this] { ComputeWorkAge(); }));
-    connect(panelCompute, &QPushButton::clicked, this, GuardedSlot([this] { ComputeWorkAge(); }));
-    connect(TBtn_Save, &QAction::triggered, this, GuardedSlot([this] { SaveWorkAges(); }));
-    connect(panelSave, &QPushButton::clicked, this, GuardedSlot([this] { SaveWorkAges(); }));
-    connect(BBtn_ImportSalary, &QPushButton::clicked, this, GuardedSlot([this] { ImportToSalary(); }));
-    connect(refresh, &QAction::triggered, this, GuardedSlot([this] { RefreshTreeClick(); }));
-    connect(all, &QAction::triggered, this, GuardedSlot([this] { SelectAllClick(); }));
-    connect(invert, &QAction::triggered, this, GuardedSlot([this] { InvertClick(); }));
-    connect(print, &QAction::triggered, this, GuardedSlot([this] { PrintClick(); }));
-    connect(excel, &QAction::triggered, this, GuardedSlot([this] { ExportClick(); }));
+    connect(TBtn_Query, &QAction::triggered, this, GuardedSlot(this, [this] { QueryClick(); }));
+    connect(compute, &QAction::triggered, this, GuardedSlot(this, [this] { ComputeWorkAge(); }));
+    connect(panelCompute, &QPushButton::clicked, this, GuardedSlot(this, [this] { ComputeWorkAge(); }));
+    connect(TBtn_Save, &QAction::triggered, this, GuardedSlot(this, [this] { SaveWorkAges(); }));
+    connect(panelSave, &QPushButton::clicked, this, GuardedSlot(this, [this] { SaveWorkAges(); }));
+    connect(BBtn_ImportSalary, &QPushButton::clicked, this, GuardedSlot(this, [this] { ImportToSalary(); }));
+    connect(refresh, &QAction::triggered, this, GuardedSlot(this, [this] { RefreshTreeClick(); }));
+    connect(all, &QAction::triggered, this, GuardedSlot(this, [this] { SelectAllClick(); }));
+    connect(invert, &QAction::triggered, this, GuardedSlot(this, [this] { InvertClick(); }));
+    connect(print, &QAction::triggered, this, GuardedSlot(this, [this] { PrintClick(); }));
+    connect(excel, &QAction::triggered, this, GuardedSlot(this, [this] { ExportClick(); }));
     connect(close, &QAction::triggered, this, &QDialog::reject);
-    connect(tvDept, &QTreeWidget::itemClicked, this, GuardedSlot([this] { tvDeptClick(); }));
+    connect(tvDept, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { tvDeptClick(); }));
     platform::readOnChoice(CBB_Status, this, [this] { tvDeptClick(); });
     const std::pair<QRadioButton *, work_age::Rule> rules[] = {{RBtn_ByYear, work_age::Rule::ByYear},
                                                                {RBtn_ByMonth, work_age::Rule::ByMonth},
                                                                {RBtn_ByMonth12, work_age::Rule::ByMonth12},
                                                                {RBtn_ByYearAddOne, work_age::Rule::ByYearAddOne}};
     for (const auto &[button, rule] : rules)
-        connect(button, &QRadioButton::clicked, this, GuardedSlot([this, rule] { SelectRuleClick(rule); }));
-    connect(LV_Main->header(), &QHeaderView::sectionClicked, this, GuardedSlot([this](int column) {
+        connect(button, &QRadioButton::clicked, this, GuardedSlot(this, [this, rule] { SelectRuleClick(rule); }));
+    connect(LV_Main->header(), &QHeaderView::sectionClicked, this, GuardedSlot(this, [this](int column) {
                 DMhrms->ListColumnClick(m_sortColumn, m_sortAscending, LV_Main, column);
             }));
 }

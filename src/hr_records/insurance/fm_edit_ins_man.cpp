@@ -203,15 +203,15 @@ void TFmEditInsMan::bindBoxes()
         m_bindings.append({boxes.at(i), insurance::defaultColumns().at(i).column});
 
     connect(DBEdit_InsYears, &QLineEdit::textEdited, this,
-            GuardedSlot([this](const QString &text) { writeColumn(QStringLiteral("iInsYears"), text); }));
+            GuardedSlot(this, [this](const QString &text) { writeColumn(QStringLiteral("iInsYears"), text); }));
     connect(DBCBox_State, &QComboBox::activated, this,
-            GuardedSlot([this] { writeColumn(QStringLiteral("sState"), DBCBox_State->currentText()); }));
+            GuardedSlot(this, [this] { writeColumn(QStringLiteral("sState"), DBCBox_State->currentText()); }));
     connect(DBMemo, &QPlainTextEdit::textChanged, this,
-            GuardedSlot([this] { writeColumn(QStringLiteral("sMemo"), DBMemo->toPlainText()); }));
+            GuardedSlot(this, [this] { writeColumn(QStringLiteral("sMemo"), DBMemo->toPlainText()); }));
     for (int i = 0; i < boxes.size(); ++i) {
         QComboBox *box = boxes.at(i);
         const QString column = insurance::defaultColumns().at(i).column;
-        const auto write = GuardedSlot([this, box, column] { writeColumn(column, box->currentText()); });
+        const auto write = GuardedSlot(this, [this, box, column] { writeColumn(column, box->currentText()); });
         connect(box->lineEdit(), &QLineEdit::textEdited, this, write);
         connect(box, &QComboBox::activated, this, write);
     }

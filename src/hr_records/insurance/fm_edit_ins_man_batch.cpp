@@ -164,7 +164,7 @@ void TFmEditInsManBatch::buildWindow()
     connect(TBtn_ReSelectAll, &QToolButton::clicked, this,
             GuardedSlot(this, &TFmEditInsManBatch::TBtn_ReSelectAllClick));
     connect(TBtn_Save, &QToolButton::clicked, this, GuardedSlot(this, &TFmEditInsManBatch::TBtn_SaveClick));
-    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_leftClick(); }));
+    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { TV_leftClick(); }));
     connect(LV_Main->header(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &TFmEditInsManBatch::LV_MainColumnClick));
     resize(920, 640);

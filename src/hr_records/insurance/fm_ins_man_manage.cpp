@@ -206,7 +206,7 @@ void TFmInsManManage::buildWindow()
     connect(TBtn_NoIns, &QAction::triggered, this, GuardedSlot(this, &TFmInsManManage::TBtn_NoInsClick));
     connect(TBtn_Print, &QAction::triggered, this, GuardedSlot(this, &TFmInsManManage::TBtn_PrintClick));
     platform::readOnCurrentItem(TV_Dept, this, [this](QTreeWidgetItem *, QTreeWidgetItem *) { TV_DeptChange(); });
-    connect(DBG_InsMan, &QTableView::doubleClicked, this, GuardedSlot([this] { DBG_InsManDblClick(); }));
+    connect(DBG_InsMan, &QTableView::doubleClicked, this, GuardedSlot(this, [this] { DBG_InsManDblClick(); }));
     connect(DBG_InsMan->horizontalHeader(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &TFmInsManManage::DBG_InsManTitleClick));
 }

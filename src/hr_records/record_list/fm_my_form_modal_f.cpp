@@ -456,10 +456,10 @@ void TFmMyFormModal_f::connectHandlers()
     };
     for (const auto &[button, handler] : clicks)
         connect(button, &QToolButton::clicked, this, GuardedSlot(this, handler));
-    connect(SBtn_ClosePnl_SearchList, &QToolButton::clicked, this, GuardedSlot([this]() { Pnl_SearchList->hide(); }));
-    connect(BitBtn_CloseListTitleSet, &QToolButton::clicked, this, GuardedSlot([this]() { Pnl_Right->hide(); }));
+    connect(SBtn_ClosePnl_SearchList, &QToolButton::clicked, this, GuardedSlot(this, [this]() { Pnl_SearchList->hide(); }));
+    connect(BitBtn_CloseListTitleSet, &QToolButton::clicked, this, GuardedSlot(this, [this]() { Pnl_Right->hide(); }));
     for (QToolButton *b : {SBtn_CloseLeftPnl, SBtn_CloseLTv})
-        connect(b, &QToolButton::clicked, this, GuardedSlot([this]() {
+        connect(b, &QToolButton::clicked, this, GuardedSlot(this, [this]() {
                     QList<int> sizes = Splitter1->sizes();
                     sizes[1] += sizes[0] - 1;
                     sizes[0] = 1;
@@ -484,7 +484,7 @@ void TFmMyFormModal_f::connectHandlers()
     connect(RBtn_ListOrTreeGra, &QRadioButton::clicked, this,
             GuardedSlot(this, &TFmMyFormModal_f::RBtn_ListOrTreeGraClick));
     connect(CbB_ListTitleTextSet, &QComboBox::currentIndexChanged, this,
-            GuardedSlot([this](int index) { CbB_ListTitleFieldSet->setCurrentIndex(index); }));
+            GuardedSlot(this, [this](int index) { CbB_ListTitleFieldSet->setCurrentIndex(index); }));
     connect(SG_Main, &QTableWidget::cellPressed, this, GuardedSlot(this, &TFmMyFormModal_f::SG_MainMouseDown));
     connect(LV_Main->header(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &TFmMyFormModal_f::LV_MainColumnClick));

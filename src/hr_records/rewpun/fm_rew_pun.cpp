@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/date_mask_edit.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +34,7 @@ TFmRewPun::TFmRewPun(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("编辑奖惩记录"));
     buildControls();
 
-    connect(CB_Type, &QComboBox::activated, this, GuardedSlot(this, &TFmRewPun::CB_TypeChange));
+    platform::readOnActivated(CB_Type, this, [this] { CB_TypeChange(); });
     connect(CB_State, &QComboBox::activated, this, GuardedSlot(this, &TFmRewPun::CB_StateChange));
     connect(SBT_Select, &QToolButton::clicked, this, GuardedSlot(this, &TFmRewPun::SBT_SelectClick));
     connect(SBT_ApproveDept, &QToolButton::clicked, this, GuardedSlot(this, &TFmRewPun::SBT_ApproveDeptClick));

@@ -8,6 +8,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/key_move_click.h"
 #include "platform/widgets/query_grid_model.h"
 
 #include <QAction>
@@ -110,7 +111,7 @@ TFmTrains_f::TFmTrains_f(QWidget *parent)
     buildMenus();
     TBtn_Print->setText(QStringLiteral("打印"));
     PC_MainChange();
-    connect(PC_Main, &QTabWidget::currentChanged, this, GuardedSlot(this, &TFmTrains_f::PC_MainChange));
+    platform::readOnChoice(PC_Main, this, [this] { PC_MainChange(); });
 }
 
 TFmTrains_f::~TFmTrains_f()
@@ -178,9 +179,9 @@ QWidget *TFmTrains_f::buildItemPage()
     connect(DBGrid_TrainItem, &QTableView::doubleClicked, this,
             GuardedSlot(this, &TFmTrains_f::MMN_EditEmTrainClick));
     connect(DBGrid_TrainItem->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            GuardedSlot([this](int column) { SortGridByTitle(DBGrid_TrainItem, column); }));
+            GuardedSlot(this, [this](int column) { SortGridByTitle(DBGrid_TrainItem, column); }));
     connect(DBGrid_ItemTrainEmlist->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            GuardedSlot([this](int column) { SortGridByTitle(DBGrid_ItemTrainEmlist, column); }));
+            GuardedSlot(this, [this](int column) { SortGridByTitle(DBGrid_ItemTrainEmlist, column); }));
     return page;
 }
 

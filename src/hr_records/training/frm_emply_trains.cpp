@@ -159,15 +159,15 @@ void TFrmEmplyTrains::buildWindow()
     connect(tbtnSearch, &QToolButton::clicked, this, GuardedSlot(this, &TFrmEmplyTrains::tbtnSearchClick));
     connect(edtPinyin, &QLineEdit::textChanged, this, GuardedSlot(this, &TFrmEmplyTrains::edtPinyinChange));
     connect(edtPinyin, &QLineEdit::returnPressed, this, [this] { lvEmply->setFocus(Qt::OtherFocusReason); });
-    const auto selectAllEmply = GuardedSlot([this] { lvEmply->selectAll(); });
-    const auto invertEmply = GuardedSlot([this] {
+    const auto selectAllEmply = GuardedSlot(this, [this] { lvEmply->selectAll(); });
+    const auto invertEmply = GuardedSlot(this, [this] {
         for (int i = 0; i < lvEmply->topLevelItemCount(); ++i) {
             QTreeWidgetItem *item = lvEmply->topLevelItem(i);
             item->setSelected(!item->isSelected());
         }
     });
-    const auto selectAllTrains = GuardedSlot([this] { TDMhrms::CheckAllItems(lvTrains, 0); });
-    const auto invertTrains = GuardedSlot([this] { TDMhrms::InvertChecks(lvTrains, 0); });
+    const auto selectAllTrains = GuardedSlot(this, [this] { TDMhrms::CheckAllItems(lvTrains, 0); });
+    const auto invertTrains = GuardedSlot(this, [this] { TDMhrms::InvertChecks(lvTrains, 0); });
     connect(tbtnSelectAllEmply, &QToolButton::clicked, this, selectAllEmply);
     connect(tbtnInvertEmply, &QToolButton::clicked, this, invertEmply);
     connect(tbtnSelectAllTrains, &QToolButton::clicked, this, selectAllTrains);

@@ -43,8 +43,8 @@ QHBoxLayout *AskingCloseDialog::makeButtonRow()
     row->addStretch(1);
     for (QPushButton *b : {BitBtn_New, BitBtn_Save, BitBtn_Close})
         row->addWidget(b);
-    connect(BitBtn_New, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn_NewClick(); }));
-    connect(BitBtn_Save, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn_SaveClick(); }));
+    connect(BitBtn_New, &QPushButton::clicked, this, GuardedSlot(this, [this] { BitBtn_NewClick(); }));
+    connect(BitBtn_Save, &QPushButton::clicked, this, GuardedSlot(this, [this] { BitBtn_SaveClick(); }));
     connect(BitBtn_Close, &QPushButton::clicked, this, GuardedSlot(this, &AskingCloseDialog::BitBtn_CloseClick));
     return row;
 }

@@ -164,7 +164,7 @@ void DeptRecordRegister::buildWindow(const QList<Column> &columns)
         platform::BusyCursor busy;
         nodeChosen(node);
     });
-    connect(grid, &QTableView::doubleClicked, this, GuardedSlot([this] {
+    connect(grid, &QTableView::doubleClicked, this, GuardedSlot(this, [this] {
                 if (editAction->isEnabled())
                     editChosen();
             }));

@@ -20,22 +20,22 @@ FixedColumnGrid::FixedColumnGrid(QWidget *parent) : QTableWidget(parent), m_view
     viewport()->stackUnder(m_view);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_view->verticalScrollBar(),
             &QAbstractSlider::setValue);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, GuardedSlot([this](int column, int, int width) {
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, GuardedSlot(this, [this](int column, int, int width) {
                 if (column < m_fixed) {
                     m_view->setColumnWidth(column, width);
                     placeFixedView();
                 }
             }));
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
-            GuardedSlot([this](int row, int, int height) { m_view->setRowHeight(row, height); }));
+            GuardedSlot(this, [this](int row, int, int height) { m_view->setRowHeight(row, height); }));
     // Clicks on the fixed part reach the grid as clicks on its own cells.
-    connect(m_view, &QAbstractItemView::pressed, this, GuardedSlot([this](const QModelIndex &index) {
+    connect(m_view, &QAbstractItemView::pressed, this, GuardedSlot(this, [this](const QModelIndex &index) {
                 setFocus(Qt::MouseFocusReason);
                 setCurrentIndex(index);
                 emit cellPressed(index.row(), index.column());
             }));
     connect(m_view, &QAbstractItemView::doubleClicked, this,
-            GuardedSlot([this](const QModelIndex &index) { emit cellDoubleClicked(index.row(), index.column()); }));
+            GuardedSlot(this, [this](const QModelIndex &index) { emit cellDoubleClicked(index.row(), index.column()); }));
 }
 
 void FixedColumnGrid::setFixedColumns(int count)

@@ -32,7 +32,7 @@ RecordFieldBinder::~RecordFieldBinder() { m_set.removeHook(m_observer); }
 void RecordFieldBinder::bind(QLineEdit *edit, const QString &field)
 {
     m_bindings.append({edit, field});
-    connect(edit, &QLineEdit::textChanged, this, GuardedSlot([this, edit, field]() {
+    connect(edit, &QLineEdit::textChanged, this, GuardedSlot(this, [this, edit, field]() {
                 if (!m_showing)
                     write(field, editValue(edit));
             }));
@@ -42,7 +42,7 @@ void RecordFieldBinder::bind(QLineEdit *edit, const QString &field)
 void RecordFieldBinder::bind(QPlainTextEdit *memo, const QString &field)
 {
     m_bindings.append({memo, field});
-    connect(memo, &QPlainTextEdit::textChanged, this, GuardedSlot([this, memo, field]() {
+    connect(memo, &QPlainTextEdit::textChanged, this, GuardedSlot(this, [this, memo, field]() {
                 if (!m_showing)
                     write(field, memo->toPlainText());
             }));
@@ -53,12 +53,12 @@ void RecordFieldBinder::bind(QComboBox *combo, const QString &field)
 {
     m_bindings.append({combo, field});
     if (combo->isEditable())
-        connect(combo, &QComboBox::editTextChanged, this, GuardedSlot([this, field](const QString &text) {
+        connect(combo, &QComboBox::editTextChanged, this, GuardedSlot(this, [this, field](const QString &text) {
                     if (!m_showing)
                         write(field, text);
                 }));
     else
-        connect(combo, &QComboBox::activated, this, GuardedSlot([this, combo, field](int index) {
+        connect(combo, &QComboBox::activated, this, GuardedSlot(this, [this, combo, field](int index) {
                     if (!m_showing)
                         write(field, combo->itemText(index));
                 }));

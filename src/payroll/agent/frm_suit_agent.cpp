@@ -153,35 +153,35 @@ TFmSuitAgent::TFmSuitAgent(QWidget *parent) : QWidget(parent, Qt::Window), m_sto
     }
 
     connect(ToolButton1, &QToolButton::clicked, this, GuardedSlot(this, &QWidget::close));
-    connect(TBtnRush, &QToolButton::clicked, this, GuardedSlot([this] {
+    connect(TBtnRush, &QToolButton::clicked, this, GuardedSlot(this, [this] {
         ShowDep();
         ShowSuits();
     }));
-    connect(TBtn_SearchOper, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_SearchOperClick(); }));
-    connect(SBtn_Search, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_SearchClick(); }));
-    connect(TB_Save, &QToolButton::clicked, this, GuardedSlot([this] { TB_SaveClick(); }));
-    connect(TB_RevokeSuit, &QToolButton::clicked, this, GuardedSlot([this] { TB_RevokeSuitClick(); }));
-    connect(PMN_RevokeSuit, &QAction::triggered, this, GuardedSlot([this] { TB_RevokeSuitClick(); }));
-    connect(TBtn_SelectAll, &QToolButton::clicked, this, GuardedSlot([this] { SelectAllClick(); }));
-    connect(PMN_SelectAll, &QAction::triggered, this, GuardedSlot([this] { SelectAllClick(); }));
-    connect(TBtn_ReSelectAll, &QToolButton::clicked, this, GuardedSlot([this] { ReverseClick(); }));
-    connect(PMN_Reverse, &QAction::triggered, this, GuardedSlot([this] { ReverseClick(); }));
-    connect(PMN_Grid, &QAction::triggered, this, GuardedSlot([this] { PMN_GridClick(); }));
-    connect(TBtn_V_list, &QToolButton::clicked, this, GuardedSlot([this] { SetIconView(false); }));
-    connect(TBtn_V_SmaIcon, &QToolButton::clicked, this, GuardedSlot([this] { SetIconView(true); }));
-    connect(TBtn_Print, &QToolButton::clicked, this, GuardedSlot([this] { TBtn_PrintClick(); }));
-    connect(TV_Dep, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *node) { ShowEmployee(node); }));
-    connect(TV_Dep, &QTreeWidget::itemExpanded, this, GuardedSlot([](QTreeWidgetItem *n) { setListImage(n, 0, kImageExpanded); }));
-    connect(TV_Dep, &QTreeWidget::itemCollapsed, this, GuardedSlot([](QTreeWidgetItem *n) { setListImage(n, 0, kImageCollapsed); }));
+    connect(TBtn_SearchOper, &QToolButton::clicked, this, GuardedSlot(this, [this] { TBtn_SearchOperClick(); }));
+    connect(SBtn_Search, &QPushButton::clicked, this, GuardedSlot(this, [this] { SBtn_SearchClick(); }));
+    connect(TB_Save, &QToolButton::clicked, this, GuardedSlot(this, [this] { TB_SaveClick(); }));
+    connect(TB_RevokeSuit, &QToolButton::clicked, this, GuardedSlot(this, [this] { TB_RevokeSuitClick(); }));
+    connect(PMN_RevokeSuit, &QAction::triggered, this, GuardedSlot(this, [this] { TB_RevokeSuitClick(); }));
+    connect(TBtn_SelectAll, &QToolButton::clicked, this, GuardedSlot(this, [this] { SelectAllClick(); }));
+    connect(PMN_SelectAll, &QAction::triggered, this, GuardedSlot(this, [this] { SelectAllClick(); }));
+    connect(TBtn_ReSelectAll, &QToolButton::clicked, this, GuardedSlot(this, [this] { ReverseClick(); }));
+    connect(PMN_Reverse, &QAction::triggered, this, GuardedSlot(this, [this] { ReverseClick(); }));
+    connect(PMN_Grid, &QAction::triggered, this, GuardedSlot(this, [this] { PMN_GridClick(); }));
+    connect(TBtn_V_list, &QToolButton::clicked, this, GuardedSlot(this, [this] { SetIconView(false); }));
+    connect(TBtn_V_SmaIcon, &QToolButton::clicked, this, GuardedSlot(this, [this] { SetIconView(true); }));
+    connect(TBtn_Print, &QToolButton::clicked, this, GuardedSlot(this, [this] { TBtn_PrintClick(); }));
+    connect(TV_Dep, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this](QTreeWidgetItem *node) { ShowEmployee(node); }));
+    connect(TV_Dep, &QTreeWidget::itemExpanded, this, GuardedSlot(this, [](QTreeWidgetItem *n) { setListImage(n, 0, kImageExpanded); }));
+    connect(TV_Dep, &QTreeWidget::itemCollapsed, this, GuardedSlot(this, [](QTreeWidgetItem *n) { setListImage(n, 0, kImageCollapsed); }));
     platform::readOnSelection(LV_Employee, this, [this] { EmployeeSelectionChanged(); });
     platform::readOnSelection(LV_Suit, this, [this] { SuitSelectionChanged(); });
-    connect(LV_Employee->header(), &QHeaderView::sectionClicked, this, GuardedSlot([this](int column) {
+    connect(LV_Employee->header(), &QHeaderView::sectionClicked, this, GuardedSlot(this, [this](int column) {
         DMhrms->ListColumnClick(SortColumn, SortAscending, LV_Employee, column);
         LV_Employee->headerItem()->setIcon(
             column, DMhrms->ilCommon.icon(SortAscending ? kImageAscending : kImageDescending));
     }));
     connect(LV_Employee, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this](const QPoint &at) { PMenuEmployee->popup(LV_Employee->viewport()->mapToGlobal(at)); }));
+            GuardedSlot(this, [this](const QPoint &at) { PMenuEmployee->popup(LV_Employee->viewport()->mapToGlobal(at)); }));
     DMhrms->InstallListInfoTip(LV_Employee);
 
     auto *tools = new QHBoxLayout;

@@ -104,14 +104,14 @@ public:
         viewport()->stackUnder(m_frozen);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
                 &QAbstractSlider::setValue);
-        connect(horizontalHeader(), &QHeaderView::sectionResized, this, GuardedSlot([this](int column, int, int width) {
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, GuardedSlot(this, [this](int column, int, int width) {
             if (column < kFrozenColumns) {
                 m_frozen->setColumnWidth(column, width);
                 placeFrozen();
             }
         }));
         connect(verticalHeader(), &QHeaderView::sectionResized, this,
-                GuardedSlot([this](int row, int, int height) { m_frozen->setRowHeight(row, height); }));
+                GuardedSlot(this, [this](int row, int, int height) { m_frozen->setRowHeight(row, height); }));
     }
 
     QTableView *frozen() const { return m_frozen; }
@@ -242,11 +242,11 @@ TFmSalaryGrid::TFmSalaryGrid(QWidget *parent) : QDialog(parent)
     palette.setColor(QPalette::Highlight, kMarked);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     SGd_Detail->setPalette(palette);
-    connect(SGd_Detail->horizontalHeader(), &QHeaderView::sectionPressed, this, GuardedSlot([this](int column) {
+    connect(SGd_Detail->horizontalHeader(), &QHeaderView::sectionPressed, this, GuardedSlot(this, [this](int column) {
         if (column == 0)
             GridMouseDown(0, -1, Qt::NoModifier);
     }));
-    connect(grid->frozen()->horizontalHeader(), &QHeaderView::sectionPressed, this, GuardedSlot([this](int column) {
+    connect(grid->frozen()->horizontalHeader(), &QHeaderView::sectionPressed, this, GuardedSlot(this, [this](int column) {
         if (column == 0)
             GridMouseDown(0, -1, Qt::NoModifier);
     }));
@@ -272,7 +272,7 @@ TFmSalaryGrid::TFmSalaryGrid(QWidget *parent) : QDialog(parent)
     connect(SBtn_Close, &QPushButton::clicked, this, GuardedSlot(this, &TFmSalaryGrid::reject));
     connect(ChB_ShowGrindLine, &QCheckBox::clicked, this, GuardedSlot(this, &TFmSalaryGrid::ChB_ShowGrindLineClick));
     connect(SGd_Detail, &QTableWidget::currentCellChanged, this,
-            GuardedSlot([this](int row, int column, int previousRow, int previousColumn) {
+            GuardedSlot(this, [this](int row, int column, int previousRow, int previousColumn) {
                 if (previousRow < 0 || previousColumn < 0)
                     return;
                 try {

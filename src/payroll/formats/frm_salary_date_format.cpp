@@ -164,7 +164,7 @@ QWidget *TFrmSalaryDateFormat::buildBottomPanel()
     Spl_Left->setStretchFactor(1, 1);
     Spl_Left->setSizes({220, 680});
     connect(Spl_Left, &QSplitter::splitterMoved, this,
-            GuardedSlot([this] { LV_Left->setColumnWidth(0, qMax(0, LV_Left->width() - 25)); }));
+            GuardedSlot(this, [this] { LV_Left->setColumnWidth(0, qMax(0, LV_Left->width() - 25)); }));
     layout->addWidget(Spl_Left, 1);
 
     PM_Left = new QMenu(this);
@@ -176,13 +176,13 @@ QWidget *TFrmSalaryDateFormat::buildBottomPanel()
     connect(PM_Left->addAction(QStringLiteral("删除")), &QAction::triggered, this,
             GuardedSlot(this, &TFrmSalaryDateFormat::N_DeleteClick));
     connect(LV_Left, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this](const QPoint &at) { PM_Left->popup(LV_Left->viewport()->mapToGlobal(at)); }));
+            GuardedSlot(this, [this](const QPoint &at) { PM_Left->popup(LV_Left->viewport()->mapToGlobal(at)); }));
     platform::readOnSelection(LV_Left, this, [this] {
         const QList<QTreeWidgetItem *> selected = LV_Left->selectedItems();
         if (!selected.isEmpty())
             LV_LeftSelectItem(selected.first());
     });
-    connect(LV_Left, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { N_EditClick(); }));
+    connect(LV_Left, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, [this] { N_EditClick(); }));
     return Pnl_Bottom;
 }
 

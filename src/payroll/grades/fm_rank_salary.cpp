@@ -165,15 +165,15 @@ TFmRankSalary::TFmRankSalary(QWidget *parent) : QDialog(parent)
     connect(TBtn_Invert, &QToolButton::clicked, this, GuardedSlot(this, &TFmRankSalary::InvertClick));
     connect(TBtn_Account, &QToolButton::clicked, this, GuardedSlot(this, &TFmRankSalary::AccountClick));
     connect(TBtn_Import, &QToolButton::clicked, this, GuardedSlot(this, &TFmRankSalary::ImportClick));
-    connect(MI_AddRank, &QAction::triggered, this, GuardedSlot([this] { AddRankClick(); }));
-    connect(MI_EditRank, &QAction::triggered, this, GuardedSlot([this] { EditRankClick(); }));
-    connect(MI_DeleteRank, &QAction::triggered, this, GuardedSlot([this] { DeleteRankClick(); }));
-    connect(MI_BatchRank, &QAction::triggered, this, GuardedSlot([this] { BatchSetRankClick(); }));
-    connect(MI_ExportText, &QAction::triggered, this, GuardedSlot([this] { ExportTextClick(); }));
-    connect(CbB_Item, &QComboBox::currentTextChanged, this, GuardedSlot([this] { CbB_ItemChange(); }));
+    connect(MI_AddRank, &QAction::triggered, this, GuardedSlot(this, [this] { AddRankClick(); }));
+    connect(MI_EditRank, &QAction::triggered, this, GuardedSlot(this, [this] { EditRankClick(); }));
+    connect(MI_DeleteRank, &QAction::triggered, this, GuardedSlot(this, [this] { DeleteRankClick(); }));
+    connect(MI_BatchRank, &QAction::triggered, this, GuardedSlot(this, [this] { BatchSetRankClick(); }));
+    connect(MI_ExportText, &QAction::triggered, this, GuardedSlot(this, [this] { ExportTextClick(); }));
+    connect(CbB_Item, &QComboBox::currentTextChanged, this, GuardedSlot(this, [this] { CbB_ItemChange(); }));
     connect(TV_left, &QTreeWidget::itemClicked, this,
-            GuardedSlot([this](QTreeWidgetItem *node) { TV_leftClick(node); }));
-    connect(LV_SalaryRank, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { EditRankClick(); }));
+            GuardedSlot(this, [this](QTreeWidgetItem *node) { TV_leftClick(node); }));
+    connect(LV_SalaryRank, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, [this] { EditRankClick(); }));
     connect(LV_SalaryRank, &QTreeWidget::itemSelectionChanged, this,
             GuardedSlot(this, &TFmRankSalary::LV_SalaryRankSelect));
     connect(LV_Main->header(), &QHeaderView::sectionClicked, this,

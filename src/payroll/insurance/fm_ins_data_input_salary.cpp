@@ -125,7 +125,7 @@ TFmInsDataInputSalary::TFmInsDataInputSalary(QWidget *parent) : QDialog(parent)
     connect(TBtn_Invert, &QToolButton::clicked, this, GuardedSlot(this, &TFmInsDataInputSalary::InvertClick));
     connect(TBtn_Import, &QToolButton::clicked, this, GuardedSlot(this, &TFmInsDataInputSalary::ImportClick));
     connect(TV_left, &QTreeWidget::itemClicked, this,
-            GuardedSlot([this](QTreeWidgetItem *node) { TV_leftClick(node); }));
+            GuardedSlot(this, [this](QTreeWidgetItem *node) { TV_leftClick(node); }));
 }
 
 void TFmInsDataInputSalary::ApplyArgs(const ModuleArgs &args)

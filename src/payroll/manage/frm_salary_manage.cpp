@@ -119,9 +119,9 @@ QWidget *TFrmSalaryManage::buildLeftPanel()
     TViewMain = new QTreeWidget(panel);
     TViewMain->setObjectName(QStringLiteral("TViewMain"));
     TViewMain->setHeaderHidden(true);
-    connect(TViewMain, &QTreeWidget::itemClicked, this, GuardedSlot([this](QTreeWidgetItem *node) { TViewMainClick(node); }));
-    connect(TViewMain, &QTreeWidget::itemExpanded, this, GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderOpen); }));
-    connect(TViewMain, &QTreeWidget::itemCollapsed, this, GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolder); }));
+    connect(TViewMain, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this](QTreeWidgetItem *node) { TViewMainClick(node); }));
+    connect(TViewMain, &QTreeWidget::itemExpanded, this, GuardedSlot(this, [](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderOpen); }));
+    connect(TViewMain, &QTreeWidget::itemCollapsed, this, GuardedSlot(this, [](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolder); }));
     layout->addWidget(TViewMain, 1);
 
     LabelDept = new QLabel(QStringLiteral("全体员工"), panel);

@@ -34,7 +34,7 @@ void TFrmSalaryManage::buildBankFileMenu()
     for (const BankFileItem &item : kBankFileItems) {
         QAction *action = MenuBankFiles->addAction(QString::fromUtf16(item.caption));
         const int layout = item.layout;
-        connect(action, &QAction::triggered, this, GuardedSlot([this, layout] { BankFileClick(layout); }));
+        connect(action, &QAction::triggered, this, GuardedSlot(this, [this, layout] { BankFileClick(layout); }));
     }
 }
 

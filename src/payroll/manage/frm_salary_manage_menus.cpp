@@ -140,7 +140,7 @@ void TFrmSalaryManage::buildPopupMenu()
     N_showGrind = item(QStringLiteral("显示表格线"), &TFrmSalaryManage::N_showGrindClick);
     item(QStringLiteral("设置"), &TFrmSalaryManage::MMN_SetSalaryClick);
 
-    connect(LVSalaryTable, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { MMN_ES_CARDClick(); }));
+    connect(LVSalaryTable, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, [this] { MMN_ES_CARDClick(); }));
     connect(LVSalaryTable, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this](const QPoint &at) { PMenuSalary->popup(LVSalaryTable->viewport()->mapToGlobal(at)); }));
+            GuardedSlot(this, [this](const QPoint &at) { PMenuSalary->popup(LVSalaryTable->viewport()->mapToGlobal(at)); }));
 }

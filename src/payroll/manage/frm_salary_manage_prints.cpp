@@ -290,7 +290,7 @@ void TFrmSalaryManage::LoadTemplateMenu()
         auto *action = new QAction(QString(name.trimmed()).replace(u'&', QStringLiteral("&&")), MenuExport);
         action->setData(name);
         MenuExport->insertAction(before, action);
-        connect(action, &QAction::triggered, this, GuardedSlot([this, name] { TemplateMenuClick(name); }));
+        connect(action, &QAction::triggered, this, GuardedSlot(this, [this, name] { TemplateMenuClick(name); }));
         TemplateActions << action;
     }
 }

@@ -41,9 +41,9 @@ TFrmSalaryEm::TFrmSalaryEm(const QString &deptName, const QString &deptCode, QWi
     connect(popup->addAction(QStringLiteral("全选")), &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryEm::SelectAll));
     connect(popup->addAction(QStringLiteral("反向")), &QAction::triggered, this, GuardedSlot(this, &TFrmSalaryEm::InvertTicks));
     connect(LV_Show, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this, popup](const QPoint &at) { popup->popup(LV_Show->viewport()->mapToGlobal(at)); }));
+            GuardedSlot(this, [this, popup](const QPoint &at) { popup->popup(LV_Show->viewport()->mapToGlobal(at)); }));
     connect(LV_Show->header(), &QHeaderView::sectionClicked, this, GuardedSlot(this, &TFrmSalaryEm::ColumnClick));
-    connect(LV_Show, &QTreeWidget::itemChanged, this, GuardedSlot([this](QTreeWidgetItem *row) { untickUnassigned(row); }));
+    connect(LV_Show, &QTreeWidget::itemChanged, this, GuardedSlot(this, [this](QTreeWidgetItem *row) { untickUnassigned(row); }));
     layout->addWidget(LV_Show, 1);
 
     auto *search = new QHBoxLayout;

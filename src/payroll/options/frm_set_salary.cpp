@@ -4,6 +4,7 @@
 #include "payroll/widgets/number_mask_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QScopeGuard>
 #include <QCheckBox>
@@ -55,7 +56,7 @@ TFrmSetSalary::TFrmSetSalary(QWidget *parent) : QDialog(parent)
     PC_Main->addTab(buildListPage(), QStringLiteral("工资单设置"));
     PC_Main->addTab(buildPrintPage(), QStringLiteral("工资打印设置"));
     PC_Main->addTab(buildCutoffPage(), QStringLiteral("计时计件工资结算日"));
-    connect(PC_Main, &QTabWidget::currentChanged, this, GuardedSlot([this] { PC_MainChange(); }));
+    platform::readOnChoice(PC_Main, this, [this] { PC_MainChange(); });
 
     BBtn_Save = new QPushButton(QStringLiteral("保存"), this);
     BBtn_Save->setObjectName(QStringLiteral("BBtn_Save"));

@@ -38,7 +38,7 @@ TFrmEditFormula::TFrmEditFormula(QWidget *parent)
     LV_Item->setObjectName(QStringLiteral("LV_Item"));
     LV_Item->setHeaderLabels({QStringLiteral("可用于编辑的工资项目")});
     LV_Item->setRootIsDecorated(false);
-    connect(LV_Item, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this](QTreeWidgetItem *item) { LV_ItemDblClick(item); }));
+    connect(LV_Item, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, [this](QTreeWidgetItem *item) { LV_ItemDblClick(item); }));
 
     PanelSymbl = new QWidget(this);
     PanelSymbl->setObjectName(QStringLiteral("PanelSymbl"));
@@ -51,7 +51,7 @@ TFrmEditFormula::TFrmEditFormula(QWidget *parent)
             key->setAutoDefault(false);
             key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             const QString symbol = rows[r][c];
-            connect(key, &QPushButton::clicked, this, GuardedSlot([this, symbol] { SymbolClick(symbol); }));
+            connect(key, &QPushButton::clicked, this, GuardedSlot(this, [this, symbol] { SymbolClick(symbol); }));
             keys->addWidget(key, r, c);
         }
     }
@@ -62,9 +62,9 @@ TFrmEditFormula::TFrmEditFormula(QWidget *parent)
     BBT_Undo->setEnabled(false);
     BBT_Clear = new QPushButton(QStringLiteral("清空"), this);
     BBT_Exit = new QPushButton(QStringLiteral("退出"), this);
-    connect(BBT_Save, &QPushButton::clicked, this, GuardedSlot([this] { BBT_SaveClick(); }));
-    connect(BBT_Undo, &QPushButton::clicked, this, GuardedSlot([this] { BBT_UndoClick(); }));
-    connect(BBT_Clear, &QPushButton::clicked, this, GuardedSlot([this] { BBT_ClearClick(); }));
+    connect(BBT_Save, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBT_SaveClick(); }));
+    connect(BBT_Undo, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBT_UndoClick(); }));
+    connect(BBT_Clear, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBT_ClearClick(); }));
     connect(BBT_Exit, &QPushButton::clicked, this, GuardedSlot(this, &QDialog::reject));
 
     auto *status = new QStatusBar(this);

@@ -50,9 +50,9 @@ TFrmEditItem::TFrmEditItem(QWidget *parent)
     BBT_OK->setDefault(true);
     BBT_Cancel = new QPushButton(QStringLiteral("取消"), this);
     BtnFormula = new QPushButton(QStringLiteral("编辑公式"), this);
-    connect(BBT_OK, &QPushButton::clicked, this, GuardedSlot([this] { BBT_OKClick(); }));
+    connect(BBT_OK, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBT_OKClick(); }));
     connect(BBT_Cancel, &QPushButton::clicked, this, GuardedSlot(this, &QDialog::reject));
-    connect(BtnFormula, &QPushButton::clicked, this, GuardedSlot([this] { BtnFormulaClick(); }));
+    connect(BtnFormula, &QPushButton::clicked, this, GuardedSlot(this, [this] { BtnFormulaClick(); }));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("工资项目"), ComboBoxFormula);

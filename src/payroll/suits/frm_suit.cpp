@@ -102,26 +102,26 @@ TFrmSuit::TFrmSuit(QWidget *parent)
     QAction *niDelet = PMenuItem->addAction(QStringLiteral("删除"));
 
     connect(TBtn_Close, &QPushButton::clicked, this, GuardedSlot(this, &QWidget::close));
-    connect(TBtnRush, &QPushButton::clicked, this, GuardedSlot([this] { LoadSuits(); }));
-    connect(TBtnNewSuit, &QPushButton::clicked, this, GuardedSlot([this] { TBtnNewSuitClick(); }));
-    connect(nsNew, &QAction::triggered, this, GuardedSlot([this] { TBtnNewSuitClick(); }));
-    connect(nsEdit, &QAction::triggered, this, GuardedSlot([this] { NsEditClick(); }));
-    connect(nsDelet, &QAction::triggered, this, GuardedSlot([this] { NsDeletClick(); }));
-    connect(TBtnNewItem, &QPushButton::clicked, this, GuardedSlot([this] { TBtnNewItemClick(); }));
-    connect(niNew, &QAction::triggered, this, GuardedSlot([this] { NiEditItemClick(); }));
-    connect(niEdit, &QAction::triggered, this, GuardedSlot([this] { NiEditItemClick(); }));
-    connect(niDelet, &QAction::triggered, this, GuardedSlot([this] { NiDeletClick(); }));
-    connect(ChB_AllowMoveItem, &QCheckBox::clicked, this, GuardedSlot([this] { ChB_AllowMoveItemClick(); }));
-    connect(TBtn_MoveUP, &QPushButton::clicked, this, GuardedSlot([this] { TBtn_MoveUPClick(); }));
-    connect(TBtn_MoveDown, &QPushButton::clicked, this, GuardedSlot([this] { TBtn_MoveDownClick(); }));
-    connect(SBtn_PrintItem, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_PrintItemClick(); }));
+    connect(TBtnRush, &QPushButton::clicked, this, GuardedSlot(this, [this] { LoadSuits(); }));
+    connect(TBtnNewSuit, &QPushButton::clicked, this, GuardedSlot(this, [this] { TBtnNewSuitClick(); }));
+    connect(nsNew, &QAction::triggered, this, GuardedSlot(this, [this] { TBtnNewSuitClick(); }));
+    connect(nsEdit, &QAction::triggered, this, GuardedSlot(this, [this] { NsEditClick(); }));
+    connect(nsDelet, &QAction::triggered, this, GuardedSlot(this, [this] { NsDeletClick(); }));
+    connect(TBtnNewItem, &QPushButton::clicked, this, GuardedSlot(this, [this] { TBtnNewItemClick(); }));
+    connect(niNew, &QAction::triggered, this, GuardedSlot(this, [this] { NiEditItemClick(); }));
+    connect(niEdit, &QAction::triggered, this, GuardedSlot(this, [this] { NiEditItemClick(); }));
+    connect(niDelet, &QAction::triggered, this, GuardedSlot(this, [this] { NiDeletClick(); }));
+    connect(ChB_AllowMoveItem, &QCheckBox::clicked, this, GuardedSlot(this, [this] { ChB_AllowMoveItemClick(); }));
+    connect(TBtn_MoveUP, &QPushButton::clicked, this, GuardedSlot(this, [this] { TBtn_MoveUPClick(); }));
+    connect(TBtn_MoveDown, &QPushButton::clicked, this, GuardedSlot(this, [this] { TBtn_MoveDownClick(); }));
+    connect(SBtn_PrintItem, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_PrintItemClick(); }));
     platform::readOnSelection(LV_Suit, this, [this] { LoadItems(); });
-    connect(LV_Suit, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { NsEditClick(); }));
-    connect(LViewSalaryItem, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { NiEditItemClick(); }));
+    connect(LV_Suit, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, [this] { NsEditClick(); }));
+    connect(LViewSalaryItem, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, [this] { NiEditItemClick(); }));
     connect(LV_Suit, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this](const QPoint &at) { PMenuSuit->popup(LV_Suit->viewport()->mapToGlobal(at)); }));
+            GuardedSlot(this, [this](const QPoint &at) { PMenuSuit->popup(LV_Suit->viewport()->mapToGlobal(at)); }));
     connect(LViewSalaryItem, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this](const QPoint &at) { PMenuItem->popup(LViewSalaryItem->viewport()->mapToGlobal(at)); }));
+            GuardedSlot(this, [this](const QPoint &at) { PMenuItem->popup(LViewSalaryItem->viewport()->mapToGlobal(at)); }));
 
     auto *tools = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{TBtn_Close, TBtnRush, TBtnNewSuit, TBtnNewItem,

@@ -60,7 +60,7 @@ TFrmEditCess::TFrmEditCess(QWidget *parent) : QDialog(parent)
     Lbl_ID->setObjectName(QStringLiteral("Lbl_ID"));
     Lbl_ID->hide();
     for (QLineEdit *edit : {Edt_begin, Edt_cess, Edt_QuickDec, Edt_ini})
-        connect(edit, &QLineEdit::editingFinished, this, GuardedSlot([this, edit] { zeroWhenEmpty(edit); }));
+        connect(edit, &QLineEdit::editingFinished, this, GuardedSlot(this, [this, edit] { zeroWhenEmpty(edit); }));
 
     BBtn_New = new QPushButton(QStringLiteral("新增"), this);
     BBtn_New->setObjectName(QStringLiteral("BBtn_New"));
@@ -69,9 +69,9 @@ TFrmEditCess::TFrmEditCess(QWidget *parent) : QDialog(parent)
     BBtn_Save->setDefault(true);
     BBtn_Close = new QPushButton(QStringLiteral("关闭"), this);
     BBtn_Close->setObjectName(QStringLiteral("BBtn_Close"));
-    connect(BBtn_New, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_NewClick(); }));
-    connect(BBtn_Save, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_SaveClick(); }));
-    connect(BBtn_Close, &QPushButton::clicked, this, GuardedSlot([this] { reject(); }));
+    connect(BBtn_New, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_NewClick(); }));
+    connect(BBtn_Save, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_SaveClick(); }));
+    connect(BBtn_Close, &QPushButton::clicked, this, GuardedSlot(this, [this] { reject(); }));
 
     auto *grid = new QGridLayout;
     const auto addRow = [grid](int row, const QString &caption, QWidget *box, const QString &unit = {}) {

@@ -54,7 +54,7 @@ TFrmPerTax::TFrmPerTax(QWidget *parent) : TaxWindow(parent)
     const QString remembered = DMhrms->GetRegValue(kThresholdKey);
     if (!remembered.isEmpty())
         CbB_LevelSalary->setEditText(remembered);
-    connect(CbB_LevelSalary, &QComboBox::editTextChanged, this, GuardedSlot([this] { CbB_LevelSalaryChange(); }));
+    connect(CbB_LevelSalary, &QComboBox::editTextChanged, this, GuardedSlot(this, [this] { CbB_LevelSalaryChange(); }));
 }
 
 void TFrmPerTax::buildLeftPanel()
@@ -102,8 +102,8 @@ void TFrmPerTax::buildLeftPanel()
     for (int c = 0; c < 5; ++c)
         LV_CessList->setColumnWidth(c, c == 0 ? 40 : 58);
 
-    connect(BBtn_Count, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_CountClick(); }));
-    connect(BBtn_Exit, &QPushButton::clicked, this, GuardedSlot([this] { reject(); }));
+    connect(BBtn_Count, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_CountClick(); }));
+    connect(BBtn_Exit, &QPushButton::clicked, this, GuardedSlot(this, [this] { reject(); }));
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("应纳税收入:"), Pnl_Left), 0, 0);
@@ -157,14 +157,14 @@ void TFrmPerTax::buildRightPanel()
     setColumn(ColExtra, QString(), 0);
     setColumn(ColRate, QString(), 0);
 
-    connect(RBtn_PPtax, &QRadioButton::clicked, this, GuardedSlot([this] { RBtn_PPtaxClick(); }));
-    connect(RBtn_CPtax, &QRadioButton::clicked, this, GuardedSlot([this] { RBtn_CPtaxClick(); }));
-    connect(ChB_PerTaxRateInput, &QCheckBox::clicked, this, GuardedSlot([this] { ChB_PerTaxRateInputClick(); }));
-    connect(BBtn_Refresh, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_RefreshClick(); }));
-    connect(BBtn_SelectAll, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_SelectAllClick(); }));
-    connect(BBtn_Invert, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_InvertClick(); }));
-    connect(BBtn_CountAll, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_CountAllClick(); }));
-    connect(BBtn_Import, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_ImportClick(); }));
+    connect(RBtn_PPtax, &QRadioButton::clicked, this, GuardedSlot(this, [this] { RBtn_PPtaxClick(); }));
+    connect(RBtn_CPtax, &QRadioButton::clicked, this, GuardedSlot(this, [this] { RBtn_CPtaxClick(); }));
+    connect(ChB_PerTaxRateInput, &QCheckBox::clicked, this, GuardedSlot(this, [this] { ChB_PerTaxRateInputClick(); }));
+    connect(BBtn_Refresh, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_RefreshClick(); }));
+    connect(BBtn_SelectAll, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_SelectAllClick(); }));
+    connect(BBtn_Invert, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_InvertClick(); }));
+    connect(BBtn_CountAll, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_CountAllClick(); }));
+    connect(BBtn_Import, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_ImportClick(); }));
 
     auto *modes = new QHBoxLayout;
     modes->addWidget(RBtn_PPtax);

@@ -81,9 +81,9 @@ TFrmPerTaxExtra::TFrmPerTaxExtra(QWidget *parent) : TaxWindow(parent)
     applyRememberedChoices();
     QuickDeduct = 0;
 
-    connect(CbB_LevelSalary, &QComboBox::editTextChanged, this, GuardedSlot([this] { CbB_LevelSalaryChange(); }));
-    connect(CbB_SalaryItem, &QComboBox::editTextChanged, this, GuardedSlot([this] { CbB_SalaryItemChange(); }));
-    connect(CbB_CessItem, &QComboBox::editTextChanged, this, GuardedSlot([this] { CbB_CessItemChange(); }));
+    connect(CbB_LevelSalary, &QComboBox::editTextChanged, this, GuardedSlot(this, [this] { CbB_LevelSalaryChange(); }));
+    connect(CbB_SalaryItem, &QComboBox::editTextChanged, this, GuardedSlot(this, [this] { CbB_SalaryItemChange(); }));
+    connect(CbB_CessItem, &QComboBox::editTextChanged, this, GuardedSlot(this, [this] { CbB_CessItemChange(); }));
 }
 
 void TFrmPerTaxExtra::buildLeftPanel()
@@ -130,13 +130,13 @@ void TFrmPerTaxExtra::buildLeftPanel()
     N_Delete = PM_Cess->addAction(QStringLiteral("删除&D"));
     N_Delete->setObjectName(QStringLiteral("N_Delete"));
     connect(LV_CessList, &QWidget::customContextMenuRequested, this,
-            GuardedSlot([this](const QPoint &at) { PM_Cess->popup(LV_CessList->viewport()->mapToGlobal(at)); }));
-    connect(N_Add, &QAction::triggered, this, GuardedSlot([this] { N_AddClick(); }));
-    connect(N_Edit, &QAction::triggered, this, GuardedSlot([this] { N_EditClick(); }));
-    connect(N_Delete, &QAction::triggered, this, GuardedSlot([this] { N_DeleteClick(); }));
-    connect(BBtn_Count, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_CountClick(); }));
-    connect(BBtn_Exit, &QPushButton::clicked, this, GuardedSlot([this] { reject(); }));
-    connect(BBtn_Refresh, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_RefreshClick(); }));
+            GuardedSlot(this, [this](const QPoint &at) { PM_Cess->popup(LV_CessList->viewport()->mapToGlobal(at)); }));
+    connect(N_Add, &QAction::triggered, this, GuardedSlot(this, [this] { N_AddClick(); }));
+    connect(N_Edit, &QAction::triggered, this, GuardedSlot(this, [this] { N_EditClick(); }));
+    connect(N_Delete, &QAction::triggered, this, GuardedSlot(this, [this] { N_DeleteClick(); }));
+    connect(BBtn_Count, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_CountClick(); }));
+    connect(BBtn_Exit, &QPushButton::clicked, this, GuardedSlot(this, [this] { reject(); }));
+    connect(BBtn_Refresh, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_RefreshClick(); }));
 
     auto *grid = new QGridLayout;
     const auto unit = [this] { return new QLabel(QStringLiteral("元"), Pnl_Left); };
@@ -182,8 +182,8 @@ void TFrmPerTaxExtra::buildRightPanel()
     LV_PerTax->setColumnWidth(ColTarget, 100);
     LV_PerTax->setColumnHidden(ColFurther1, true);
     LV_PerTax->setColumnHidden(ColFurther2, true);
-    connect(BBtn_RefreshCount, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_RefreshCountClick(); }));
-    connect(BBtn_Import, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_ImportClick(); }));
+    connect(BBtn_RefreshCount, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_RefreshCountClick(); }));
+    connect(BBtn_Import, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_ImportClick(); }));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BBtn_RefreshCount);

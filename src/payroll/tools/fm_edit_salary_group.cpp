@@ -96,7 +96,7 @@ TFmEditSalaryGroup::TFmEditSalaryGroup(QWidget *parent) : QWidget(parent, Qt::To
     connect(Btn_Close, &QPushButton::clicked, this, GuardedSlot(this, &QWidget::close));
     connect(Btn_SelectAll, &QPushButton::clicked, this, GuardedSlot(this, &TFmEditSalaryGroup::SelectAllClick));
     connect(Btn_Invert, &QPushButton::clicked, this, GuardedSlot(this, &TFmEditSalaryGroup::InvertClick));
-    connect(Edt_Salary, &QLineEdit::textChanged, this, GuardedSlot([this] { ShowFunctionInfo(); }));
+    connect(Edt_Salary, &QLineEdit::textChanged, this, GuardedSlot(this, [this] { ShowFunctionInfo(); }));
     connect(Edt_Salary, &QLineEdit::editingFinished, this, GuardedSlot(this, &TFmEditSalaryGroup::Edt_SalaryExit));
 }
 

@@ -160,8 +160,8 @@ TFmlogicSalary::TFmlogicSalary(QWidget *parent) : QDialog(parent)
     connect(Btn_Import, &QPushButton::clicked, this, GuardedSlot(this, &TFmlogicSalary::BtnImportClick));
     connect(LV_Main->header(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &TFmlogicSalary::LV_MainColumnClick));
-    connect(CbB_Item, &QComboBox::currentTextChanged, this, GuardedSlot([this] { CbB_ItemChange(); }));
-    connect(SpinEdit_Base, &QSpinBox::valueChanged, this, GuardedSlot([this] { SpinEdit_BaseChange(); }));
+    connect(CbB_Item, &QComboBox::currentTextChanged, this, GuardedSlot(this, [this] { CbB_ItemChange(); }));
+    connect(SpinEdit_Base, &QSpinBox::valueChanged, this, GuardedSlot(this, [this] { SpinEdit_BaseChange(); }));
 }
 
 void TFmlogicSalary::ApplyArgs(const ModuleArgs &args)

@@ -66,7 +66,7 @@ ReportPreviewWindow::ReportPreviewWindow(LaidOutReport report, PreviewOptions op
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_view, 1);
-    connect(m_view, &QPrintPreviewWidget::previewChanged, this, GuardedSlot([this] { updatePageLabel(); }));
+    connect(m_view, &QPrintPreviewWidget::previewChanged, this, GuardedSlot(this, [this] { updatePageLabel(); }));
 }
 
 ReportPreviewWindow::~ReportPreviewWindow()

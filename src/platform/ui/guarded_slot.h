@@ -30,19 +30,6 @@ void RunGuarded(Handler &&handler)
     }
 }
 
-// A slot that runs `handler` guarded. It takes exactly the arguments the
-// handler takes, so Qt passes it as many of the signal's arguments as the
-// handler wants.
-template <typename Handler>
-auto GuardedSlot(Handler handler)
-{
-    return [handler = std::move(handler)](auto &&...args)
-        requires std::invocable<const Handler &, decltype(args)...>
-    {
-        RunGuarded([&] { std::invoke(handler, std::forward<decltype(args)>(args)...); });
-    };
-}
-
 // Whether a handler method of `object` may run: not once the object's class
 // part is gone (its destructor has run, so the object now answers as one of
 // its bases) nor while it, or the window it lies in, is being destroyed (see
@@ -57,9 +44,31 @@ bool handlerMayRun(const Object *object)
         return true;
 }
 
-// The same for a handler method of a window: connect(button,
-// &QPushButton::clicked, this, GuardedSlot(this, &TFrmX::BtnClick)). It does
-// not run over a window being destroyed (handlerMayRun).
+// A slot of `object` (the window, or a widget or helper in it) that runs
+// `handler` guarded: connect(button, &QPushButton::clicked, this,
+// GuardedSlot(this, [this] { ... })). It takes exactly the arguments the
+// handler takes, so Qt passes it as many of the signal's arguments as the
+// handler wants. Like a handler method it does not run over an object being
+// destroyed (handlerMayRun): a lambda that reaches the window's members is
+// as much a handler of the window as a method is. There is no form without
+// an object: every handler a window connects is its object's.
+template <typename Object, typename Handler>
+    requires(!std::is_member_function_pointer_v<Handler>)
+auto GuardedSlot(Object *object, Handler handler)
+{
+    static_assert(std::is_base_of_v<QObject, Object>, "a guarded handler belongs to a window or an object in it");
+    return [object, handler = std::move(handler)](auto &&...args)
+        requires std::invocable<const Handler &, decltype(args)...>
+    {
+        if (!handlerMayRun<std::remove_cv_t<Object>>(object))
+            return;
+        RunGuarded([&] { std::invoke(handler, std::forward<decltype(args)>(args)...); });
+    };
+}
+
+// The same for a handler method: connect(button, &QPushButton::clicked, this,
+// GuardedSlot(this, &TFrmX::BtnClick)). The check asks for the method's own
+// class, so a method of a derived window does not run once that part is gone.
 template <typename Object, typename Class, typename Result, typename... Args>
 auto GuardedSlot(Object *object, Result (Class::*method)(Args...))
 {

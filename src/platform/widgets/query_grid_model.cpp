@@ -74,7 +74,7 @@ void QueryTableModel::followCurrentRecord(QAbstractItemView *view)
     });
     if (view->selectionModel())
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                GuardedSlot([this, proxy, following](const QModelIndex &current) {
+                GuardedSlot(this, [this, proxy, following](const QModelIndex &current) {
                     if (*following || !current.isValid())
                         return;
                     *following = true;

@@ -168,7 +168,7 @@ TFmBirhtDaySub::TFmBirhtDaySub(QWidget *parent) : QDialog(parent)
     connect(CbB_Item, &QComboBox::editTextChanged, this, GuardedSlot(this, &TFmBirhtDaySub::CbB_ItemChange));
     connect(CbB_Price, &QComboBox::editTextChanged, this, GuardedSlot(this, &TFmBirhtDaySub::CbB_PriceChange));
     connect(LV_Main->header(), &QHeaderView::sectionClicked, this,
-            GuardedSlot([this](int column) { LV_MainColumnClick(column); }));
+            GuardedSlot(this, [this](int column) { LV_MainColumnClick(column); }));
 }
 
 void TFmBirhtDaySub::ApplyArgs(const ModuleArgs &args)

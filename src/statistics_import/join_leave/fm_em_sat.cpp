@@ -214,14 +214,14 @@ TFmEmSat::TFmEmSat(QWidget *parent) : QDialog(parent)
     connect(TBtn_SavePict, &QToolButton::clicked, this, GuardedSlot(this, &TFmEmSat::TBtn_SavePictClick));
     connect(ChB_SHowData, &QCheckBox::clicked, this, GuardedSlot(this, &TFmEmSat::ChB_SHowDataClick));
     connect(SBtn_CloseLeftTree, &QToolButton::clicked, this, GuardedSlot(this, &TFmEmSat::SBtn_CloseLeftTreeClick));
-    connect(TV_Left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_LeftClick(); }));
+    connect(TV_Left, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { TV_LeftClick(); }));
     connect(TV_Left, &QTreeWidget::itemExpanded, this,
-            GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderOpen); }));
+            GuardedSlot(this, [](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderOpen); }));
     connect(TV_Left, &QTreeWidget::itemCollapsed, this,
-            GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderClosed); }));
+            GuardedSlot(this, [](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderClosed); }));
     platform::readOnChoice(CbB_SatChart, this, [this] { CbB_SatChartChange(); });
     platform::readOnChoice(CbB_HumSort, this, [this] { CbB_HumSortChange(); });
-    connect(PC_Main, &QTabWidget::currentChanged, this, GuardedSlot([this] { PC_MainChange(); }));
+    platform::readOnChoice(PC_Main, this, [this] { PC_MainChange(); });
     connect(LV_Main->header(), &QHeaderView::sectionClicked, this, GuardedSlot(this, &TFmEmSat::LV_MainColumnClick));
 }
 

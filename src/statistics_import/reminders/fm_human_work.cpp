@@ -12,6 +12,7 @@
 #include "platform/ui/image_list.h"
 #include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/escape_closes.h"
+#include "platform/widgets/key_move_click.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -260,9 +261,9 @@ TFmHumanWork::TFmHumanWork(QWidget *parent)
     connect(SBtn_Close, &QToolButton::clicked, this, GuardedSlot(this, &QWidget::close));
     connect(ChB_QuitEm, &QCheckBox::clicked, this, GuardedSlot(this, &TFmHumanWork::ChB_QuitEmClick));
     connect(ChB_AutoRemind, &QCheckBox::clicked, this, GuardedSlot(this, &TFmHumanWork::ChB_AutoRemindClick));
-    connect(LV_Left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { LV_LeftClick(); }));
-    connect(LV_Left2, &QTreeWidget::itemClicked, this, GuardedSlot([this] { LV_Left2Click(); }));
-    connect(PC_Left, &QTabWidget::currentChanged, this, GuardedSlot([this](int) { PC_LeftChange(); }));
+    connect(LV_Left, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { LV_LeftClick(); }));
+    connect(LV_Left2, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { LV_Left2Click(); }));
+    platform::readOnChoice(PC_Left, this, [this] { PC_LeftChange(); });
     connect(LV_Main->header(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &TFmHumanWork::LV_MainColumnClick));
 }

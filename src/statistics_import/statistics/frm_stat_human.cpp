@@ -185,18 +185,18 @@ TFrmStatHuman::TFrmStatHuman(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(MMN_Chatr, &QAction::triggered, this, GuardedSlot(this, &TFrmStatHuman::MMN_ChatrClick));
     connect(MMN_List, &QAction::triggered, this, GuardedSlot(this, &TFrmStatHuman::MMN_ListClick));
     connect(TBtn_SavePict, &QToolButton::clicked, this, GuardedSlot(this, &TFrmStatHuman::TBtn_SavePictClick));
-    connect(CBB_SortName, &QComboBox::activated, this, GuardedSlot([this] { CBB_SortNameChange(); }));
+    connect(CBB_SortName, &QComboBox::activated, this, GuardedSlot(this, [this] { CBB_SortNameChange(); }));
     connect(ChB_SHowData, &QCheckBox::clicked, this, GuardedSlot(this, &TFrmStatHuman::ChB_SHowDataClick));
     connect(ChB_Date, &QCheckBox::clicked, this, GuardedSlot(this, &TFrmStatHuman::ChB_DateClick));
-    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_leftClick(); }));
+    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { TV_leftClick(); }));
     connect(TV_left, &QTreeWidget::itemExpanded, this,
-            GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderOpen); }));
+            GuardedSlot(this, [](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderOpen); }));
     connect(TV_left, &QTreeWidget::itemCollapsed, this,
-            GuardedSlot([](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderClosed); }));
+            GuardedSlot(this, [](QTreeWidgetItem *node) { setListImage(node, 0, kImageFolderClosed); }));
     platform::readOnChoice(CbB_HumSort, this, [this] { CbB_HumSortChange(); });
-    connect(PC_Main, &QTabWidget::currentChanged, this, GuardedSlot([this] { PC_MainChange(); }));
+    platform::readOnChoice(PC_Main, this, [this] { PC_MainChange(); });
     connect(SBtn_SatConBySel, &QToolButton::clicked, this, GuardedSlot(this, &TFrmStatHuman::SBtn_SatConBySelClick));
-    connect(LV_WNSearch, &QTreeWidget::itemClicked, this, GuardedSlot([this] { SBtn_SatConBySelClick(); }));
+    connect(LV_WNSearch, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { SBtn_SatConBySelClick(); }));
 }
 
 TFrmStatHuman::~TFrmStatHuman() { DMhrms->ADOQueryOA1.close(); }

@@ -6,6 +6,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/key_move_click.h"
 #include "wages_reports/chart/month_salary_series.h"
 #include "wages_reports/chart/widgets/month_series_chart.h"
 
@@ -103,8 +104,8 @@ TFmSalaryChart::TFmSalaryChart(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(ToolButton4, &QToolButton::clicked, this, GuardedSlot(this, &TFmSalaryChart::ToolButton4Click));
     connect(ToolButton5, &QToolButton::clicked, this, GuardedSlot(this, &TFmSalaryChart::ToolButton5Click));
     connect(CheckBox1, &QCheckBox::clicked, this, GuardedSlot(this, &TFmSalaryChart::CheckBox1Click));
-    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_leftClick(); }));
-    connect(PC_Main, &QTabWidget::currentChanged, this, GuardedSlot([this] { PC_MainChange(); }));
+    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { TV_leftClick(); }));
+    platform::readOnChoice(PC_Main, this, [this] { PC_MainChange(); });
 }
 
 void TFmSalaryChart::showEvent(QShowEvent *event)

@@ -160,7 +160,7 @@ TFmStatDeptSalary::TFmStatDeptSalary(QWidget *parent) : QWidget(parent, Qt::Wind
     layout->addWidget(SB_Main);
 
     DMhrms->InstallListInfoTip(LV_Main);
-    connect(SBtn_Close, &QToolButton::clicked, this, GuardedSlot([this] { close(); }));
+    connect(SBtn_Close, &QToolButton::clicked, this, GuardedSlot(this, [this] { close(); }));
     connect(SBtn_Rush, &QToolButton::clicked, this, GuardedSlot(this, &TFmStatDeptSalary::SBtn_RushClick));
     connect(TV_Left, &QTreeWidget::itemClicked, this, GuardedSlot(this, &TFmStatDeptSalary::TV_LeftClick));
     connect(SBtn_ExportListText, &QToolButton::clicked, this,

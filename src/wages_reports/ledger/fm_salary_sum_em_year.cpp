@@ -97,15 +97,15 @@ TFmSalarySumEmYear::TFmSalarySumEmYear(QWidget *parent) : QWidget(parent)
     layout->addWidget(SB_Main);
 
     using C = TFmSalarySumEmYear;
-    connect(ToolButton1, &QAction::triggered, this, GuardedSlot([this] { close(); }));
-    connect(TBtn_Search, &QAction::triggered, this, GuardedSlot([this] { TBtn_SearchClick(); }));
+    connect(ToolButton1, &QAction::triggered, this, GuardedSlot(this, [this] { close(); }));
+    connect(TBtn_Search, &QAction::triggered, this, GuardedSlot(this, [this] { TBtn_SearchClick(); }));
     connect(TBtn_SatEmSumSalaryYear, &QAction::triggered, this,
-            GuardedSlot([this] { TBtn_SatEmSumSalaryYearClick(); }));
+            GuardedSlot(this, [this] { TBtn_SatEmSumSalaryYearClick(); }));
     connect(MMN_EmSalaryYearSumPrintText, &QAction::triggered, this,
-            GuardedSlot([this] { MMN_EmSalaryYearSumPrintTextClick(); }));
+            GuardedSlot(this, [this] { MMN_EmSalaryYearSumPrintTextClick(); }));
     connect(MMN_EmSalaryYearSumExportExcel, &QAction::triggered, this,
-            GuardedSlot([this] { MMN_EmSalaryYearSumExportExcelClick(); }));
-    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_leftClick(); }));
+            GuardedSlot(this, [this] { MMN_EmSalaryYearSumExportExcelClick(); }));
+    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { TV_leftClick(); }));
     platform::readOnActivated(CbB_HumSort, this, [this] { TV_leftClick(); });
     connect(LV_SumEmSalaryYear->header(), &QHeaderView::sectionClicked, this,
             GuardedSlot(this, &C::LV_SumEmSalaryYearColumnClick));

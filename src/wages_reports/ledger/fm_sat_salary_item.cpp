@@ -391,17 +391,17 @@ QWidget *TFmSatSalaryItem::buildItemPanel()
 void TFmSatSalaryItem::connectHandlers()
 {
     using C = TFmSatSalaryItem;
-    connect(ToolButton1, &QAction::triggered, this, GuardedSlot([this] { close(); }));
-    connect(SpinEditYear, &QSpinBox::textChanged, this, GuardedSlot([this] { SpinEditYearChange(); }));
+    connect(ToolButton1, &QAction::triggered, this, GuardedSlot(this, [this] { close(); }));
+    platform::readOnChoice(SpinEditYear, this, [this] { SpinEditYearChange(); });
     platform::readOnActivated(CoBoxMonth, this, [this] { CoBoxMonthChange(); });
-    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot([this] { TV_leftClick(); }));
+    connect(TV_left, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { TV_leftClick(); }));
     platform::readOnActivated(CbB_HumSort, this, [this] { TV_leftClick(); });
-    connect(PC_Left, &QTabWidget::currentChanged, this, GuardedSlot([this] { PC_LeftChange(); }));
-    connect(SBtn_Sat, &QAction::triggered, this, GuardedSlot([this] { SBtn_SatClick(); }));
+    connect(PC_Left, &QTabWidget::currentChanged, this, GuardedSlot(this, [this] { PC_LeftChange(); }));
+    connect(SBtn_Sat, &QAction::triggered, this, GuardedSlot(this, [this] { SBtn_SatClick(); }));
     connect(SBtn_SelAll, &QPushButton::clicked, this, GuardedSlot(this, &C::SBtn_SelAllClick));
     connect(SBtn_SelAllRe, &QPushButton::clicked, this, GuardedSlot(this, &C::SBtn_SelAllReClick));
     connect(SBtn_SearchEm, &QPushButton::clicked, this, GuardedSlot(this, &C::SBtn_SearchEmClick));
-    connect(LV_Human, &QTreeWidget::itemClicked, this, GuardedSlot([this] { LV_HumanClick(); }));
+    connect(LV_Human, &QTreeWidget::itemClicked, this, GuardedSlot(this, [this] { LV_HumanClick(); }));
     connect(SBtn_CountEm, &QPushButton::clicked, this, GuardedSlot(this, &C::SBtn_CountEmClick));
     connect(RBtn_Count1, &QRadioButton::clicked, this, GuardedSlot(this, &C::RBtn_Count1Click));
     connect(RBtn_Count2, &QRadioButton::clicked, this, GuardedSlot(this, &C::RBtn_Count2Click));
@@ -411,14 +411,14 @@ void TFmSatSalaryItem::connectHandlers()
     connect(BitBtn_Down, &QPushButton::clicked, this, GuardedSlot(this, &C::BitBtn_DownClick));
     connect(Btn_SaveItem, &QPushButton::clicked, this, GuardedSlot(this, &C::Btn_SaveItemClick));
     connect(Btn_LoadItem, &QPushButton::clicked, this, GuardedSlot(this, &C::Btn_LoadItemClick));
-    connect(Tbtn_CouEmtz, &QAction::triggered, this, GuardedSlot([this] { Tbtn_CouEmtzClick(); }));
-    connect(MMN_PrintText, &QAction::triggered, this, GuardedSlot([this] { MMN_PrintTextClick(); }));
-    connect(MMN_SaveAsExcel, &QAction::triggered, this, GuardedSlot([this] { MMN_SaveAsExcelClick(); }));
-    connect(MMN_PrintExcel, &QAction::triggered, this, GuardedSlot([this] { MMN_PrintExcelClick(); }));
-    connect(MMN_PrintTextPerC, &QAction::triggered, this, GuardedSlot([this] { MMN_PrintTextPerCClick(); }));
-    connect(MMN_ExcelPerC, &QAction::triggered, this, GuardedSlot([this] { MMN_ExcelPerCClick(); }));
-    connect(MMN_PrintExcelPerC, &QAction::triggered, this, GuardedSlot([this] { MMN_PrintExcelPerCClick(); }));
-    connect(MMN_PrinTTxtDeptEmTz, &QAction::triggered, this, GuardedSlot([this] { MMN_PrinTTxtDeptEmTzClick(); }));
+    connect(Tbtn_CouEmtz, &QAction::triggered, this, GuardedSlot(this, [this] { Tbtn_CouEmtzClick(); }));
+    connect(MMN_PrintText, &QAction::triggered, this, GuardedSlot(this, [this] { MMN_PrintTextClick(); }));
+    connect(MMN_SaveAsExcel, &QAction::triggered, this, GuardedSlot(this, [this] { MMN_SaveAsExcelClick(); }));
+    connect(MMN_PrintExcel, &QAction::triggered, this, GuardedSlot(this, [this] { MMN_PrintExcelClick(); }));
+    connect(MMN_PrintTextPerC, &QAction::triggered, this, GuardedSlot(this, [this] { MMN_PrintTextPerCClick(); }));
+    connect(MMN_ExcelPerC, &QAction::triggered, this, GuardedSlot(this, [this] { MMN_ExcelPerCClick(); }));
+    connect(MMN_PrintExcelPerC, &QAction::triggered, this, GuardedSlot(this, [this] { MMN_PrintExcelPerCClick(); }));
+    connect(MMN_PrinTTxtDeptEmTz, &QAction::triggered, this, GuardedSlot(this, [this] { MMN_PrinTTxtDeptEmTzClick(); }));
 }
 
 // --- opening, selectors and the department list

@@ -130,17 +130,17 @@ TFmPayOutRec::TFmPayOutRec(QWidget *parent) : QDialog(parent)
                        static_cast<QWidget *>(Ed_Payer)})
         w->installEventFilter(this);
 
-    connect(RadioButton1, &QRadioButton::toggled, this, GuardedSlot([this](bool on) {
+    connect(RadioButton1, &QRadioButton::toggled, this, GuardedSlot(this, [this](bool on) {
                 if (on)
                     RadioButton1Click();
             }));
-    connect(RadioButton2, &QRadioButton::toggled, this, GuardedSlot([this](bool on) {
+    connect(RadioButton2, &QRadioButton::toggled, this, GuardedSlot(this, [this](bool on) {
                 if (on)
                     RadioButton2Click();
             }));
-    connect(BitBtn1, &QToolButton::clicked, this, GuardedSlot([this] { BitBtn1Click(); }));
-    connect(BBT_OK, &QPushButton::clicked, this, GuardedSlot([this] { BBT_OKClick(); }));
-    connect(BBT_Exit, &QPushButton::clicked, this, GuardedSlot([this] { BBT_ExitClick(); }));
+    connect(BitBtn1, &QToolButton::clicked, this, GuardedSlot(this, [this] { BitBtn1Click(); }));
+    connect(BBT_OK, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBT_OKClick(); }));
+    connect(BBT_Exit, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBT_ExitClick(); }));
     RadioButton1->setChecked(true);
 }
 

@@ -120,6 +120,7 @@ TFmSalaryPayOut::TFmSalaryPayOut(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("FmSalaryPayOut"));
     setWindowTitle(QStringLiteral("工资发放"));
     resize(1100, 700);
+    m_listed.readBy([this](const ListedPayable &listed) { return readPayable(listed); });
 
     // Made in the order Tab goes: the tool bar, then the pages.
     QWidget *toolbar = buildToolBar();
@@ -188,9 +189,9 @@ QWidget *TFmSalaryPayOut::buildToolBar()
     connect(MMN_1, &QAction::triggered, this, GuardedSlot(this, &TFmSalaryPayOut::MMN_1Click));
     connect(MMN_2, &QAction::triggered, this, GuardedSlot(this, &TFmSalaryPayOut::MMN_2Click));
     connect(MMN_3, &QAction::triggered, this, GuardedSlot(this, &TFmSalaryPayOut::MMN_3Click));
-    connect(RadioButton1, &QRadioButton::clicked, this, GuardedSlot([this] { RadioButton1Click(); }));
-    connect(RadioButton2, &QRadioButton::clicked, this, GuardedSlot([this] { RadioButton2Click(); }));
-    connect(Edt_Py, &QLineEdit::textChanged, this, GuardedSlot([this] { Edt_PyChange(); }));
+    connect(RadioButton1, &QRadioButton::clicked, this, GuardedSlot(this, [this] { RadioButton1Click(); }));
+    connect(RadioButton2, &QRadioButton::clicked, this, GuardedSlot(this, [this] { RadioButton2Click(); }));
+    connect(Edt_Py, &QLineEdit::textChanged, this, GuardedSlot(this, [this] { Edt_PyChange(); }));
     return toolbar;
 }
 
@@ -274,7 +275,7 @@ QWidget *TFmSalaryPayOut::buildPayOutPage()
     SalarySort = new PayoutListSort(LV_Salary, {PayableColumn, PaidColumn, UnpaidColumn});
     PayOutSort = new PayoutListSort(LV_PayOut, {3});
     platform::readOnSelection(LV_Salary, this, [this] { LV_SalarySelectItem(); });
-    connect(LV_Salary, &QTreeWidget::itemDoubleClicked, this, GuardedSlot([this] { TB_PayOutClick(); }));
+    connect(LV_Salary, &QTreeWidget::itemDoubleClicked, this, GuardedSlot(this, [this] { TB_PayOutClick(); }));
     return page;
 }
 
@@ -312,7 +313,7 @@ QWidget *TFmSalaryPayOut::buildInquirePage()
                           16773345);
     layout->addWidget(LV_PayList, 1);
     PayListSort = new PayoutListSort(LV_PayList, {PayListAmountColumn});
-    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn1Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(this, [this] { BitBtn1Click(); }));
     return page;
 }
 
@@ -422,11 +423,16 @@ void TFmSalaryPayOut::ListPayable()
     platform::BusyCursor busy;
     const QTreeWidgetItem *node = TV_Dept->selectedItems().value(0);
     const QString deptCode = node ? TDMhrms::TreeNodeCode(DeptNoList, node) : QString();
+    m_listed.show({*period, SpinEditYear1->text(), CoBoxMonth1->currentText(), SpinEditYear2->text(),
+                   CoBoxMonth2->currentText(), deptCode});
+}
+
+bool TFmSalaryPayOut::readPayable(const ListedPayable &listed)
+{
+    // No department marked: nothing to list.
     QList<payout::PayableRow> rows;
-    if (node)
-        rows = payout::readPayable(DMhrms->ADOConnectionHrms, *period, deptCode);
-    m_listed.shown({*period, SpinEditYear1->text(), CoBoxMonth1->currentText(), SpinEditYear2->text(),
-                    CoBoxMonth2->currentText(), deptCode});
+    if (!listed.deptCode.isEmpty())
+        rows = payout::readPayable(DMhrms->ADOConnectionHrms, listed.period, listed.deptCode);
     double payable = 0;
     double paid = 0;
     LV_Salary->setUpdatesEnabled(false);
@@ -449,6 +455,7 @@ void TFmSalaryPayOut::ListPayable()
     setStatus(3, payout::totalText(payable));
     setStatus(5, payout::totalText(paid));
     setStatus(7, payout::totalText(payable - paid));
+    return true;
 }
 
 void TFmSalaryPayOut::LV_SalarySelectItem()
@@ -516,7 +523,12 @@ void TFmSalaryPayOut::TB_PayOutClick()
                                                   m_listed->period.end, negative, CurrentUser});
     if (!saved)
         return;
-    ListPayable();
+    // The period and department the list was read for, not the boxes or
+    // the tree as they stand now.
+    {
+        platform::BusyCursor busy;
+        m_listed.readAgain();
+    }
     for (int i = 0; i < LV_Salary->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = LV_Salary->topLevelItem(i);
         if (item->data(0, Qt::UserRole).toInt() == emplyId) {

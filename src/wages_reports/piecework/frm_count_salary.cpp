@@ -72,10 +72,10 @@ void runMaintenance(QWidget *owner, QPointer<Catalogue> &global)
 TFrmCountSalary::TFrmCountSalary(QWidget *parent) : WageModuleWindow(countSalaryConfig(), parent)
 {
     buildWindow();
-    connect(TBtn_New, &QToolButton::clicked, this, GuardedSlot([this] { NewClick(); }));
+    connect(TBtn_New, &QToolButton::clicked, this, GuardedSlot(this, [this] { NewClick(); }));
     connect(ToolButton1, &QToolButton::clicked, this, GuardedSlot(this, &TFrmCountSalary::ToolButton1Click));
     connect(ToolButton2, &QToolButton::clicked, this, GuardedSlot(this, &TFrmCountSalary::ToolButton2Click));
-    connect(ChB_ModPrice, &QCheckBox::clicked, this, GuardedSlot([this] { ChB_ModPriceClick(); }));
+    connect(ChB_ModPrice, &QCheckBox::clicked, this, GuardedSlot(this, [this] { ChB_ModPriceClick(); }));
     connect(SBtn_ModPrice, &QToolButton::clicked, this, GuardedSlot(this, &TFrmCountSalary::SBtn_ModPriceClick));
     connect(SBtn_SelectAll, &QToolButton::clicked, this, GuardedSlot(this, &TFrmCountSalary::SBtn_SelectAllClick));
     connect(SBtn_UnSelectAll, &QToolButton::clicked, this,
@@ -184,7 +184,7 @@ void TFrmCountSalary::SBtn_ModPriceClick()
         platform::BusyCursor busy;
         done = UpdatePrices(checkedIds(), price);
     }
-    refreshFromTree();
+    readAgainWhatIsListed();
     if (done)
         platform::notice(QStringLiteral("提示"), QStringLiteral("批量修改单价成功！"));
 }

@@ -281,24 +281,24 @@ void TFrmEdtCountSalary::buildWindow()
     if (DMhrms)
         DMhrms->InstallEnterKeyPress(this);
 
-    connect(BBtn_New, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_NewClick(); }));
-    connect(BBtn_OK, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_OKClick(); }));
+    connect(BBtn_New, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_NewClick(); }));
+    connect(BBtn_OK, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_OKClick(); }));
     connect(BBtn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(this, &TFrmEdtCountSalary::BitBtn1Click));
-    connect(Lbl_Help, &QLabel::linkActivated, this, GuardedSlot([this] { Lbl_HelpClick(); }));
-    connect(SBtn_EmSelect, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_EmSelectClick(); }));
-    connect(SBtn_SelectProduct, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_SelectProductClick(); }));
-    connect(SBtn_SelectWorkPro, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_SelectWorkProClick(); }));
-    connect(ChkBo_IfSecond, &QCheckBox::clicked, this, GuardedSlot([this] { ChkBo_IfSecondClick(); }));
-    connect(CBB_SecondCount, &QComboBox::currentTextChanged, this, GuardedSlot([this] {
+    connect(Lbl_Help, &QLabel::linkActivated, this, GuardedSlot(this, [this] { Lbl_HelpClick(); }));
+    connect(SBtn_EmSelect, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_EmSelectClick(); }));
+    connect(SBtn_SelectProduct, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_SelectProductClick(); }));
+    connect(SBtn_SelectWorkPro, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_SelectWorkProClick(); }));
+    connect(ChkBo_IfSecond, &QCheckBox::clicked, this, GuardedSlot(this, [this] { ChkBo_IfSecondClick(); }));
+    connect(CBB_SecondCount, &QComboBox::currentTextChanged, this, GuardedSlot(this, [this] {
                 if (!m_filling)
                     CalcSum();
             }));
     // The help names these keys.
     auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    connect(save, &QShortcut::activated, this, GuardedSlot([this] { BBtn_OKClick(); }));
+    connect(save, &QShortcut::activated, this, GuardedSlot(this, [this] { BBtn_OKClick(); }));
     auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
-    connect(next, &QShortcut::activated, this, GuardedSlot([this] { BBtn_NewClick(); }));
+    connect(next, &QShortcut::activated, this, GuardedSlot(this, [this] { BBtn_NewClick(); }));
     resize(760, PlainHeight);
 }
 

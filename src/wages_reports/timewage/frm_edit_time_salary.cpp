@@ -190,13 +190,13 @@ void TFrmEditTimeSalary::buildWindow()
 
     for (QLineEdit *box : {Edt_EmNo, Edt_EmName, Edt_WorkType, Edt_TimeCount, Edt_Price, Edt_TimeSalary})
         box->installEventFilter(this);
-    connect(BBtn_OK, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_OKClick(); }));
-    connect(BBtn_Cancel, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_CancelClick(); }));
-    connect(BBtn_New, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_NewClick(); }));
-    connect(SBtn_EmSelect, &QToolButton::clicked, this, GuardedSlot([this] { SBtn_EmSelectClick(); }));
+    connect(BBtn_OK, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_OKClick(); }));
+    connect(BBtn_Cancel, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_CancelClick(); }));
+    connect(BBtn_New, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_NewClick(); }));
+    connect(SBtn_EmSelect, &QToolButton::clicked, this, GuardedSlot(this, [this] { SBtn_EmSelectClick(); }));
     connect(SBtn_SelectTimeSalary, &QToolButton::clicked, this,
-            GuardedSlot([this] { SBtn_SelectTimeSalaryClick(); }));
-    connect(ChB_Emlist, &QCheckBox::toggled, this, GuardedSlot([this] { ChB_EmlistClick(); }));
+            GuardedSlot(this, [this] { SBtn_SelectTimeSalaryClick(); }));
+    connect(ChB_Emlist, &QCheckBox::toggled, this, GuardedSlot(this, [this] { ChB_EmlistClick(); }));
 }
 
 QWidget *TFrmEditTimeSalary::buildBatchPanel()
@@ -238,8 +238,8 @@ QWidget *TFrmEditTimeSalary::buildBatchPanel()
     layout->addLayout(left, 1);
     layout->addWidget(PageControl1);
 
-    connect(SBtn_SelectAllEm, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_SelectAllEmClick(); }));
-    connect(SBtn_ReSelectAllEm, &QPushButton::clicked, this, GuardedSlot([this] { SBtn_ReSelectAllEmClick(); }));
+    connect(SBtn_SelectAllEm, &QPushButton::clicked, this, GuardedSlot(this, [this] { SBtn_SelectAllEmClick(); }));
+    connect(SBtn_ReSelectAllEm, &QPushButton::clicked, this, GuardedSlot(this, [this] { SBtn_ReSelectAllEmClick(); }));
     platform::readOnCurrentItem(tvDept, this, [this](QTreeWidgetItem *node, QTreeWidgetItem *) {
         if (node)
             tvDeptClick(node);

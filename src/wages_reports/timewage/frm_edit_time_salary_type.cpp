@@ -73,9 +73,9 @@ TFrmEditTimeSalaryType::TFrmEditTimeSalaryType(QWidget *parent) : QDialog(parent
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Btn_New, &QPushButton::clicked, this, GuardedSlot([this] { Btn_NewClick(); }));
-    connect(Btn_Save, &QPushButton::clicked, this, GuardedSlot([this] { Btn_SaveClick(); }));
-    connect(Btn_Close, &QPushButton::clicked, this, GuardedSlot([this] { Btn_CloseClick(); }));
+    connect(Btn_New, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_NewClick(); }));
+    connect(Btn_Save, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_SaveClick(); }));
+    connect(Btn_Close, &QPushButton::clicked, this, GuardedSlot(this, [this] { Btn_CloseClick(); }));
     DMhrms->InstallEnterKeyPress(this);
 }
 

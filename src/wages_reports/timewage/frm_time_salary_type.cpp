@@ -102,16 +102,16 @@ void TFrmTimeSalaryType::buildWindow()
     platform::setTabChain({LV_Main, BBtn_OK, BBtn_New, BBtn_Edit, BBtn_Delet, BBtn_Rush, Edt_SearchN, Edt_SearchT,
                            BitBtn_Search, BBtn_Cancel});
 
-    connect(BBtn_OK, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_OKClick(); }));
-    connect(BBtn_Cancel, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_CancelClick(); }));
-    connect(BBtn_New, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_NewClick(); }));
-    connect(BBtn_Edit, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_EditClick(); }));
-    connect(BBtn_Delet, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_DeletClick(); }));
-    connect(BBtn_Rush, &QPushButton::clicked, this, GuardedSlot([this] { BBtn_RushClick(); }));
-    connect(BitBtn_Search, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn_SearchClick(); }));
-    connect(Edt_SearchN, &QLineEdit::returnPressed, this, GuardedSlot([this] { BitBtn_SearchClick(); }));
+    connect(BBtn_OK, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_OKClick(); }));
+    connect(BBtn_Cancel, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_CancelClick(); }));
+    connect(BBtn_New, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_NewClick(); }));
+    connect(BBtn_Edit, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_EditClick(); }));
+    connect(BBtn_Delet, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_DeletClick(); }));
+    connect(BBtn_Rush, &QPushButton::clicked, this, GuardedSlot(this, [this] { BBtn_RushClick(); }));
+    connect(BitBtn_Search, &QPushButton::clicked, this, GuardedSlot(this, [this] { BitBtn_SearchClick(); }));
+    connect(Edt_SearchN, &QLineEdit::returnPressed, this, GuardedSlot(this, [this] { BitBtn_SearchClick(); }));
     connect(LV_Main->header(), &QHeaderView::sectionClicked, this,
-            GuardedSlot([this](int column) { LV_MainColumnClick(column); }));
+            GuardedSlot(this, [this](int column) { LV_MainColumnClick(column); }));
 }
 
 void TFrmTimeSalaryType::showEvent(QShowEvent *event)

@@ -64,7 +64,7 @@ TEST(DestroyedWindowHandlers, AFocusChangeOfAPanelBeingDestroyedRunsItsGuardedHa
     WindowWithAPanel shown;
     ASSERT_EQ(QApplication::focusWidget(), shown.box);
     int focusChanges = 0;
-    QObject::connect(qApp, &QApplication::focusChanged, shown.watcher, GuardedSlot([&] { ++focusChanges; }));
+    QObject::connect(qApp, &QApplication::focusChanged, shown.watcher, GuardedSlot(shown.window.get(), [&] { ++focusChanges; }));
     // The box goes first and gives up the focus while the panel deletes its
     // children; the guard of the handler then notes what every window shows.
     delete shown.panel;

@@ -60,18 +60,18 @@ struct ReadingWindow {
             new QTreeWidgetItem(months, {QString::fromUtf8(month)});
         if (how == ClickReads::OnClick)
             QObject::connect(depts, &QTreeWidget::itemClicked, window.get(),
-                             GuardedSlot([this](QTreeWidgetItem *row) { read(row->text(0)); }));
+                             GuardedSlot(window.get(), [this](QTreeWidgetItem *row) { read(row->text(0)); }));
         else
             platform::readOnCurrentItem(depts, window.get(), [this](QTreeWidgetItem *row, QTreeWidgetItem *) {
                 if (row)
                     read(row->text(0));
             });
         QObject::connect(months, &QTreeWidget::itemClicked, window.get(),
-                         GuardedSlot([this](QTreeWidgetItem *row) { read(row->text(0)); }));
+                         GuardedSlot(window.get(), [this](QTreeWidgetItem *row) { read(row->text(0)); }));
         card->setShortcut(QKeySequence(Qt::Key_F5));
         window->addAction(card);
         QObject::connect(card, &QAction::triggered, window.get(),
-                         GuardedSlot([this] { read(QStringLiteral("卡片:") + depts->currentItem()->text(0)); }));
+                         GuardedSlot(window.get(), [this] { read(QStringLiteral("卡片:") + depts->currentItem()->text(0)); }));
         window->resize(300, 500);
         window->show();
         window->activateWindow();
@@ -299,7 +299,7 @@ struct Grid {
         }
         view->setSelectionMode(mode);
         QObject::connect(view.get(), &QAbstractItemView::clicked, view.get(),
-                         GuardedSlot([this](const QModelIndex &at) { reads << at.siblingAtColumn(0).data().toString(); }));
+                         GuardedSlot(view.get(), [this](const QModelIndex &at) { reads << at.siblingAtColumn(0).data().toString(); }));
         view->show();
         view->setCurrentIndex(view->model()->index(1, 1));
         reads.clear();

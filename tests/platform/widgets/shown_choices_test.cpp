@@ -67,17 +67,17 @@ struct ChoiceReadingWindow {
         for (QWidget *w : std::initializer_list<QWidget *>{combo, year, tabs})
             layout->addWidget(w);
         QObject::connect(tree, &QTreeWidget::currentItemChanged, window.get(),
-                         GuardedSlot([this](QTreeWidgetItem *node) { read(node ? node->text(0) : QString()); }));
+                         GuardedSlot(window.get(), [this](QTreeWidgetItem *node) { read(node ? node->text(0) : QString()); }));
         QObject::connect(months, &QTreeWidget::itemClicked, window.get(),
-                         GuardedSlot([this](QTreeWidgetItem *row) { read(row->text(0)); }));
-        QObject::connect(combo, &QComboBox::activated, window.get(), GuardedSlot([this] { read(combo->currentText()); }));
+                         GuardedSlot(window.get(), [this](QTreeWidgetItem *row) { read(row->text(0)); }));
+        QObject::connect(combo, &QComboBox::activated, window.get(), GuardedSlot(window.get(), [this] { read(combo->currentText()); }));
         QObject::connect(year, &QSpinBox::valueChanged, window.get(),
-                         GuardedSlot([this](int value) { read(QString::number(value)); }));
+                         GuardedSlot(window.get(), [this](int value) { read(QString::number(value)); }));
         QObject::connect(tabs, &QTabWidget::currentChanged, window.get(),
-                         GuardedSlot([this](int page) { read(tabs->tabText(page)); }));
+                         GuardedSlot(window.get(), [this](int page) { read(tabs->tabText(page)); }));
         layout->addWidget(leftToo);
         QObject::connect(leftToo, &QCheckBox::toggled, window.get(),
-                         GuardedSlot([this](bool on) { read(on ? QStringLiteral("含离职") : QStringLiteral("不含离职")); }));
+                         GuardedSlot(window.get(), [this](bool on) { read(on ? QStringLiteral("含离职") : QStringLiteral("不含离职")); }));
         window->resize(400, 600);
         window->show();
         tree->setCurrentItem(tree->topLevelItem(0));
@@ -248,7 +248,7 @@ TEST(ShownChoices, AShortcutsFailedActionLeavesTheRowClicked)
     auto *card = new QAction(QStringLiteral("卡片"), &window);
     card->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     window.addAction(card);
-    QObject::connect(card, &QAction::triggered, &window, GuardedSlot([&] {
+    QObject::connect(card, &QAction::triggered, &window, GuardedSlot(&window, [&] {
                          try {
                              if (serverGone)
                                  throw platform::connectionLostError(QStringLiteral("SELECT * FROM sthrEmployee"));
@@ -347,7 +347,7 @@ TEST(ShownChoices, ASecondHandlerOfThePressThatReadWellCannotKeepTheRowWhoseRead
     ChoiceReadingWindow w;
     w.tree->setSelectionMode(QAbstractItemView::SingleSelection);
     int enabled = 0;
-    QObject::connect(w.tree, &QTreeWidget::itemSelectionChanged, w.window.get(), GuardedSlot([&] { ++enabled; }));
+    QObject::connect(w.tree, &QTreeWidget::itemSelectionChanged, w.window.get(), GuardedSlot(w.window.get(), [&] { ++enabled; }));
     ScriptedDialogs dialogs;
     dialogs.answer(platform::Ok);
     w.serverGone = true;
@@ -408,7 +408,7 @@ TEST(ShownChoices, RowsAndItemsReadAnewKeepTheirMarkOrGoBackToTheSameItem)
     layout->addWidget(list);
     layout->addWidget(kinds);
     auto *refresh = new QAction(QStringLiteral("刷新"), &window);
-    QObject::connect(refresh, &QAction::triggered, &window, GuardedSlot([&] {
+    QObject::connect(refresh, &QAction::triggered, &window, GuardedSlot(&window, [&] {
                          list->clear();
                          for (const char *name : {"张三", "李四"})
                              new QTreeWidgetItem(list, {QString::fromUtf8(name)});

@@ -290,9 +290,9 @@ TEST_F(HumanWorkTest, OpensAgainAfterTheTitleBarsCloseAndAfterItsOwnExit)
 {
     RegisterStatisticsImportWindows();
     const auto openByTheUser = [] {
-        GuardedSlot([] {
+        RunGuarded([] {
             ShowModuleWindow(QStringLiteral("TFmHumanWork"), QStringLiteral("人事工作提醒"), ShowMode::Single);
-        })();
+        });
         QCoreApplication::processEvents();
     };
     struct Case {

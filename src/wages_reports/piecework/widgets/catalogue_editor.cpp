@@ -77,8 +77,8 @@ void CatalogueEditor::buildWindow()
     WageKeyFilter::install(Edt_Price, piecework::WageKeyRule::amount(PriceMask));
     if (DMhrms)
         DMhrms->InstallEnterKeyPress(this);
-    connect(Btn_New, &QPushButton::clicked, this, GuardedSlot([this] { NewClick(); }));
-    connect(Btn_Save, &QPushButton::clicked, this, GuardedSlot([this] { SaveClick(); }));
+    connect(Btn_New, &QPushButton::clicked, this, GuardedSlot(this, [this] { NewClick(); }));
+    connect(Btn_Save, &QPushButton::clicked, this, GuardedSlot(this, [this] { SaveClick(); }));
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -113,7 +113,7 @@ void CatalogueList::buildWindow()
     connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(this, &CatalogueList::PrintGridClick));
     connect(BBtn_Import, &QPushButton::clicked, this, GuardedSlot(this, &CatalogueList::ImportClick));
     LV_Main->viewport()->installEventFilter(this);
-    connect(LV_Main->header(), &QHeaderView::sectionClicked, this, GuardedSlot([this](int column) {
+    connect(LV_Main->header(), &QHeaderView::sectionClicked, this, GuardedSlot(this, [this](int column) {
                 DMhrms->ListColumnClick(m_sortColumn, m_sortAscending, LV_Main, column);
             }));
 }

@@ -84,6 +84,7 @@ WageModuleWindow::WageModuleWindow(WageWindowConfig config, QWidget *parent)
     setWindowTitle(m_config.caption);
     resize(1100, 700);
     Mask = wagelist::readMask(*m_config.table);
+    m_listing.readBy([this](const WageListing &listing) { return readListing(listing); });
 }
 
 QToolButton *WageModuleWindow::toolButton(QToolBar *bar, const QString &name, const QString &text)
@@ -285,18 +286,18 @@ void WageModuleWindow::connectHandlers()
     connect(StatButton, &QToolButton::clicked, this, GuardedSlot(this, &WageModuleWindow::StatClick));
     connect(SBtn_HideTree, &QToolButton::clicked, this, GuardedSlot(this, &WageModuleWindow::SBtn_HideTreeClick));
     connect(SBtn_Search, &QToolButton::clicked, this, GuardedSlot(this, &WageModuleWindow::SBtn_SearchClick));
-    connect(MMN_New, &QAction::triggered, this, GuardedSlot([this] { NewClick(); }));
-    connect(MMN_Edit, &QAction::triggered, this, GuardedSlot([this] { EditClick(); }));
-    connect(MMN_Delet, &QAction::triggered, this, GuardedSlot([this] { DeleteClick(); }));
-    connect(MMN_ExportText, &QAction::triggered, this, GuardedSlot([this] { ExportTextClick(); }));
-    connect(MMN_ExportExcel, &QAction::triggered, this, GuardedSlot([this] { ExportExcelClick(); }));
-    connect(PMN_New, &QAction::triggered, this, GuardedSlot([this] { NewClick(); }));
-    connect(PMN_Edit, &QAction::triggered, this, GuardedSlot([this] { EditClick(); }));
-    connect(PMN_Grid, &QAction::triggered, this, GuardedSlot([this] { PMN_GridClick(); }));
+    connect(MMN_New, &QAction::triggered, this, GuardedSlot(this, [this] { NewClick(); }));
+    connect(MMN_Edit, &QAction::triggered, this, GuardedSlot(this, [this] { EditClick(); }));
+    connect(MMN_Delet, &QAction::triggered, this, GuardedSlot(this, [this] { DeleteClick(); }));
+    connect(MMN_ExportText, &QAction::triggered, this, GuardedSlot(this, [this] { ExportTextClick(); }));
+    connect(MMN_ExportExcel, &QAction::triggered, this, GuardedSlot(this, [this] { ExportExcelClick(); }));
+    connect(PMN_New, &QAction::triggered, this, GuardedSlot(this, [this] { NewClick(); }));
+    connect(PMN_Edit, &QAction::triggered, this, GuardedSlot(this, [this] { EditClick(); }));
+    connect(PMN_Grid, &QAction::triggered, this, GuardedSlot(this, [this] { PMN_GridClick(); }));
     connect(CbB_sPoint, &QComboBox::currentTextChanged, this, GuardedSlot(this, &WageModuleWindow::CbB_sPointChange));
     connect(CbB_SearchText, &QComboBox::currentIndexChanged, CbB_SearchField, &QComboBox::setCurrentIndex);
     connect(TV_Left, &QTreeWidget::itemClicked, this,
-            GuardedSlot([this](QTreeWidgetItem *node) { TV_LeftClick(node); }));
+            GuardedSlot(this, [this](QTreeWidgetItem *node) { TV_LeftClick(node); }));
     connect(TV_Left, &QTreeWidget::itemExpanded, this,
             [](QTreeWidgetItem *node) { setListImage(node, 0, ImageOpenBranch); });
     connect(TV_Left, &QTreeWidget::itemCollapsed, this,
@@ -354,13 +355,26 @@ QString WageModuleWindow::dateText(const QDate &date) const { return dayText(dat
 
 bool WageModuleWindow::ListRecords(const QString &deptCode, const QString &begin, const QString &end, int mode)
 {
+    WageListing listing{QString(), deptCode, QDate::fromString(begin, Qt::ISODate), QDate::fromString(end, Qt::ISODate)};
+    if (mode != 0) {
+        listing.search = true;
+        listing.field = CbB_SearchText->currentIndex();
+        listing.text = Edt_SearchText->text();
+        listing.withDates = ChB_SearchReDate->isChecked();
+    }
+    return readListing(listing);
+}
+
+bool WageModuleWindow::readListing(const WageListing &listing)
+{
     platform::Database &db = DMhrms->ADOConnectionHrms;
     const wagelist::WageTableSpec &table = *m_config.table;
+    const QString begin = dateText(listing.begin);
+    const QString end = dateText(listing.end);
     platform::Outcome<QList<wagelist::WageRow>> rows =
-        mode == 0 ? wagelist::listDepartment(db, table, Mask, deptCode, begin, end)
-                  : wagelist::searchRecords(db, table, Mask,
-                                            {CbB_SearchText->currentIndex(), Edt_SearchText->text(),
-                                             ChB_SearchReDate->isChecked(), begin, end});
+        listing.search
+            ? wagelist::searchRecords(db, table, Mask, {listing.field, listing.text, listing.withDates, begin, end})
+            : wagelist::listDepartment(db, table, Mask, listing.deptCode, begin, end);
     if (!rows) {
         platform::Notice notice = rows.notice();
         notice.beep = m_config.beepOnListError;
@@ -368,10 +382,18 @@ bool WageModuleWindow::ListRecords(const QString &deptCode, const QString &begin
         return false;
     }
     fillList(*rows);
-    SB_MainPanel1->setText(QString::number(rows->size()) + QStringLiteral(" 条记录"));
+    countAndSum();
+    return true;
+}
+
+void WageModuleWindow::countAndSum()
+{
+    for (int r = LV_Main->topLevelItemCount() - 1; r >= 0; --r)
+        if (isSumRow(LV_Main->topLevelItem(r)))
+            delete LV_Main->takeTopLevelItem(r);
+    SB_MainPanel1->setText(QString::number(LV_Main->topLevelItemCount()) + QStringLiteral(" 条记录"));
     AddSumRow(LV_Main);
     paintRows();
-    return true;
 }
 
 void WageModuleWindow::fillList(const QList<wagelist::WageRow> &rows)
@@ -444,10 +466,35 @@ void WageModuleWindow::refreshFromTree()
     if (!node)
         return;
     platform::BusyCursor busy;
-    const QString code = DMhrms->TreeNodeCode(DeptCodes, node);
-    m_listing.show({node->text(0), DTP_BeginDate->date(), DTP_EndDate->date()}, [&](const WageListing &next) {
-        return ListRecords(code, dateText(next.begin), dateText(next.end), 0);
-    });
+    m_listing.show({node->text(0), DMhrms->TreeNodeCode(DeptCodes, node), DTP_BeginDate->date(), DTP_EndDate->date()});
+}
+
+void WageModuleWindow::readAgainWhatIsListed(const QList<int> &deletedIds)
+{
+    bool read = false;
+    try {
+        platform::BusyCursor busy;
+        read = m_listing.readAgain();
+    } catch (...) {
+        takeOut(deletedIds);
+        throw;
+    }
+    if (!read)
+        takeOut(deletedIds);
+}
+
+void WageModuleWindow::takeOut(const QList<int> &ids)
+{
+    bool taken = false;
+    for (int r = LV_Main->topLevelItemCount() - 1; r >= 0; --r) {
+        const QTreeWidgetItem *item = LV_Main->topLevelItem(r);
+        if (!isSumRow(item) && ids.contains(item->data(0, Qt::UserRole).toInt())) {
+            delete LV_Main->takeTopLevelItem(r);
+            taken = true;
+        }
+    }
+    if (taken)
+        countAndSum();
 }
 
 void WageModuleWindow::TBtn_RushClick() { refreshFromTree(); }
@@ -467,9 +514,8 @@ void WageModuleWindow::SBtn_SearchClick()
         return;
     }
     platform::BusyCursor busy;
-    m_listing.show({QString(), DTP_BeginDate->date(), DTP_EndDate->date()}, [&](const WageListing &next) {
-        return ListRecords(QString(), dateText(next.begin), dateText(next.end), 1);
-    });
+    m_listing.show({QString(), QString(), DTP_BeginDate->date(), DTP_EndDate->date(), true,
+                    CbB_SearchText->currentIndex(), Edt_SearchText->text(), ChB_SearchReDate->isChecked()});
 }
 
 // The list is read again only after the card saved: closing a card that
@@ -477,7 +523,7 @@ void WageModuleWindow::SBtn_SearchClick()
 void WageModuleWindow::NewClick()
 {
     if (runCard(m_config.newCaption, 0))
-        refreshFromTree();
+        readAgainWhatIsListed();
 }
 
 void WageModuleWindow::EditClick()
@@ -488,7 +534,7 @@ void WageModuleWindow::EditClick()
         return;
     }
     if (runCard(m_config.editCaption, row->data(0, Qt::UserRole).toInt()))
-        refreshFromTree();
+        readAgainWhatIsListed();
 }
 
 void WageModuleWindow::DeleteClick()
@@ -505,8 +551,9 @@ void WageModuleWindow::DeleteClick()
     if (platform::ask(QString(), question, platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;
-    if (DeleteRecord(row->data(0, Qt::UserRole).toInt()))
-        refreshFromTree();
+    const int id = row->data(0, Qt::UserRole).toInt();
+    if (DeleteRecord(id))
+        readAgainWhatIsListed({id});
 }
 
 bool WageModuleWindow::listsDepartment() const { return m_listing.isShown() && !m_listing->department.isEmpty(); }
