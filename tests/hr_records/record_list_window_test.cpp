@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using platform::DialogIcon;
@@ -472,6 +473,51 @@ TEST_F(RecordListWindowTest, PrintingShowsTheQuickViewOfThePageAndItsReport)
     EXPECT_EQ(spec.pageFooter.center, "第[_Rm_Page]页/共[_Rm_TotalPages]页");
     EXPECT_TRUE(spec.pageFooter.right.isEmpty());
     EXPECT_EQ(spec.reportTitle, "奖惩管理-[打印]");
+}
+
+// The status bar describes the view shown, whatever it described before:
+// a page of 38 in the list, then 打印导出 lists the rows up to the page's
+// end in the quick view, counted there with no range, and a delete there
+// takes one from that count; the list chosen again reads its page anew.
+TEST_F(RecordListWindowTest, TheStatusBarCountsWhatTheViewShownListsAfterPrintingAPage)
+{
+    for (const int kind : {5, 10}) {
+        SCOPED_TRACE(kind);
+        run(kind == 5 ? "DELETE FROM sthrRewPun" : "DELETE FROM sthrEvaluate");
+        for (int i = 1; i <= 80; ++i)
+            kind == 5 ? reward(i, 1, 0, "嘉奖", "2026-03-05 00:00:00")
+                      : evaluation(i, 1, "年度考评", "2026-03-05", {});
+        Window w = open(kind, "2");
+        w->SEdt_PageListCount->setValue(38);
+        w->TBtn_ReFreshClick();
+        chooseNode(*w, "财务部");
+        struct Step {
+            const char *what;
+            std::function<void()> take;
+            int view, rows;
+            const char *range, *count;
+        };
+        const std::vector<Step> steps{
+            {"下页", [&] { w->SBtn_PageListNextClick(); }, 2, 38, "第38-76条", "80条"},
+            {"打印导出", [&] { w->TBtn_PrintClick(); }, 0, 76, "", "76条"},
+            {"删除",
+             [&] {
+                 w->DB_Main->setCurrentIndex(w->DB_Main->model()->index(75, 0));
+                 dialogs.answer(platform::Ok).answer(platform::Ok);
+                 w->TBtn_DeletClick();
+             },
+             0, 75, "", "75条"},
+            {"可显提示模式", [&] { w->MM_LVS_LVClick(); }, 2, 38, "第38-76条", "79条"},
+        };
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.what);
+            step.take();
+            ASSERT_EQ(w->Nb_Main->currentIndex(), step.view);
+            EXPECT_EQ(step.view == 0 ? w->DB_Main->model()->rowCount() : w->LV_Main->topLevelItemCount(), step.rows);
+            EXPECT_EQ(panel(*w, 2), step.range);
+            EXPECT_EQ(panel(*w, 3), step.count);
+        }
+    }
 }
 
 // 导文本 of the grid and of the list: titled by the chosen node, named as

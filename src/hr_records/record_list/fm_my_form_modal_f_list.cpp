@@ -601,11 +601,19 @@ void TFmMyFormModal_f::TBtn_PrintClick()
     if (currentView() != QuickView) {
         Nb_Main->setCurrentIndex(QuickView);
         ApplyListColumns();
+        // The quick view lists every row up to the page's end, in no pages:
+        // the status bar counts those rows and shows no range, from here on
+        // following them; a failed read lists and counts nothing.
         try {
             openQuickView(LastStatement);
+            const int listed = ADOQy_Main.recordCount();
+            showCount(QuickView, listed, {}, listed);
         } catch (const platform::DbError &) {
             ADOQy_Main.close();
             refreshQuickView();
+            m_listedCount->forget();
+            SB_Main.at(2)->clear();
+            SB_Main.at(3)->clear();
             platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
         }
     }
