@@ -1,6 +1,9 @@
 // The every-window check's reading of lists and the counts beside them: a
 // count or range left as before a delete is found, one that follows the rows
 // is not, nor a count of something else; a row numbered anew is the same row.
+// Every count and range is compared with what is listed, whatever it said
+// before: a count wrong from the start, a range of another page, a total
+// short of its page or not losing what its page lost are found.
 #include "support/counts_beside_lists.h"
 
 #include <QLabel>
@@ -78,6 +81,74 @@ TEST(CountsBesideLists, ACountOrRangeLeftAsBeforeADeleteIsFoundOneThatFollowsIsN
         const QList<std::pair<QString, QString>> gone = rowsGone(before, after);
         ASSERT_EQ(gone.size(), 1);
         EXPECT_EQ(gone.first(), std::make_pair(QStringLiteral("LV_Main"), QStringLiteral("02|李四")));
+    }
+}
+
+// A status bar as the windows write it: a caption panel, a count, a range,
+// beside a list of three rows and a row of sums.
+struct StatusPanels {
+    QWidget window;
+    QTreeWidget *list = new QTreeWidget(&window);
+    QLabel *caption = new QLabel(&window);
+    QLabel *count = new QLabel(&window);
+    QLabel *range = new QLabel(&window);
+
+    StatusPanels()
+    {
+        count->setObjectName(QStringLiteral("Count"));
+        range->setObjectName(QStringLiteral("Range"));
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w : {static_cast<QWidget *>(list), static_cast<QWidget *>(caption),
+                           static_cast<QWidget *>(count), static_cast<QWidget *>(range)})
+            layout->addWidget(w);
+        for (const char *name : {"张三", "李四", "王五", "合计"})
+            new QTreeWidgetItem(list, {QString::fromUtf8(name)});
+    }
+};
+
+TEST(CountsBesideLists, EveryCountAndRangeIsComparedWithWhatIsListedWhateverItSaidBefore)
+{
+    struct Case {
+        const char *title, *caption, *count, *range;
+        const char *countAfter, *rangeAfter; // after 王五 went; none: no delete
+        QStringList faultsAbout;
+    };
+    const Case cases[] = {
+        {"投保人管理", "", "投保人记录数：3", "", nullptr, nullptr, {}},
+        {"投保人管理", "", "投保人记录数：4", "", nullptr, nullptr, {"Count"}},
+        {"奖惩管理", "", "80条", "第38-41条", nullptr, nullptr, {}},
+        {"奖惩管理", "", "80条", "第38-76条", nullptr, nullptr, {"Range"}},
+        {"奖惩管理", "", "2条", "第0-3条", nullptr, nullptr, {"Count"}},
+        {"人员档案管理", "部门编制人数(在职)", "7 人", "", nullptr, nullptr, {}},
+        // 全体员工 is counted by its definition, not by what is listed.
+        {"人员档案管理", "全体员工人数", "2 人", "第 1-3 人", nullptr, nullptr, {}},
+        {"人员档案管理", "财务部人数", "2 人", "第 1-3 人", nullptr, nullptr, {"Count"}},
+        {"奖惩管理", "", "80条", "第38-41条", "79条", "第38-40条", {}},
+        {"奖惩管理", "", "80条", "第38-41条", "80条", "第38-40条", {"Count"}},
+        {"奖惩管理", "", "80条", "第38-41条", "80条", "第38-41条", {"Range", "Count"}},
+    };
+    for (const Case &c : cases) {
+        StatusPanels w;
+        w.window.setWindowTitle(QString::fromUtf8(c.title));
+        w.window.show();
+        w.caption->setText(QString::fromUtf8(c.caption));
+        w.count->setText(QString::fromUtf8(c.count));
+        w.range->setText(QString::fromUtf8(c.range));
+        const ListsAndCounts before = ListsAndCounts::of(&w.window);
+        QStringList faults = countsApartFromLists(before);
+        if (c.countAfter) {
+            delete w.list->topLevelItem(2);
+            w.count->setText(QString::fromUtf8(c.countAfter));
+            w.range->setText(QString::fromUtf8(c.rangeAfter));
+            const ListsAndCounts after = ListsAndCounts::of(&w.window);
+            faults = countsApartFromRows(before, after) + totalsApartFromDelete(before, after);
+        }
+        QStringList about;
+        for (const QString &fault : faults)
+            about << fault.section(u'「', 0, 0);
+        about.removeDuplicates();
+        EXPECT_EQ(about, c.faultsAbout) << c.title << " " << c.count << " " << c.range << " "
+                                        << faults.join(u'\n').toStdString();
     }
 }
 

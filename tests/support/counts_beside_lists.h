@@ -24,22 +24,40 @@ struct ListsAndCounts {
         bool range = false;
         int first = 0;    // of a range
         int value = 0;    // the count, or a range's last row
+        QString caption;  // what the control says before the count, or the panel before it ("全体员工人数")
     };
     struct List {
         QString name;
         QStringList rows; // each row's cells joined by '|'
     };
+    QString window; // its title
     QList<Count> counts;
     QMap<const QWidget *, List> lists;
 
     static ListsAndCounts of(const QWidget *window);
 };
 
-// The counts and ranges that went with a list's rows `before` (a count of
-// its rows, a range as many rows long) and no longer go with them `after`,
-// though those rows changed: a count left as before a delete, one that
-// still counts rows the list no longer holds. A line each.
+// The counts and ranges `after` a step (a read, a view chosen, a delete)
+// that do not describe the lists the window then shows, whatever they said
+// `before` (countsApartFromLists), and those that went with a list's rows
+// `before` (a count of its rows, a range as many rows long) and no longer go
+// with them `after`, though those rows changed: a count left as before a
+// delete, one that still counts rows the list no longer holds. A line each.
 QStringList countsApartFromRows(const ListsAndCounts &before, const ListsAndCounts &after);
+
+// The counts and ranges of `state` that describe none of the lists it shows,
+// a line each: a range ("第38-76条", "第 1-3 人") is as long as the page a
+// list shows; a count beside a range is the total of every page ("80条"),
+// no fewer than the range's last row; any other count counts the rows of a
+// list (a row of sums is none). A count in a window that shows no list
+// counts something else, and the counts a window declares apart (below)
+// are left out.
+QStringList countsApartFromLists(const ListsAndCounts &state);
+
+// What a delete did to a total of every page beside a range (`before` and
+// `after` it): where the list of the range only lost rows, the total lost as
+// many. A line each.
+QStringList totalsApartFromDelete(const ListsAndCounts &before, const ListsAndCounts &after);
 
 // The rows each list held `before` that it no longer holds `after` (a row
 // told apart from others by its texts, not its figures: a row numbered anew

@@ -76,7 +76,7 @@ QStringList deleteApartFromLists(const DeletedRowNames &names, const QList<Store
         if (!names.namesAny(deleted, row))
             faults << QStringLiteral("删除之后 %1 不再列出「%2」，它不是删除的记录：删除的是 %3")
                           .arg(list, row.left(160), describeRows(deleted).left(300));
-    return faults + countsApartFromRows(before, after);
+    return faults + countsApartFromRows(before, after) + totalsApartFromDelete(before, after);
 }
 
 } // namespace testing_support

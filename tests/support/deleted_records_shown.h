@@ -25,8 +25,9 @@ QStringList deletedRecordsShown(const DeletedRowNames &names, const QList<Stored
 // What a delete changed in the lists and counts a window shows (`before`
 // the delete, `after` it), a line each fault: a row that went though it
 // names no record the delete took (the other employees' rows of the same
-// training), and a count or page range that counted a list's rows and no
-// longer does (a count left as before the delete).
+// training), a count or page range that describes no list after it
+// (countsApartFromRows), and a total of every page that did not lose the
+// rows its page lost.
 QStringList deleteApartFromLists(const DeletedRowNames &names, const QList<StoredRow> &deleted,
                                  const ListsAndCounts &before, const ListsAndCounts &after);
 

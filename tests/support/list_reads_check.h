@@ -45,9 +45,11 @@ namespace testing_support {
 //   that counted a list's rows counts them still (deleteApartFromLists), and
 //   every output lies within its title still. The database is put back
 //   after each.
-// - After each read and each choice, likewise: a count or range that
-//   counted a list's rows counts them still once they changed
-//   (countsApartFromRows).
+// - After each read, each choice and each delete, every count and range
+//   beside a list describes what the lists then show, whatever it said
+//   before (a range the page shown, a total no fewer than its page, any
+//   other count the rows listed), and a count or range that counted a
+//   list's rows counts them still once they changed (countsApartFromRows).
 // - The reads are found in each view the window offers and after each
 //   button or menu entry a user ticks (a search panel it shows); after a
 //   read, a command that shows the prints in another view (打印导出) and
