@@ -40,6 +40,8 @@ struct EmployeeListSubject {
     bool hasNode = false; // a tree node was listed
     QString deptCode;     // its code, empty for "全体员工"
     QString nodeText;     // its caption
+    platform::SqlStatement searchSql; // the search's statement, read again as it was
+    int pageEnd = 0;      // a department's page: the last row it lists (0: the first page)
     bool operator==(const EmployeeListSubject &) const = default;
 };
 
@@ -233,6 +235,15 @@ private:
     void listSelectedNodeAgain(int status);
     // The shown department's list at that page end.
     bool fillForShownDepartment(int pageEnd); // whether the page was read and shown
+    // The read of what the list shows, by the subject alone (not by the tree,
+    // the panels or the search box as they stand now): a search's statement,
+    // or a department's class at its page. False when it failed (told).
+    bool readFor(const EmployeeListSubject &subject);
+    // What the list shows read again after a write; where nothing was read
+    // or the read failed, the rows of `deletedIds` are taken out (the counts
+    // follow the rows).
+    void readAgainWhatIsListed(const QList<int> &deletedIds = {});
+    void takeOut(const QList<int> &ids);
     // The statement's rows as the list (mode 1), then a search for
     // `condition` shown.
     void showSearchResult(const platform::SqlStatement &sql, const QString &condition);

@@ -118,6 +118,8 @@ private:
     // boxes and the tree's mark while nothing was listed yet (after their
     // checks; nothing when a check refused).
     std::optional<ListedPayable> payableToPrint();
+    // The payable list of a period and department, by them alone.
+    bool readPayable(const ListedPayable &listed);
 
     QList<QLabel *> m_panels;
     QPointer<platform::ReportPreviewWindow> m_preview;
