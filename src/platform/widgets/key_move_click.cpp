@@ -5,12 +5,15 @@
 #include "platform/widgets/shown_choices.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
@@ -126,23 +129,65 @@ bool hasChoiceReader(const QWidget *widget)
                        [](const QObject *child) { return dynamic_cast<const ChoiceReader *>(child); });
 }
 
-// A combo box's item or a spin box's value.
+// A combo box's item, a spin box's value or a tab widget's page.
 QVariant choiceOf(const QWidget *box)
 {
     if (const auto *combo = qobject_cast<const QComboBox *>(box))
         return combo->currentIndex();
     if (const auto *spin = qobject_cast<const QSpinBox *>(box))
         return spin->value();
+    if (const auto *tabs = qobject_cast<const QTabWidget *>(box))
+        return tabs->currentIndex();
     return {};
 }
 
-// The box a key delivered to `receiver` changes, where a window reads for it.
-QWidget *readBox(QObject *receiver)
+// Whether the key delivered to `receiver` is one with which a tab widget
+// turns its pages (QTabWidget::keyPressEvent): Ctrl+Tab and Ctrl+Shift+Tab
+// from any widget on them, Ctrl+PgDown and Ctrl+PgUp from one that has no
+// use of its own for them (a list, a combo box and a spin box page through
+// their own rows, items or values with them).
+bool turnsPages(const QObject *receiver, const QEvent *event)
+{
+    if (!event || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease
+                   && event->type() != QEvent::ShortcutOverride))
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (!(key->modifiers() & Qt::ControlModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const QObject *own = qobject_cast<const QLineEdit *>(receiver) ? receiver->parent() : receiver;
+        return !qobject_cast<const QAbstractItemView *>(receiver) && !qobject_cast<const QComboBox *>(own)
+               && !qobject_cast<const QAbstractSpinBox *>(own);
+    }
+    default:
+        return false;
+    }
+}
+
+// The box a key delivered to `receiver` changes, where a window reads for
+// it: a combo box or spin box (or its text line), a tab widget by its bar,
+// or by the keys that turn its pages the tab widget the receiver stands on
+// (the nearest, which takes them first).
+QWidget *readBox(QObject *receiver, const QEvent *key)
 {
     auto *widget = qobject_cast<QWidget *>(receiver);
-    if (qobject_cast<QLineEdit *>(widget)) // the text line of an editable box
+    if (!widget)
+        return nullptr;
+    if (turnsPages(receiver, key)) {
+        for (QWidget *on = widget; on && !on->isWindow(); on = on->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(on))
+                return hasChoiceReader(tabs) ? tabs : nullptr;
+    }
+    if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QTabBar *>(widget)) // an editable box's text, a tab bar
         widget = widget->parentWidget();
-    if (!widget || (!qobject_cast<QComboBox *>(widget) && !qobject_cast<QSpinBox *>(widget)))
+    if (!widget
+        || (!qobject_cast<QComboBox *>(widget) && !qobject_cast<QSpinBox *>(widget)
+            && !qobject_cast<QTabWidget *>(widget)))
         return nullptr;
     return hasChoiceReader(widget) ? widget : nullptr;
 }
@@ -236,7 +281,7 @@ bool comesBeforeRead(const QObject *receiver, const QEvent *event)
     case QEvent::ShortcutOverride:
     case QEvent::KeyRelease:
         return receiver->isWidgetType()
-               && (!read.widget || KeyMoveClick::keyedChoice(const_cast<QObject *>(receiver)) != read.widget
+               && (!read.widget || KeyMoveClick::keyedChoice(const_cast<QObject *>(receiver), event) != read.widget
                    || static_cast<const QKeyEvent *>(event)->key() != read.key);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -266,11 +311,16 @@ QAbstractItemView *KeyMoveClick::rowKeysView(QObject *receiver)
     return view;
 }
 
-QWidget *KeyMoveClick::keyedChoice(QObject *receiver)
+QWidget *KeyMoveClick::keyedChoice(QObject *receiver, const QEvent *key)
 {
+    // The keys that turn a tab widget's pages, even on a list of a page:
+    // the list leaves them to the tab widget.
+    if (turnsPages(receiver, key))
+        if (QWidget *tabs = readBox(receiver, key))
+            return tabs;
     if (QAbstractItemView *view = rowKeysView(receiver))
         return view;
-    return readBox(receiver);
+    return readBox(receiver, key);
 }
 
 int KeyMoveClick::keyToRead() { return owed().key; }
@@ -291,7 +341,7 @@ KeyMoveClick::KeyMoveClick(QObject *receiver, const QEvent *event)
         m_close = event;
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return;
-    QWidget *widget = keyedChoice(receiver);
+    QWidget *widget = keyedChoice(receiver, event);
     if (!widget)
         return;
     const auto *key = static_cast<const QKeyEvent *>(event);
@@ -412,6 +462,12 @@ void readOnChoice(QSpinBox *box, QObject *context, std::function<void()> read)
 {
     auto *reader = new ChoiceReader(box, context, std::move(read));
     QObject::connect(box, &QSpinBox::valueChanged, context, [box, reader] { readBoxChange(box, reader); });
+}
+
+void readOnChoice(QTabWidget *tabs, QObject *context, std::function<void()> read)
+{
+    auto *reader = new ChoiceReader(tabs, context, std::move(read));
+    QObject::connect(tabs, &QTabWidget::currentChanged, context, [tabs, reader] { readBoxChange(tabs, reader); });
 }
 
 void readOnActivated(QComboBox *box, QObject *context, std::function<void()> read)

@@ -10,6 +10,7 @@ class QAbstractItemView;
 class QComboBox;
 class QObject;
 class QSpinBox;
+class QTabWidget;
 class QWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -46,9 +47,11 @@ namespace platform {
 // (platform/widgets/shown_choices): a read that loses the server puts the
 // mark back on the row shown.
 //
-// A combo box's item and a spin box's value that a window reads for
-// (readOnChoice) go the same way: a key that changes them is read once, for
-// the choice the keys stop on. A read still owed when the window it reads
+// A combo box's item, a spin box's value and a tab widget's page that a
+// window reads for (readOnChoice) go the same way: a key that changes them
+// (typed digits of a spin box too, the arrows on a tab bar, the keys with
+// which a tab widget turns its pages from anywhere on them) is read once,
+// for the choice the keys stop on. A read still owed when the window it reads
 // for closes is dropped: nobody looks at it any more.
 class KeyMoveClick {
 public:
@@ -69,9 +72,11 @@ public:
     // own widget).
     static QAbstractItemView *rowKeysView(QObject *receiver);
     // The widget whose choice the keys delivered to `receiver` change and
-    // read after: such a view, or a combo box or spin box a window reads
-    // for (the box itself or its text line); nullptr for any other.
-    static QWidget *keyedChoice(QObject *receiver);
+    // read after: such a view, or a combo box, spin box or tab widget a
+    // window reads for (the box itself or its text line, the tab widget's
+    // bar, or for `key` the keys that turn its pages delivered to any widget
+    // on it); nullptr for any other.
+    static QWidget *keyedChoice(QObject *receiver, const QEvent *key = nullptr);
 
     // The key whose read is still to come (posted, or held), or 0.
     static int keyToRead();
@@ -120,6 +125,12 @@ void readOnSelection(QAbstractItemView *view, QObject *context, std::function<vo
 // program's own change are read at once. Each read runs guarded.
 void readOnChoice(QComboBox *box, QObject *context, std::function<void()> read);
 void readOnChoice(QSpinBox *box, QObject *context, std::function<void()> read);
+// The same for a tab widget's page (currentChanged): a page that keys turn
+// (arrows on its bar; Ctrl+Tab and back on any of its pages; Ctrl+PgDown
+// and Ctrl+PgUp where the focus widget has no use of its own for them) is
+// read once, where they stop; a click on a tab and the program's own change
+// are read at once.
+void readOnChoice(QTabWidget *tabs, QObject *context, std::function<void()> read);
 // The same for a combo box's item the user chose (activated), which the
 // program's own change does not read.
 void readOnActivated(QComboBox *box, QObject *context, std::function<void()> read);

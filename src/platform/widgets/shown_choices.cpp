@@ -70,7 +70,7 @@ InputKind inputKind(QObject *receiver, const QEvent *event)
     case QEvent::ShortcutOverride:
         if (!receiver->isWidgetType())
             return InputKind::None;
-        return KeyMoveClick::keyedChoice(receiver) ? InputKind::ListKey : InputKind::Other;
+        return KeyMoveClick::keyedChoice(receiver, event) ? InputKind::ListKey : InputKind::Other;
     case QEvent::KeyRelease:
         return receiver->isWidgetType() ? InputKind::KeyRelease : InputKind::None;
     case QEvent::Wheel:
