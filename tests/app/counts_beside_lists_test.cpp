@@ -98,9 +98,11 @@ struct StatusPanels {
         count->setObjectName(QStringLiteral("Count"));
         range->setObjectName(QStringLiteral("Range"));
         auto *layout = new QVBoxLayout(&window);
-        for (QWidget *w : {static_cast<QWidget *>(list), static_cast<QWidget *>(caption),
-                           static_cast<QWidget *>(count), static_cast<QWidget *>(range)})
-            layout->addWidget(w);
+        layout->addWidget(list);
+        auto *panels = new QHBoxLayout;
+        layout->addLayout(panels);
+        for (QLabel *panel : {caption, count, range})
+            panels->addWidget(panel);
         for (const char *name : {"张三", "李四", "王五", "合计"})
             new QTreeWidgetItem(list, {QString::fromUtf8(name)});
     }

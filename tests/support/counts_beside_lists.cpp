@@ -17,20 +17,25 @@ namespace {
 
 const QString Units = QStringLiteral("条记录|条|人|名|个|项|笔");
 
-// What a control says before its own text: the label or status panel made
-// right before it beside it ("部门编制人数(在职)" before "3 人").
+// What a control says before its own text: the label or status panel
+// beside it on its left ("部门编制人数(在职)" before "3 人"), as laid out
+// (a window may make a caption after the panel it heads).
 QString panelBefore(const QWidget *control, const QWidget *window)
 {
-    QString before;
+    const QLabel *before = nullptr;
     if (!control->parentWidget())
-        return before;
+        return {};
+    const QRect at = control->geometry();
     for (const QObject *sibling : control->parentWidget()->children()) {
-        if (sibling == control)
-            break;
-        if (const auto *label = qobject_cast<const QLabel *>(sibling); label && label->isVisibleTo(window))
-            before = label->text().trimmed();
+        const auto *label = qobject_cast<const QLabel *>(sibling);
+        if (!label || label == control || !label->isVisibleTo(window))
+            continue;
+        const QRect r = label->geometry();
+        if (r.x() < at.x() && r.top() <= at.bottom() && r.bottom() >= at.top()
+            && (!before || r.x() >= before->geometry().x()))
+            before = label;
     }
-    return before;
+    return before ? before->text().trimmed() : QString();
 }
 
 // The counts in one text: ranges first, then counts with their unit after
