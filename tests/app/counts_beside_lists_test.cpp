@@ -7,6 +7,7 @@
 #include "support/counts_beside_lists.h"
 
 #include <QLabel>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -22,15 +23,17 @@ struct Window {
     QLabel *count = new QLabel(&window);
     QLabel *range = new QLabel(&window);
     QLabel *quota = new QLabel(QStringLiteral("编制 3 人"), &window);
+    QToolButton *next = new QToolButton(&window); // the list turns pages
 
     Window()
     {
+        next->setText(QStringLiteral("下页"));
         list->setObjectName(QStringLiteral("LV_Main"));
         count->setObjectName(QStringLiteral("Count"));
         range->setObjectName(QStringLiteral("Range"));
         auto *layout = new QVBoxLayout(&window);
         for (QWidget *w : {static_cast<QWidget *>(list), static_cast<QWidget *>(count),
-                           static_cast<QWidget *>(range), static_cast<QWidget *>(quota)})
+                           static_cast<QWidget *>(range), static_cast<QWidget *>(quota), static_cast<QWidget *>(next)})
             layout->addWidget(w);
         list->setColumnCount(2);
         for (const char *name : {"张三", "李四", "王五"})
@@ -92,9 +95,11 @@ struct StatusPanels {
     QLabel *caption = new QLabel(&window);
     QLabel *count = new QLabel(&window);
     QLabel *range = new QLabel(&window);
+    QToolButton *next = new QToolButton(&window);
 
     StatusPanels()
     {
+        next->setText(QStringLiteral("下页"));
         count->setObjectName(QStringLiteral("Count"));
         range->setObjectName(QStringLiteral("Range"));
         auto *layout = new QVBoxLayout(&window);
@@ -103,6 +108,7 @@ struct StatusPanels {
         layout->addLayout(panels);
         for (QLabel *panel : {caption, count, range})
             panels->addWidget(panel);
+        panels->addWidget(next);
         for (const char *name : {"张三", "李四", "王五", "合计"})
             new QTreeWidgetItem(list, {QString::fromUtf8(name)});
     }
@@ -114,12 +120,16 @@ TEST(CountsBesideLists, EveryCountAndRangeIsComparedWithWhatIsListedWhateverItSa
         const char *title, *caption, *count, *range;
         const char *countAfter, *rangeAfter; // after 王五 went; none: no delete
         QStringList faultsAbout;
+        bool paged = true;
     };
     const Case cases[] = {
         {"投保人管理", "", "投保人记录数：3", "", nullptr, nullptr, {}},
         {"投保人管理", "", "投保人记录数：4", "", nullptr, nullptr, {"Count"}},
         {"奖惩管理", "", "80条", "第38-41条", nullptr, nullptr, {}},
         {"奖惩管理", "", "80条", "第38-76条", nullptr, nullptr, {"Range"}},
+        // A view in no pages (下页 out of sight) shows no range, and counts its rows.
+        {"奖惩管理", "", "3条", "第0-3条", nullptr, nullptr, {"Range"}, false},
+        {"奖惩管理", "", "80条", "第0-3条", nullptr, nullptr, {"Count", "Range"}, false},
         {"奖惩管理", "", "2条", "第0-3条", nullptr, nullptr, {"Count"}},
         {"人员档案管理", "部门编制人数(在职)", "7 人", "", nullptr, nullptr, {}},
         // 全体员工 is counted by its definition, not by what is listed.
@@ -132,6 +142,7 @@ TEST(CountsBesideLists, EveryCountAndRangeIsComparedWithWhatIsListedWhateverItSa
     for (const Case &c : cases) {
         StatusPanels w;
         w.window.setWindowTitle(QString::fromUtf8(c.title));
+        w.next->setVisible(c.paged);
         w.window.show();
         w.caption->setText(QString::fromUtf8(c.caption));
         w.count->setText(QString::fromUtf8(c.count));

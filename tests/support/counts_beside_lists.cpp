@@ -2,6 +2,7 @@
 
 #include "support/window_content.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
@@ -183,7 +184,10 @@ ListsAndCounts ListsAndCounts::of(const QWidget *window)
     for (const QWidget *w : window->findChildren<QWidget *>()) {
         if (w->window() != window || !w->isVisibleTo(window) || insideCompound(w, window))
             continue;
-        if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        static const QRegularExpression turnsPages(QStringLiteral("^(上|下)一?页$"));
+        if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+            state.pages = state.pages || button->text().trimmed().contains(turnsPages);
+        } else if (const auto *label = qobject_cast<const QLabel *>(w)) {
             state.counts += countsIn(w, label->text(), panelBefore(w, window));
         } else if (const auto *bar = qobject_cast<const QStatusBar *>(w)) {
             state.counts += countsIn(w, bar->currentMessage());
@@ -205,14 +209,18 @@ QList<std::pair<const ListsAndCounts::Count *, QString>> apartFromLists(const Li
     QList<std::pair<const ListsAndCounts::Count *, QString>> faults;
     if (state.lists.isEmpty())
         return faults;
-    const ListsAndCounts::Count *range = rangeOf(state);
+    // Beside a list in no pages, any count counts its rows.
+    const ListsAndCounts::Count *range = state.pages ? rangeOf(state) : nullptr;
     const QWidget *paged = range ? listOfRange(state, *range) : nullptr;
     for (const ListsAndCounts::Count &count : state.counts) {
         if (declaredApart(state, count))
             continue;
         const QString text = count.text.trimmed();
         if (count.range) {
-            if (!listOfRange(state, count))
+            if (!state.pages)
+                faults.append({&count, QStringLiteral("%1「%2」是一页的范围，窗口列出的却不分页：列表是 %3")
+                                           .arg(count.name, text, listsNamed(state))});
+            else if (!listOfRange(state, count))
                 faults.append({&count, QStringLiteral("%1「%2」的范围不是列出的一页：列表是 %3")
                                            .arg(count.name, text, listsNamed(state))});
         } else if (range) {
@@ -246,9 +254,9 @@ QStringList countsApartFromLists(const ListsAndCounts &state)
 QStringList totalsApartFromDelete(const ListsAndCounts &before, const ListsAndCounts &after)
 {
     QStringList faults;
-    const ListsAndCounts::Count *range = rangeOf(before);
+    const ListsAndCounts::Count *range = before.pages ? rangeOf(before) : nullptr;
     const QWidget *paged = range ? listOfRange(before, *range) : nullptr;
-    if (!paged || !after.lists.contains(paged) || !rangeOf(after))
+    if (!paged || !after.lists.contains(paged) || !after.pages || !rangeOf(after))
         return faults;
     const QStringList &was = before.lists.value(paged).rows;
     const QStringList &now = after.lists.value(paged).rows;

@@ -31,6 +31,7 @@ struct ListsAndCounts {
         QStringList rows; // each row's cells joined by '|'
     };
     QString window; // its title
+    bool pages = false; // it shows a command turning a list's pages (上页, 下页)
     QList<Count> counts;
     QMap<const QWidget *, List> lists;
 
@@ -47,7 +48,8 @@ QStringList countsApartFromRows(const ListsAndCounts &before, const ListsAndCoun
 
 // The counts and ranges of `state` that describe none of the lists it shows,
 // a line each: a range ("第38-76条", "第 1-3 人") is as long as the page a
-// list shows; a count beside a range is the total of every page ("80条"),
+// list shows, in a window that turns pages (a view that lists every row in
+// no pages shows none); a count beside it is the total of every page ("80条"),
 // no fewer than the range's last row; any other count counts the rows of a
 // list (a row of sums is none). A count in a window that shows no list
 // counts something else, and the counts a window declares apart (below)
