@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace testing_support {
@@ -175,6 +176,22 @@ const ListsAndCounts::Count *rangeOf(const ListsAndCounts &state)
     return nullptr;
 }
 
+// Whether a widget is out of sight only as a tab not chosen holds it: a
+// user sees it with one click on its tab.
+bool onATabNotChosen(const QWidget *w, const QWidget *window)
+{
+    bool onTab = false;
+    for (const QWidget *p = w; p && p != window; p = p->parentWidget()) {
+        if (!p->isHidden())
+            continue;
+        const QWidget *pages = p->parentWidget();
+        if (!pages || !qobject_cast<const QTabWidget *>(pages->parentWidget()))
+            return false;
+        onTab = true;
+    }
+    return onTab;
+}
+
 } // namespace
 
 ListsAndCounts ListsAndCounts::of(const QWidget *window)
@@ -182,8 +199,16 @@ ListsAndCounts ListsAndCounts::of(const QWidget *window)
     ListsAndCounts state;
     state.window = window->windowTitle();
     for (const QWidget *w : window->findChildren<QWidget *>()) {
-        if (w->window() != window || !w->isVisibleTo(window) || insideCompound(w, window))
+        if (w->window() != window || insideCompound(w, window))
             continue;
+        if (!w->isVisibleTo(window)) {
+            // A list a tab not chosen holds: the count beside may count it.
+            const auto *view = qobject_cast<const QAbstractItemView *>(w);
+            if (view && view->model() && !qobject_cast<const QHeaderView *>(w) && onATabNotChosen(w, window)
+                && !isNavigationTree(w))
+                state.onOtherTabs.insert(w, {controlName(w), rowsOf(view)});
+            continue;
+        }
         static const QRegularExpression turnsPages(QStringLiteral("^(上|下)一?页$"));
         if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
             state.pages = state.pages || button->text().trimmed().contains(turnsPages);
@@ -232,6 +257,8 @@ QList<std::pair<const ListsAndCounts::Count *, QString>> apartFromLists(const Li
         } else {
             bool counts = false;
             for (const ListsAndCounts::List &list : state.lists)
+                counts = counts || goesWith(count, list.rows.size());
+            for (const ListsAndCounts::List &list : state.onOtherTabs)
                 counts = counts || goesWith(count, list.rows.size());
             if (!counts)
                 faults.append({&count, QStringLiteral("%1「%2」数的不是列出的行：列表是 %3")

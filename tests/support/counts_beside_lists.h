@@ -34,6 +34,7 @@ struct ListsAndCounts {
     bool pages = false; // it shows a command turning a list's pages (上页, 下页)
     QList<Count> counts;
     QMap<const QWidget *, List> lists;
+    QMap<const QWidget *, List> onOtherTabs; // the lists of tabs not chosen (a count beside may count one)
 
     static ListsAndCounts of(const QWidget *window);
 };
@@ -51,7 +52,8 @@ QStringList countsApartFromRows(const ListsAndCounts &before, const ListsAndCoun
 // list shows, in a window that turns pages (a view that lists every row in
 // no pages shows none); a count beside it is the total of every page ("80条"),
 // no fewer than the range's last row; any other count counts the rows of a
-// list (a row of sums is none). A count in a window that shows no list
+// list (a row of sums is none), shown or on a tab not chosen (a detail
+// list behind a chart's tab). A count in a window that shows no list
 // counts something else, and the counts a window declares apart (below)
 // are left out.
 QStringList countsApartFromLists(const ListsAndCounts &state);
