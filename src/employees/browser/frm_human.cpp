@@ -163,7 +163,6 @@ TFrmHuman::TFrmHuman(QWidget *parent) : QWidget(parent)
 
 TFrmHuman::~TFrmHuman()
 {
-    ListedCount->forget(); // the list goes before the status bar
     TFmShowPicture::BrowserPhotoOptionOff = nullptr;
 }
 

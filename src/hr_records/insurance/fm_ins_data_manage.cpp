@@ -114,7 +114,6 @@ TFmInsDataManage::TFmInsDataManage(QWidget *parent) : QWidget(parent, Qt::Window
 
 TFmInsDataManage::~TFmInsDataManage()
 {
-    ListedCount->forget(); // the grid goes before the status bar
     if (!DMhrms)
         return;
     dataset().removeHook(m_afterOpen);

@@ -101,7 +101,6 @@ TFmInsManManage::TFmInsManManage(QWidget *parent) : QWidget(parent, Qt::Window)
 
 TFmInsManManage::~TFmInsManManage()
 {
-    ListedCount->forget(); // the grid goes before the status bar
     if (!DMhrms)
         return;
     platform::RecordSet &set = dataset();

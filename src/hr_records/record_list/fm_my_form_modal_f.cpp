@@ -94,7 +94,6 @@ TFmMyFormModal_f::TFmMyFormModal_f(QWidget *parent)
 
 TFmMyFormModal_f::~TFmMyFormModal_f()
 {
-    m_listedCount->forget(); // the views go one by one, none counted any more
     ADOQy_Main.close();
 }
 

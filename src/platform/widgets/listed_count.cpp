@@ -1,11 +1,15 @@
 #include "platform/widgets/listed_count.h"
 
+#include "platform/ui/going_away.h"
+
 #include <QAbstractItemModel>
+#include <QMetaObject>
 
 namespace platform {
 
 ListedCount::ListedCount(const QList<const QAbstractItemModel *> &lists, Rows rows, Show show, QObject *parent)
-    : QObject(parent), m_rows(std::move(rows)), m_show(std::move(show))
+    : QObject(parent), m_windowClass(parent ? parent->metaObject() : nullptr), m_rows(std::move(rows)),
+      m_show(std::move(show))
 {
     // Every way a model's rows change: a row taken out or added, the rows
     // read again or dropped.
@@ -34,9 +38,21 @@ void ListedCount::read()
     read(rows, {}, rows);
 }
 
+// The window is as it made the count: its class (the one whose code shows
+// the count) not yet gone, and neither it nor the count being destroyed. A
+// window's destruction empties its lists as they go, after its own part is
+// gone; that is not a change of its rows.
+bool ListedCount::windowStays() const
+{
+    const QObject *window = parent();
+    if (window && m_windowClass && !window->metaObject()->inherits(m_windowClass))
+        return false;
+    return !goingAway(this);
+}
+
 void ListedCount::follow()
 {
-    if (!m_read)
+    if (!m_read || !windowStays())
         return;
     // The rows that went since the read went from the count and the page alike.
     const int rows = m_rows();

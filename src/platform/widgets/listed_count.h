@@ -14,9 +14,11 @@ namespace platform {
 // list has lost since (a delete taking rows out, a closed query emptying its
 // grid), so that no count or range is left counting rows the list no longer
 // holds. The window writes the texts, in its own words, whenever the rows
-// change; before the first read nothing is written. A window forgets it as
-// it goes (in its destructor): its lists are emptied as they go, one by one,
-// and nothing is to be written then.
+// change; before the first read nothing is written. Nothing is written over
+// a window that is going: once the class that made the count (its parent's,
+// as it was made) is gone, or the window is being destroyed, its lists are
+// emptied one by one as they go and what would show the count may be gone
+// already.
 class ListedCount : public QObject {
     Q_OBJECT
 public:
@@ -46,7 +48,9 @@ public:
 
 private:
     void follow();
+    bool windowStays() const;
 
+    const QMetaObject *m_windowClass = nullptr; // the parent's class as it made the count
     Rows m_rows;
     Show m_show;
     std::optional<Numbers> m_read; // as the read left them
