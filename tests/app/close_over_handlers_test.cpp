@@ -2,27 +2,33 @@
 // the focus and go one by one as it is destroyed, and no handler of it, of
 // an editor it opened, or of a read a key still owes runs over what is gone.
 // On a file and on a server, for every window the program registers: closed
-// while an editor it opened is still there (as an action that lost the
-// server leaves it), after the editor was closed, and while a key's read of
-// a list is still to come; and 投保人管理 through the steps a user took on a
-// server that stopped and started again.
+// while an editor it opened is still up over it, the focus in the editor (as
+// an action that lost the server leaves it, and the user closes the window
+// behind it), after the editor was closed, and while a key's read of a list
+// is still to come; and 投保人管理 through the steps a user took on a server
+// that stopped and started again.
 #include "office_window_test.h"
 
 #include "platform/ui/action_scope.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_slot.h"
+#include "platform/widgets/checked_date_edit.h"
 #include "support/going_on.h"
 #include "support/server_loss_sweep.h"
 #include "support/user_clicks.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QTreeWidget>
 #include <functional>
+#include <utility>
 
 using namespace testing_support;
 using namespace registered_windows;
@@ -73,6 +79,24 @@ int leftAsALostServerLeavesIt(QDialog &dialog)
     return QDialog::Rejected;
 }
 
+// The editor stays up over its window, the focus in it (in its first date
+// box, whose leaving the editor watches, where it has one), and the action
+// that opened it ends there, as one that found the server gone ends: the
+// editor is still the window's, alive, as the user closes the window.
+int leftUpWithTheFocusInIt(QDialog &dialog)
+{
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.activateWindow();
+    QWidget *focus = dialog.focusWidget();
+    if (const auto dates = dialog.findChildren<platform::CheckedDateEdit *>(); !dates.isEmpty())
+        focus = dates.first()->dateEdit();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    platform::endActionIfAble();
+    return QDialog::Rejected;
+}
+
 // The editor closed with Esc, as a user closes it unchanged.
 int closedWithEscape(QDialog &dialog)
 {
@@ -81,6 +105,42 @@ int closedWithEscape(QDialog &dialog)
         QCoreApplication::sendEvent(dialog.focusWidget() ? dialog.focusWidget() : &dialog, &key);
     }
     return QDialog::Rejected;
+}
+
+// Whether `part` lies in `window` (an editor is a window of its own, its
+// window's child all the same).
+bool belongsTo(const QObject *part, const QObject *window)
+{
+    for (const QObject *o = part; o && window; o = o->parent())
+        if (o == window)
+            return true;
+    return false;
+}
+
+// Whether the object, or one it lies in, is being destroyed, as Qt shows it:
+// taken out of its focus chain (a widget's first step of its destruction
+// others see), or deleting its children (its list of them holds emptied
+// places). The test's own reading, beside the guard's.
+bool destroyingAsQtShows(const QObject *object)
+{
+    for (const QObject *o = object; o; o = o->parent()) {
+        if (o->children().contains(nullptr))
+            return true;
+        if (o->isWidgetType() && static_cast<const QWidget *>(o)->nextInFocusChain() == nullptr)
+            return true;
+    }
+    return false;
+}
+
+// A handler of `part` on the application's focus changes, connected through
+// the guard as a window's or an editor's own are: it counts each time it
+// runs over `part` being destroyed, which the guard must never let it do.
+void watchTheFocusAsItsHandlersDo(QWidget *part, int &ranOverItsGoing)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, part, GuardedSlot(part, [part, &ranOverItsGoing] {
+                         if (destroyingAsQtShows(part))
+                             ++ranOverItsGoing;
+                     }));
 }
 
 // The commands that open a record's editor, as their buttons and entries say.
@@ -125,14 +185,23 @@ class ClosesWithNothingRunningOverIt : public OfficeWindowTest {
 protected:
     // The window closed by its title bar's ×, and destroyed (one the program
     // keeps to show again, as the end of the program destroys it).
+    // A handler of the window, and of each editor of it still there, watches
+    // the focus as it goes: none runs over them being destroyed.
     void closeAndDestroy(QPointer<QWidget> window)
     {
-        if (window)
+        int ranOverItsGoing = 0;
+        if (window) {
+            watchTheFocusAsItsHandlersDo(window, ranOverItsGoing);
+            for (const QPointer<QDialog> &editor : std::as_const(going.shown))
+                if (editor && belongsTo(editor, window))
+                    watchTheFocusAsItsHandlersDo(editor, ranOverItsGoing);
             closeByTitleBar(window);
+        }
         settle();
         if (window)
             delete window.data();
         settle();
+        EXPECT_EQ(ranOverItsGoing, 0) << qPrintable(caption()) << " 销毁时处理函数还在运行";
     }
 
     // Opens the window and takes its commands that open an editor, one
@@ -237,6 +306,19 @@ TEST_P(ClosesWithNothingRunningOverIt, WithAnEditorLeftUpClosedOrAKeysReadToCome
     closeAndDestroy(window);
     ASSERT_FALSE(window) << qPrintable(caption());
 
+    // Closed by its title bar while the editor is still up over it, the focus
+    // in the editor: the editor goes with the window, its focus watch and
+    // handlers still connected, and the focus leaves it as it goes.
+    EXPECT_EQ(openAnEditor(window, leftUpWithTheFocusInIt), command) << qPrintable(caption());
+    const QPointer<QDialog> editor = going.shown.isEmpty() ? nullptr : going.shown.last();
+    if (editor) {
+        EXPECT_TRUE(editor->isVisible()) << qPrintable(caption());
+        EXPECT_TRUE(belongsTo(editor, window)) << qPrintable(caption()) << " 编辑窗口不属于它";
+    }
+    closeAndDestroy(window);
+    ASSERT_FALSE(window) << qPrintable(caption());
+    EXPECT_FALSE(editor) << qPrintable(caption()) << " 编辑窗口没有随窗口销毁";
+
     EXPECT_EQ(openAnEditor(window, closedWithEscape), command) << qPrintable(caption());
     closeAndDestroy(window);
     ASSERT_FALSE(window) << qPrintable(caption());
@@ -308,12 +390,28 @@ TEST_F(InsuredPersonsClosed, ClosedAfterAnEditorTheLostServerLeftAndHeldKeys)
 
     holdDownFrom(tree, {}, [&] { pressShortcut(window, QKeySequence(Qt::CTRL | Qt::Key_W)); });
     ASSERT_TRUE(window);
-    holdDownFrom(tree, {}, [&] { closeByTitleBar(window); });
+    // The last keys released, the user edits the row they stopped on; the
+    // editor stays up, the focus in its date box, and the window is closed
+    // by its title bar behind it.
+    going.modal = leftUpWithTheFocusInIt;
+    QPointer<QDialog> editor;
+    int ranOverItsGoing = 0;
+    holdDownFrom(tree, {}, [&] {
+        takeEntry(window, edit);
+        settle();
+        editor = going.shown.isEmpty() ? nullptr : going.shown.last();
+        ASSERT_TRUE(editor && editor->isVisible()) << "编辑窗口在窗口关闭前就没有了";
+        watchTheFocusAsItsHandlersDo(window, ranOverItsGoing);
+        watchTheFocusAsItsHandlersDo(editor, ranOverItsGoing);
+        closeByTitleBar(window);
+    });
     settle();
     if (window)
         delete window.data();
     settle();
     EXPECT_FALSE(window);
+    EXPECT_FALSE(editor);
+    EXPECT_EQ(ranOverItsGoing, 0) << "销毁时处理函数还在运行";
     EXPECT_GE(going.shown.size(), 1);
 }
 

@@ -109,6 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](FocusWatcher *watcher, int *changes) {
                        ConnectToApplication(watcher, &QApplication::focusChanged,
                                             [changes](QWidget *, QWidget *) { ++*changes; });
+                   }},
+        // Connected straight, the guarded lambda's own check of its part
+        // alone stands between.
+        Connection{"GuardedLambda",
+                   [](FocusWatcher *watcher, int *changes) {
+                       QObject::connect(qApp, &QApplication::focusChanged, watcher,
+                                        GuardedSlot(watcher, [changes](QWidget *, QWidget *) { ++*changes; }));
                    }}),
     [](const ::testing::TestParamInfo<Connection> &info) { return std::string(info.param.name); });
 
