@@ -37,6 +37,10 @@ TfrmPower::TfrmPower(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmPower"));
     setWindowTitle(QStringLiteral("用户组权限设定"));
     buildControls();
+    ShownGroup.readBy([this](const QString &group) {
+        BuildGroupTree(group);
+        return true;
+    });
     RunGuarded([this]() { FormCreate(); });
 }
 
@@ -213,7 +217,7 @@ void TfrmPower::GrantNode(QTreeWidgetItem *allNode)
     if (!allNode || group.isEmpty())
         return;
     GroupRights::Grant(db(), group, TDMhrms::TreeNodeCode(AllCodes, allNode));
-    BuildGroupTree(group); // the group granted to, whatever the box stands on
+    ShownGroup.readAgain(); // the group granted to, whatever the box stands on
 }
 
 void TfrmPower::RevokeNode(QTreeWidgetItem *groupNode)
@@ -222,7 +226,7 @@ void TfrmPower::RevokeNode(QTreeWidgetItem *groupNode)
     if (!groupNode || group.isEmpty())
         return;
     GroupRights::Revoke(db(), group, TDMhrms::TreeNodeCode(GroupCodes, groupNode));
-    BuildGroupTree(group);
+    ShownGroup.readAgain();
 }
 
 QString TfrmPower::revokeQuestion(const QTreeWidgetItem *groupNode) const

@@ -78,6 +78,10 @@ TFmSuitAgent::TFmSuitAgent(QWidget *parent) : QWidget(parent, Qt::Window), m_sto
     setObjectName(QStringLiteral("FmSuitAgent"));
     setWindowTitle(QStringLiteral("员工账套设定"));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_listed.readBy([this](const AgentListing &listing) {
+        fillEmployees(readEmployees(listing));
+        return true;
+    });
 
     ToolButton1 = platform::makeToolButton(this, QStringLiteral("ToolButton1"), QStringLiteral("退出"));
     TBtnRush = platform::makeToolButton(this, QStringLiteral("TBtnRush"), QStringLiteral("刷新"));
@@ -306,7 +310,7 @@ QList<payroll::AgentEmployee> TFmSuitAgent::readEmployees(const AgentListing &li
 // A read that fails leaves the list, and what it is titled after, as they were.
 void TFmSuitAgent::listEmployees(const AgentListing &next)
 {
-    m_listed.show(next, [this](const AgentListing &listing) { fillEmployees(readEmployees(listing)); });
+    m_listed.show(next);
 }
 
 void TFmSuitAgent::fillEmployees(const QList<payroll::AgentEmployee> &employees)
@@ -447,8 +451,7 @@ void TFmSuitAgent::TB_SaveClick()
     for (QTreeWidgetItem *row : rows)
         row->setText(SuitNoColumn, QString::number(ChosenSuitNo));
     // The list shows its new sets as the read that filled it finds them now.
-    if (m_listed.isShown())
-        listEmployees(*m_listed);
+    m_listed.readAgain();
     platform::notice(QStringLiteral("提示！"), QStringLiteral("您修改的记录已成功保存！"),
                      platform::DialogIcon::Information);
 }

@@ -283,6 +283,12 @@ private:
     // everything as it was. On success the month is the one listed.
     bool showMonth(const payroll::ListedSalaryMonth &month, bool buildColumns, bool bySearch, int keptEmployee);
     bool readAndFillMonth(const payroll::ListedSalaryMonth &month, bool buildColumns, bool bySearch);
+    // What the list shows read again after a write (the department's month,
+    // or the search in it with its text), its columns read too when asked;
+    // never what the selectors or the search box stand on now.
+    bool readAgainWhatIsListed(bool buildColumns, int keptEmployee);
+    // The window follows the month it now lists.
+    void followShownMonth(int keptEmployee);
     void fillColumns(const QList<payroll::SalaryMonthItem> &items);
     void fillRows(const std::vector<payroll::SalaryListRow> &rows);
     // The list empty of any month: no rows, no total, no count, no sums.
@@ -313,6 +319,7 @@ private:
     bool m_shown = false;
     bool m_gridLines = false;
     platform::ShownSubject<payroll::ListedSalaryMonth> m_listed;
+    bool m_readBuildsColumns = true; // for the read again of m_listed
     platform::PageSetup m_shownListPage{platform::PaperSize::A4, platform::Orientation::Portrait,
                                         QMarginsF(38, 38, 38, 38)};
 };

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -20,19 +21,19 @@ void TFrmSalaryManage::RefreshSalaryView(int mode)
     if (mode == 2) {
         // After an entry window: the month it wrote into, with the employee
         // selected before still selected.
-        if (!m_listed.isShown())
-            return;
         const QTreeWidgetItem *selected = selectedRow();
-        showMonth(*m_listed, false, false, selected ? selected->data(0, Qt::UserRole).toInt() : 0);
+        readAgainWhatIsListed(false, selected ? selected->data(0, Qt::UserRole).toInt() : 0);
         return;
     }
     std::optional<payroll::ListedSalaryMonth> chosen = ChosenMonth();
     if (!chosen)
         return;
     const bool bySearch = mode == 1;
-    if (bySearch)
+    if (bySearch) {
         chosen->searched = platform::searchCondition(QStringLiteral("编号或姓名"), Edt_Py->text(),
                                                       payroll::SalarySearchMatch);
+        chosen->typed = Edt_Py->text();
+    }
     // A search in the month listed keeps its columns; another month brings its own.
     const bool buildColumns = !bySearch || !m_listed.isShown() || !m_listed->sameMonthAs(*chosen);
     showMonth(*chosen, buildColumns, bySearch, 0);
@@ -43,21 +44,40 @@ void TFrmSalaryManage::ShowListedMonthAgain()
     if (!m_listed.isShown())
         return;
     SalaryNumberMask = ReadSalaryNumberMask();
-    showMonth(*m_listed, true, false, 0);
+    readAgainWhatIsListed(true, 0);
+}
+
+bool TFrmSalaryManage::readAgainWhatIsListed(bool buildColumns, int keptEmployee)
+{
+    m_readBuildsColumns = buildColumns;
+    const auto restore = qScopeGuard([this] { m_readBuildsColumns = true; });
+    if (!m_listed.readAgain())
+        return false;
+    followShownMonth(keptEmployee);
+    return true;
 }
 
 bool TFrmSalaryManage::showMonth(const payroll::ListedSalaryMonth &month, bool buildColumns, bool bySearch,
                                  int keptEmployee)
 {
-    // Rows read again without the search are the department's.
+    // Rows read by the selectors without the search are the department's.
     payroll::ListedSalaryMonth listed = month;
-    if (!bySearch)
+    listed.search = bySearch;
+    if (!bySearch) {
         listed.searched.clear();
+        listed.typed.clear();
+    }
     const bool shown = m_listed.show(listed, [&](const payroll::ListedSalaryMonth &next) {
         return readAndFillMonth(next, buildColumns, bySearch);
     });
     if (!shown)
         return false;
+    followShownMonth(keptEmployee);
+    return true;
+}
+
+void TFrmSalaryManage::followShownMonth(int keptEmployee)
+{
     CurSuitNo = m_listed->suitNo;
     CurBatchNo = m_listed->batchNo;
     CurSalaryDate = m_listed->date();
@@ -65,7 +85,6 @@ bool TFrmSalaryManage::showMonth(const payroll::ListedSalaryMonth &month, bool b
         selectEmployeeRow(keptEmployee);
     markListedDepartment();
     followListedMonthInGroupTool();
-    return true;
 }
 
 bool TFrmSalaryManage::readAndFillMonth(const payroll::ListedSalaryMonth &month, bool buildColumns, bool bySearch)
@@ -83,7 +102,7 @@ bool TFrmSalaryManage::readAndFillMonth(const payroll::ListedSalaryMonth &month,
             items = payroll::loadSalaryMonthItems(db, month.salaryMonth());
         }
         rows = payroll::loadSalaryRows(db, month.salaryMonth(), buildColumns ? int(items.size()) : ItemCount,
-                                       employeeColumns, month.deptCode, bySearch, Edt_Py->text());
+                                       employeeColumns, month.deptCode, bySearch, month.typed);
     } catch (const platform::DbError &) {
         showAccessError();
         return false;

@@ -23,6 +23,8 @@ struct ListedSalaryMonth {
     // What a search of the month looked for (查找): its rows are of every
     // department, so its lists name the search, not the department.
     QString searched;
+    bool search = false;
+    QString typed; // the search's text as typed, which a read again looks for
     // Every set and batch the month holds for the department: the sums over
     // all of them beside the tree.
     QList<MonthSuitEntry> monthEntries;
