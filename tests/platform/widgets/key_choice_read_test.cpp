@@ -1,5 +1,7 @@
-// A combo box's item, a spin box's value and a list's selection that a
-// window reads for are read as a list's row is when keys move them: keys
+// A combo box's item, a spin box's value, a tab widget's page and a list's
+// selection that a window reads for are read as a list's row is when keys
+// move them (a tab widget's page by the arrows on its bar, or by Ctrl+Tab on
+// a list of its page): keys
 // tapped faster than the reads come read once, for the choice they stop on;
 // a choice the program makes is read at once; a read still owed when its
 // window closes is dropped.
@@ -11,6 +13,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -22,7 +26,7 @@ using testing_support::settle;
 namespace {
 
 // What the window reads for.
-enum class Reads { ComboItem, ComboChosen, SpinValue, ListSelection, ListCurrentRow };
+enum class Reads { ComboItem, ComboChosen, SpinValue, TabPageByItsBar, TabPageFromAPage, ListSelection, ListCurrentRow };
 
 const char *named(Reads how)
 {
@@ -30,21 +34,27 @@ const char *named(Reads how)
     case Reads::ComboItem: return "a combo box's item";
     case Reads::ComboChosen: return "a combo box's item chosen";
     case Reads::SpinValue: return "a spin box's value";
+    case Reads::TabPageByItsBar: return "a tab widget's page, keyed on its bar";
+    case Reads::TabPageFromAPage: return "a tab widget's page, keyed on a list of its page";
     case Reads::ListSelection: return "a list's selection";
     case Reads::ListCurrentRow: return "a list's current row";
     }
     return "";
 }
 
-// A window of 40 groups in a combo box, years in a spin box and 40
-// employees in a list, reading for one of them, which has the focus.
+// A window of 40 groups in a combo box, years in a spin box, 40 pages in a
+// tab widget (a list of days on the first) and 40 employees in a list,
+// reading for one of them, which has the focus.
 struct ChoosingWindow {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QComboBox *groups = new QComboBox(window.get());
     QSpinBox *years = new QSpinBox(window.get());
+    QTabWidget *pages = new QTabWidget(window.get());
+    QTreeWidget *days = new QTreeWidget;
     QTreeWidget *employees = new QTreeWidget(window.get());
     QWidget *keyed = nullptr;
     Qt::Key next = Qt::Key_Down; // the key to the next choice
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QStringList reads;
 
     explicit ChoosingWindow(Reads how)
@@ -52,11 +62,15 @@ struct ChoosingWindow {
         auto *layout = new QVBoxLayout(window.get());
         layout->addWidget(groups);
         layout->addWidget(years);
+        layout->addWidget(pages);
         layout->addWidget(employees);
         for (int i = 1; i <= 40; ++i) {
             groups->addItem(QStringLiteral("组%1").arg(i));
             new QTreeWidgetItem(employees, {QStringLiteral("员工%1").arg(i)});
+            new QTreeWidgetItem(days, {QStringLiteral("日%1").arg(i)});
+            pages->addTab(i == 1 ? days : new QWidget, QStringLiteral("页%1").arg(i));
         }
+        days->setCurrentItem(days->topLevelItem(0));
         employees->setHeaderHidden(true);
         years->setRange(1900, 2999);
         years->setValue(2000);
@@ -69,6 +83,17 @@ struct ChoosingWindow {
             platform::readOnChoice(years, window.get(), read);
             keyed = years;
             next = Qt::Key_Up;
+            break;
+        case Reads::TabPageByItsBar:
+            platform::readOnChoice(pages, window.get(), read);
+            keyed = pages->tabBar();
+            next = Qt::Key_Right;
+            break;
+        case Reads::TabPageFromAPage:
+            platform::readOnChoice(pages, window.get(), read);
+            keyed = days;
+            next = Qt::Key_Tab;
+            modifiers = Qt::ControlModifier;
             break;
         case Reads::ListSelection: platform::readOnSelection(employees, window.get(), read); keyed = employees; break;
         case Reads::ListCurrentRow:
@@ -91,16 +116,21 @@ struct ChoosingWindow {
             return groups->currentText();
         if (keyed == years)
             return QString::number(years->value());
+        if (keyed == days || keyed == pages->tabBar())
+            return pages->tabText(pages->currentIndex());
         return employees->currentItem() ? employees->currentItem()->text(0) : QString();
     }
     // The choice 30 keys from the first.
     QString thirtyOn() const
     {
+        if (keyed == days || keyed == pages->tabBar())
+            return QStringLiteral("页31");
         return keyed == years ? QStringLiteral("2030") : keyed == groups ? QStringLiteral("组31") : QStringLiteral("员工31");
     }
 };
 
-const Reads Every[] = {Reads::ComboItem, Reads::ComboChosen, Reads::SpinValue, Reads::ListSelection,
+const Reads Every[] = {Reads::ComboItem,       Reads::ComboChosen,      Reads::SpinValue,
+                       Reads::TabPageByItsBar, Reads::TabPageFromAPage, Reads::ListSelection,
                        Reads::ListCurrentRow};
 
 // 30 taps, the 29 after the first queued behind it as a quick hand queues
@@ -110,11 +140,11 @@ TEST(KeyChoiceRead, ThirtyTapsReadOnceWhereTheyStop)
     for (const Reads how : Every) {
         SCOPED_TRACE(named(how));
         ChoosingWindow w(how);
-        sendKey(w.keyed, QEvent::KeyPress, w.next);
-        sendKey(w.keyed, QEvent::KeyRelease, w.next);
+        sendKey(w.keyed, QEvent::KeyPress, w.next, w.modifiers);
+        sendKey(w.keyed, QEvent::KeyRelease, w.next, w.modifiers);
         for (int i = 1; i < 30; ++i)
             for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(w.keyed, new QKeyEvent(type, w.next, Qt::NoModifier));
+                QCoreApplication::postEvent(w.keyed, new QKeyEvent(type, w.next, w.modifiers));
         EXPECT_EQ(w.reads.join(u' ').toStdString(), "");
         settle();
         EXPECT_EQ(w.shown().toStdString(), w.thirtyOn().toStdString());
@@ -129,14 +159,14 @@ TEST(KeyChoiceRead, AHeldKeyReadsWhereItStops)
     for (const Reads how : Every) {
         SCOPED_TRACE(named(how));
         ChoosingWindow w(how);
-        sendKey(w.keyed, QEvent::KeyPress, w.next);
+        sendKey(w.keyed, QEvent::KeyPress, w.next, w.modifiers);
         settle();
         const QString pressed = w.shown();
         for (int i = 0; i < 29; ++i)
-            sendKey(w.keyed, QEvent::KeyPress, w.next, Qt::NoModifier, true);
+            sendKey(w.keyed, QEvent::KeyPress, w.next, w.modifiers, true);
         settle();
         EXPECT_EQ(w.reads, QStringList{pressed});
-        sendKey(w.keyed, QEvent::KeyRelease, w.next);
+        sendKey(w.keyed, QEvent::KeyRelease, w.next, w.modifiers);
         settle();
         // A spin box may step once more on a held arrow's first repeat.
         EXPECT_NE(w.shown(), pressed);
@@ -150,8 +180,8 @@ TEST(KeyChoiceRead, AReadOwedToAClosedWindowIsDropped)
     for (const Reads how : Every) {
         SCOPED_TRACE(named(how));
         ChoosingWindow w(how);
-        sendKey(w.keyed, QEvent::KeyPress, w.next);
-        sendKey(w.keyed, QEvent::KeyRelease, w.next);
+        sendKey(w.keyed, QEvent::KeyPress, w.next, w.modifiers);
+        sendKey(w.keyed, QEvent::KeyRelease, w.next, w.modifiers);
         w.window->close();
         settle();
         EXPECT_EQ(w.reads.join(u' ').toStdString(), "");
@@ -167,6 +197,7 @@ TEST(KeyChoiceRead, TheProgramsOwnChoiceIsReadAtOnce)
         ChoosingWindow w(how);
         w.groups->setCurrentIndex(4);
         w.years->setValue(2004);
+        w.pages->setCurrentIndex(4);
         w.employees->setCurrentItem(w.employees->topLevelItem(4));
         const QString read = how == Reads::ComboChosen ? QString() : w.shown();
         EXPECT_EQ(w.reads.join(u' ').toStdString(), read.toStdString());
