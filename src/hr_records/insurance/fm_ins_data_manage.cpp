@@ -107,6 +107,7 @@ TFmInsDataManage::TFmInsDataManage(QWidget *parent) : QWidget(parent, Qt::Window
     buildWindow();
     setWindowState(Qt::WindowMaximized);
     InitYearMonth();
+    m_shownList.readBy([this](const DuesListing &listing) { return readFor(listing); });
     platform::RecordSet &set = dataset();
     m_afterOpen = set.addAfterOpen([this](platform::RecordSet &) { SocDataAfterOpen(); });
     m_beforeOpen = set.addBeforeOpen([this](platform::RecordSet &) { SocDataBeforeOpen(); });
@@ -466,19 +467,36 @@ void TFmInsDataManage::openList(const platform::SqlStatement &sql)
 
 void TFmInsDataManage::LoadInsData(const QString &deptNo, int mode, const insurance::DuesPeriod &period)
 {
+    DuesListing next;
     if (mode == 0) {
-        m_shownList.show(insurance::duesViewHeader(DeptName, period),
-                         [&](const QString &) { openList(insurance::duesViewStatement(deptNo, period)); });
+        next.header = insurance::duesViewHeader(DeptName, period);
+        next.deptNo = deptNo;
+        next.period = period;
+    } else {
+        next.search = true;
+        if (ChB_DateSearch->isChecked())
+            next.within = period;
+        next.condition = CbB_SearchText->currentIndex();
+        next.text = Edt_SearchTxt->text();
+        next.header = insurance::duesSearchHeader(next.condition, next.text, next.within);
+    }
+    m_shownList.show(next);
+}
+
+bool TFmInsDataManage::readFor(const DuesListing &listing)
+{
+    openList(listing.search ? insurance::duesSearchStatement(listing.condition, listing.text, listing.within)
+                            : insurance::duesViewStatement(listing.deptNo, listing.period));
+    return true;
+}
+
+void TFmInsDataManage::readAgainWhatIsListed()
+{
+    if (!m_shownList.isShown()) {
+        LoadInsData(DeptNo, 0, viewPeriod());
         return;
     }
-    std::optional<insurance::DuesPeriod> within;
-    if (ChB_DateSearch->isChecked())
-        within = period;
-    const int condition = CbB_SearchText->currentIndex();
-    const QString text = Edt_SearchTxt->text();
-    m_shownList.show(insurance::duesSearchHeader(condition, text, within), [&](const QString &) {
-        openList(insurance::duesSearchStatement(condition, text, within));
-    });
+    m_shownList.readAgain();
 }
 
 void TFmInsDataManage::SBtn_ViewInsDataClick() { LoadInsData(DeptNo, 0, viewPeriod()); }
@@ -498,13 +516,13 @@ void TFmInsDataManage::SBtn_MakeInsDataClick()
         if (!made.error.isEmpty())
             StatusError->setText(made.error);
         platform::notice(kPlainCaption, QStringLiteral("%1年%2月的社保数据已经存在，生成失败！").arg(year).arg(month));
-        LoadInsData(DeptNo, 0, viewPeriod());
+        readAgainWhatIsListed();
         return;
     case insurance::MonthGeneration::Failed:
         StatusError->setText(QStringLiteral(" 生成失败: ") + made.error);
         return;
     case insurance::MonthGeneration::Generated:
-        LoadInsData(DeptNo, 0, viewPeriod());
+        readAgainWhatIsListed();
         platform::notice(kPlainCaption, QStringLiteral("%1年%2月的社保数据生成成功!").arg(year).arg(month));
         return;
     }
@@ -532,15 +550,20 @@ void TFmInsDataManage::SBtn_DeletDataClick()
                       platform::DialogIcon::Question, platform::Ok | platform::Cancel)
         != platform::Ok)
         return;
+    // The list lets go of its rows for the delete, then reads again what it
+    // listed (nothing when it listed nothing).
+    const std::optional<DuesListing> listed =
+        m_shownList.isShown() ? std::optional<DuesListing>(*m_shownList) : std::nullopt;
     dataset().close();
     m_shownList.clear();
     DMhrms->ADOQryBusData.close();
     const platform::Done deleted = insurance::deleteMonth(DMhrms->ADOConnectionHrms, year, month);
-    if (!deleted) {
+    if (!deleted)
         StatusError->setText(QStringLiteral(" 删除错误:") + deleted.notice().text);
-        return;
-    }
-    platform::notice(kPlainCaption, QStringLiteral("删除%1年%2月的投保记录成功!").arg(year).arg(month));
+    if (listed)
+        m_shownList.show(*listed);
+    if (deleted)
+        platform::notice(kPlainCaption, QStringLiteral("删除%1年%2月的投保记录成功!").arg(year).arg(month));
 }
 
 void TFmInsDataManage::ShowInsTotals(const QString &deptName, const QString &deptNo,
@@ -567,7 +590,7 @@ void TFmInsDataManage::DBG_SocDataTitleClick(int column)
 platform::GridReportSpec TFmInsDataManage::printSpec() const
 {
     platform::GridReportSpec spec = gridReportOf(DBG_SocData, GridCaptions);
-    spec.pageHeader.center = *m_shownList;
+    spec.pageHeader.center = m_shownList->header;
     spec.reportTitle = windowTitle() + QStringLiteral("[打印]");
     spec.rowNumberCaption = QStringLiteral("No");
     // Nineteen columns: across the page.

@@ -30,6 +30,19 @@ class QueryTableModel;
 class RecordSet;
 } // namespace platform
 
+// What the dues list shows: a department subtree's dues of a period, or a
+// search's (the column it looked in, its text as typed, and the months it
+// kept to, if any). A read again after a write reads by this alone.
+struct DuesListing {
+    QString header; // the print's page header
+    bool search = false;
+    QString deptNo;
+    insurance::DuesPeriod period;
+    int condition = 0;
+    QString text;
+    std::optional<insurance::DuesPeriod> within;
+};
+
 // "社保数据管理": generates and deletes the insurance dues of a month for
 // every insured person, and lists and adds up the dues of a period for a
 // department subtree or a search, on the data module's record set
@@ -122,11 +135,17 @@ private:
     std::optional<int> chosenYear() const;
     int chosenMonth() const;
     void openList(const platform::SqlStatement &sql);
+    // The read of what the list shows, by the listing alone.
+    bool readFor(const DuesListing &listing);
+    // What the list shows read again after a generation (a window that
+    // lists nothing yet shows the view of the chosen node and period, as
+    // 查看 does).
+    void readAgainWhatIsListed();
     platform::RecordSet &dataset() const;
 
-    // What the list shows, as its print's page header names it; set once
-    // the read that filled the list succeeded.
-    platform::ShownSubject<QString> m_shownList;
+    // What the list shows, its print's page header naming it; set once the
+    // read that filled the list succeeded.
+    platform::ShownSubject<DuesListing> m_shownList;
     platform::QueryTableModel *m_model = nullptr;
     TintedGridProxy *m_proxy = nullptr;
     QPointer<platform::ReportPreviewWindow> m_preview;

@@ -91,6 +91,7 @@ TFmInsManManage::TFmInsManManage(QWidget *parent) : QWidget(parent, Qt::Window)
     // Creation: the statements, the hooks, and a statement that lists nothing.
     DeptSql = insurance::registerDeptSql();
     AllSql = insurance::registerAllSql();
+    m_listed.readBy([this](const InsuredListing &listing) { return readPersons(listing); });
     platform::RecordSet &set = dataset();
     m_afterScroll = set.addAfterScroll([this](platform::RecordSet &) { InsManAfterScroll(); });
     m_afterOpen = set.addAfterOpen([this](platform::RecordSet &) { InsManAfterOpen(); });
@@ -261,17 +262,33 @@ void TFmInsManManage::TV_DeptChange()
     if (!node)
         return;
     platform::BusyCursor busy;
+    InsuredListing next;
+    next.all = node->text(0) == insurance::allPersonsNodeText();
+    if (!next.all)
+        next.deptCode = TDMhrms::TreeNodeCode(DeptCodes, node);
+    m_listed.show(next);
+    enableRowActions();
+}
+
+bool TFmInsManManage::readPersons(const InsuredListing &listing)
+{
     platform::RecordSet &set = dataset();
     set.openInstead([&] {
-        if (node->text(0) != insurance::allPersonsNodeText()) {
+        if (!listing.all) {
             set.setSql(DeptSql);
-            bindDeptSubtree(set, QStringLiteral("Dept"), TDMhrms::TreeNodeCode(DeptCodes, node));
+            bindDeptSubtree(set, QStringLiteral("Dept"), listing.deptCode);
         } else {
             set.setSql(AllSql);
         }
     });
     ListedCount->read();
-    enableRowActions();
+    return true;
+}
+
+void TFmInsManManage::readAgainWhatIsListed()
+{
+    if (!m_listed.readAgain())
+        dataset().requery();
 }
 
 void TFmInsManManage::TBtn_RefreshClick()
@@ -363,7 +380,7 @@ void TFmInsManManage::TBtn_DelInsManClick()
     const platform::Done deleted = insurance::deleteInsuredPerson(DMhrms->ADOConnectionHrms, emplyId);
     if (!deleted)
         StatusError->setText(QStringLiteral(" 删除错误:") + deleted.notice().text);
-    set.requery();
+    readAgainWhatIsListed();
     placeOnPerson(returnRow >= 0 ? returnId : emplyId);
     DBG_InsMan->setUpdatesEnabled(true);
     enableRowActions();
@@ -375,7 +392,7 @@ void TFmInsManManage::TBtn_NoInsClick()
     if (!set.isActive() || set.isEmpty() || set.eof())
         return;
     insurance::stopInsurance(DMhrms->ADOConnectionHrms, set.asInt(QStringLiteral("iEmplyID")));
-    set.requery();
+    readAgainWhatIsListed();
     TBtn_NoIns->setEnabled(false);
 }
 

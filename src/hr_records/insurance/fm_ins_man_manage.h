@@ -2,6 +2,7 @@
 
 #include "platform/report/grid_report.h"
 #include "platform/report/report_preview.h"
+#include "platform/shown_subject.h"
 
 #include <QPointer>
 #include <QString>
@@ -20,6 +21,13 @@ class ListedCount;
 class QueryTableModel;
 class RecordSet;
 } // namespace platform
+
+// What the person list shows: the persons of a department subtree, or of
+// every department.
+struct InsuredListing {
+    bool all = false;
+    QString deptCode;
+};
 
 // "投保人管理": the insured persons of a department subtree, or of all
 // departments, on the data module's record set ADOQryInsMan, which the
@@ -92,7 +100,14 @@ private:
     int gridRowId(int row) const;
     void placeOnPerson(int emplyId);
     platform::RecordSet &dataset() const;
+    // The read of the persons of a listing, by it alone.
+    bool readPersons(const InsuredListing &listing);
+    // What the list shows read again after a write; the set's own statement
+    // again when nothing was read by a node (a new person's opened it).
+    void readAgainWhatIsListed();
 
+    // What the list shows, once its read succeeded.
+    platform::ShownSubject<InsuredListing> m_listed;
     platform::QueryTableModel *m_model = nullptr;
     TintedGridProxy *m_proxy = nullptr;
     QPointer<platform::ReportPreviewWindow> m_preview;
