@@ -514,8 +514,8 @@ TEST_F(RecordListWindowTest, TheStatusBarCountsWhatTheViewShownListsAfterPrintin
             step.take();
             ASSERT_EQ(w->Nb_Main->currentIndex(), step.view);
             EXPECT_EQ(step.view == 0 ? w->DB_Main->model()->rowCount() : w->LV_Main->topLevelItemCount(), step.rows);
-            EXPECT_EQ(panel(*w, 2), step.range);
-            EXPECT_EQ(panel(*w, 3), step.count);
+            EXPECT_EQ(panel(*w, 2), QString::fromUtf8(step.range));
+            EXPECT_EQ(panel(*w, 3), QString::fromUtf8(step.count));
         }
     }
 }
