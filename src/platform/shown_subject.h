@@ -13,11 +13,22 @@ namespace platform {
 // it, never after a selector or a typed box: those can stand on a choice
 // whose read failed or was never made. A new choice becomes the subject only
 // once the read that shows it succeeded.
+//
+// A window with writes gives the subject its read (readBy): after a write it
+// reads again what it lists (readAgain), the subject shown through that same
+// read, never what its selectors or its tree stand on now.
 template <typename Subject>
 class ShownSubject {
 public:
+    // The read that fills the window for a subject; it reads by the subject
+    // alone. False (or a throw) when it failed.
+    using Read = std::function<bool(const Subject &)>;
+
     ShownSubject() = default;
     explicit ShownSubject(Subject initial) : m_shown(std::move(initial)) {}
+
+    // The window's own read of a subject, for show(next) and readAgain().
+    void readBy(Read read) { m_read = std::move(read); }
 
     const Subject &operator*() const { return m_shown; }
     const Subject *operator->() const { return &m_shown; }
@@ -42,6 +53,20 @@ public:
         return true;
     }
 
+    // Fills the window for `next` through the read given to readBy.
+    bool show(Subject next) { return show(std::move(next), m_read); }
+
+    // Reads again what the window lists (after a write): the subject shown,
+    // through the read given to readBy. False when nothing is shown or the
+    // read failed: the window then takes what it wrote out of its lists
+    // itself, and the subject stays.
+    bool readAgain()
+    {
+        if (!m_isShown || !m_read)
+            return false;
+        return show(Subject(m_shown), m_read);
+    }
+
     // The window was filled for `subject` by a read that has succeeded.
     void shown(Subject subject)
     {
@@ -57,6 +82,7 @@ public:
     }
 
 private:
+    Read m_read;
     Subject m_shown{};
     bool m_isShown = false;
 };

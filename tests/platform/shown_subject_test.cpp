@@ -2,6 +2,7 @@
 #include "platform/shown_subject.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -37,6 +38,33 @@ TEST(ShownSubject, ANewChoiceIsTheSubjectOnlyOnceItsReadSucceeded)
     shown.clear();
     EXPECT_FALSE(shown.isShown());
     EXPECT_TRUE(shown->isEmpty());
+}
+
+// After a write the window reads again what it shows, through its own read
+// of the subject shown: never a choice made since without a read.
+TEST(ShownSubject, ReadAgainReadsTheSubjectShownThroughTheWindowsRead)
+{
+    Department shown;
+    QStringList reads;
+    bool fails = false;
+    shown.readBy([&](const QString &subject) {
+        reads << subject;
+        return !fails;
+    });
+    EXPECT_FALSE(shown.readAgain()); // nothing shown yet: nothing to read again
+    EXPECT_TRUE(reads.isEmpty());
+
+    EXPECT_TRUE(shown.show(QStringLiteral("销售部")));
+    fails = true;
+    EXPECT_FALSE(shown.show(QStringLiteral("生产部")));
+    fails = false;
+    EXPECT_TRUE(shown.readAgain());
+    EXPECT_EQ(reads, QStringList({"销售部", "生产部", "销售部"}));
+
+    fails = true;
+    EXPECT_FALSE(shown.readAgain());
+    EXPECT_EQ(*shown, QStringLiteral("销售部"));
+    EXPECT_TRUE(shown.isShown());
 }
 
 } // namespace

@@ -310,6 +310,65 @@ TEST_P(WageWindowTwinTest, PrintsAndExportsTitleThePeriodAndDepartmentListed)
     EXPECT_TRUE(found.bothList("N-1") && found.bothList("N-2") && found.bothList("N-3"));
 }
 
+// A delete after a search reads the search again, with the text, field and
+// period it was made with, whatever the tree marks and the boxes hold now:
+// the deleted record leaves the list, its count, its sum and its prints, and
+// no other record does.
+TEST_P(WageWindowTwinTest, ADeleteAfterASearchReadsTheSearchAgain)
+{
+    add(1, 12, "N-1", "2026-01-05", 2);
+    add(2, 15, "N-2", "2026-01-06", 3);
+    add(3, 11, "N-3", "2026-01-07", 4);
+    add(4, 13, "N-4", "2026-02-07", 5);
+    auto w = twin().open(*this);
+    choose(*w, "0101");
+    w->CbB_SearchText->setCurrentIndex(2);
+    w->Edt_SearchText->setText("N-%");
+    w->ChB_SearchReDate->setChecked(true);
+    w->SBtn_SearchClick();
+    ASSERT_EQ(ids(w->LV_Main), QStringList({"1", "2", "3", twin().sumKey}));
+    EXPECT_EQ(w->SB_MainPanel1->text(), "3 条记录");
+
+    // The boxes moved on, and another department marked, without a read.
+    w->Edt_SearchText->setText("N-1");
+    w->ChB_SearchReDate->setChecked(false);
+    w->TV_Left->setCurrentItem(node(*w, "02"));
+    w->LV_Main->topLevelItem(1)->setSelected(true);
+    dialogs.answer(platform::Yes);
+    w->MMN_Delet->trigger();
+
+    EXPECT_EQ(ids(w->LV_Main), QStringList({"1", "3", twin().sumKey}));
+    EXPECT_EQ(w->SB_MainPanel1->text(), "2 条记录");
+    EXPECT_EQ(sumRow(w->LV_Main)->text(twin().amountColumn).toDouble(), 6.0);
+    const list_outputs::ListOutputs shown = list_outputs::capture(
+        [&] { w->MMN_ExportText->trigger(); }, [&] { w->MMN_ExportExcel->trigger(); }, dialogs, env);
+    EXPECT_EQ(shown.printTitle(), "未分类人员");
+    EXPECT_TRUE(shown.bothList("N-1") && shown.bothList("N-3"));
+    EXPECT_FALSE(shown.bothList("N-2"));
+    EXPECT_FALSE(shown.bothList("N-4"));
+}
+
+// Where the read after a delete fails, the deleted record still leaves the
+// list, its count and its sum; the other rows stay as they were.
+TEST_P(WageWindowTwinTest, ADeleteWhoseReadFailsTakesOnlyItsRowOut)
+{
+    add(1, 12, "N-1", "2026-01-05", 2);
+    add(2, 12, "N-2", "2026-01-06", 3);
+    auto w = twin().open(*this);
+    choose(*w, "0101");
+    ASSERT_EQ(ids(w->LV_Main), QStringList({"1", "2", twin().sumKey}));
+    // The listing's read fails from here on; the delete itself goes through.
+    run("ALTER TABLE sthrEmployee RENAME TO sthrEmployeeGone");
+    w->LV_Main->topLevelItem(0)->setSelected(true);
+    dialogs.answer(platform::Yes).answer(platform::Ok);
+    w->MMN_Delet->trigger();
+    EXPECT_EQ(dialogs.last().text, "打开数据库出现错误！");
+    EXPECT_EQ(ids(w->LV_Main), QStringList({"2", twin().sumKey}));
+    EXPECT_EQ(w->SB_MainPanel1->text(), "1 条记录");
+    EXPECT_EQ(sumRow(w->LV_Main)->text(twin().amountColumn).toDouble(), 3.0);
+    run("ALTER TABLE sthrEmployeeGone RENAME TO sthrEmployee");
+}
+
 TEST_P(WageWindowTwinTest, ListingFailuresAndMissingDepartmentsAreTold)
 {
     auto w = twin().open(*this);

@@ -56,11 +56,18 @@ struct WageWindowConfig {
     int sumRowKey = 0;      // the item data of the "合计" row
 };
 
-// What the list shows: a department's records of a period, or a search's.
+// What the list shows: a department's records of a period, or a search's
+// (its text as typed, the field it looked in, and whether it kept to the
+// period). A read again after a write reads by this alone.
 struct WageListing {
     QString department; // its tree text; empty for a search
+    QString deptCode;
     QDate begin;
     QDate end;
+    bool search = false;
+    int field = 0;      // index of CbB_SearchText
+    QString text;
+    bool withDates = false;
 };
 
 // The module window of a wage source: department tree with the pay-period
@@ -164,8 +171,13 @@ protected:
         return card->SavedAny;
     }
 
-    // The department listing of the selected node again; nothing without one.
+    // The department listing of the selected node; nothing without one.
     void refreshFromTree();
+    // Reads again what the list holds after a write (the department and
+    // period, or the search, it was read for). Where nothing was read or the
+    // read fails, the rows of `deletedIds` are taken out of the list, its
+    // count and its sum.
+    void readAgainWhatIsListed(const QList<int> &deletedIds = {});
     // Check boxes on every record row (not the "合计" row), or none.
     void showCheckBoxes(bool on);
     bool checkBoxesShown() const { return m_checkBoxes; }
@@ -182,7 +194,12 @@ private:
     QWidget *buildLeftPanel();
     void buildMenus();
     void connectHandlers();
+    bool readListing(const WageListing &listing);
     void fillList(const QList<wagelist::WageRow> &rows);
+    // The count and the "合计" row over the record rows the list holds.
+    void countAndSum();
+    // The rows of these records out of the list, its count and its sum.
+    void takeOut(const QList<int> &ids);
     void paintRows();
     void setGridLines(bool on);
     QString dateText(const QDate &date) const;
