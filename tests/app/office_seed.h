@@ -19,7 +19,7 @@ void seedSmallOffice(platform::Database &db);
 // punishments, evaluations, training, certificates, article issue, social
 // insurance, transfers and payouts in different departments and months;
 // contracts signed, birthdays and contract ends on and near the fixed
-// today.
+// today; the user's common tasks.
 void seedOfficeWithChoices(platform::Database &db);
 
 // The office with choices, and beside it what every delete a window offers
@@ -27,7 +27,7 @@ void seedOfficeWithChoices(platform::Database &db);
 // a department below it, department changes, an item no formula uses, a
 // training item nobody attended, work experience and family, export
 // templates, salary grades, a tax table, a column layout, messages, saved
-// queries, common tasks, and a second user group with an account; the
+// queries, and a second user group with an account; the
 // account set named as no question could name it by chance.
 void seedOfficeToDelete(platform::Database &db);
 

@@ -4,6 +4,7 @@
 #include "support/deleted_records_shown.h"
 #include "support/going_on.h"
 #include "support/stored_rows.h"
+#include "support/sum_rows.h"
 #include "support/user_clicks.h"
 #include "support/user_marks.h"
 #include "support/search_typing.h"
@@ -18,7 +19,9 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 
 namespace testing_support {
 
@@ -122,7 +125,82 @@ QStringList shownChanges(const QList<ShownControl> &before, const QList<ShownCon
     return lines;
 }
 
+// A command of a window, by the window's caption and the command's label.
+struct DeclaredCommand {
+    const char *window;
+    const char *command;
+};
+// The reads that list no rows by their nature: the check proves nothing
+// there and says so only here.
+const DeclaredCommand ReadsListingNothing[] = {
+    // They read the department or resource tree again: a tree that chooses
+    // what is listed, no list of its own.
+    {"TFmDeptManage", "刷新"},
+    {"TfrmShellMain", "刷新资源树(T)"},
+    // The common tasks are read into their panel, which stays out of sight
+    // till the user shows it (or a message comes).
+    {"TfrmShellMain", "刷新常用任务(K)"},
+    // The start page is a page of text and links.
+    {"TfrmShellMain", "刷新网页"},
+    // They show or hide the search bar; its own button is the search.
+    {"TFmInsDataManage", "查询"},
+    {"TFmRedeploy", "查询"},
+    // They open a window of their own, which the check goes through as
+    // one of the program's windows.
+    {"TFmInsDataManage", "统计"},
+    {"TFrmSalaryManage", "员工工资统计汇总"},
+    {"TFrmSalaryManage", "查看V"},
+    {"TFrmSalaryManage", "员工个人收入汇总表(单人多年)E"},
+    {"TFrmSalaryManage", "员工个人收入汇总表(单年多人)"},
+    {"TFrmSalaryManage", "工资台账统计(部门和个人)"},
+    {"TFrmSalaryManage", "统计样式1"},
+    {"TFrmSalaryManage", "统计样式2"},
+    {"TFrmSalaryManage", "部门工资年统计图C"},
+    // It draws a chart, no list.
+    {"TFmSalaryChart", "刷新图表"},
+    // They list the rows of a workbook, none till one is opened.
+    {"TFrmInportCountSalary", "刷新"},
+    {"TFrmInportTimeSalary", "刷新"},
+    // It shows the template's text, no list.
+    {"TFrmSalaryDateFormat", "查看数据模版"},
+};
+
+// The deletes that delete nothing of what a read of the office lists, by
+// window and command: a rule refuses them over every row there.
+const DeclaredCommand DeletesDeletingNothing[] = {
+    {nullptr, nullptr},
+};
+
+template <std::size_t N>
+bool isDeclared(const DeclaredCommand (&table)[N], const QString &caption, const QString &command)
+{
+    const QString label = labelOf(command);
+    return std::any_of(std::begin(table), std::end(table), [&](const DeclaredCommand &declared) {
+        return declared.window && caption == QString::fromUtf8(declared.window)
+               && label == QString::fromUtf8(declared.command);
+    });
+}
+
+// The texts a search is tried with, in turn, till one lists rows: the part
+// of a name as typed, then as a pattern that finds it anywhere (a search
+// that takes what is typed as a pattern finds by the bare part only a name
+// equal to it).
+QStringList searchForms(const QString &text)
+{
+    return {text, u'%' + text + u'%'};
+}
+
 } // namespace
+
+bool ListReadsCheck::deletesNothingByItsNature(const QString &command) const
+{
+    return isDeclared(DeletesDeletingNothing, m_caption, command);
+}
+
+bool ListReadsCheck::listsNothingByItsNature(const Read &read) const
+{
+    return isDeclared(ReadsListingNothing, m_caption, read.name);
+}
 
 ListReadsCheck::ListReadsCheck(platform::Database &db, QStringList leftOut)
     : m_db(db), m_leftOut(std::move(leftOut)), m_logged(qEnvironmentVariableIsSet("CALVENTO_CAPTURE_LOG"))
@@ -213,19 +291,58 @@ QList<ListReadsCheck::Read> ListReadsCheck::readsOf(const QString &caption, cons
     }
     // Each read taken as checkRead takes it, to find the reads it brings
     // into sight and whether what it printed had rows.
+    QSet<QString> searchesListing; // the searches (by way and command) a text of which listed rows
+    QList<Read> searchesListingNothing;
     for (qsizetype at = 0; at < m_reads.size(); ++at) {
-        const Read read = m_reads[at];
-        if (!openAt(read))
+        Read read = m_reads[at];
+        if (!takeTillItLists(read)) {
+            // A command disabled where the read was found reads nothing there.
+            const std::optional<WindowCommand> pressed = command(read.name);
+            if (m_window && m_window->isVisible() && (!pressed || !pressed->isEnabled()))
+                m_reads.removeAt(at--);
             continue;
-        take(read);
-        if (!m_window || !m_window->isVisible())
-            continue;
+        }
+        m_reads[at] = read;
+        if (listedRecordRows(m_window) > 0) {
+            if (!read.search.isEmpty())
+                searchesListing.insert(Read{read.way, read.name}.describe());
+        } else if (!read.search.isEmpty()) {
+            searchesListingNothing << read;
+        } else if (!listsNothingByItsNature(read)) {
+            faults << caption + QStringLiteral(" → ") + read.describe()
+                          + QStringLiteral(": 读取没有列出任何行，检查证明不了什么（给窗口它能列出的数据，或声明这个读取按其本性不列行）");
+        }
         const WindowCapture shown = m_capture.capture(m_window);
         for (auto it = shown.outputs.cbegin(); it != shown.outputs.cend(); ++it) {
             m_offersOutput = true;
             m_hadRows = m_hadRows || !it->rows.isEmpty();
         }
         findReads(read.way + QStringList{read.name});
+    }
+    // A searched text that lists nothing proves nothing: it is left out
+    // where another text of the same search lists rows; a search none of
+    // whose texts list rows is a fault.
+    for (const Read &read : std::as_const(searchesListingNothing)) {
+        const qsizetype at = m_reads.indexOf(read);
+        m_reads.removeAt(at);
+        const QString search = Read{read.way, read.name}.describe();
+        if (searchesListing.contains(search) || listsNothingByItsNature(read))
+            continue;
+        searchesListing.insert(search); // tried once
+        // The office's other names, till one lists rows.
+        bool listed = false;
+        for (const QString &text : OtherSearchedTexts) {
+            Read other{read.way, read.name, text};
+            if (takeTillItLists(other) && listedRecordRows(m_window) > 0) {
+                m_reads.insert(at, other);
+                listed = true;
+                break;
+            }
+        }
+        if (!listed)
+            faults << caption + QStringLiteral(" → ") + search
+                          + QStringLiteral(": 查找的文字（%1）都没有列出任何行，检查证明不了什么")
+                                .arg((SearchedTexts + OtherSearchedTexts).join(u'、'));
     }
     // Rows that only a choice after a read brings: the reads checked in turn
     // till one had rows (their faults are their own tests').
@@ -307,6 +424,9 @@ std::optional<WindowCapture> ListReadsCheck::checkRead(const Read &read)
         return std::nullopt;
     WindowCapture shown = captured(where);
     fault(where, countsApartFromRows(listedBefore, ListsAndCounts::of(m_window)));
+    if (listedRecordRows(m_window) == 0 && !listsNothingByItsNature(read))
+        fault(where, {QStringLiteral("读取没有列出任何行，检查证明不了什么")});
+    fault(where, sumRowsApartFromRows(m_window));
     const WindowCapture afterTheRead = shown;
     // Each output as last seen: one a step puts out of sight (a view that
     // shows other prints) is compared when it comes back.
@@ -454,35 +574,43 @@ void ListReadsCheck::checkDeletes(const Read &read, const WindowCapture &afterTh
     const QStringList commands = deleteCommandsOf(m_window, m_leftOut);
     // One row marked, then two where the list takes more than one: a window
     // may take one row out itself and read the list again for several.
-    for (qsizetype at = 0; at < ticks.size(); ++at)
-        for (const QString &command : commands)
+    // A delete in sight after a read that listed rows deletes over one of
+    // them at least once: a delete never taken proves nothing.
+    const bool listed = listedRecordRows(m_window) > 0;
+    for (const QString &command : commands) {
+        bool taken = false;
+        for (qsizetype at = 0; at < ticks.size(); ++at)
             for (const bool two : {false, true})
-                takeDelete(read, ticks[at], at == 0, command, afterTheRead, two);
+                taken = takeDelete(read, ticks[at], at == 0, command, afterTheRead, two) || taken;
+        if (listed && !taken && !deletesNothingByItsNature(command))
+            fault(read.describe() + QStringLiteral(" ⇒ ") + command,
+                  {QStringLiteral("读取列出了行，删除却一次也没有删掉什么，检查证明不了什么")});
+    }
 }
 
-void ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rowsTaken, const QString &command,
+bool ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rowsTaken, const QString &command,
                                 const WindowCapture &afterTheRead, bool twoRows)
 {
     if (!openAt(read, rowsTaken))
-        return;
+        return false;
     // The lists the tick and the read fill, as the window opened.
     const QMap<const QWidget *, QString> before = listTexts(m_window);
     if (!tick.isEmpty()) {
         const std::optional<UserStep> ticked = step(tick);
         if (!ticked)
-            return;
+            return false;
         ticked->take();
         settle();
         m_capture.takeBoxes();
     }
     take(read);
     if (!m_window || !m_window->isVisible())
-        return;
+        return false;
     if (!markRowsFilledBy(before, twoRows))
-        return;
+        return false;
     const std::optional<UserStep> pressed = stepNamed(m_window, command, m_leftOut);
     if (!pressed)
-        return;
+        return false;
     const StoredRows stored = StoredRows::read(m_db);
     const ListsAndCounts listedBefore = ListsAndCounts::of(m_window);
     const QSet<QWidget *> opened = shownWindows();
@@ -510,11 +638,13 @@ void ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rows
         fault(how, deletedRecordsShown(names, deleted, m_window, rowsTaken ? afterTheRead : WindowCapture{}, shown));
         // Exactly the rows of what went left the lists, and the counts went with them.
         fault(how, deleteApartFromLists(names, deleted, listedBefore, ListsAndCounts::of(m_window)));
+        fault(how, sumRowsApartFromRows(m_window));
         m_readsTaken << m_caption + QStringLiteral(" ← ") + how;
     }
     // The database as it was, for the next read.
     if (const QStringList changed = now.tablesDifferingFrom(stored); !changed.isEmpty())
         stored.restore(m_db, changed);
+    return !deleted.isEmpty();
 }
 
 QMap<const QWidget *, QString> ListReadsCheck::listTexts(const QWidget *window)
@@ -546,7 +676,11 @@ bool ListReadsCheck::markRowsFilledBy(const QMap<const QWidget *, QString> &befo
         return !twoRows;
     // Two rows where asked and the list takes more than one (a delete of many).
     QAbstractItemView *list = marked.first();
-    const QList<QPersistentModelIndex> rows = shownRows(list);
+    // A row of sums is no record a delete takes.
+    QList<QPersistentModelIndex> rows = shownRows(list);
+    rows.removeIf([](const QPersistentModelIndex &row) { return isSumRow(row); });
+    if (rows.isEmpty())
+        return false;
     const bool takesTwo = rows.size() > 1 && list->selectionMode() == QAbstractItemView::ExtendedSelection;
     if (twoRows && !takesTwo)
         return false;
@@ -626,6 +760,26 @@ bool ListReadsCheck::take(const Read &read, bool serverStopped)
                                 + boxes.join(QStringLiteral(" | ")))
                   << '\n';
     return found;
+}
+
+bool ListReadsCheck::takeTillItLists(Read &read)
+{
+    const QStringList forms = read.search.isEmpty() ? QStringList{QString()} : searchForms(read.search);
+    for (const QString &form : forms) {
+        Read tried = read;
+        tried.search = form;
+        if (!openAt(tried))
+            return false;
+        if (const std::optional<WindowCommand> pressed = command(tried.name); !pressed || !pressed->isEnabled())
+            return false;
+        take(tried);
+        if (!m_window || !m_window->isVisible())
+            return false;
+        read = tried;
+        if (listedRecordRows(m_window) > 0)
+            break;
+    }
+    return true;
 }
 
 void ListReadsCheck::typeSearchOf(const Read &read)

@@ -57,6 +57,14 @@ namespace testing_support {
 //   read for, or none.
 // - A window that offers a print or export and never had rows in any of
 //   them is a fault: the check would prove nothing there.
+// - So is a read that lists no rows (none but a row of sums), unless it is
+//   declared to list none by its nature: every delete after it would go
+//   untried. A search is taken with a searched text as typed, then as a
+//   pattern that finds it anywhere, till one lists rows; a text no form of
+//   which lists rows is left out where another text of the search lists
+//   rows, and a search none of whose texts list rows is a fault.
+// - A row of sums adds up the rows listed above it after each read and
+//   each delete (sumRowsApartFromRows).
 class ListReadsCheck {
 public:
     using Window = WindowUnderCheck;
@@ -110,8 +118,11 @@ private:
     // One delete, over a row the read filled (two where `twoRows` and the
     // list takes them), in the window opened with its rows taken or as it
     // opens, and the tick (if any) ticked first.
-    void takeDelete(const Read &read, const QString &tick, bool rowsTaken, const QString &command,
+    // Whether it deleted anything.
+    bool takeDelete(const Read &read, const QString &tick, bool rowsTaken, const QString &command,
                     const WindowCapture &afterTheRead, bool twoRows);
+    // A delete declared to delete nothing of what the office's reads list.
+    bool deletesNothingByItsNature(const QString &command) const;
     // False when two rows were asked for and the list takes only one.
     bool markRowsFilledBy(const QMap<const QWidget *, QString> &before, bool twoRows);
     static QMap<const QWidget *, QString> listTexts(const QWidget *window);
@@ -126,6 +137,13 @@ private:
     // Takes the read (its search typed first), with the server answering or
     // not; whether it found the server gone.
     bool take(const Read &read, bool serverStopped = false);
+    // The read taken in the window opened afresh; a search with each form of
+    // its text in turn till one lists rows (the read names the form taken).
+    // False when the window did not open or closed.
+    bool takeTillItLists(Read &read);
+    // A read declared to list no rows by its nature (the check proves
+    // nothing over it and says so in its table).
+    bool listsNothingByItsNature(const Read &read) const;
     // The search of a read typed into the bar beside its button.
     void typeSearchOf(const Read &read);
     void findReads(const QStringList &way);

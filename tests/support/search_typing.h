@@ -13,6 +13,14 @@ namespace testing_support {
 // department or status a window may show.
 inline const QStringList SearchedTexts = {QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("七")};
 
+// What a search none of those find rows by is tried with, in turn: parts of
+// the office's other names (the employees of 工厂 and 总部, products,
+// procedures, work types, certificates, articles), so that every search
+// lists rows of what its window keeps.
+inline const QStringList OtherSearchedTexts = {
+    QStringLiteral("欧阳"), QStringLiteral("张"), QStringLiteral("李"), QStringLiteral("螺"),
+    QStringLiteral("车削"), QStringLiteral("焊"),   QStringLiteral("证"), QStringLiteral("安全")};
+
 // Whether a command, by its name, searches (查询, 查找, 搜索, 检索).
 bool searches(const QString &commandName);
 
