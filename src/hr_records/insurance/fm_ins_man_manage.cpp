@@ -391,8 +391,10 @@ void TFmInsManManage::TBtn_NoInsClick()
     platform::RecordSet &set = dataset();
     if (!set.isActive() || set.isEmpty() || set.eof())
         return;
-    insurance::stopInsurance(DMhrms->ADOConnectionHrms, set.asInt(QStringLiteral("iEmplyID")));
+    const int emplyId = set.asInt(QStringLiteral("iEmplyID"));
+    insurance::stopInsurance(DMhrms->ADOConnectionHrms, emplyId);
     readAgainWhatIsListed();
+    placeOnPerson(emplyId);
     TBtn_NoIns->setEnabled(false);
 }
 

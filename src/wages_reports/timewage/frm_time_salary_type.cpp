@@ -40,6 +40,7 @@ TFrmTimeSalaryType::TFrmTimeSalaryType(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("计时工资维护"));
     PriceMask = timewage::timeWageMask();
     buildWindow();
+    m_listed.readBy([this](const WorkTypeListing &listing) { return fillWorkTypes(LV_Main, listing); });
 }
 
 TFrmTimeSalaryType::~TFrmTimeSalaryType()
@@ -137,9 +138,26 @@ void TFrmTimeSalaryType::FormShow() { ListWorkTypes(LV_Main, -1); }
 
 bool TFrmTimeSalaryType::ListWorkTypes(QTreeWidget *list, int condition)
 {
+    const WorkTypeListing next{condition, condition >= 0 ? Edt_SearchN->text() : QString()};
+    if (list == LV_Main)
+        return m_listed.show(next);
+    return fillWorkTypes(list, next);
+}
+
+void TFrmTimeSalaryType::readAgainWhatIsListed(int deletedId)
+{
+    if (m_listed.readAgain() || deletedId == 0)
+        return;
+    for (int r = LV_Main->topLevelItemCount() - 1; r >= 0; --r)
+        if (LV_Main->topLevelItem(r)->data(0, Qt::UserRole).toInt() == deletedId)
+            delete LV_Main->takeTopLevelItem(r);
+}
+
+bool TFrmTimeSalaryType::fillWorkTypes(QTreeWidget *list, const WorkTypeListing &listing)
+{
     QList<timewage::WorkType> rows;
     try {
-        rows = timewage::ListWorkTypes(DMhrms->ADOConnectionHrms, condition, Edt_SearchN->text());
+        rows = timewage::ListWorkTypes(DMhrms->ADOConnectionHrms, listing.condition, listing.text);
     } catch (const platform::DbError &) {
         platform::tell(timewage::openFailed(true));
         return false;
@@ -183,7 +201,7 @@ void TFrmTimeSalaryType::runEditor(const QString &caption, int id)
     editor->Lbl_ID->setText(QString::number(id));
     platform::dialogs().runModal(*editor);
     delete editor;
-    ListWorkTypes(LV_Main, -1);
+    readAgainWhatIsListed();
 }
 
 void TFrmTimeSalaryType::BBtn_OKClick()
@@ -216,8 +234,9 @@ void TFrmTimeSalaryType::BBtn_DeletClick()
         platform::notice(QStringLiteral("提醒"), QStringLiteral("请您选择要删除的工种！"));
         return;
     }
-    DeleteWorkType(row->data(0, Qt::UserRole).toInt());
-    ListWorkTypes(LV_Main, -1);
+    const int id = row->data(0, Qt::UserRole).toInt();
+    if (DeleteWorkType(id))
+        readAgainWhatIsListed(id);
 }
 
 void TFrmTimeSalaryType::BBtn_RushClick() { ListWorkTypes(LV_Main, -1); }

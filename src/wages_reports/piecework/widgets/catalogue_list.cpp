@@ -37,6 +37,7 @@ CatalogueList::CatalogueList(CatalogueListConfig config, QWidget *parent) : QDia
     if (PriceMask.isEmpty())
         PriceMask = QStringLiteral("0.0000");
     buildWindow();
+    m_listed.readBy([this](const CatalogueListing &listing) { return readListing(listing); });
 }
 
 void CatalogueList::buildWindow()
@@ -143,9 +144,34 @@ bool CatalogueList::listEntries(QTreeWidget *list, int condition)
                                              condition >= 0 ? Edt_SearchN->text() : QString());
     if (!platform::succeeded(rows))
         return false;
+    fillList(list, *rows);
+    return true;
+}
+
+bool CatalogueList::readListing(const CatalogueListing &listing)
+{
+    const auto rows = piecework::listEntries(DMhrms->ADOConnectionHrms, *m_config.spec, listing.condition,
+                                             listing.condition >= 0 ? listing.text : QString());
+    if (!platform::succeeded(rows))
+        return false;
+    fillList(LV_Main, *rows);
+    return true;
+}
+
+void CatalogueList::readAgainWhatIsListed(int deletedId)
+{
+    if (m_listed.readAgain() || deletedId == 0)
+        return;
+    for (int r = LV_Main->topLevelItemCount() - 1; r >= 0; --r)
+        if (LV_Main->topLevelItem(r)->data(0, Qt::UserRole).toInt() == deletedId)
+            delete LV_Main->takeTopLevelItem(r);
+}
+
+void CatalogueList::fillList(QTreeWidget *list, const std::vector<piecework::CatalogueEntry> &entries)
+{
     list->clear();
     const piecework::CatalogueSpec &spec = *m_config.spec;
-    for (const piecework::CatalogueEntry &entry : *rows) {
+    for (const piecework::CatalogueEntry &entry : entries) {
         auto *item = new QTreeWidgetItem(list);
         for (int c = 0; c < spec.listColumns.size(); ++c) {
             const QString &column = spec.listColumns.at(c);
@@ -154,7 +180,6 @@ bool CatalogueList::listEntries(QTreeWidget *list, int condition)
         }
         item->setData(0, Qt::UserRole, entry.id);
     }
-    return true;
 }
 
 bool CatalogueList::deleteEntry(int id)
@@ -184,7 +209,7 @@ void CatalogueList::openEditor(const QString &caption, const QString &id)
     editor->Lbl_ID->setText(id);
     platform::dialogs().runModal(*editor);
     editor.reset();
-    RefreshClick();
+    readAgainWhatIsListed();
 }
 
 void CatalogueList::NewClick() { openEditor(m_config.newCaption, QStringLiteral("0")); }
@@ -206,11 +231,12 @@ void CatalogueList::DeleteClick()
         platform::notice(Remind, m_config.deleteRefusal);
         return;
     }
-    deleteEntry(row->data(0, Qt::UserRole).toInt());
-    RefreshClick();
+    const int id = row->data(0, Qt::UserRole).toInt();
+    if (deleteEntry(id))
+        readAgainWhatIsListed(id);
 }
 
-void CatalogueList::RefreshClick() { listEntries(LV_Main, -1); }
+void CatalogueList::RefreshClick() { m_listed.show({}); }
 
 void CatalogueList::SearchClick()
 {
@@ -222,7 +248,7 @@ void CatalogueList::SearchClick()
         platform::notice(Remind, QStringLiteral("请选择查询条件！"));
         return;
     }
-    listEntries(LV_Main, Edt_SearchT->currentIndex());
+    m_listed.show({Edt_SearchT->currentIndex(), Edt_SearchN->text()});
 }
 
 void CatalogueList::PrintTextClick()
@@ -261,7 +287,7 @@ void CatalogueList::PrintGridClick() { platform::previewGridReport({gridReport()
 void CatalogueList::ImportClick()
 {
     DMhrms->OpenDataImport(m_config.importMode);
-    RefreshClick();
+    readAgainWhatIsListed();
 }
 
 void CatalogueList::ListDblClick()
