@@ -623,6 +623,79 @@ TEST_F(InsuranceDataWindowTest, ThePrintsHeaderNamesTheReadThatFilledTheList)
     }
 }
 
+// A generation or a delete reads again what the list shows: after a search,
+// the search's rows (with what the write added, without what it took), its
+// count and its print, never the node, months or search typed since.
+TEST_F(InsuranceDataWindowTest, AWriteAfterASearchReadsTheSearchAgain)
+{
+    generate(2026, 1);
+    generate(2026, 2);
+    open();
+    // The persons the list shows, its count, then the previewed page's
+    // header and persons.
+    const auto shown = [&] {
+        QStringList made;
+        auto *proxy = window->gridProxy();
+        for (int row = 0; row < proxy->rowCount(); ++row)
+            made << proxy->data(proxy->index(row, 0)).toString();
+        made << window->StatusCount->text();
+        window->TBtn_Print->trigger();
+        if (!window->preview())
+            return made << "<nothing previewed>";
+        const platform::LaidOutPage &page = window->preview()->report().pages.at(0);
+        for (const platform::PlacedObject *o : page.findAll(QStringLiteral("Center")))
+            if (o->band == platform::BandKind::PageHeader)
+                made << o->text;
+        for (const char *name : {"张三", "李四", "O'Neil"})
+            if (page.texts().contains(QString::fromUtf8(name)))
+                made << QString::fromUtf8(name);
+        window->preview()->close();
+        settle();
+        return made;
+    };
+    window->TBtn_SearchClick();
+    window->CbB_SearchText->setCurrentIndex(0);
+    window->Edt_SearchTxt->setText("张");
+    window->SBtn_Search->trigger();
+    const QString header = "查询结果(投保人姓名以“张”开头)";
+    ASSERT_EQ(shown(), QStringList({"张三", "张三", "2 条记录", header, "张三"}));
+    // Another node, other months and another search typed, none read.
+    window->TV_left->setCurrentItem(node("工厂"));
+    viewPeriod(2026, 3, 2026, 3);
+    window->CbB_SearchText->setCurrentIndex(1);
+    window->Edt_SearchTxt->setText("XB");
+    window->ChB_DateSearch->setChecked(true);
+
+    struct Step {
+        const char *write;
+        std::function<void()> take;
+        QStringList shown;
+    };
+    const Step steps[] = {
+        {"3月 generated",
+         [&] {
+             month(2026, 3);
+             dialogs.answer(platform::Ok);
+             window->SBtn_MakeInsDataClick();
+             EXPECT_EQ(dialogs.last().text, "2026年3月的社保数据生成成功!");
+         },
+         {"张三", "张三", "张三", "3 条记录", header, "张三"}},
+        {"1月 deleted",
+         [&] {
+             month(2026, 1);
+             dialogs.answer(platform::Ok).answer(platform::Ok);
+             window->SBtn_DeletDataClick();
+             EXPECT_EQ(dialogs.last().text, "删除2026年1月的投保记录成功!");
+         },
+         {"张三", "张三", "2 条记录", header, "张三"}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.write);
+        step.take();
+        EXPECT_EQ(shown(), step.shown);
+    }
+}
+
 } // namespace
 
 
