@@ -168,7 +168,11 @@ const DeclaredCommand ReadsListingNothing[] = {
 // The deletes that delete nothing of what a read of the office lists, by
 // window and command: a rule refuses them over every row there.
 const DeclaredCommand DeletesDeletingNothing[] = {
-    {nullptr, nullptr},
+    // The items' 删除 (the second, in the item list's menu) takes an item
+    // marked in the item list, which 刷新 of the account sets leaves empty
+    // till an account set is chosen; the delete check over every window
+    // takes it there.
+    {"TFrmSuit", "删除 #2"},
 };
 
 template <std::size_t N>

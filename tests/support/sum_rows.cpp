@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QTableView>
 #include <QPersistentModelIndex>
 #include <QWidget>
 #include <cmath>
@@ -94,10 +95,13 @@ QStringList sumRowsApartFromRows(const QWidget *window)
 int listedRecordRows(const QWidget *window)
 {
     int count = 0;
-    for (QAbstractItemView *view : recordLists(window))
+    for (QAbstractItemView *view : recordLists(window)) {
+        // A table's hidden row is none a user sees (a grid's heading row).
+        const auto *table = qobject_cast<const QTableView *>(view);
         for (const QPersistentModelIndex &row : shownRows(view))
-            if (!isSumRow(row))
+            if (!isSumRow(row) && !(table && table->isRowHidden(row.row())))
                 ++count;
+    }
     return count;
 }
 
