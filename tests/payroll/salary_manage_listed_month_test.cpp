@@ -338,6 +338,41 @@ TEST_F(SalaryManageListedMonthTest, ASearchsRowsAreTitledAfterWhatWasSearched)
     expectListNamed(QStringLiteral("总部"), kMarch);
 }
 
+// A write after a search reads the search again: its rows, count and
+// printed title, never the department, month or text the selectors and the
+// search box were turned to since without a read.
+TEST_F(SalaryManageListedMonthTest, AWriteAfterASearchReadsTheSearchAgain)
+{
+    const struct {
+        const char *write;
+        std::function<void()> take;
+    } writes[] = {
+        {"重新计算当前工资", [&] { action(window->MenuTools, QStringLiteral("重新计算当前工资"))->trigger(); }},
+        {"卡片式录入工资",
+         [&] {
+             select(QStringLiteral("B001"));
+             dialogs.answerModal(QDialog::Rejected);
+             window->MMN_ES_CARDClick();
+         }},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.write);
+        openOverMarch();
+        window->Edt_Py->setText(QStringLiteral("五"));
+        window->SBtn_SearchEmSalary->click();
+        ASSERT_EQ(column(0), QStringList({"B001", "合计"}));
+        window->Edt_Py->setText(QStringLiteral("A00"));
+        window->TViewMain->setCurrentItem(node(QStringLiteral("工厂")));
+        turnMonth(QStringLiteral("04"));
+        w.take();
+        EXPECT_EQ(column(0), QStringList({"B001", "合计"}));
+        EXPECT_EQ(window->SB_mainPanel1->text(), QStringLiteral("1 人"));
+        EXPECT_EQ(window->ShownListReport().pageHeader.center.section(u'\n', 0, 0),
+                  QStringLiteral("查询结果(编号或姓名含“五”)2024-03"));
+        EXPECT_EQ(window->ListedMonth()->date(), QStringLiteral("2024-03"));
+    }
+}
+
 // 删除 after the month was turned: the question names the month listed and
 // its row goes; the list, its total, the count and the sums are what is stored.
 TEST_F(SalaryManageListedMonthTest, ADeleteAfterAMonthTurnedTakesTheListedRowAndTheTotalFollows)
