@@ -184,9 +184,9 @@ void markFirstRows(QWidget *window)
 class ClosesWithNothingRunningOverIt : public OfficeWindowTest {
 protected:
     // The window closed by its title bar's ×, and destroyed (one the program
-    // keeps to show again, as the end of the program destroys it).
-    // A handler of the window, and of each editor of it still there, watches
-    // the focus as it goes: none runs over them being destroyed.
+    // keeps to show again, as the end of the program destroys it). A handler
+    // of the window, and of each editor of it still there, watches the focus
+    // as they go: none runs over them being destroyed.
     void closeAndDestroy(QPointer<QWidget> window)
     {
         int ranOverItsGoing = 0;
