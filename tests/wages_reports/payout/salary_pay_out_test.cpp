@@ -314,6 +314,38 @@ TEST_F(SalaryPayOutTest, APayoutOfThePositiveRestRefreshesTheListAndSelectsTheEm
               QStringList{"12|2006-01|2006-03|1000"});
 }
 
+// A payout reads the list again for the period and department it was read
+// for: a node marked and months turned since, not read, list nothing of
+// theirs, in the list, its count and sums, or the summary printed.
+TEST_F(SalaryPayOutTest, APayoutReadsAgainWhatTheListWasReadFor)
+{
+    auto w = listed("0101");
+    ASSERT_EQ(column(w->LV_Salary, 0), (QStringList{"A02", "A03"}));
+    const QStringList before = status(*w);
+    w->TV_Dept->setCurrentItem(node(*w, "02"));
+    setPeriod(*w, 2005, "01", 2005, "12");
+    selectRow(*w, "A02");
+    dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+        auto &rec = dynamic_cast<TFmPayOutRec &>(d);
+        rec.Ed_Money->setText("1000");
+        rec.BBT_OK->click();
+    });
+    w->TB_PayOut->trigger();
+    EXPECT_EQ(column(w->LV_Salary, 0), (QStringList{"A02", "A03"}));
+    EXPECT_EQ(listTexts(w->LV_Salary).at(0), "A02|李四|1700.00|1400.00|300.00");
+    EXPECT_EQ(selectedNumber(*w), "A02");
+    const QStringList after = status(*w);
+    EXPECT_EQ(after.at(1), "2");
+    EXPECT_EQ(after.at(3), before.at(3)); // the payable sum
+    EXPECT_NE(after.at(5), before.at(5)); // the paid sum took the payout
+    const std::optional<platform::TemplateRequest> summary = w->PayoutReportRequest(1);
+    ASSERT_TRUE(summary.has_value());
+    QStringList printed;
+    for (int r = 0; r < summary->sources[0].rowCount(); ++r)
+        printed << summary->sources[0].value(r, "sEmplyNo").toString();
+    EXPECT_EQ(printed, (QStringList{"A02", "A03"}));
+}
+
 TEST_F(SalaryPayOutTest, AnEmployeePaidInFullIsAskedAboutFirstAndGetsANegativePreset)
 {
     auto w = listed("02");

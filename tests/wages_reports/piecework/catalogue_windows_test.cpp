@@ -348,6 +348,33 @@ TEST_F(CatalogueWindowTest, ThePrintsShowTheListAsShown)
     EXPECT_FALSE(laid.pages.empty());
 }
 
+// A delete after a search reads the search again, its text as searched:
+// the list and its prints keep the search's rows but the one deleted, not
+// every entry nor what the box holds now.
+TEST_F(CatalogueWindowTest, ADeleteAfterASearchReadsTheSearchAgain)
+{
+    auto list = openList<TFrmProduct>();
+    list->Edt_SearchN->setText("橡");
+    list->Edt_SearchT->setCurrentIndex(4);
+    list->BitBtn_Search->click();
+    ASSERT_EQ(list->LV_Main->topLevelItemCount(), 2);
+    const QString kept = list->LV_Main->topLevelItem(1)->text(0);
+    list->Edt_SearchN->setText("螺");
+    list->Edt_SearchT->setCurrentIndex(2);
+    select(*list, 0);
+    list->BBtn_Delet->click();
+    ASSERT_EQ(list->LV_Main->topLevelItemCount(), 1);
+    EXPECT_EQ(list->LV_Main->topLevelItem(0)->text(0), kept);
+    const platform::GridReportSpec grid = list->gridReport();
+    ASSERT_EQ(grid.data.rowCount(), 1);
+    EXPECT_EQ(grid.data.value(0, 0).toString(), kept);
+    list->PrintTextClick();
+    ASSERT_TRUE(FmLVDatePrint);
+    const QString text = FmLVDatePrint->REM_Date->toPlainText();
+    EXPECT_TRUE(text.contains(kept)) << text.toStdString();
+    EXPECT_FALSE(text.contains("螺")) << text.toStdString();
+}
+
 TEST_F(CatalogueWindowTest, ImportOpensTheImportWindowAndRefreshes)
 {
     for (const auto &[products, mode] : {std::pair{true, 120001}, std::pair{false, 120002}}) {

@@ -229,6 +229,47 @@ TEST_F(WorkTypeWindowTest, SearchesTheChosenFieldAndRefreshesToAll)
     EXPECT_EQ(list->LV_Main->topLevelItemCount(), 3);
 }
 
+// A write after a search reads the search again, its text as searched: an
+// edit keeps the search's rows, a delete then leaves its other row; never
+// every work type nor what the box holds now.
+TEST_F(WorkTypeWindowTest, AWriteAfterASearchReadsTheSearchAgain)
+{
+    const struct {
+        const char *write;
+        std::function<void(TFrmTimeSalaryType &)> take;
+        QStringList listed;
+    } writes[] = {
+        {"编辑",
+         [&](TFrmTimeSalaryType &list) {
+             select(list, 1);
+             expectEditor("编辑工种", [](TFrmEditTimeSalaryType &editor) {
+                 editor.Edt_Price->setText("13");
+                 editor.Btn_SaveClick();
+             });
+             list.BBtn_EditClick();
+         },
+         {"搬运工|小时|8.0000", "焊工|小时|13.0000"}},
+        {"删除",
+         [&](TFrmTimeSalaryType &list) {
+             select(list, 0);
+             list.BBtn_DeletClick();
+         },
+         {"焊工|小时|13.0000"}},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.write);
+        auto list = openList();
+        list->Edt_SearchN->setText("小时");
+        list->Edt_SearchT->setCurrentIndex(2);
+        list->BitBtn_SearchClick();
+        ASSERT_EQ(list->LV_Main->topLevelItemCount(), 2);
+        list->Edt_SearchN->setText("天");
+        list->Edt_SearchT->setCurrentIndex(0);
+        w.take(*list);
+        EXPECT_EQ(listTexts(list->LV_Main), w.listed);
+    }
+}
+
 TEST_F(WorkTypeWindowTest, ThePickerClosesWithTheSelectedRow)
 {
     auto list = openList();
