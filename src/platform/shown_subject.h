@@ -67,6 +67,24 @@ public:
         return show(Subject(m_shown), m_read);
     }
 
+    // readAgain(), and where it read nothing (nothing shown, or the read
+    // failed or threw) `takeOut()`: the window takes what it wrote out of
+    // what it shows itself. A throw goes on after it.
+    template <typename TakeOut>
+    bool readAgainOr(TakeOut &&takeOut)
+    {
+        bool read = false;
+        try {
+            read = readAgain();
+        } catch (...) {
+            std::invoke(takeOut);
+            throw;
+        }
+        if (!read)
+            std::invoke(takeOut);
+        return read;
+    }
+
     // The window was filled for `subject` by a read that has succeeded.
     void shown(Subject subject)
     {

@@ -67,4 +67,27 @@ TEST(ShownSubject, ReadAgainReadsTheSubjectShownThroughTheWindowsRead)
     EXPECT_TRUE(shown.isShown());
 }
 
+// Where the read again reads nothing (it failed, threw, or nothing was
+// shown), the window takes what it wrote out itself; a throw goes on.
+TEST(ShownSubject, WhatTheReadAgainDidNotReadIsTakenOut)
+{
+    Department shown;
+    int takenOut = 0;
+    const auto takeOut = [&] { ++takenOut; };
+    bool throws = false;
+    shown.readBy([&](const QString &) {
+        if (throws)
+            throw std::runtime_error("lost");
+        return true;
+    });
+    EXPECT_FALSE(shown.readAgainOr(takeOut));
+    EXPECT_EQ(takenOut, 1);
+    shown.show(QStringLiteral("销售部"));
+    EXPECT_TRUE(shown.readAgainOr(takeOut));
+    EXPECT_EQ(takenOut, 1);
+    throws = true;
+    EXPECT_THROW(shown.readAgainOr(takeOut), std::runtime_error);
+    EXPECT_EQ(takenOut, 2);
+}
+
 } // namespace

@@ -14,8 +14,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
-#include "platform/widgets/list_grid_lines.h"
 #include "platform/widgets/key_move_click.h"
+#include "platform/widgets/list_grid_lines.h"
+#include "platform/widgets/rows_taken_out.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -586,24 +587,11 @@ bool TFrmHuman::readFor(const EmployeeListSubject &subject)
 
 void TFrmHuman::readAgainWhatIsListed(const QList<int> &deletedIds)
 {
-    bool read = false;
-    try {
-        platform::BusyCursor busy;
-        read = ShownList.readAgain();
-    } catch (...) {
-        takeOut(deletedIds);
-        throw;
-    }
-    if (!read)
-        takeOut(deletedIds);
+    platform::BusyCursor busy;
+    ShownList.readAgainOr([&] { takeOut(deletedIds); });
 }
 
-void TFrmHuman::takeOut(const QList<int> &ids)
-{
-    for (int r = lvEmply->topLevelItemCount() - 1; r >= 0; --r)
-        if (ids.contains(lvEmply->topLevelItem(r)->data(0, Qt::UserRole).toInt()))
-            delete lvEmply->takeTopLevelItem(r);
-}
+void TFrmHuman::takeOut(const QList<int> &ids) { platform::takeOutRows(lvEmply, ids); }
 
 void TFrmHuman::showSearchResult(const platform::SqlStatement &sql, const QString &condition)
 {

@@ -4,6 +4,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/rows_taken_out.h"
 #include "platform/widgets/tab_chain.h"
 #include "wages_reports/timewage/frm_edit_time_salary_type.h"
 #include "wages_reports/timewage/time_wage_values.h"
@@ -146,11 +147,7 @@ bool TFrmTimeSalaryType::ListWorkTypes(QTreeWidget *list, int condition)
 
 void TFrmTimeSalaryType::readAgainWhatIsListed(int deletedId)
 {
-    if (m_listed.readAgain() || deletedId == 0)
-        return;
-    for (int r = LV_Main->topLevelItemCount() - 1; r >= 0; --r)
-        if (LV_Main->topLevelItem(r)->data(0, Qt::UserRole).toInt() == deletedId)
-            delete LV_Main->takeTopLevelItem(r);
+    m_listed.readAgainOr([&] { platform::takeOutRows(LV_Main, {deletedId}); });
 }
 
 bool TFrmTimeSalaryType::fillWorkTypes(QTreeWidget *list, const WorkTypeListing &listing)

@@ -8,6 +8,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/rows_taken_out.h"
 #include "wages_reports/piecework/widgets/catalogue_editor.h"
 
 #include <QComboBox>
@@ -160,11 +161,7 @@ bool CatalogueList::readListing(const CatalogueListing &listing)
 
 void CatalogueList::readAgainWhatIsListed(int deletedId)
 {
-    if (m_listed.readAgain() || deletedId == 0)
-        return;
-    for (int r = LV_Main->topLevelItemCount() - 1; r >= 0; --r)
-        if (LV_Main->topLevelItem(r)->data(0, Qt::UserRole).toInt() == deletedId)
-            delete LV_Main->takeTopLevelItem(r);
+    m_listed.readAgainOr([&] { platform::takeOutRows(LV_Main, {deletedId}); });
 }
 
 void CatalogueList::fillList(QTreeWidget *list, const std::vector<piecework::CatalogueEntry> &entries)

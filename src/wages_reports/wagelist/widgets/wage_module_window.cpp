@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/list_grid_lines.h"
+#include "platform/widgets/rows_taken_out.h"
 
 #include <QAction>
 #include <QApplication>
@@ -471,29 +472,14 @@ void WageModuleWindow::refreshFromTree()
 
 void WageModuleWindow::readAgainWhatIsListed(const QList<int> &deletedIds)
 {
-    bool read = false;
-    try {
-        platform::BusyCursor busy;
-        read = m_listing.readAgain();
-    } catch (...) {
-        takeOut(deletedIds);
-        throw;
-    }
-    if (!read)
-        takeOut(deletedIds);
+    platform::BusyCursor busy;
+    m_listing.readAgainOr([&] { takeOut(deletedIds); });
 }
 
 void WageModuleWindow::takeOut(const QList<int> &ids)
 {
-    bool taken = false;
-    for (int r = LV_Main->topLevelItemCount() - 1; r >= 0; --r) {
-        const QTreeWidgetItem *item = LV_Main->topLevelItem(r);
-        if (!isSumRow(item) && ids.contains(item->data(0, Qt::UserRole).toInt())) {
-            delete LV_Main->takeTopLevelItem(r);
-            taken = true;
-        }
-    }
-    if (taken)
+    // The "合计" row's key is never a record's.
+    if (platform::takeOutRows(LV_Main, ids) > 0)
         countAndSum();
 }
 
