@@ -329,6 +329,24 @@ protected:
         window->CBox_Month->setCurrentIndex(m - 1);
     }
     int rows() { return window->gridProxy()->rowCount(); }
+    // The previewed page's header, then the persons the page lists.
+    QStringList printed()
+    {
+        window->TBtn_Print->trigger();
+        if (!window->preview())
+            return QStringList{"<nothing previewed>"};
+        const platform::LaidOutPage &page = window->preview()->report().pages.at(0);
+        QStringList made;
+        for (const platform::PlacedObject *o : page.findAll(QStringLiteral("Center")))
+            if (o->band == platform::BandKind::PageHeader)
+                made << o->text;
+        for (const char *name : {"张三", "李四", "O'Neil"})
+            if (page.texts().contains(QString::fromUtf8(name)))
+                made << QString::fromUtf8(name);
+        window->preview()->close();
+        settle();
+        return made;
+    }
 };
 
 TEST_F(InsuranceDataWindowTest, OpensOnTheViewPageWithTheMonthOfTheClock)
@@ -538,23 +556,6 @@ TEST_F(InsuranceDataWindowTest, ThePrintsHeaderNamesTheReadThatFilledTheList)
     generate(2026, 1);
     generate(2026, 2);
     open();
-    // The previewed page's header, then the persons the page lists.
-    const auto printed = [&] {
-        window->TBtn_Print->trigger();
-        if (!window->preview())
-            return QStringList{"<nothing previewed>"};
-        const platform::LaidOutPage &page = window->preview()->report().pages.at(0);
-        QStringList made;
-        for (const platform::PlacedObject *o : page.findAll(QStringLiteral("Center")))
-            if (o->band == platform::BandKind::PageHeader)
-                made << o->text;
-        for (const char *name : {"张三", "李四", "O'Neil"})
-            if (page.texts().contains(QString::fromUtf8(name)))
-                made << QString::fromUtf8(name);
-        window->preview()->close();
-        settle();
-        return made;
-    };
     struct Step {
         const char *gesture;
         std::function<void()> take;
@@ -639,19 +640,7 @@ TEST_F(InsuranceDataWindowTest, AWriteAfterASearchReadsTheSearchAgain)
         for (int row = 0; row < proxy->rowCount(); ++row)
             made << proxy->data(proxy->index(row, 0)).toString();
         made << window->StatusCount->text();
-        window->TBtn_Print->trigger();
-        if (!window->preview())
-            return made << "<nothing previewed>";
-        const platform::LaidOutPage &page = window->preview()->report().pages.at(0);
-        for (const platform::PlacedObject *o : page.findAll(QStringLiteral("Center")))
-            if (o->band == platform::BandKind::PageHeader)
-                made << o->text;
-        for (const char *name : {"张三", "李四", "O'Neil"})
-            if (page.texts().contains(QString::fromUtf8(name)))
-                made << QString::fromUtf8(name);
-        window->preview()->close();
-        settle();
-        return made;
+        return made << printed();
     };
     window->TBtn_SearchClick();
     window->CbB_SearchText->setCurrentIndex(0);
