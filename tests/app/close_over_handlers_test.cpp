@@ -35,40 +35,6 @@ using namespace registered_windows;
 
 namespace {
 
-// Every box is answered as a user going on does, a file dialog cancelled; a
-// modal window is shown as the program shows it and `modal` decides what
-// becomes of it.
-class GoingOnDialogs final : public platform::DialogService {
-public:
-    explicit GoingOnDialogs(platform::DialogService &previous) : m_previous(previous)
-    {
-        platform::installDialogService(this);
-    }
-    ~GoingOnDialogs() override { platform::installDialogService(&m_previous); }
-
-    std::optional<QString> input(const platform::InputRequest &) override { return std::nullopt; }
-    QString chooseFile(const platform::FileRequest &) override { return {}; }
-
-    std::function<int(QDialog &)> modal;
-    QList<QPointer<QDialog>> shown; // the modal windows run, in turn
-    int boxes = 0;
-
-protected:
-    platform::DialogButton showMessage(const platform::MessageRequest &request) override
-    {
-        ++boxes;
-        return goOnThrough(request);
-    }
-    int showModal(QDialog &dialog) override
-    {
-        shown << &dialog;
-        return modal ? modal(dialog) : int(QDialog::Rejected);
-    }
-
-private:
-    platform::DialogService &m_previous;
-};
-
 // What a modal window becomes.
 // The editor is left up as an action that found the server gone leaves it:
 // hidden, not deleted, the action ended there.

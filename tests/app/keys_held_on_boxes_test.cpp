@@ -33,31 +33,6 @@ using namespace registered_windows;
 
 namespace {
 
-// Every box is answered as a user going on does, a file dialog cancelled, a
-// modal window closed unchanged: what a read asks on the way is not what is
-// counted here.
-class BoxesGoneOnThrough final : public platform::DialogService {
-public:
-    explicit BoxesGoneOnThrough(platform::DialogService &previous) : m_previous(previous)
-    {
-        platform::installDialogService(this);
-    }
-    ~BoxesGoneOnThrough() override { platform::installDialogService(&m_previous); }
-
-    std::optional<QString> input(const platform::InputRequest &) override { return std::nullopt; }
-    QString chooseFile(const platform::FileRequest &) override { return {}; }
-
-protected:
-    platform::DialogButton showMessage(const platform::MessageRequest &request) override
-    {
-        return goOnThrough(request);
-    }
-    int showModal(QDialog &) override { return QDialog::Rejected; }
-
-private:
-    platform::DialogService &m_previous;
-};
-
 // A box, spin box or tab widget a user keys through, and the widget the keys
 // go to: the box itself, a tab widget's bar.
 struct HeldBox {
@@ -245,7 +220,9 @@ protected:
     }
 
     static constexpr int Repeats = 6;
-    BoxesGoneOnThrough going{dialogs};
+    // What a read asks on the way is answered, not counted: a modal window
+    // is closed unchanged.
+    GoingOnDialogs going{dialogs};
 };
 
 TEST_P(KeyHeldOnEachBox, ReadsOnceWhereTheKeyStops)

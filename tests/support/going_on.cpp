@@ -66,4 +66,23 @@ bool CloseUnaskedLoops::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+GoingOnDialogs::GoingOnDialogs(platform::DialogService &previous) : m_previous(previous)
+{
+    platform::installDialogService(this);
+}
+
+GoingOnDialogs::~GoingOnDialogs() { platform::installDialogService(&m_previous); }
+
+platform::DialogButton GoingOnDialogs::showMessage(const platform::MessageRequest &request)
+{
+    ++boxes;
+    return goOnThrough(request);
+}
+
+int GoingOnDialogs::showModal(QDialog &dialog)
+{
+    shown << &dialog;
+    return modal ? modal(dialog) : int(QDialog::Rejected);
+}
+
 } // namespace testing_support

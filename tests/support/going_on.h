@@ -2,7 +2,11 @@
 
 #include "platform/ui/dialogs.h"
 
+#include <QDialog>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <functional>
 
 class QWidget;
 
@@ -32,6 +36,29 @@ bool closeUnaskedMenu(QWidget *shown);
 class CloseUnaskedLoops final : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// While it lives, every box is answered as a user going on does, a file
+// dialog cancelled, an input refused; a modal window is shown as the program
+// shows it and `modal` decides what becomes of it (rejected, where unset).
+class GoingOnDialogs final : public platform::DialogService {
+public:
+    explicit GoingOnDialogs(platform::DialogService &previous);
+    ~GoingOnDialogs() override;
+
+    std::optional<QString> input(const platform::InputRequest &) override { return std::nullopt; }
+    QString chooseFile(const platform::FileRequest &) override { return {}; }
+
+    std::function<int(QDialog &)> modal;
+    QList<QPointer<QDialog>> shown; // the modal windows run, in turn
+    int boxes = 0;
+
+protected:
+    platform::DialogButton showMessage(const platform::MessageRequest &request) override;
+    int showModal(QDialog &dialog) override;
+
+private:
+    platform::DialogService &m_previous;
 };
 
 } // namespace testing_support
