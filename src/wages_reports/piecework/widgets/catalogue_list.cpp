@@ -38,7 +38,7 @@ CatalogueList::CatalogueList(CatalogueListConfig config, QWidget *parent) : QDia
     if (PriceMask.isEmpty())
         PriceMask = QStringLiteral("0.0000");
     buildWindow();
-    m_listed.readBy([this](const CatalogueListing &listing) { return readListing(listing); });
+    m_listed.readBy([this](const CatalogueListing &listing) { return readListing(LV_Main, listing); });
 }
 
 void CatalogueList::buildWindow()
@@ -141,21 +141,19 @@ void CatalogueList::showEvent(QShowEvent *event)
 
 bool CatalogueList::listEntries(QTreeWidget *list, int condition)
 {
-    const auto rows = piecework::listEntries(DMhrms->ADOConnectionHrms, *m_config.spec, condition,
-                                             condition >= 0 ? Edt_SearchN->text() : QString());
-    if (!platform::succeeded(rows))
-        return false;
-    fillList(list, *rows);
-    return true;
+    const CatalogueListing next{condition, condition >= 0 ? Edt_SearchN->text() : QString()};
+    if (list == LV_Main)
+        return m_listed.show(next);
+    return readListing(list, next);
 }
 
-bool CatalogueList::readListing(const CatalogueListing &listing)
+bool CatalogueList::readListing(QTreeWidget *list, const CatalogueListing &listing)
 {
     const auto rows = piecework::listEntries(DMhrms->ADOConnectionHrms, *m_config.spec, listing.condition,
                                              listing.condition >= 0 ? listing.text : QString());
     if (!platform::succeeded(rows))
         return false;
-    fillList(LV_Main, *rows);
+    fillList(list, *rows);
     return true;
 }
 

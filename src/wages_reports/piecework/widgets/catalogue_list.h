@@ -100,7 +100,7 @@ private:
     void openEditor(const QString &caption, const QString &id);
     void fillList(QTreeWidget *list, const std::vector<piecework::CatalogueEntry> &entries);
     // The read of a listing, by it alone; false (told) on failure.
-    bool readListing(const CatalogueListing &listing);
+    bool readListing(QTreeWidget *list, const CatalogueListing &listing);
     // What the list shows read again after a write (every entry, or the
     // search with its text, not the boxes as they stand now); where nothing
     // was read or the read failed, the deleted entry's row is taken out.
