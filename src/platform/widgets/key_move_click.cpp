@@ -267,10 +267,52 @@ void postRead(quint64 move)
     QCoreApplication::postEvent(reads, new ReadEvent(move, true));
 }
 
+// A modifier pressed or released alone: it acts on nothing by itself, and a
+// hand tapping Ctrl+Tab lets go of Ctrl between the taps.
+bool isModifierAlone(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key that only moves the mark or the choice of the widget it is
+// delivered to (the other way too), acting on nothing there: its read is
+// the one owed, where the keys stop.
+bool onlyMoves(const QObject *receiver, const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return turnsPages(receiver, key);
+    default:
+        return false;
+    }
+}
+
 // Whether the event comes before the owed read: any input but the keys of
-// the view that owes it (the key that moved the mark, its repeats, its
-// release), the view losing the focus, its window going inactive. Events of
-// other kinds, which other threads deliver too, never look at the read.
+// the view that owes it (the keys that move its mark, their repeats and
+// releases) and modifiers alone, the view losing the focus, its window going
+// inactive. Events of other kinds, which other threads deliver too, never
+// look at the read.
 bool comesBeforeRead(const QObject *receiver, const QEvent *event)
 {
     const KeyRead &read = owed();
@@ -279,10 +321,15 @@ bool comesBeforeRead(const QObject *receiver, const QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
-    case QEvent::KeyRelease:
-        return receiver->isWidgetType()
-               && (!read.widget || KeyMoveClick::keyedChoice(const_cast<QObject *>(receiver), event) != read.widget
-                   || static_cast<const QKeyEvent *>(event)->key() != read.key);
+    case QEvent::KeyRelease: {
+        if (!receiver->isWidgetType())
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (isModifierAlone(key->key()))
+            return false;
+        return !read.widget || KeyMoveClick::keyedChoice(const_cast<QObject *>(receiver), event) != read.widget
+               || (key->key() != read.key && !onlyMoves(receiver, key));
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:

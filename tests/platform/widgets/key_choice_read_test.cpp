@@ -120,13 +120,15 @@ struct ChoosingWindow {
             return pages->tabText(pages->currentIndex());
         return employees->currentItem() ? employees->currentItem()->text(0) : QString();
     }
-    // The choice 30 keys from the first.
-    QString thirtyOn() const
+    // The choice `keys` keys on from the first.
+    QString on(int keys) const
     {
         if (keyed == days || keyed == pages->tabBar())
-            return QStringLiteral("页31");
-        return keyed == years ? QStringLiteral("2030") : keyed == groups ? QStringLiteral("组31") : QStringLiteral("员工31");
+            return QStringLiteral("页%1").arg(keys + 1);
+        return keyed == years ? QString::number(2000 + keys)
+                              : (keyed == groups ? QStringLiteral("组%1") : QStringLiteral("员工%1")).arg(keys + 1);
     }
+    QString thirtyOn() const { return on(30); }
 };
 
 const Reads Every[] = {Reads::ComboItem,       Reads::ComboChosen,      Reads::SpinValue,
@@ -149,6 +151,61 @@ TEST(KeyChoiceRead, ThirtyTapsReadOnceWhereTheyStop)
         settle();
         EXPECT_EQ(w.shown().toStdString(), w.thirtyOn().toStdString());
         EXPECT_EQ(w.reads.join(u' ').toStdString(), w.thirtyOn().toStdString());
+    }
+}
+
+// The key back to the previous choice.
+Qt::Key backOf(Qt::Key next)
+{
+    switch (next) {
+    case Qt::Key_Down: return Qt::Key_Up;
+    case Qt::Key_Up: return Qt::Key_Down;
+    case Qt::Key_Right: return Qt::Key_Left;
+    default: return Qt::Key_Backtab;
+    }
+}
+
+void postTap(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(widget, new QKeyEvent(type, key, modifiers));
+}
+
+// Taps queued behind the first that let go of Ctrl between them (as a hand
+// tapping Ctrl+Tab does), or that turn back now and then: the modifier
+// alone and the key back act on nothing, so they read once, where they stop.
+TEST(KeyChoiceRead, TapsLettingGoOfCtrlOrTurningBackReadOnceWhereTheyStop)
+{
+    for (const bool turningBack : {false, true}) {
+        for (const Reads how : Every) {
+            SCOPED_TRACE(std::string(named(how)) + (turningBack ? ", turning back" : ", letting go of Ctrl"));
+            ChoosingWindow w(how);
+            const Qt::Key back = backOf(w.next);
+            const Qt::KeyboardModifiers backModifiers =
+                back == Qt::Key_Backtab ? w.modifiers | Qt::ShiftModifier : w.modifiers;
+            sendKey(w.keyed, QEvent::KeyPress, w.next, w.modifiers);
+            sendKey(w.keyed, QEvent::KeyRelease, w.next, w.modifiers);
+            for (int i = 1; i < 30; ++i) {
+                if (turningBack) {
+                    // Two on, one back.
+                    postTap(w.keyed, i % 3 == 0 ? back : w.next, i % 3 == 0 ? backModifiers : w.modifiers);
+                    continue;
+                }
+                // Ctrl pressed for the tap that needs it, or alone between taps.
+                QCoreApplication::postEvent(w.keyed, new QKeyEvent(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier));
+                if (w.modifiers & Qt::ControlModifier)
+                    postTap(w.keyed, w.next, w.modifiers);
+                QCoreApplication::postEvent(w.keyed, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier));
+                if (!(w.modifiers & Qt::ControlModifier))
+                    postTap(w.keyed, w.next, w.modifiers);
+            }
+            EXPECT_EQ(w.reads.join(u' ').toStdString(), "");
+            settle();
+            // 29 after the first, a third of them back when turning back.
+            const QString stopped = w.on(turningBack ? 1 + 20 - 9 : 30);
+            EXPECT_EQ(w.shown().toStdString(), stopped.toStdString());
+            EXPECT_EQ(w.reads.join(u' ').toStdString(), stopped.toStdString());
+        }
     }
 }
 

@@ -208,7 +208,8 @@ TEST(KeyMoveClick, ACurrentRowChangedOtherwiseThanByAKeyIsReadAtOnce)
 // Whatever input comes before the read of the row the repeats stopped on
 // (before the release, for flagged repeats; before the event loop runs, for
 // others) reads that row first, so what comes next finds the window showing
-// it, and the release reads nothing more.
+// it, and the release reads nothing more; a key that moves the mark back
+// goes on with the keys, read where they stop.
 TEST(KeyMoveClick, AHeldKeyIsReadWhereItStoppedBeforeWhateverEndsTheHold)
 {
     const struct {
@@ -223,7 +224,9 @@ TEST(KeyMoveClick, AHeldKeyIsReadWhereItStoppedBeforeWhateverEndsTheHold)
          {"部门2", "部门6", "03"}},
         {"a shortcut", [](ReadingWindow &w) { pressShortcut(w.window.get(), w.card->shortcut()); },
          {"部门2", "部门6", "卡片:部门6"}},
-        {"another key", [](ReadingWindow &w) { pressKey(w.depts, Qt::Key_Up); }, {"部门2", "部门6", "部门5"}},
+        {"another key", [](ReadingWindow &w) { pressKey(w.depts, Qt::Key_Return); }, {"部门2", "部门6"}},
+        // The keys go on the other way: one gesture, read where it stops.
+        {"the key back", [](ReadingWindow &w) { pressKey(w.depts, Qt::Key_Up); }, {"部门2", "部门5"}},
         {"the list losing the focus", [](ReadingWindow &w) { w.months->setFocus(); }, {"部门2", "部门6"}},
         {"its window going inactive",
          [](ReadingWindow &w) {
