@@ -285,12 +285,11 @@ bool isModifierAlone(int key)
     }
 }
 
-// A key that only moves the mark or the choice of the widget it is
-// delivered to (the other way too), acting on nothing there: its read is
-// the one owed, where the keys stop.
-bool onlyMoves(const QObject *receiver, const QKeyEvent *key)
+// A key that moves a mark or a choice (an arrow, a page, the first or the
+// last, a tab widget's page with Ctrl), the other way too.
+bool isMovingKey(int key)
 {
-    switch (key->key()) {
+    switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
@@ -299,20 +298,29 @@ bool onlyMoves(const QObject *receiver, const QKeyEvent *key)
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
-        return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return turnsPages(receiver, key);
+        return true;
     default:
         return false;
     }
 }
 
+// A key that only moves the mark or the choice of the widget it is
+// delivered to, acting on nothing there: its read is the one owed, where
+// the keys stop.
+bool onlyMoves(const QObject *receiver, const QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return turnsPages(receiver, key);
+    return isMovingKey(key->key());
+}
+
 // Whether the event comes before the owed read: any input but the keys of
 // the view that owes it (the keys that move its mark, their repeats and
-// releases) and modifiers alone, the view losing the focus, its window going
-// inactive. Events of other kinds, which other threads deliver too, never
-// look at the read.
+// releases), the release of a key that moves a mark and a modifier alone;
+// the view losing the focus, its window going inactive. Events of other
+// kinds, which other threads deliver too, never look at the read.
 bool comesBeforeRead(const QObject *receiver, const QEvent *event)
 {
     const KeyRead &read = owed();
@@ -326,6 +334,11 @@ bool comesBeforeRead(const QObject *receiver, const QEvent *event)
             return false;
         const auto *key = static_cast<const QKeyEvent *>(event);
         if (isModifierAlone(key->key()))
+            return false;
+        // The release of a key that moved the mark acts on nothing, wherever
+        // the focus went meanwhile (a page turned hides the widget it was
+        // pressed on) and whether or not Ctrl was let go first.
+        if (event->type() == QEvent::KeyRelease && (key->key() == read.key || isMovingKey(key->key())))
             return false;
         return !read.widget || KeyMoveClick::keyedChoice(const_cast<QObject *>(receiver), event) != read.widget
                || (key->key() != read.key && !onlyMoves(receiver, key));

@@ -191,12 +191,15 @@ TEST(KeyChoiceRead, TapsLettingGoOfCtrlOrTurningBackReadOnceWhereTheyStop)
                     postTap(w.keyed, i % 3 == 0 ? back : w.next, i % 3 == 0 ? backModifiers : w.modifiers);
                     continue;
                 }
-                // Ctrl pressed for the tap that needs it, or alone between taps.
+                // Ctrl pressed for the tap that needs it and let go before the
+                // key, or alone between taps.
                 QCoreApplication::postEvent(w.keyed, new QKeyEvent(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier));
                 if (w.modifiers & Qt::ControlModifier)
-                    postTap(w.keyed, w.next, w.modifiers);
+                    QCoreApplication::postEvent(w.keyed, new QKeyEvent(QEvent::KeyPress, w.next, w.modifiers));
                 QCoreApplication::postEvent(w.keyed, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier));
-                if (!(w.modifiers & Qt::ControlModifier))
+                if (w.modifiers & Qt::ControlModifier)
+                    QCoreApplication::postEvent(w.keyed, new QKeyEvent(QEvent::KeyRelease, w.next, Qt::NoModifier));
+                else
                     postTap(w.keyed, w.next, w.modifiers);
             }
             EXPECT_EQ(w.reads.join(u' ').toStdString(), "");
