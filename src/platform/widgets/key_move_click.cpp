@@ -268,7 +268,9 @@ void postRead(quint64 move)
 }
 
 // A modifier pressed or released alone: it acts on nothing by itself, and a
-// hand tapping Ctrl+Tab lets go of Ctrl between the taps.
+// hand tapping Ctrl+Tab lets go of Ctrl between the taps. On a list it
+// changes what the next arrow does to the selection (Shift extends it, Ctrl
+// moves the mark alone), so there the row reached is read first.
 bool isModifierAlone(int key)
 {
     switch (key) {
@@ -318,8 +320,8 @@ bool onlyMoves(const QObject *receiver, const QKeyEvent *key)
 
 // Whether the event comes before the owed read: any input but the keys of
 // the view that owes it (the keys that move its mark, their repeats and
-// releases), the release of a key that moves a mark and a modifier alone;
-// the view losing the focus, its window going inactive. Events of other
+// releases), the release of a key that moves a mark and a modifier alone
+// but on a list; the view losing the focus, its window going inactive. Events of other
 // kinds, which other threads deliver too, never look at the read.
 bool comesBeforeRead(const QObject *receiver, const QEvent *event)
 {
@@ -333,7 +335,7 @@ bool comesBeforeRead(const QObject *receiver, const QEvent *event)
         if (!receiver->isWidgetType())
             return false;
         const auto *key = static_cast<const QKeyEvent *>(event);
-        if (isModifierAlone(key->key()))
+        if (isModifierAlone(key->key()) && !qobject_cast<const QAbstractItemView *>(read.widget.data()))
             return false;
         // The release of a key that moved the mark acts on nothing, wherever
         // the focus went meanwhile (a page turned hides the widget it was

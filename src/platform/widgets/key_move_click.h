@@ -40,8 +40,9 @@ namespace platform {
 //
 // Repeats that the window system flags as such read nothing until the key
 // is released. Whatever input comes before that read (a click, a key other
-// than those that move the mark, either way, a shortcut, a wheel turn; not a
-// modifier alone), the list losing the focus or its window
+// than those that move the mark, either way, a shortcut, a wheel turn, a
+// modifier alone on a list but not on a box or a tab widget), the list
+// losing the focus or its window
 // going inactive first reads the row the keys stopped on, unless the window
 // already shows it, so that what comes next finds the window showing it.
 // From the key that moved the mark to its read is one gesture of the user

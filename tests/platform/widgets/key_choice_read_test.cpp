@@ -174,10 +174,15 @@ void postTap(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 // Taps queued behind the first that let go of Ctrl between them (as a hand
 // tapping Ctrl+Tab does), or that turn back now and then: the modifier
 // alone and the key back act on nothing, so they read once, where they stop.
+// (On a list a modifier changes what the next arrow does to the selection:
+// there the row reached is read first.)
 TEST(KeyChoiceRead, TapsLettingGoOfCtrlOrTurningBackReadOnceWhereTheyStop)
 {
     for (const bool turningBack : {false, true}) {
         for (const Reads how : Every) {
+            const bool list = how == Reads::ListSelection || how == Reads::ListCurrentRow;
+            if (list && !turningBack)
+                continue;
             SCOPED_TRACE(std::string(named(how)) + (turningBack ? ", turning back" : ", letting go of Ctrl"));
             ChoosingWindow w(how);
             const Qt::Key back = backOf(w.next);

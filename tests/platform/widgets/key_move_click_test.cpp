@@ -252,6 +252,24 @@ TEST(KeyMoveClick, AHeldKeyIsReadWhereItStoppedBeforeWhateverEndsTheHold)
             }
 }
 
+// Shift pressed behind a key on a list that selects several rows: the next
+// arrow extends the selection from the row reached, so that row is read
+// first, as a click on it; the extended selection is no click.
+TEST(KeyMoveClick, ShiftOnAListReadsTheRowReachedBeforeTheSelectionGrows)
+{
+    ReadingWindow w(0, ClickReads::OnClick);
+    w.depts->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    sendKey(w.depts, QEvent::KeyPress, Qt::Key_Down);
+    sendKey(w.depts, QEvent::KeyRelease, Qt::Key_Down);
+    QCoreApplication::postEvent(w.depts, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier));
+    QCoreApplication::postEvent(w.depts, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier));
+    QCoreApplication::postEvent(w.depts, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::ShiftModifier));
+    QCoreApplication::postEvent(w.depts, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
+    settle();
+    EXPECT_EQ(marked(w.depts).toStdString(), "部门3/部门2,部门3");
+    EXPECT_EQ(text(w.reads), "部门2");
+}
+
 // The read at the release finds the server gone: its box says so and the
 // mark goes back to the row the window shows, not to one the key passed.
 TEST(KeyMoveClick, AHeldKeyWhoseLastReadLosesTheServerLeavesTheMarkOnTheRowShown)
