@@ -60,11 +60,17 @@ public:
     // through the read given to readBy. False when nothing is shown or the
     // read failed: the window then takes what it wrote out of its lists
     // itself, and the subject stays.
-    bool readAgain()
+    bool readAgain() { return m_read && readAgain(m_read); }
+
+    // The same through `read(subject)`, for a window whose read again
+    // differs from its first read (it keeps the columns it built).
+    template <typename Read>
+        requires std::is_invocable_v<Read, const Subject &>
+    bool readAgain(Read &&read)
     {
-        if (!m_isShown || !m_read)
+        if (!m_isShown)
             return false;
-        return show(Subject(m_shown), m_read);
+        return show(Subject(m_shown), std::forward<Read>(read));
     }
 
     // readAgain(), and where it read nothing (nothing shown, or the read

@@ -80,9 +80,6 @@ TFrmSalaryManage::TFrmSalaryManage(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("FrmSalaryManage"));
     setWindowTitle(QStringLiteral("工资管理"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_listed.readBy([this](const payroll::ListedSalaryMonth &month) {
-        return readAndFillMonth(month, m_readBuildsColumns, month.search);
-    });
     SalaryNumberMask = ReadSalaryNumberMask();
     SortColumn = 0;
 

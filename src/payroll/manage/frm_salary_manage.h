@@ -319,7 +319,6 @@ private:
     bool m_shown = false;
     bool m_gridLines = false;
     platform::ShownSubject<payroll::ListedSalaryMonth> m_listed;
-    bool m_readBuildsColumns = true; // for the read again of m_listed
     platform::PageSetup m_shownListPage{platform::PaperSize::A4, platform::Orientation::Portrait,
                                         QMarginsF(38, 38, 38, 38)};
 };

@@ -11,7 +11,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -49,9 +48,10 @@ void TFrmSalaryManage::ShowListedMonthAgain()
 
 bool TFrmSalaryManage::readAgainWhatIsListed(bool buildColumns, int keptEmployee)
 {
-    m_readBuildsColumns = buildColumns;
-    const auto restore = qScopeGuard([this] { m_readBuildsColumns = true; });
-    if (!m_listed.readAgain())
+    const bool read = m_listed.readAgain([&](const payroll::ListedSalaryMonth &month) {
+        return readAndFillMonth(month, buildColumns, month.search);
+    });
+    if (!read)
         return false;
     followShownMonth(keptEmployee);
     return true;
