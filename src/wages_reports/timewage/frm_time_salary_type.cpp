@@ -41,7 +41,7 @@ TFrmTimeSalaryType::TFrmTimeSalaryType(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("计时工资维护"));
     PriceMask = timewage::timeWageMask();
     buildWindow();
-    m_listed.readBy([this](const WorkTypeListing &listing) { return fillWorkTypes(LV_Main, listing); });
+    m_listed.readBy([this](const EntryListing &listing) { return fillWorkTypes(LV_Main, listing); });
 }
 
 TFrmTimeSalaryType::~TFrmTimeSalaryType()
@@ -139,7 +139,7 @@ void TFrmTimeSalaryType::FormShow() { ListWorkTypes(LV_Main, -1); }
 
 bool TFrmTimeSalaryType::ListWorkTypes(QTreeWidget *list, int condition)
 {
-    const WorkTypeListing next{condition, condition >= 0 ? Edt_SearchN->text() : QString()};
+    const EntryListing next{condition, condition >= 0 ? Edt_SearchN->text() : QString()};
     if (list == LV_Main)
         return m_listed.show(next);
     return fillWorkTypes(list, next);
@@ -150,7 +150,7 @@ void TFrmTimeSalaryType::readAgainWhatIsListed(int deletedId)
     m_listed.readAgainOr([&] { platform::takeOutRows(LV_Main, {deletedId}); });
 }
 
-bool TFrmTimeSalaryType::fillWorkTypes(QTreeWidget *list, const WorkTypeListing &listing)
+bool TFrmTimeSalaryType::fillWorkTypes(QTreeWidget *list, const EntryListing &listing)
 {
     QList<timewage::WorkType> rows;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/shown_subject.h"
+#include "wages_reports/entry_listing.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -11,13 +12,6 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-// What the work-type list shows: every work type (condition -1), or a
-// search's (the field of that index, the text as typed).
-struct WorkTypeListing {
-    int condition = -1;
-    QString text;
-};
 
 // "计时工资维护": the time-wage work types. A picker for the record card
 // (only "选中" closes it with OK; the caller then reads the selected row:
@@ -74,12 +68,12 @@ private:
     void buildWindow();
     void runEditor(const QString &caption, int id);
     // The read of a listing into the list, by it alone; false (told) on failure.
-    bool fillWorkTypes(QTreeWidget *list, const WorkTypeListing &listing);
+    bool fillWorkTypes(QTreeWidget *list, const EntryListing &listing);
     // What the list shows read again after a write (every work type, or the
     // search with its text, not the boxes as they stand now); where nothing
     // was read or the read failed, the deleted work type's row is taken out.
     void readAgainWhatIsListed(int deletedId = 0);
-    platform::ShownSubject<WorkTypeListing> m_listed;
+    platform::ShownSubject<EntryListing> m_listed;
     bool m_shown = false;
 };
 

@@ -38,7 +38,7 @@ CatalogueList::CatalogueList(CatalogueListConfig config, QWidget *parent) : QDia
     if (PriceMask.isEmpty())
         PriceMask = QStringLiteral("0.0000");
     buildWindow();
-    m_listed.readBy([this](const CatalogueListing &listing) { return readListing(LV_Main, listing); });
+    m_listed.readBy([this](const EntryListing &listing) { return readListing(LV_Main, listing); });
 }
 
 void CatalogueList::buildWindow()
@@ -141,13 +141,13 @@ void CatalogueList::showEvent(QShowEvent *event)
 
 bool CatalogueList::listEntries(QTreeWidget *list, int condition)
 {
-    const CatalogueListing next{condition, condition >= 0 ? Edt_SearchN->text() : QString()};
+    const EntryListing next{condition, condition >= 0 ? Edt_SearchN->text() : QString()};
     if (list == LV_Main)
         return m_listed.show(next);
     return readListing(list, next);
 }
 
-bool CatalogueList::readListing(QTreeWidget *list, const CatalogueListing &listing)
+bool CatalogueList::readListing(QTreeWidget *list, const EntryListing &listing)
 {
     const auto rows = piecework::listEntries(DMhrms->ADOConnectionHrms, *m_config.spec, listing.condition,
                                              listing.condition >= 0 ? listing.text : QString());

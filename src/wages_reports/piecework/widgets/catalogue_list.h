@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/shown_subject.h"
+#include "wages_reports/entry_listing.h"
 #include "wages_reports/piecework/catalogue_store.h"
 
 #include <QDialog>
@@ -35,13 +36,6 @@ struct CatalogueListConfig {
     QString newCaption;       // the editor's caption for a new entry
     QString editCaption;      // and for an edited one
     QString maskKey = QStringLiteral("cSPPoint");
-};
-
-// What a catalogue's list shows: every entry (condition -1), or a search's
-// (the field of that index, the text as typed).
-struct CatalogueListing {
-    int condition = -1;
-    QString text;
 };
 
 // A catalogue's list: a picker (only "选中" closes it with OK; the caller
@@ -100,14 +94,14 @@ private:
     void openEditor(const QString &caption, const QString &id);
     void fillList(QTreeWidget *list, const std::vector<piecework::CatalogueEntry> &entries);
     // The read of a listing, by it alone; false (told) on failure.
-    bool readListing(QTreeWidget *list, const CatalogueListing &listing);
+    bool readListing(QTreeWidget *list, const EntryListing &listing);
     // What the list shows read again after a write (every entry, or the
     // search with its text, not the boxes as they stand now); where nothing
     // was read or the read failed, the deleted entry's row is taken out.
     void readAgainWhatIsListed(int deletedId = 0);
 
     CatalogueListConfig m_config;
-    platform::ShownSubject<CatalogueListing> m_listed;
+    platform::ShownSubject<EntryListing> m_listed;
     int m_sortColumn = 0;
     bool m_sortAscending = false;
     bool m_shown = false;
