@@ -11,6 +11,7 @@
 #include "platform/text/named_in_question.h"
 #include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/checked_date_edit.h"
+#include "platform/widgets/rows_taken_out.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -705,11 +706,7 @@ void TFmDeptManage::DeleteDeptChange(int recordId)
         errorBox(DeptMessages::ReadFailed);
         return;
     }
-    for (int i = 0; i < LV_Main->topLevelItemCount(); ++i)
-        if (LV_Main->topLevelItem(i)->data(0, Qt::UserRole).toInt() == recordId) {
-            delete LV_Main->takeTopLevelItem(i);
-            break;
-        }
+    platform::takeOutRows(LV_Main, {recordId});
     tintChangeRows(LV_Main);
 }
 
