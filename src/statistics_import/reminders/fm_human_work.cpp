@@ -330,17 +330,17 @@ bool TFmHumanWork::CountEvents(QTreeWidget *List, const QString &D, const QStrin
     Q_UNUSED(DeptNo); // the whole company
     const platform::BusyCursor busy;
     const statistics_import::ReminderDate date{Y, MM, DD};
-    QList<CatalogueItem> items;
-    for (const auto &event : ReminderQueries::StandardEvents()) {
-        try {
-            items.append({event.caption, event.kind, event.icon,
-                          m_queries.Count(*ReminderQueries::StandardStatement(event.kind, date, ChB_QuitEm->isChecked(),
-                                                                              lunarMonthDay()))});
-        } catch (const platform::DbError &) {
-            platform::dialogs().beep();
-            return false;
-        }
+    QList<int> counts;
+    try {
+        counts = m_queries.StandardCounts(date, ChB_QuitEm->isChecked(), lunarMonthDay());
+    } catch (const platform::DbError &) {
+        platform::dialogs().beep();
+        return false;
     }
+    QList<CatalogueItem> items;
+    const auto &events = ReminderQueries::StandardEvents();
+    for (qsizetype i = 0; i < events.size(); ++i)
+        items.append({events[i].caption, events[i].kind, events[i].icon, counts.value(i)});
     fillCatalogue(List, items);
     return true;
 }
@@ -384,17 +384,21 @@ bool TFmHumanWork::CountCustomDateEvents(QTreeWidget *List, const QString &D, co
     Q_UNUSED(DeptNo);
     const platform::BusyCursor busy;
     const statistics_import::ReminderDate date{Y, MM, DD};
-    QList<CatalogueItem> items;
+    QList<statistics_import::CustomDateColumn> columns;
+    QList<int> counts;
     try {
-        for (const auto &column : m_queries.CustomDateColumns(LayoutNo)) {
-            const int monthKind = column.number * 10;
-            items.append({QStringLiteral("本月:") + column.caption, monthKind, column.number,
-                          m_queries.Count(*ReminderQueries::CustomStatement(monthKind, date))});
-            items.append({QStringLiteral("本日:") + column.caption, monthKind + 1, column.number,
-                          m_queries.Count(*ReminderQueries::CustomStatement(monthKind + 1, date))});
-        }
+        columns = m_queries.CustomDateColumns(LayoutNo);
+        counts = m_queries.CustomCounts(columns, date);
     } catch (const platform::DbError &) {
         return false; // nothing is said
+    }
+    // Each column's month, then its day.
+    QList<CatalogueItem> items;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int monthKind = columns[i].number * 10;
+        items.append({QStringLiteral("本月:") + columns[i].caption, monthKind, columns[i].number, counts.value(2 * i)});
+        items.append(
+            {QStringLiteral("本日:") + columns[i].caption, monthKind + 1, columns[i].number, counts.value(2 * i + 1)});
     }
     fillCatalogue(List, items);
     return true;

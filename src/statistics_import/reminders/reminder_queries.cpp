@@ -2,12 +2,14 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/statement_row.h"
 
 namespace statistics_import {
 
 namespace {
 
 const QString kSelect = QStringLiteral("SELECT a.* FROM sthrEmployee as a where ");
+const QString kCount = QStringLiteral("SELECT COUNT(*) FROM sthrEmployee as a where ");
 const QString kLeaverFilter = QStringLiteral(" AND a.iflag<>3 ");
 // Every department code begins with the root's "00".
 const QString kWholeCompany = QStringLiteral("00%");
@@ -20,6 +22,127 @@ QString lastFive(const QString &column)
 {
     return QStringLiteral("CASE WHEN length(") + column + QStringLiteral(")>5 THEN substr(") + column
            + QStringLiteral(",length(") + column + QStringLiteral(")-4) ELSE ") + column + QStringLiteral(" END");
+}
+
+// What a statement of an event finds: the condition after "where", its
+// order and its values. The list and the count of an event are built from
+// one condition, so that the count always says how many the list holds.
+struct EventCondition {
+    QString where;
+    QString order; // empty: no order
+    QVariantMap values;
+};
+
+platform::SqlStatement listing(const EventCondition &c)
+{
+    const QString order = c.order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + c.order;
+    return platform::SqlStatement(kSelect + c.where + order, c.values);
+}
+
+platform::SqlStatement counting(const EventCondition &c)
+{
+    return platform::SqlStatement(kCount + c.where, c.values);
+}
+
+std::optional<EventCondition> standardCondition(int kind, const ReminderDate &date, bool filterLeavers,
+                                                const LunarMonthDay &lunar)
+{
+    const QString f = filterLeavers ? kLeaverFilter : QString();
+    const QString head = QStringLiteral("a.iflag<>1") + f;
+    const bool day = kind % 2 == 0;
+    const QString dated = pattern(day ? date.dayText() : date.monthText());
+    QString where;
+    QString order;
+    QString name;
+    QString value = dated;
+    switch (kind) {
+    case 8:
+    case 9:
+        where = head + QStringLiteral(" AND a.sDeptNo LIKE :DeptNo AND sSignTime LIKE :SignTime");
+        order = QStringLiteral("a.sSignTime");
+        name = QStringLiteral("SignTime");
+        break;
+    case 10:
+    case 11:
+        where = head + QStringLiteral(" AND a.sDeptNo LIKE :DeptNo AND sNoSignTime LIKE :NoSignTime");
+        order = QStringLiteral("a.sNoSignTime");
+        name = QStringLiteral("NoSignTime");
+        break;
+    case 20:
+    case 21:
+        where = head + QStringLiteral(" AND a.sDeptNo LIKE :DeptNo AND ") + lastFive(QStringLiteral("a.sBirthDay"))
+                + QStringLiteral(" LIKE :BirthDay AND a.sbirthday<>''");
+        order = lastFive(QStringLiteral("a.sBirthDay"));
+        name = QStringLiteral("BirthDay");
+        value = pattern(kind == 20 ? date.month + u'-' + date.day : date.month);
+        break;
+    case 22:
+    case 23:
+        // Beyond the lunar table there is no lunar date: nobody is found.
+        if (lunar.month.isEmpty())
+            return EventCondition{QStringLiteral("1=0"), {}, {}};
+        where = head + QStringLiteral(" AND iImageindex=1 AND a.sDeptNo LIKE :DeptNo AND ")
+                + lastFive(QStringLiteral("a.sReserved")) + QStringLiteral(" LIKE :BirthDay AND a.sReserved<>''");
+        order = lastFive(QStringLiteral("a.sReserved"));
+        name = QStringLiteral("BirthDay");
+        value = pattern(kind == 22 ? lunar.month + u'-' + lunar.day : lunar.month);
+        break;
+    case 30:
+    case 31:
+        where = head + QStringLiteral(" AND a.iflag<>4 AND a.sDeptNo LIKE :DeptNo AND sInTime LIKE :InTime");
+        order = QStringLiteral("a.sInTime");
+        name = QStringLiteral("InTime");
+        break;
+    case 40:
+    case 41:
+        where = QStringLiteral("a.iflag<>1 AND a.iflag<>4 AND a.sDeptNo LIKE :DeptNo AND sOutTime LIKE :OutTime");
+        order = QStringLiteral("a.sOutTime");
+        name = QStringLiteral("OutTime");
+        break;
+    case 50:
+    case 51:
+        where = QStringLiteral("a.iflag=4 AND a.sDeptNo LIKE :DeptNo AND sInTime LIKE :InTime");
+        order = QStringLiteral("a.sInTime");
+        name = QStringLiteral("InTime");
+        break;
+    case 60:
+    case 61:
+        where = QStringLiteral("a.iflag=4 AND a.sDeptNo LIKE :DeptNo AND sOutTime LIKE :OutTime");
+        order = QStringLiteral("a.sOutTime");
+        name = QStringLiteral("OutTime");
+        break;
+    default:
+        return std::nullopt;
+    }
+    return EventCondition{where, order, {{QStringLiteral("DeptNo"), kWholeCompany}, {name, value}}};
+}
+
+std::optional<EventCondition> customCondition(int kind, const ReminderDate &date)
+{
+    const QString column = ReminderQueries::customColumnName(kind / 10);
+    if (column.isEmpty())
+        return std::nullopt;
+    const bool month = kind % 2 == 0;
+    return EventCondition{QStringLiteral("a.iflag<>1 AND a.sDeptNo LIKE :DeptNo AND ") + column
+                              + QStringLiteral(" LIKE :SignTime"),
+                          QStringLiteral("a.") + column,
+                          {{QStringLiteral("DeptNo"), kWholeCompany},
+                           {QStringLiteral("SignTime"), pattern(month ? date.monthText() : date.dayText())}}};
+}
+
+// The counts of the statements, read as one row.
+QList<int> countsInOneRow(platform::Database &db, const QList<platform::SqlStatement> &counts)
+{
+    if (counts.isEmpty())
+        return {};
+    platform::Query q(db);
+    platform::valuesInOneRow(counts).applyTo(q);
+    q.open();
+    QList<int> values;
+    for (int i = 0; i < counts.size(); ++i)
+        values.append(q.value(i).toInt());
+    q.close();
+    return values;
 }
 
 } // namespace
@@ -45,72 +168,10 @@ std::optional<platform::SqlStatement> ReminderQueries::StandardStatement(int kin
                                                                          bool filterLeavers,
                                                                          const LunarMonthDay &lunar)
 {
-    const QString f = filterLeavers ? kLeaverFilter : QString();
-    const QString head = kSelect + QStringLiteral("a.iflag<>1") + f;
-    const bool day = kind % 2 == 0;
-    const QString dated = pattern(day ? date.dayText() : date.monthText());
-    QString text;
-    QString name;
-    QString value = dated;
-    switch (kind) {
-    case 8:
-    case 9:
-        text = head + QStringLiteral(" AND a.sDeptNo LIKE :DeptNo AND sSignTime LIKE :SignTime ORDER BY a.sSignTime");
-        name = QStringLiteral("SignTime");
-        break;
-    case 10:
-    case 11:
-        text = head
-               + QStringLiteral(" AND a.sDeptNo LIKE :DeptNo AND sNoSignTime LIKE :NoSignTime ORDER BY a.sNoSignTime");
-        name = QStringLiteral("NoSignTime");
-        break;
-    case 20:
-    case 21:
-        text = head
-               + QStringLiteral(" AND a.sDeptNo LIKE :DeptNo AND ") + lastFive(QStringLiteral("a.sBirthDay"))
-               + QStringLiteral(" LIKE :BirthDay AND a.sbirthday<>'' ORDER BY ") + lastFive(QStringLiteral("a.sBirthDay"));
-        name = QStringLiteral("BirthDay");
-        value = pattern(kind == 20 ? date.month + u'-' + date.day : date.month);
-        break;
-    case 22:
-    case 23:
-        // Beyond the lunar table there is no lunar date: nobody is found.
-        if (lunar.month.isEmpty())
-            return platform::SqlStatement(kSelect + QStringLiteral("1=0"));
-        text = head
-               + QStringLiteral(" AND iImageindex=1 AND a.sDeptNo LIKE :DeptNo AND ") + lastFive(QStringLiteral("a.sReserved"))
-               + QStringLiteral(" LIKE :BirthDay AND a.sReserved<>'' ORDER BY ") + lastFive(QStringLiteral("a.sReserved"));
-        name = QStringLiteral("BirthDay");
-        value = pattern(kind == 22 ? lunar.month + u'-' + lunar.day : lunar.month);
-        break;
-    case 30:
-    case 31:
-        text = head + QStringLiteral(" AND a.iflag<>4 AND a.sDeptNo LIKE :DeptNo AND sInTime LIKE :InTime ORDER BY "
-                                     "a.sInTime");
-        name = QStringLiteral("InTime");
-        break;
-    case 40:
-    case 41:
-        text = kSelect + QStringLiteral("a.iflag<>1 AND a.iflag<>4 AND a.sDeptNo LIKE :DeptNo AND sOutTime LIKE "
-                                        ":OutTime ORDER BY a.sOutTime");
-        name = QStringLiteral("OutTime");
-        break;
-    case 50:
-    case 51:
-        text = kSelect
-               + QStringLiteral("a.iflag=4 AND a.sDeptNo LIKE :DeptNo AND sInTime LIKE :InTime ORDER BY a.sInTime");
-        name = QStringLiteral("InTime");
-        break;
-    case 60:
-    case 61:
-        text = kSelect
-               + QStringLiteral("a.iflag=4 AND a.sDeptNo LIKE :DeptNo AND sOutTime LIKE :OutTime ORDER BY a.sOutTime");
-        name = QStringLiteral("OutTime");
-        break;
-    default:
+    const auto condition = standardCondition(kind, date, filterLeavers, lunar);
+    if (!condition)
         return std::nullopt;
-    }
-    return platform::SqlStatement(text, {{QStringLiteral("DeptNo"), kWholeCompany}, {name, value}});
+    return listing(*condition);
 }
 
 QString ReminderQueries::customColumnName(int number)
@@ -120,24 +181,29 @@ QString ReminderQueries::customColumnName(int number)
 
 std::optional<platform::SqlStatement> ReminderQueries::CustomStatement(int kind, const ReminderDate &date)
 {
-    const QString column = customColumnName(kind / 10);
-    if (column.isEmpty())
+    const auto condition = customCondition(kind, date);
+    if (!condition)
         return std::nullopt;
-    const bool month = kind % 2 == 0;
-    return platform::SqlStatement(kSelect + QStringLiteral("a.iflag<>1 AND a.sDeptNo LIKE :DeptNo AND ") + column
-                                      + QStringLiteral(" LIKE :SignTime ORDER BY a.") + column,
-                                  {{QStringLiteral("DeptNo"), kWholeCompany},
-                                   {QStringLiteral("SignTime"), pattern(month ? date.monthText() : date.dayText())}});
+    return listing(*condition);
 }
 
-int ReminderQueries::Count(const platform::SqlStatement &statement)
+QList<int> ReminderQueries::StandardCounts(const ReminderDate &date, bool filterLeavers, const LunarMonthDay &lunar)
 {
-    platform::Query q(m_db);
-    statement.applyTo(q);
-    q.open();
-    const int count = q.recordCount();
-    q.close();
-    return count;
+    QList<platform::SqlStatement> counts;
+    for (const ReminderEvent &event : StandardEvents())
+        counts.append(counting(*standardCondition(event.kind, date, filterLeavers, lunar)));
+    return countsInOneRow(m_db, counts);
+}
+
+QList<int> ReminderQueries::CustomCounts(const QList<CustomDateColumn> &columns, const ReminderDate &date)
+{
+    QList<platform::SqlStatement> counts;
+    // A column of no known number counts nobody, keeping its place.
+    const EventCondition nobody{QStringLiteral("1=0"), {}, {}};
+    for (const CustomDateColumn &column : columns)
+        for (const int kind : {column.number * 10, column.number * 10 + 1})
+            counts.append(counting(customCondition(kind, date).value_or(nobody)));
+    return countsInOneRow(m_db, counts);
 }
 
 QList<ReminderPerson> ReminderQueries::People(const platform::SqlStatement &statement, const QString &customColumn)

@@ -82,10 +82,14 @@ public:
     // The column's name, "sDCustCom1" to "sDCustCom9"; empty otherwise.
     static QString customColumnName(int number);
 
-    // How many employees the statement finds, and who they are (in its order);
-    // the custom column's value goes along when it is named. Both throw
-    // platform::DbError.
-    int Count(const platform::SqlStatement &statement);
+    // How many employees each standard event finds, in catalogue order, and
+    // each custom column in the month then on the day, column by column: the
+    // counts of the events' statements, all read in one statement (none for
+    // no columns). Throw platform::DbError.
+    QList<int> StandardCounts(const ReminderDate &date, bool filterLeavers, const LunarMonthDay &lunar);
+    QList<int> CustomCounts(const QList<CustomDateColumn> &columns, const ReminderDate &date);
+    // Who the statement finds, in its order; the custom column's value goes
+    // along when it is named. Throws platform::DbError.
     QList<ReminderPerson> People(const platform::SqlStatement &statement, const QString &customColumn = {});
     // The custom date columns of the layout, in its order; a column named
     // twice comes twice, rows naming other columns are left out.

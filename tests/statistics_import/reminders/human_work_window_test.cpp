@@ -158,6 +158,85 @@ TEST_F(HumanWorkTest, ACatalogueThatCannotBeReadKeepsItsItemsAndTheirPeople)
     }
 }
 
+// Each page's counts come in one read however many items it has, and each
+// is the number of people its item lists, over a company whose dates fall on
+// many of the items, for days in and out of the lunar table.
+TEST_F(HumanWorkTest, APagesCountsAreReadTogetherAndAreTheNumbersItsItemsList)
+{
+    QStringList rows;
+    for (int i = 4; i < 64; ++i) {
+        const QString day = QString::number(100 + 1 + i % 12).right(2);
+        const QString month = i % 3 == 0 ? QStringLiteral("02") : QStringLiteral("03");
+        const QString dated = QStringLiteral("2005-") + month + u'-' + day;
+        rows << QStringLiteral("(%1,'员工%1','N%1','%2',%3,'%4','%5',%6,'%7','%8','%9','%10','%11','%12')")
+                    .arg(QString::number(i), i % 6 == 0 ? QStringLiteral("9901") : QStringLiteral("0001"),
+                         QString::number(i % 5), i % 7 == 0 ? QString() : QStringLiteral("19%1-%2-%3").arg(60 + i).arg(month, day),
+                         QStringLiteral("19%1-01-%2").arg(60 + i).arg(20 + i % 8), QString::number(i % 2), dated,
+                         i % 4 == 0 ? QStringLiteral("2005-03-") + day : QString(), QStringLiteral("2005-03-") + day,
+                         i % 4 == 1 ? dated : QString(), dated, QStringLiteral("2005-0%1-04").arg(3 + i % 2));
+    }
+    run(("INSERT INTO sthrEmployee (iEmplyID, sName, sEmplyNo, sDeptNo, iflag, sBirthDay, sReserved, iImageindex, "
+         "sSignTime, sNoSignTime, sInTime, sOutTime, sDCustCom2, sDCustCom5) VALUES "
+         + rows.join(u',')).toUtf8().constData());
+    run("INSERT INTO sthrmsBaseInfo (iBaseInfoID, iType, sName, fValue, fPara2, sPara1) VALUES "
+        "(903,32,'培训日',3,3,'sDCustCom5'),(904,32,'复检日',4,3,'sDCustCom2')");
+    platform::Registry::setValue(QStringLiteral("ltno"), QStringLiteral("3"));
+    platform::Database &db = dm().ADOConnectionHrms;
+    statistics_import::ReminderQueries queries(db);
+    const auto listed = [&](const std::optional<platform::SqlStatement> &statement) {
+        return QString::number(queries.People(*statement).size()) + QStringLiteral("人");
+    };
+    struct Case {
+        int year;
+        const char *month, *day;
+        bool filterLeavers;
+    };
+    const QList<Case> cases{
+        {2005, "03", "04", true}, {2005, "03", "04", false}, {2005, "02", "10", true},
+        {2004, "02", "29", false}, {2060, "03", "04", true}, // beyond the lunar table
+    };
+    open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1-%2-%3 %4").arg(c.year).arg(QString::fromLatin1(c.month), QString::fromLatin1(c.day),
+                                                         c.filterLeavers ? QStringLiteral("过滤") : QString()).toStdString());
+        chooseDate(c.year, c.month, c.day);
+        window->ChB_QuitEm->setChecked(c.filterLeavers);
+        const statistics_import::ReminderDate date = window->chosenDate();
+
+        // The bound: one statement for the sixteen standard counts, two for
+        // the custom page (its columns, then all their counts), where one
+        // statement an item took seventeen and seven.
+        qint64 before = db.statementCount();
+        window->SBtn_RefreshClick();
+        EXPECT_EQ(db.statementCount() - before, 1);
+        const statistics_import::LunarMonthDay lunar{window->LunarMonth, window->LunarDay}; // of the day refreshed
+        QStringList expected;
+        int found = 0;
+        for (const auto &event : statistics_import::ReminderQueries::StandardEvents()) {
+            const QString count = listed(
+                statistics_import::ReminderQueries::StandardStatement(event.kind, date, c.filterLeavers, lunar));
+            expected << event.caption + u'|' + count;
+            found += count.chopped(1).toInt();
+        }
+        EXPECT_EQ(catalogue(window->LV_Left), expected);
+        EXPECT_GT(found, 0);
+
+        before = db.statementCount();
+        window->PC_Left->setCurrentIndex(1);
+        EXPECT_EQ(db.statementCount() - before, 2);
+        expected.clear();
+        const std::pair<int, const char *> columns[] = {{2, "体检日"}, {5, "培训日"}, {2, "复检日"}};
+        for (const auto &[number, caption] : columns) {
+            expected << QStringLiteral("本月:") + QString::fromUtf8(caption) + u'|'
+                            + listed(statistics_import::ReminderQueries::CustomStatement(number * 10, date));
+            expected << QStringLiteral("本日:") + QString::fromUtf8(caption) + u'|'
+                            + listed(statistics_import::ReminderQueries::CustomStatement(number * 10 + 1, date));
+        }
+        EXPECT_EQ(catalogue(window->LV_Left2), expected);
+        window->PC_Left->setCurrentIndex(0);
+    }
+}
+
 TEST_F(HumanWorkTest, ClickingListsThePeopleWithTheKindsCaptions)
 {
     open();

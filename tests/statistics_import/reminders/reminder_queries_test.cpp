@@ -39,7 +39,6 @@ protected:
         for (const auto &p : queries.People(*statement))
             ids << p.id;
         std::sort(ids.begin(), ids.end());
-        EXPECT_EQ(queries.Count(*statement), ids.size()) << kind;
         return ids;
     }
 };
@@ -71,10 +70,18 @@ TEST_F(ReminderQueriesTest, EachKindWithAndWithoutTheLeaverFilter)
         {60, {}, {}},
         {61, {3}, {3}},
     };
+    QList<int> filteredCounts, unfilteredCounts;
     for (const auto &c : cases) {
         EXPECT_EQ(found(c.kind, kMarch4, true), c.filtered) << c.kind;
         EXPECT_EQ(found(c.kind, kMarch4, false), c.unfiltered) << c.kind;
+        filteredCounts << int(c.filtered.size());
+        unfilteredCounts << int(c.unfiltered.size());
     }
+    // The counts of the catalogue, read together, are those of the lists.
+    ReminderQueries queries(db());
+    const statistics_import::LunarMonthDay lunar{QStringLiteral("01"), QStringLiteral("24")};
+    EXPECT_EQ(queries.StandardCounts(kMarch4, true, lunar), filteredCounts);
+    EXPECT_EQ(queries.StandardCounts(kMarch4, false, lunar), unfilteredCounts);
 }
 
 TEST_F(ReminderQueriesTest, BirthdaysOfTheTwentyNinthOfFebruaryAndImpossibleDays)
@@ -118,7 +125,9 @@ TEST_F(ReminderQueriesTest, CustomColumnsOfTheLayoutAndTheirEvents)
     EXPECT_EQ(columns[2].caption, QStringLiteral("复检日"));
     EXPECT_TRUE(queries.CustomDateColumns(7).isEmpty());
 
-    EXPECT_EQ(queries.Count(*ReminderQueries::CustomStatement(30, kMarch4)), 2); // month: 甲 and 乙
+    // Month then day, column by column; a column named twice counts twice.
+    EXPECT_EQ(queries.CustomCounts(columns, kMarch4), (QList<int>{0, 0, 2, 1, 2, 1})); // month: 甲 and 乙
+    EXPECT_TRUE(queries.CustomCounts({}, kMarch4).isEmpty());
     const auto day = queries.People(*ReminderQueries::CustomStatement(31, kMarch4), QStringLiteral("sDCustCom3"));
     ASSERT_EQ(day.size(), 1);
     EXPECT_EQ(day[0].id, 1);
