@@ -349,9 +349,10 @@ void Database::beginTransaction()
 {
     // On a file the outermost level takes the write lock at once, so that
     // everything read inside it stays as read until the commit.
-    if (m_depth == 0)
+    if (m_depth == 0) {
         runStatement(isServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-    else
+        m_transactionWrote = false;
+    } else
         runStatement(QStringLiteral("SAVEPOINT level%1").arg(m_depth));
     ++m_depth;
 }
@@ -372,9 +373,19 @@ void Database::commit()
         if (isServer())
             runStatement(QStringLiteral("SELECT 1"));
         runStatement(QStringLiteral("COMMIT"));
+        if (std::exchange(m_transactionWrote, false))
+            noteWriteLanded();
     } else
         runStatement(QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
     m_depth = level;
+}
+
+void Database::wrote()
+{
+    if (m_depth == 0)
+        noteWriteLanded();
+    else
+        m_transactionWrote = true;
 }
 
 void Database::rollback()

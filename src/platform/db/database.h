@@ -124,6 +124,8 @@ public:
     // prepared statements; not transaction control), for tests that count
     // what an operation sends to the engine.
     qint64 statementCount() const { return m_statementCount; }
+    // A write went through: it has landed now, or with the outermost commit.
+    void wrote();
     void countStatement() { ++m_statementCount; }
     // Statements that found the server gone, for tests that check what an
     // action did when it could not reach the server.
@@ -149,6 +151,7 @@ private:
     bool m_opened = false;
     QSet<QString> m_caseInsensitiveColumns;
     int m_depth = 0;
+    bool m_transactionWrote = false;
     qint64 m_statementCount = 0;
     qint64 m_lostStatementCount = 0;
     std::function<void()> m_beforeStatement;

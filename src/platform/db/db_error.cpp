@@ -64,6 +64,12 @@ LossCountedAs::~LossCountedAs() { countedAs = m_outer; }
 
 ServerLoss *actionServerLoss() { return serverLoss; }
 
+void noteWriteLanded()
+{
+    if (serverLoss && !serverLoss->lost && (!countedAs || *countedAs == CountedAs::Save))
+        serverLoss->savedBefore = true;
+}
+
 ServerLossScope::ServerLossScope(ServerLoss &record) : m_outer(serverLoss) { serverLoss = &record; }
 
 ServerLossScope::~ServerLossScope() { serverLoss = m_outer; }

@@ -81,8 +81,15 @@ struct ServerLoss {
     bool lost = false;
     bool whileWriting = false; // a failed statement was part of a save
     bool told = false;         // a box has said so
+    bool savedBefore = false;  // a write of the action had landed before
     QString engineText;
 };
+
+// A write of the action under way has landed (committed, or written
+// outside a transaction): a server lost after it leaves the save in place,
+// and only what the action reads next is missing. A note counted as a read
+// (LossCountedAs) is no save of the user's.
+void noteWriteLanded();
 
 // What a statement that finds the server gone counts as while a
 // LossCountedAs lives, whatever the statement is: the reads a save makes

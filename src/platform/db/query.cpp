@@ -193,6 +193,8 @@ void Query::run(bool keepRows)
     // It went through: a failure met before it is not what the program
     // reports next.
     forgetRecentFailure();
+    if (!q.isSelect() && !isReadingStatement(m_sql))
+        m_db.wrote();
     m_pos = 0;
     m_active = keepRows;
     if (!keepRows)

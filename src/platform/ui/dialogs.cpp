@@ -270,6 +270,12 @@ QString explainFailure(EngineFailure failure, bool whileWriting)
     return {};
 }
 
+QString savedThenServerLost()
+{
+    return QStringLiteral("刚才的修改已经保存，但随后与数据库服务器的连接断开，服务器无法访问，列表没有重新读出。"
+                          "服务器恢复后，下一次操作时程序会自动重新连接。");
+}
+
 QString serverLossHeadline(bool whileWriting)
 {
     return whileWriting ? QStringLiteral("保存数据库出现错误！") : QStringLiteral("打开数据库出现错误！");
@@ -307,7 +313,10 @@ MessageRequest serverLossBox(const MessageRequest &request, bool whileWriting, c
     }
     box.caption = QStringLiteral("错误");
     box.icon = DialogIcon::Error;
-    box.explanation = explainFailure(EngineFailure::ConnectionLost, whileWriting);
+    const ServerLoss *loss = actionServerLoss();
+    box.explanation = !whileWriting && loss && loss->savedBefore
+                          ? savedThenServerLost()
+                          : explainFailure(EngineFailure::ConnectionLost, whileWriting);
     box.detail = engineText;
     return box;
 }

@@ -110,6 +110,9 @@ QString explainFailure(EngineFailure failure, bool whileWriting = true);
 // The text of the box a lost server gives where the window's rules have none
 // of their own: the read or the save failed.
 QString serverLossHeadline(bool whileWriting);
+// What a box says of a server lost after the action's write had landed: the
+// change is saved, the list was not read again.
+QString savedThenServerLost();
 
 // The box as it is shown: when the current action met a database failure
 // that no box has reported yet and no statement has gone through since, the

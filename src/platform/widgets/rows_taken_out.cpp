@@ -15,4 +15,19 @@ int takeOutRows(QTreeWidget *list, const QList<int> &ids, int role)
     return taken;
 }
 
+QTreeWidgetItem *putInRow(QTreeWidget *list, int id, const QStringList &texts, int role)
+{
+    QTreeWidgetItem *row = nullptr;
+    for (int r = 0; r < list->topLevelItemCount() && !row; ++r)
+        if (list->topLevelItem(r)->data(0, role).toInt() == id)
+            row = list->topLevelItem(r);
+    if (!row) {
+        row = new QTreeWidgetItem(list);
+        row->setData(0, role, id);
+    }
+    for (int c = 0; c < texts.size(); ++c)
+        row->setText(c, texts.at(c));
+    return row;
+}
+
 } // namespace platform

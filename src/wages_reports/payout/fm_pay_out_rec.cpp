@@ -196,24 +196,36 @@ void TFmPayOutRec::BBT_OKClick()
         Ed_Money->setFocus();
         return;
     }
+    const payout::PayoutRecord record{EmplyID,          LB_Employee->text(),     BeginDt,  EndDt,
+                                      Ed_Receiver->text(), !RadioButton1->isChecked(), *amount,
+                                      RE_Remark->toPlainText(), Ed_Payer->text(), OperatorName};
+    payout::PayoutWrite write;
     {
         platform::BusyCursor busy;
-        payout::insertPayout(DMhrms->ADOConnectionHrms,
-                             payout::PayoutRecord{EmplyID, LB_Employee->text(), BeginDt, EndDt, Ed_Receiver->text(),
-                                                  !RadioButton1->isChecked(), *amount, RE_Remark->toPlainText(),
-                                                  Ed_Payer->text(), OperatorName});
+        write = payout::payOut(DMhrms->ADOConnectionHrms, record, LB_Total->text());
+    }
+    if (!write.saved) {
+        // The window says so with the stored rest and lists it.
+        StoredUnpaid = write.storedUnpaid;
+        reject();
+        return;
     }
     PayoutSaved = true;
+    Written = write.written;
     accept();
 }
 
 void TFmPayOutRec::BBT_ExitClick() { reject(); }
 
-bool OpenPayOutRec(const PayOutPreset &preset)
+PayOutDone OpenPayOutRec(const PayOutPreset &preset)
 {
     const auto dialog = std::make_unique<TFmPayOutRec>();
     FmPayOutRec = dialog.get();
     dialog->Preset(preset);
     platform::dialogs().runModal(*dialog);
-    return dialog->PayoutSaved;
+    PayOutDone done;
+    if (dialog->PayoutSaved)
+        done.written = dialog->Written;
+    done.storedUnpaid = dialog->StoredUnpaid;
+    return done;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "wages_reports/payout/payout_record.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -42,8 +45,12 @@ public:
     QString BeginDt;
     QString EndDt;
     QString OperatorName;
-    // True once the payout is written.
+    // True once the payout is written; what it wrote.
     bool PayoutSaved = false;
+    payout::PayoutRecord Written;
+    // The rest as stored when OK found it no longer the one offered (another
+    // payout came in between): nothing was written.
+    std::optional<double> StoredUnpaid;
 
     QLabel *LB_EmplyNo = nullptr;
     QLabel *LB_Employee = nullptr;
@@ -72,6 +79,12 @@ protected:
 
 inline QPointer<TFmPayOutRec> FmPayOutRec;
 
-// Creates the dialog, presets it, shows it modally and releases it; true
-// when a payout was saved.
-bool OpenPayOutRec(const PayOutPreset &preset);
+// What the dialog did: the payout it wrote, or the stored rest that refused
+// the offer.
+struct PayOutDone {
+    std::optional<payout::PayoutRecord> written;
+    std::optional<double> storedUnpaid;
+};
+
+// Creates the dialog, presets it, shows it modally and releases it.
+PayOutDone OpenPayOutRec(const PayOutPreset &preset);

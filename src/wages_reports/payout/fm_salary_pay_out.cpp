@@ -11,6 +11,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/column_fit.h"
+#include "platform/widgets/rows_taken_out.h"
 #include "wages_reports/payout/fm_pay_out_rec.h"
 #include "wages_reports/payout/payout_reads.h"
 #include "wages_reports/payout/payout_record.h"
@@ -510,33 +511,91 @@ void TFmSalaryPayOut::TB_PayOutClick()
     const QTreeWidgetItem *row = selectedSalaryRow();
     if (!row)
         return;
-    const QString unpaid = row->text(UnpaidColumn);
-    const bool negative = platform::strToFloat(unpaid).value_or(0) <= 0;
+    const int emplyId = row->data(0, Qt::UserRole).toInt();
+    const payout::PayoutPeriod period = m_listed->period;
+    // The payout settles the period whose rest the row shows, offered and
+    // checked as stored now: another computer may have paid since the list
+    // was read, or a read after a payout here may have failed.
+    double stored = 0;
+    {
+        platform::BusyCursor busy;
+        stored = payout::storedUnpaid(DMhrms->ADOConnectionHrms, emplyId, period);
+    }
+    if (payout::amountText(stored) != row->text(UnpaidColumn)) {
+        tellRestChanged(emplyId, stored);
+        return;
+    }
+    const QString unpaid = payout::amountText(stored);
+    const bool negative = stored <= 0;
     if (negative
         && platform::ask(QStringLiteral("确认"), QStringLiteral("该员工的工资已经领取完毕，如果一定要发，只能为负？确定"),
                          platform::DialogIcon::Question, platform::Yes | platform::No)
                != platform::Yes)
         return;
-    const int emplyId = row->data(0, Qt::UserRole).toInt();
-    // The payout settles the period whose unpaid rest the row shows.
-    const bool saved = OpenPayOutRec(PayOutPreset{emplyId, row->text(0), row->text(1), unpaid, m_listed->period.begin,
-                                                  m_listed->period.end, negative, CurrentUser});
-    if (!saved)
+    const PayOutDone done = OpenPayOutRec(
+        PayOutPreset{emplyId, row->text(0), row->text(1), unpaid, period.begin, period.end, negative, CurrentUser});
+    if (done.storedUnpaid) {
+        tellRestChanged(emplyId, *done.storedUnpaid);
+        return;
+    }
+    if (!done.written)
         return;
     // The period and department the list was read for, not the boxes or
-    // the tree as they stand now.
+    // the tree as they stand now; where that read fails, the payout written.
+    const payout::PayoutRecord written = *done.written;
+    readAgainShowingRest(emplyId, stored - written.total, &written);
+}
+
+void TFmSalaryPayOut::tellRestChanged(int emplyId, double storedUnpaid)
+{
+    const QTreeWidgetItem *row = rowOf(emplyId);
+    platform::notice(QStringLiteral("提示"),
+                     QStringLiteral("%1的未发工资已变为%2，与窗口中显示的%3不同（工资或发放记录刚被更改），本次没有发放。"
+                                    "请您核实后重新签领。")
+                         .arg(row ? row->text(1) : QString(), payout::amountText(storedUnpaid),
+                              row ? row->text(UnpaidColumn) : QString()),
+                     platform::DialogIcon::Warning);
+    readAgainShowingRest(emplyId, storedUnpaid, nullptr);
+}
+
+void TFmSalaryPayOut::readAgainShowingRest(int emplyId, double storedUnpaid, const payout::PayoutRecord *written)
+{
     {
         platform::BusyCursor busy;
-        m_listed.readAgain();
+        m_listed.readAgainOr([&] { putInRest(emplyId, storedUnpaid, written); });
     }
-    for (int i = 0; i < LV_Salary->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = LV_Salary->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toInt() == emplyId) {
-            LV_Salary->setCurrentItem(item);
-            LV_Salary->scrollToItem(item);
-            break;
-        }
+    if (QTreeWidgetItem *item = rowOf(emplyId)) {
+        LV_Salary->setCurrentItem(item);
+        LV_Salary->scrollToItem(item);
     }
+}
+
+void TFmSalaryPayOut::putInRest(int emplyId, double storedUnpaid, const payout::PayoutRecord *written)
+{
+    const QTreeWidgetItem *row = rowOf(emplyId);
+    if (!row)
+        return;
+    const double payable = platform::strToFloat(row->text(PayableColumn)).value_or(0);
+    platform::putInRow(LV_Salary, emplyId,
+                       {row->text(0), row->text(1), row->text(PayableColumn),
+                        payout::amountText(payable - storedUnpaid), payout::amountText(storedUnpaid)});
+    setStatus(5, payout::totalText(columnSum(LV_Salary, PaidColumn)));
+    setStatus(7, payout::totalText(columnSum(LV_Salary, UnpaidColumn)));
+    // The history shown is the row's: the payout joins it.
+    if (written && selectedSalaryRow() == row)
+        addRow(LV_PayOut,
+               {written->operateDt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                written->beginDt + QStringLiteral("-->") + written->endDt, written->receiver.trimmed(),
+                payout::totalText(written->total), written->payer.trimmed(), written->remark.trimmed()},
+               {3});
+}
+
+QTreeWidgetItem *TFmSalaryPayOut::rowOf(int emplyId) const
+{
+    for (int i = 0; i < LV_Salary->topLevelItemCount(); ++i)
+        if (LV_Salary->topLevelItem(i)->data(0, Qt::UserRole).toInt() == emplyId)
+            return LV_Salary->topLevelItem(i);
+    return nullptr;
 }
 
 void TFmSalaryPayOut::RadioButton1Click()

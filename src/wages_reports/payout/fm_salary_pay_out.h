@@ -4,6 +4,7 @@
 #include "platform/report/report_template.h"
 #include "platform/shown_subject.h"
 #include "wages_reports/payout/payout_reads.h"
+#include "wages_reports/payout/payout_record.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -120,6 +121,17 @@ private:
     std::optional<ListedPayable> payableToPrint();
     // The payable list of a period and department, by them alone.
     bool readPayable(const ListedPayable &listed);
+
+    // The employee's rest differs as stored from what the row shows: says
+    // so with the stored rest and lists it.
+    void tellRestChanged(int emplyId, double storedUnpaid);
+    // After a payout or a changed rest: reads the list again and marks the
+    // employee; where that read fails, puts the stored rest (and the payout
+    // written, when there is one) on the employee's row, its history and
+    // the sums, keeping every other row.
+    void readAgainShowingRest(int emplyId, double storedUnpaid, const payout::PayoutRecord *written);
+    void putInRest(int emplyId, double storedUnpaid, const payout::PayoutRecord *written);
+    QTreeWidgetItem *rowOf(int emplyId) const;
 
     QList<QLabel *> m_panels;
     QPointer<platform::ReportPreviewWindow> m_preview;

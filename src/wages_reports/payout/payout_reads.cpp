@@ -134,6 +134,22 @@ QList<PayoutRow> searchPayouts(platform::Database &db, const QString &condition)
     return payoutRows(db, searchStatement(condition));
 }
 
+double storedUnpaid(platform::Database &db, int emplyId, const PayoutPeriod &period)
+{
+    platform::SqlStatement statement(
+        QStringLiteral("Select (Select Sum(a.fTotal) from stsySalaryDetail as a where a.iEmplyID=:EmplyId1 and "
+                       "a.sDate>=:BeginDt4 and a.sDate<=:EndDt4) as fTotal,(Select Sum(c.fTotal) from stSalaryPayOut "
+                       "as c where c.iEmplyID=:EmplyId2 and ")
+        + OverlapCondition.arg(QStringLiteral("c.")) + QStringLiteral(") as PayOut"));
+    statement.bind(QStringLiteral("EmplyId1"), emplyId);
+    statement.bind(QStringLiteral("EmplyId2"), emplyId);
+    platform::Query q(db);
+    bindPeriod(statement, period, 4).applyTo(q);
+    q.open();
+    return PayableRow{emplyId, {}, {}, q.asFloat(QStringLiteral("fTotal")), q.asFloat(QStringLiteral("PayOut"))}
+        .unpaid();
+}
+
 QString amountText(double value) { return platform::formatFloat(QStringLiteral("##0.00"), value); }
 
 QString totalText(double value) { return platform::formatFloat(QStringLiteral("###0.00"), value); }

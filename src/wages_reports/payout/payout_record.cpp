@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/text/number_format.h"
+#include "wages_reports/payout/payout_reads.h"
 
 namespace payout {
 
@@ -55,7 +56,22 @@ void insertPayout(platform::Database &db, const PayoutRecord &record)
                 {QStringLiteral("Remark"), record.remark.trimmed()},
                 {QStringLiteral("Payer"), record.payer.trimmed()},
                 {QStringLiteral("Operator"), record.operatorName},
-                {QStringLiteral("OperateDt"), platform::Clock::now()}});
+                {QStringLiteral("OperateDt"), record.operateDt.isValid() ? record.operateDt : platform::Clock::now()}});
+}
+
+PayoutWrite payOut(platform::Database &db, const PayoutRecord &record, const QString &offeredUnpaidText)
+{
+    // One payout at a time: two computers paying the same rest would each
+    // read it unpaid before the other's insert.
+    platform::ExclusiveTransaction transaction(db, QStringLiteral("salary payout"));
+    const double stored = storedUnpaid(db, record.emplyId, PayoutPeriod{record.beginDt, record.endDt});
+    if (amountText(stored) != offeredUnpaidText)
+        return PayoutWrite{false, stored};
+    PayoutRecord written = record;
+    written.operateDt = platform::Clock::now();
+    insertPayout(db, written);
+    transaction.commit();
+    return PayoutWrite{true, stored, written};
 }
 
 } // namespace payout

@@ -2,6 +2,7 @@
 
 #include "platform/outcome.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace platform {
@@ -23,6 +24,7 @@ struct PayoutRecord {
     QString remark;
     QString payer;
     QString operatorName; // the logged-in user
+    QDateTime operateDt;  // when it was written; none: the clock's now
 };
 
 inline const QString ErrorCaption = QStringLiteral("错误！");
@@ -35,8 +37,23 @@ QString presetAmount(const QString &unpaidText, bool negative);
 // amount as a number, or the notice that refuses it.
 platform::Outcome<double> checkAmount(const QString &amountText, const QString &unpaidText);
 
-// Writes the payout, receiver, payer and remark trimmed, stamped with the
-// clock's now. Throws platform::DbError.
+// Writes the payout, receiver, payer and remark trimmed, stamped with its
+// time or the clock's now. Throws platform::DbError.
 void insertPayout(platform::Database &db, const PayoutRecord &record);
+
+// What became of a payout written against the rest the clerk was offered.
+struct PayoutWrite {
+    bool saved = false;
+    double storedUnpaid = 0; // the rest as stored when the payout was tried
+    PayoutRecord written;    // as stored, with its time, when saved
+};
+
+// Writes the payout only while the stored rest is still the one offered
+// (`offeredUnpaidText`, as the dialog showed it), read in the same
+// transaction as the insert and under a lock every payout takes, so that a
+// payout of another computer between the offer and the save is never paid
+// twice. Otherwise writes nothing and gives the stored rest. Throws
+// platform::DbError.
+PayoutWrite payOut(platform::Database &db, const PayoutRecord &record, const QString &offeredUnpaidText);
 
 } // namespace payout

@@ -1,6 +1,7 @@
 #include "core/pickers/fm_emp_select.h"
 #include "payout_fixture.h"
 #include "wages_reports/payout/fm_pay_out_rec.h"
+#include "wages_reports/payout/payout_reads.h"
 #include "wages_reports/payout/payout_record.h"
 
 #include <QApplication>
@@ -28,10 +29,26 @@ protected:
         return PayOutPreset{12, "A02", "李四", unpaid, "2006-01", "2006-03", negative, "admin"};
     }
 
-    // Opens the dialog through the opener; `use` works it while it is shown
-    // and the script then closes it with `result`.
+    // The employee's rest of the preset's period as stored: net pay of one
+    // month of it and no payout.
+    void storeRest(const QString &unpaid)
+    {
+        db().execute("DELETE FROM stSalaryPayOut");
+        db().execute("DELETE FROM stsySalaryDetail WHERE iEmplyID=12");
+        addSalary(12, "2006-02", unpaid.toDouble());
+    }
+
+    // Opens the dialog through the opener, the preset's rest being the one
+    // stored; `use` works it while it is shown and the script then closes it
+    // with `result`.
     bool open(const PayOutPreset &p, const std::function<void(TFmPayOutRec &)> &use,
               int result = QDialog::Rejected)
+    {
+        storeRest(p.unpaidText);
+        return openAsStored(p, use, result).written.has_value();
+    }
+    PayOutDone openAsStored(const PayOutPreset &p, const std::function<void(TFmPayOutRec &)> &use,
+                            int result = QDialog::Rejected)
     {
         dialogs.answerModal(result, [&](QDialog &d) {
             auto &rec = dynamic_cast<TFmPayOutRec &>(d);
@@ -39,9 +56,9 @@ protected:
             rec.show();
             use(rec);
         });
-        const bool saved = OpenPayOutRec(p);
+        const PayOutDone done = OpenPayOutRec(p);
         EXPECT_TRUE(FmPayOutRec.isNull()) << "the dialog is released";
-        return saved;
+        return done;
     }
 
     static void pressEnter(QWidget *box)
@@ -81,7 +98,6 @@ TEST_F(PayOutRecTest, TheAmountIsCheckedAgainstTheUnpaidAmountBeforeAnythingIsWr
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.unpaid + " / '" + c.amount + "'").toStdString());
-        db().execute("DELETE FROM stSalaryPayOut");
         const bool saved = open(
             preset(c.unpaid),
             [&](TFmPayOutRec &rec) {
@@ -101,6 +117,55 @@ TEST_F(PayOutRecTest, TheAmountIsCheckedAgainstTheUnpaidAmountBeforeAnythingIsWr
         EXPECT_EQ(dialogs.last().text, c.message);
         EXPECT_EQ(dialogs.last().caption, "错误！");
         EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Error);
+    }
+}
+
+// The rest offered is checked again as stored when the payout is written:
+// a payout of another computer (or one this window did not list) since the
+// offer writes nothing and hands back the stored rest.
+TEST_F(PayOutRecTest, APayoutIsWrittenOnlyWhileTheRestOfferedIsTheRestStored)
+{
+    const struct {
+        const char *paidMeanwhile; // by another computer, after the offer
+        const char *amount;
+        const char *storedRest;    // empty: saved
+    } cases[] = {
+        {nullptr, "1000", nullptr},
+        {"600", "1000", "400.00"},
+        {"600", "300", "400.00"}, // payable as stored too, but not what was offered
+        {"1000", "1000", "0.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.paidMeanwhile ? c.paidMeanwhile : "-") + " / " + c.amount);
+        storeRest("1000.00");
+        platform::Database other;
+        other.open(db().location());
+        const PayOutDone done = openAsStored(
+            preset("1000.00"),
+            [&](TFmPayOutRec &rec) {
+                if (c.paidMeanwhile)
+                    other.execute("INSERT INTO stSalaryPayOut (iEmplyID, sEmployee, sBeginDt, sEndDt, fTotal) "
+                                  "VALUES (12, '李四', '2006-02', '2006-02', :T)",
+                                  {{"T", QString::fromLatin1(c.paidMeanwhile).toDouble()}});
+                rec.Ed_Money->setText(c.amount);
+                rec.BBT_OK->click();
+                EXPECT_FALSE(rec.isVisible());
+            },
+            c.storedRest ? QDialog::Rejected : QDialog::Accepted);
+        other.close();
+        const QStringList mine = rows("SELECT fTotal FROM stSalaryPayOut WHERE sOperator='admin'");
+        if (!c.storedRest) {
+            ASSERT_TRUE(done.written.has_value());
+            EXPECT_EQ(done.written->total, QString::fromLatin1(c.amount).toDouble());
+            EXPECT_EQ(done.written->operateDt.toString("yyyy-MM-dd hh:mm:ss"), "2026-01-15 09:30:00");
+            EXPECT_FALSE(done.storedUnpaid.has_value());
+            EXPECT_EQ(mine, QStringList{c.amount});
+            continue;
+        }
+        EXPECT_FALSE(done.written.has_value());
+        ASSERT_TRUE(done.storedUnpaid.has_value());
+        EXPECT_EQ(payout::amountText(*done.storedUnpaid), c.storedRest);
+        EXPECT_EQ(mine, QStringList{}) << "nothing beyond what is payable is stored";
     }
 }
 

@@ -346,6 +346,54 @@ TEST_F(SalaryPayOutTest, APayoutReadsAgainWhatTheListWasReadFor)
     EXPECT_EQ(printed, (QStringList{"A02", "A03"}));
 }
 
+// Another computer pays 李四 after the list was read (1300.00 unpaid): the
+// payout is offered and checked against the rest as stored, never the
+// row's. A rest changed before the click is told and listed and nothing is
+// offered; one changed while the dialog is open writes nothing; paid in
+// full there, the next click asks about a negative payout.
+TEST_F(SalaryPayOutTest, APayoutRestsOnTheRestStoredNotOnTheRowAnotherComputerPaidSince)
+{
+    platform::Database other;
+    other.open(db().location());
+    const auto payElsewhere = [&](double total) {
+        other.execute("INSERT INTO stSalaryPayOut (iEmplyID, sEmployee, sBeginDt, sEndDt, fTotal, sOperator) "
+                      "VALUES (12, '李四', '2006-02', '2006-02', :T, 'other')",
+                      {{"T", total}});
+    };
+    const auto storedByAdmin = [&] { return rows("SELECT fTotal FROM stSalaryPayOut WHERE iEmplyID=12 AND sEndDt='2006-03'"); };
+    auto w = listed("0101");
+    selectRow(*w, "A02");
+    ASSERT_EQ(listTexts(w->LV_Salary).at(0), "A02|李四|1700.00|400.00|1300.00");
+
+    payElsewhere(600);
+    dialogs.answer(platform::Ok);
+    w->TB_PayOut->trigger(); // no dialog may open: the script has none
+    EXPECT_EQ(dialogs.last().text, "李四的未发工资已变为700.00，与窗口中显示的1300.00不同（工资或发放记录刚被更改），"
+                                   "本次没有发放。请您核实后重新签领。");
+    EXPECT_EQ(listTexts(w->LV_Salary).at(0), "A02|李四|1700.00|1000.00|700.00");
+    EXPECT_EQ(selectedNumber(*w), "A02");
+    EXPECT_EQ(status(*w).at(7), "1350.00") << "李四's 700.00 and 王五's 650.00";
+
+    // Paid while the dialog offers the 700.00.
+    dialogs.answerModal(QDialog::Rejected, [&](QDialog &d) {
+        auto &rec = dynamic_cast<TFmPayOutRec &>(d);
+        EXPECT_EQ(rec.LB_Total->text(), "700.00");
+        payElsewhere(700);
+        rec.BBT_OK->click();
+    });
+    dialogs.answer(platform::Ok);
+    w->TB_PayOut->trigger();
+    EXPECT_EQ(dialogs.last().text, "李四的未发工资已变为0.00，与窗口中显示的700.00不同（工资或发放记录刚被更改），"
+                                   "本次没有发放。请您核实后重新签领。");
+    EXPECT_EQ(storedByAdmin(), QStringList{}) << "nothing beyond the net pay is stored";
+    EXPECT_EQ(listTexts(w->LV_Salary).at(0), "A02|李四|1700.00|1700.00|0.00");
+
+    dialogs.answer(platform::No);
+    w->TB_PayOut->trigger();
+    EXPECT_EQ(dialogs.last().text, "该员工的工资已经领取完毕，如果一定要发，只能为负？确定");
+    EXPECT_EQ(storedByAdmin(), QStringList{});
+}
+
 TEST_F(SalaryPayOutTest, AnEmployeePaidInFullIsAskedAboutFirstAndGetsANegativePreset)
 {
     auto w = listed("02");

@@ -30,7 +30,7 @@ const QString kIdCard = QStringLiteral("11010119900101123X");
 const QString kBankNo = QStringLiteral("6222020200112233445");
 const QString kEmployeeNo = QStringLiteral("X001");
 const double kLargeAmount = 2501500000.0;
-const double kAmount = 5003000.0;
+const double kWideAmount = 5003000.0;
 
 // The employee and salary rows of three employees; fItem1 holds ten-digit amounts.
 platform::DataSet salaryRows()
@@ -41,7 +41,7 @@ platform::DataSet salaryRows()
     for (int i = 0; i < 3; ++i)
         rows.appendRow({i + 1, QStringLiteral("X00%1").arg(i + 1), kLongName + QString::number(i), "男",
                         QStringLiteral("集团公司华东区销售部"), QStringLiteral("高级财务经理"), kIdCard,
-                        QStringLiteral("中国工商银行"), kBankNo, kLargeAmount + i, kAmount, 12.5, kLargeAmount});
+                        QStringLiteral("中国工商银行"), kBankNo, kLargeAmount + i, kWideAmount, 12.5, kLargeAmount});
     return rows;
 }
 
@@ -146,7 +146,7 @@ platform::LaidOutReport yearReport()
     return platform::layoutReport(prepared.report, prepared.data);
 }
 
-struct PrintCase {
+struct WidePrintCase {
     const char *kind;
     platform::LaidOutReport (*print)();
     QStringList wholeValues; // wide values the print must show as they are
@@ -181,7 +181,7 @@ QRectF inkOf(const platform::PlacedObject &o)
 TEST(WideValuesPrint, EveryReportKindDrawsEachStringWholeOnThePageAndInItsPdf)
 {
     const QStringList amounts{kEmployeeNo, "5003000.00", "2501500000.00", "2501500002.00"};
-    const PrintCase cases[] = {
+    const WidePrintCase cases[] = {
         {"salary sheet", [] { return salarySheet(std::nullopt); }, amounts + QStringList{"7504500003.00"}},
         {"salary sheet as the dialog lays it out", [] { return salarySheet(dialogChoice(false)); },
          amounts + QStringList{"7504500003.00"}},
@@ -197,7 +197,7 @@ TEST(WideValuesPrint, EveryReportKindDrawsEachStringWholeOnThePageAndInItsPdf)
         {"yearly report", yearReport, {"2501500000.00", "7504500000.00", "90054000000.00"}},
     };
     QTemporaryDir dir;
-    for (const PrintCase &c : cases) {
+    for (const WidePrintCase &c : cases) {
         SCOPED_TRACE(c.kind);
         const platform::LaidOutReport report = c.print();
         ASSERT_GE(report.pageCount(), 1);
