@@ -402,6 +402,10 @@ TEST_F(InsuranceDataWindowTest, GenerateTellsSuccessAfterTheReloadAndRefusesTheS
     window->SBtn_MakeInsDataClick();
     EXPECT_EQ(dialogs.last().caption, "提示");
     EXPECT_EQ(dialogs.last().text, "2026年1月的社保数据生成成功!");
+    // Nothing was listed: the tree's mark and the boxes were never read, so
+    // nothing is read for them.
+    EXPECT_EQ(rows(), 0);
+    window->SBtn_ViewInsDataClick();
     EXPECT_EQ(rows(), 3);
     EXPECT_EQ(window->StatusCount->text(), "3 条记录");
     // Every row shows its subtotals and total, also the one with an empty rate.

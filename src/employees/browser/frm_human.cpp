@@ -538,7 +538,6 @@ bool TFrmHuman::showDepartment(QTreeWidgetItem *node, int status)
     const bool relayout = status != 0 && status != shown && (status == 4 || shown == 4);
     if (!ShownList.show(next, [&](const EmployeeListSubject &s) { return listDepartment(s, relayout); }))
         return false;
-    SearchShown = false;
     paintStatusPanels(ChosenStatus());
     return true;
 }
@@ -599,9 +598,7 @@ void TFrmHuman::showSearchResult(const platform::SqlStatement &sql, const QStrin
     next.search = true;
     next.searched = condition;
     next.searchSql = sql;
-    if (!ShownList.show(next))
-        return;
-    SearchShown = true;
+    ShownList.show(next);
 }
 
 void TFrmHuman::fillRows(QTreeWidget *list, const employee_page::Rows &rows, bool)

@@ -65,7 +65,6 @@ public:
     int ChosenStatus() const { return ShownList->status; }
     // The class of the list shown, 1 for a search's rows.
     int ListStatus() const { return ShownList->search ? 1 : ShownList->status; }
-    bool SearchShown = false;
     QStringList DeptCodes;
     QStringList ListFields;
     int SortColumn = 0;

@@ -313,7 +313,8 @@ void TFrmHuman::MoveEmployeesClick(int flag)
     const QList<int> ids = selectedIds();
     if (ids.isEmpty())
         return;
-    if (flag == 2 && !SearchShown && ShownList->hasNode) {
+    // The headcount of the department listed; a search's rows are of many.
+    if (flag == 2 && !ShownList->search && ShownList->hasNode) {
         const QString code = shownNodeCode();
         const int limit = DMhrms->GetDeptQuota(code);
         if (limit >= 0) {
@@ -344,8 +345,6 @@ void TFrmHuman::MoveEmployeesClick(int flag)
     for (int id : ids)
         SetEmployeeFlag(id, flag, mode);
     readAgainWhatIsListed();
-    if (flag == 2)
-        SearchShown = false;
 }
 
 void TFrmHuman::SetEmployeeFlag(int emplyId, int flag, int mode)

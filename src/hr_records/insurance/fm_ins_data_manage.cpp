@@ -490,14 +490,9 @@ bool TFmInsDataManage::readFor(const DuesListing &listing)
     return true;
 }
 
-void TFmInsDataManage::readAgainWhatIsListed()
-{
-    if (!m_shownList.isShown()) {
-        LoadInsData(DeptNo, 0, viewPeriod());
-        return;
-    }
-    m_shownList.readAgain();
-}
+// What is listed, read again after a write: nothing when nothing is listed
+// (the tree's mark and the boxes were never read).
+void TFmInsDataManage::readAgainWhatIsListed() { m_shownList.readAgain(); }
 
 void TFmInsDataManage::SBtn_ViewInsDataClick() { LoadInsData(DeptNo, 0, viewPeriod()); }
 

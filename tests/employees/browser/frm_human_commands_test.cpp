@@ -188,17 +188,22 @@ TEST_F(BrowserCommandsTest, HeadcountCheckCountsEverySelectedRowOutsideSearches)
     EXPECT_EQ(dialogs.last().text, ec::headcountRefusalText("财务部", 3, 2, 2));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sthrEmployee WHERE iflag=2").toInt(), 2);
 
-    // The same rows as a search result are not checked.
+    // The same rows as a search result are not checked, nor after a move
+    // that left the search listed: its rows are of no one department.
     TFrmHuman::RunSingleSearch = [](QWidget *, platform::SqlStatement &result, QString &) {
-        result = platform::SqlStatement("SELECT * FROM sthrEmployee WHERE iflag=4 ORDER BY iEmplyID");
+        result = platform::SqlStatement("SELECT * FROM sthrEmployee WHERE iEmplyID>=3 ORDER BY iEmplyID");
         return true;
     };
     window->SingleSearchClick();
-    select({0, 1});
-    dialogs.answer(platform::No);
-    window->MoveEmployeesClick(2);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sthrEmployee WHERE iflag=2").toInt(), 4);
-    EXPECT_FALSE(window->SearchShown);
+    for (int move = 0; move < 2; ++move) {
+        db().execute("UPDATE sthrEmployee SET iflag=4 WHERE iEmplyID>=3");
+        select({0, 1});
+        dialogs.answer(platform::No);
+        window->MoveEmployeesClick(2);
+        EXPECT_EQ(dialogs.last().text, "员工改为[在职],您是否要将员工[离职日期]设为空,并且清空原状态?确定") << move;
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sthrEmployee WHERE iflag=2").toInt(), 4) << move;
+        EXPECT_TRUE(window->ShownList->search) << "the search stays listed";
+    }
 }
 
 TEST_F(BrowserCommandsTest, RenumberingAsksAndReportsAFailure)

@@ -367,7 +367,7 @@ TEST_F(BrowserTest, QuickSearchIsListedWholeWithoutPaging)
         window->SBtn_SearchEmClick();
         EXPECT_EQ(ids(), c.found) << c.typed.toStdString();
         EXPECT_EQ(window->ListStatus(), 1);
-        EXPECT_TRUE(window->SearchShown);
+        EXPECT_TRUE(window->ShownList->search);
         EXPECT_EQ(panel(2), "查询结果");
         EXPECT_EQ(panel(1), QStringLiteral("%1 人").arg(c.found.size()));
         EXPECT_FALSE(window->Tbtn_NexView->isEnabled());
@@ -382,7 +382,7 @@ TEST_F(BrowserTest, QuickSearchIsListedWholeWithoutPaging)
     window->tvDept->setCurrentItem(nullptr);
     choose("财务部");
     EXPECT_EQ(window->ListStatus(), 2);
-    EXPECT_FALSE(window->SearchShown);
+    EXPECT_FALSE(window->ShownList->search);
     EXPECT_EQ(ids().size(), 50);
 }
 
