@@ -39,7 +39,13 @@ namespace platform {
 // came has been delivered (and has dropped it, where it moved the mark).
 //
 // Repeats that the window system flags as such read nothing until the key
-// is released. Whatever input comes before that read (a click, a key other
+// is released. Under X a held key often comes as a release and a press per
+// repeat that are not flagged (the pair is flagged only when both are queued
+// together): each such repeat is a tap. Where reads are quicker than the
+// repeats (a database file) each one reads, about one read a repeat; where
+// they are slower (a server) the repeats queue behind the read and drop it,
+// so a few reads are made; either way the last read is of the value the key
+// stops on and none comes after it. Whatever input comes before that read (a click, a key other
 // than those that move the mark, either way, a shortcut, a wheel turn, a
 // modifier alone on a list but not on a box or a tab widget), the list
 // losing the focus or its window
