@@ -339,6 +339,61 @@ TEST_F(RecordSetTest, ATableWithoutKeyFindsItsRowByAllItsValues)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM hrBusInsItem").toInt(), 1);
 }
 
+// A read again that fails keeps the rows, the row and the grid over them;
+// what a write stored then goes into them by key: a deleted row taken out
+// (the set on the next row, or the one before after the last), a changed row
+// given its values, a row the set does not hold added.
+TEST_F(RecordSetTest, AReadAgainThatFailsKeepsItsRowsForWhatAWriteStored)
+{
+    openAll();
+    QueryTableModel model(set);
+    model.setColumns({"iEvaluateID", "sMemo"});
+    QTableView view;
+    view.setModel(&model);
+    model.followCurrentRecord(&view);
+    set.moveTo(1);
+    db.execute("ALTER TABLE sthrEvaluate RENAME TO sthrEvaluateGone");
+    EXPECT_THROW(set.requery(), DbError);
+    EXPECT_EQ(set.state(), State::Browse);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(set.asInt("iEvaluateID"), 12);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+
+    enum Step { TakeOut, PutIn };
+    const struct {
+        Step step;
+        int key;
+        const char *memo;
+        bool held;
+        QStringList shown; // id:memo down the grid
+        int current;       // the set's row's id, 0 for none
+    } cases[] = {
+        {TakeOut, 11, nullptr, true, {"12:m", "13:m"}, 12},           // a row above the set's
+        {PutIn, 13, "written", true, {"12:m", "13:written"}, 12},     // another row changed
+        {PutIn, 14, "new", false, {"12:m", "13:written", "14:new"}, 12},
+        {TakeOut, 12, nullptr, true, {"13:written", "14:new"}, 13},   // the set's own row
+        {TakeOut, 99, nullptr, false, {"13:written", "14:new"}, 13},  // none holds it
+        {TakeOut, 14, nullptr, true, {"13:written"}, 13},
+        {TakeOut, 13, nullptr, true, {}, 0},                          // the last
+    };
+    for (const auto &c : cases) {
+        if (c.step == TakeOut)
+            EXPECT_EQ(set.takeOutRow({c.key}), c.held) << c.key;
+        else
+            set.putInRow({c.key}, {{"sMemo", QString::fromUtf8(c.memo)}});
+        QStringList shown;
+        for (int r = 0; r < model.rowCount(); ++r)
+            shown << model.index(r, 0).data().toString() + ":" + model.index(r, 1).data().toString();
+        EXPECT_EQ(shown, c.shown) << c.key;
+        EXPECT_EQ(set.isEmpty() ? 0 : set.asInt("iEvaluateID"), c.current) << c.key;
+        int marked = -1; // the grid marks the set's row
+        for (int r = 0; r < c.shown.size(); ++r)
+            if (c.shown.at(r).startsWith(QString::number(c.current) + ":"))
+                marked = r;
+        EXPECT_EQ(view.currentIndex().row(), marked) << c.key;
+    }
+}
+
 TEST_F(RecordSetTest, AGridFollowsTheRecordSet)
 {
     openAll();

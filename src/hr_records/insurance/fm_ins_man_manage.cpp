@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -285,10 +286,12 @@ bool TFmInsManManage::readPersons(const InsuredListing &listing)
     return true;
 }
 
-void TFmInsManManage::readAgainWhatIsListed()
+void TFmInsManManage::readAgainWhatIsListed(const std::function<void()> &written)
 {
-    if (!m_listed.readAgain())
-        dataset().requery();
+    if (m_listed.isShown())
+        m_listed.readAgainOr(written);
+    else
+        dataset().requeryOr(written);
 }
 
 void TFmInsManManage::TBtn_RefreshClick()
@@ -375,15 +378,21 @@ void TFmInsManManage::TBtn_DelInsManClick()
         return;
     const int emplyId = set.asInt(QStringLiteral("iEmplyID"));
     const int returnRow = insurance::rowAfterDelete(row, m_proxy->rowCount());
-    const int returnId = returnRow >= 0 ? gridRowId(returnRow) : 0;
+    const int standOn = returnRow >= 0 ? gridRowId(returnRow) : emplyId;
     DBG_InsMan->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([this] {
+        DBG_InsMan->setUpdatesEnabled(true);
+        enableRowActions();
+    });
     const platform::Done deleted = insurance::deleteInsuredPerson(DMhrms->ADOConnectionHrms, emplyId);
     if (!deleted)
         StatusError->setText(QStringLiteral(" 删除错误:") + deleted.notice().text);
-    readAgainWhatIsListed();
-    placeOnPerson(returnRow >= 0 ? returnId : emplyId);
-    DBG_InsMan->setUpdatesEnabled(true);
-    enableRowActions();
+    readAgainWhatIsListed([&] {
+        if (deleted)
+            set.takeOutRow({emplyId});
+        placeOnPerson(standOn);
+    });
+    placeOnPerson(standOn);
 }
 
 void TFmInsManManage::TBtn_NoInsClick()
@@ -393,9 +402,13 @@ void TFmInsManManage::TBtn_NoInsClick()
         return;
     const int emplyId = set.asInt(QStringLiteral("iEmplyID"));
     insurance::stopInsurance(DMhrms->ADOConnectionHrms, emplyId);
-    readAgainWhatIsListed();
+    // Stopped, whether or not the list could be read again.
+    const auto stopped = qScopeGuard([this] { TBtn_NoIns->setEnabled(false); });
+    readAgainWhatIsListed([&] {
+        set.putInRow({emplyId}, {{QStringLiteral("sState"), insurance::stoppedState()}});
+        placeOnPerson(emplyId);
+    });
     placeOnPerson(emplyId);
-    TBtn_NoIns->setEnabled(false);
 }
 
 void TFmInsManManage::TBtn_NewBatchClick() { ShowEditInsManBatch(this); }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -103,8 +104,10 @@ private:
     // The read of the persons of a listing, by it alone.
     bool readPersons(const InsuredListing &listing);
     // What the list shows read again after a write; the set's own statement
-    // again when nothing was read by a node (a new person's opened it).
-    void readAgainWhatIsListed();
+    // again when nothing was read by a node (a new person's opened it). A
+    // read that fails keeps the rows shown and has `written` put into them
+    // what the write stored.
+    void readAgainWhatIsListed(const std::function<void()> &written);
 
     // What the list shows, once its read succeeded.
     platform::ShownSubject<InsuredListing> m_listed;

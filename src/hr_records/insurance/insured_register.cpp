@@ -42,9 +42,11 @@ platform::Done deleteInsuredPerson(platform::Database &db, int emplyId)
 
 void stopInsurance(platform::Database &db, int emplyId)
 {
-    db.execute(QStringLiteral("update hrInsManInfo set sState='退保' where iEmplyID=:Id"),
-               {{QStringLiteral("Id"), emplyId}});
+    db.execute(QStringLiteral("update hrInsManInfo set sState=:State where iEmplyID=:Id"),
+               {{QStringLiteral("State"), stoppedState()}, {QStringLiteral("Id"), emplyId}});
 }
+
+QString stoppedState() { return QStringLiteral("退保"); }
 
 bool canStopInsurance(const QString &state) { return state == QStringLiteral("在保"); }
 

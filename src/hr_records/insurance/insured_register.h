@@ -25,9 +25,10 @@ QString registerEmptySql();
 // notice carries the engine's text.
 platform::Done deleteInsuredPerson(platform::Database &db, int emplyId);
 
-// Stops the person's insurance: the state becomes "退保", the end date stays
-// as it is. Throws platform::DbError.
+// Stops the person's insurance: the state becomes stoppedState(), the end
+// date stays as it is. Throws platform::DbError.
 void stopInsurance(platform::Database &db, int emplyId);
+QString stoppedState(); // "退保"
 
 // Whether a person in this state can be stopped.
 bool canStopInsurance(const QString &state);

@@ -277,10 +277,18 @@ void DeptRecordRegister::deleteCurrent(const QString &keyField, const QStringLis
         grid->setUpdatesEnabled(true);
         enableRowButtons();
     });
+    const QVariantList deleted = m_set.currentKey();
     remove(m_set.asInt(keyField));
-    m_set.requery();
-    if (target.isValid())
-        m_set.locate({keyField}, {target});
+    const auto standOnTarget = [&] {
+        if (target.isValid())
+            m_set.locate({keyField}, {target});
+    };
+    // Where the rows cannot be read again, the deleted one goes from those shown.
+    m_set.requeryOr([&] {
+        m_set.takeOutRow(deleted);
+        standOnTarget();
+    });
+    standOnTarget();
 }
 
 void DeptRecordRegister::sortByColumn(int column)

@@ -78,7 +78,8 @@ public:
     // "删除的记录无法恢复，请确认？" with the current row named under it by
     // its `naming` fields; on OK deletes the row through `remove`, reads the
     // set again and stands on the row after it (before it, when it was the
-    // last). Statements run unguarded.
+    // last). A read again that fails takes the deleted row out of the rows
+    // kept. Statements run unguarded.
     void deleteCurrent(const QString &keyField, const QStringList &naming, const std::function<void(int)> &remove);
     // A title click: sorted through the data module, alternately up and down.
     void sortByColumn(int column);

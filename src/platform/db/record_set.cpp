@@ -275,16 +275,15 @@ void RecordSet::requery()
     postIfEditing();
     const QVariantList key = currentKey();
     const int at = position();
-    open();
+    openInstead([] {});
     if (!key.isEmpty() && locate(m_keyFields, key))
         return;
     if (!isEmpty())
         moveTo(std::clamp(at, 0, recordCount() - 1));
 }
 
-bool RecordSet::locate(const QStringList &fields, const QVariantList &values)
+int RecordSet::rowHolding(const QStringList &fields, const QVariantList &values) const
 {
-    checkActive();
     QList<int> indexes;
     for (const QString &field : fields) {
         indexes.append(fieldIndex(field));
@@ -296,12 +295,70 @@ bool RecordSet::locate(const QStringList &fields, const QVariantList &values)
         bool match = true;
         for (int i = 0; i < indexes.size() && match; ++i)
             match = sameStoredValue(row.at(indexes.at(i)), values.value(i));
-        if (match) {
-            moveTo(r);
-            return true;
-        }
+        if (match)
+            return r;
     }
-    return false;
+    return -1;
+}
+
+int RecordSet::rowOfKey(const QVariantList &key) const
+{
+    if (m_keyFields.isEmpty() || key.size() != m_keyFields.size())
+        throw DbError(QStringLiteral("记录集没有与之相符的关键字段。"), sql());
+    return rowHolding(m_keyFields, key);
+}
+
+bool RecordSet::takeOutRow(const QVariantList &key)
+{
+    checkActive();
+    const int removed = rowOfKey(key);
+    if (removed < 0)
+        return false;
+    const int at = position();
+    mutableRows().erase(mutableRows().begin() + removed);
+    notify(RecordSetChange::RowRemoved, removed);
+    if (removed < at) {
+        Query::moveTo(at - 1); // the same row, one place up
+    } else if (removed == at) {
+        Query::moveTo(std::min(removed, std::max(recordCount() - 1, 0)));
+        scrolled();
+    }
+    return true;
+}
+
+void RecordSet::putInRow(const QVariantList &key, const QVariantMap &values)
+{
+    checkActive();
+    QList<int> fields;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        fields.append(fieldIndex(it.key()));
+        if (fields.last() < 0)
+            throw DbError(QStringLiteral("找不到字段“%1”。").arg(it.key()), sql());
+    }
+    int row = rowOfKey(key);
+    const bool added = row < 0;
+    if (added) {
+        QVariantList empty(fieldCount());
+        for (int i = 0; i < m_keyFields.size(); ++i)
+            empty[fieldIndex(m_keyFields.at(i))] = key.at(i);
+        mutableRows().push_back(empty);
+        row = recordCount() - 1;
+    }
+    QVariantList &stored = mutableRows()[size_t(row)];
+    int i = 0;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        stored[fields.at(i++)] = it.value();
+    notify(added ? RecordSetChange::RowInserted : RecordSetChange::RowChanged, row);
+}
+
+bool RecordSet::locate(const QStringList &fields, const QVariantList &values)
+{
+    checkActive();
+    const int row = rowHolding(fields, values);
+    if (row < 0)
+        return false;
+    moveTo(row);
+    return true;
 }
 
 QVariantList RecordSet::currentKey() const

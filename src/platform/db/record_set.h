@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace platform {
 
@@ -92,8 +93,33 @@ public:
     // Asks nothing: the windows ask first.
     void deleteRecord();
     // Runs the statement again and returns to the row with the same key (or
-    // the same position when it is gone). Pending changes are dropped.
+    // the same position when it is gone). A pending row is posted first. A
+    // read that fails leaves the rows, the row and the state as they were
+    // (as openInstead), and the failure goes on.
     void requery();
+    // requery(), and where it fails `written()` first: the window puts into
+    // the rows kept what its write stored (takeOutRow, putInRow). A window
+    // whose read again is its own (openInstead) does the same around it.
+    template <typename Written>
+    void requeryOr(Written &&written)
+    {
+        try {
+            requery();
+        } catch (...) {
+            std::invoke(std::forward<Written>(written));
+            throw;
+        }
+    }
+    // What a write stored, into rows the set could not read again, the grids
+    // told of each change; on a browsed set. The row whose key (the key
+    // fields' values) is `key` taken out (a write deleted it); false when
+    // none holds it. The set stays on its row, or the next after one taken
+    // out (the one before, after the last).
+    bool takeOutRow(const QVariantList &key);
+    // The fields of the row whose key is `key` given the values a write
+    // stored (a write changed it), or, where no row holds it, a new row at
+    // the end with its key and those values (a write added it).
+    void putInRow(const QVariantList &key, const QVariantMap &values);
     // Moves to the first row whose fields hold the values; false (not moved) when none.
     bool locate(const QStringList &fields, const QVariantList &values);
     // The key values of the current row as read (empty without a row).
@@ -132,6 +158,9 @@ private:
     bool isTableColumn(int field) const;
     bool isKeyField(int field) const;
     QVariant storedValue(int field, const QVariant &value) const;
+    // The first row whose fields hold the values; -1 when none.
+    int rowHolding(const QStringList &fields, const QVariantList &values) const;
+    int rowOfKey(const QVariantList &key) const;
     QString whereClause(const QVariantList &original, QVariantMap &params) const;
     RowVersion versionAsRead(const QVariantList &original, const QList<int> &fields) const;
     void writeInsert();
