@@ -15,8 +15,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <algorithm>
@@ -607,11 +609,11 @@ bool ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rows
         settle();
         m_capture.takeBoxes();
     }
-    take(read);
-    if (!m_window || !m_window->isVisible())
+    if (!takeAsAUserGoesOn(read))
         return false;
     if (!markRowsFilledBy(before, twoRows))
         return false;
+    const QString markedList = m_markedList ? m_markedList->objectName() : QString();
     const std::optional<UserStep> pressed = stepNamed(m_window, command, m_leftOut);
     if (!pressed)
         return false;
@@ -644,11 +646,127 @@ bool ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rows
         fault(how, deleteApartFromLists(names, deleted, listedBefore, ListsAndCounts::of(m_window)));
         fault(how, sumRowsApartFromRows(m_window));
         m_readsTaken << m_caption + QStringLiteral(" ← ") + how;
+        // What the list shows is what its own read lists from storage now.
+        const QStringList shownRows = rowsOfList(markedList);
+        if (const std::optional<QStringList> fresh = rowsReadAfresh(read, tick, rowsTaken, markedList))
+            fault(how, listApartFromStored(markedList, shownRows, *fresh));
     }
     // The database as it was, for the next read.
     if (const QStringList changed = now.tablesDifferingFrom(stored); !changed.isEmpty())
         stored.restore(m_db, changed);
     return !deleted.isEmpty();
+}
+
+bool ListReadsCheck::takeAsAUserGoesOn(const Read &read)
+{
+    take(read);
+    if (!m_window || !m_window->isVisible())
+        return false;
+    if (read.search.isEmpty())
+        return true;
+    if (markAnotherDepartment())
+        take(read);
+    if (!m_window || !m_window->isVisible())
+        return false;
+    typeOverSearchBoxOf(read);
+    return true;
+}
+
+void ListReadsCheck::typeOverSearchBoxOf(const Read &read)
+{
+    // The box nearest the search's button that holds what it searched: the
+    // search box (other boxes the search typed into choose other things,
+    // such as the number of decimals shown).
+    const std::optional<WindowCommand> pressed = command(read.name);
+    if (!pressed || !pressed->button)
+        return;
+    const QWidget *window = m_window;
+    const QPoint button = pressed->button->mapTo(window, pressed->button->rect().center());
+    // A box of its own before a combo box's (a combo box beside a search
+    // most often chooses what the search looks in, or how it is shown).
+    QLineEdit *nearest = nullptr;
+    std::pair<bool, int> distance;
+    for (QLineEdit *box : pressed->button->parentWidget()->findChildren<QLineEdit *>()) {
+        if (!box->isVisibleTo(window) || !box->isEnabled() || box->isReadOnly() || box->text() != read.search)
+            continue;
+        const std::pair<bool, int> d{qobject_cast<QComboBox *>(box->parentWidget()) != nullptr,
+                                     (box->mapTo(window, box->rect().center()) - button).manhattanLength()};
+        if (!nearest || d < distance) {
+            nearest = box;
+            distance = d;
+        }
+    }
+    if (nearest)
+        typeText(nearest, QStringLiteral("另外输入的文字"));
+}
+
+bool ListReadsCheck::markAnotherDepartment()
+{
+    for (QAbstractItemView *tree : m_window->findChildren<QAbstractItemView *>()) {
+        if (!tree->isVisible() || !isNavigationTree(tree))
+            continue;
+        const QList<QPersistentModelIndex> rows = shownRows(tree);
+        const QModelIndex current = tree->currentIndex();
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+            if (QModelIndex(*it).siblingAtColumn(0) != current.siblingAtColumn(0)) {
+                m_capture.beginChoice();
+                clickAt(tree, *it);
+                settle();
+                m_capture.endChoice();
+                m_capture.takeBoxes();
+                return true;
+            }
+    }
+    return false;
+}
+
+QStringList ListReadsCheck::rowsOfList(const QString &name) const
+{
+    if (!m_window || name.isEmpty())
+        return {};
+    const ListsAndCounts state = ListsAndCounts::of(m_window);
+    for (const ListsAndCounts::List &list : state.lists)
+        if (list.name == name)
+            return list.rows;
+    return {};
+}
+
+std::optional<QStringList> ListReadsCheck::rowsReadAfresh(const Read &read, const QString &tick, bool rowsTaken,
+                                                          const QString &list)
+{
+    if (list.isEmpty() || !openAt(read, rowsTaken))
+        return std::nullopt;
+    if (!tick.isEmpty()) {
+        const std::optional<UserStep> ticked = step(tick);
+        if (!ticked)
+            return std::nullopt;
+        ticked->take();
+        settle();
+        m_capture.takeBoxes();
+    }
+    if (!takeAsAUserGoesOn(read))
+        return std::nullopt;
+    return rowsOfList(list);
+}
+
+QStringList ListReadsCheck::listApartFromStored(const QString &list, const QStringList &shown,
+                                                const QStringList &stored)
+{
+    if (shown == stored)
+        return {};
+    QStringList onlyShown;
+    for (const QString &row : shown)
+        if (!stored.contains(row))
+            onlyShown << row;
+    QStringList onlyStored;
+    for (const QString &row : stored)
+        if (!shown.contains(row))
+            onlyStored << row;
+    return {QStringLiteral("删除后列表 %1 与重新读出的不同：列出 %2 行，重新读出 %3 行；只在窗口中：%4；只在重新读出中：%5")
+                .arg(list)
+                .arg(shown.size())
+                .arg(stored.size())
+                .arg(onlyShown.mid(0, 3).join(QStringLiteral(" / ")), onlyStored.mid(0, 3).join(QStringLiteral(" / ")))};
 }
 
 QMap<const QWidget *, QString> ListReadsCheck::listTexts(const QWidget *window)
@@ -675,6 +793,7 @@ bool ListReadsCheck::markRowsFilledBy(const QMap<const QWidget *, QString> &befo
         if (before.value(it.key()) != it.value())
             filled << view;
     }
+    m_markedList = nullptr;
     const QList<QAbstractItemView *> &marked = filled.isEmpty() ? lists : filled;
     if (marked.isEmpty())
         return !twoRows;
@@ -688,6 +807,7 @@ bool ListReadsCheck::markRowsFilledBy(const QMap<const QWidget *, QString> &befo
     const bool takesTwo = rows.size() > 1 && list->selectionMode() == QAbstractItemView::ExtendedSelection;
     if (twoRows && !takesTwo)
         return false;
+    m_markedList = list;
     clickAt(list, rows.last());
     settle();
     if (twoRows) {

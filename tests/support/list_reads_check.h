@@ -15,6 +15,8 @@ namespace platform {
 class Database;
 }
 
+class QAbstractItemView;
+
 namespace testing_support {
 
 // Whether what a window prints, exports and saves is what it lists, list
@@ -126,6 +128,24 @@ private:
     // False when two rows were asked for and the list takes only one.
     bool markRowsFilledBy(const QMap<const QWidget *, QString> &before, bool twoRows);
     static QMap<const QWidget *, QString> listTexts(const QWidget *window);
+    // Takes the read, and for a search goes on as a user does before a
+    // write: the search taken again after another department was marked,
+    // then other text typed into its box (so that a write reading again the
+    // tree or the box, not what is listed, shows apart from storage). False
+    // when the window closed.
+    bool takeAsAUserGoesOn(const Read &read);
+    // Other text typed into the search's own box, as a user types on.
+    void typeOverSearchBoxOf(const Read &read);
+    // Marks a department of the window's tree other than the one marked, as
+    // a user clicks it; false when it shows no tree with another.
+    bool markAnotherDepartment();
+    // The rows of the window's list of that name, as ListsAndCounts reads them.
+    QStringList rowsOfList(const QString &name) const;
+    // The list's rows in the window opened afresh with the read (and tick)
+    // taken: what the list's own read lists from storage now.
+    std::optional<QStringList> rowsReadAfresh(const Read &read, const QString &tick, bool rowsTaken,
+                                              const QString &list);
+    static QStringList listApartFromStored(const QString &list, const QStringList &shown, const QStringList &stored);
     bool isLeftOut(const QString &name) const;
     // The commands taken as choices after the read: one that shows the
     // prints in another view, then each view (the read's own first).
@@ -159,6 +179,7 @@ private:
     const Window *m_target = nullptr;
     QString m_caption;
     QPointer<QWidget> m_window;
+    QPointer<QAbstractItemView> m_markedList; // the list whose rows the delete took
     QList<Read> m_reads;
     QStringList m_viewChoices; // of the read under way
     QSet<QString> m_readNames;
