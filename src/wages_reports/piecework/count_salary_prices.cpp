@@ -8,8 +8,10 @@
 
 namespace piecework {
 
-platform::Done updatePrices(platform::Database &db, const QList<int> &ids, long double price)
+platform::Outcome<QList<wagelist::WrittenRecord>> updatePrices(platform::Database &db, const QList<int> &ids,
+                                                               long double price)
 {
+    QList<wagelist::WrittenRecord> written;
     try {
         platform::Transaction transaction(db);
         platform::Query read(db);
@@ -25,16 +27,20 @@ platform::Done updatePrices(platform::Database &db, const QList<int> &ids, long 
                                                    read.asInt(QStringLiteral("iIFSec")) == 1,
                                                    read.asInt(QStringLiteral("iSecond")),
                                                    read.asFloat(QStringLiteral("fSecRate")));
+            const wagelist::WrittenRecord record{id,
+                                                 {{QStringLiteral("fPrice"), platform::storedFloat(price, PriceItem)},
+                                                  {QStringLiteral("fSum"), platform::storedFloat(sum, SumItem)}}};
             db.execute(QStringLiteral("UPDATE stCountSalary SET fPrice=:Price,fSum=:Sum WHERE iCouSalaryID=:CouSalaryID"),
-                       {{QStringLiteral("Price"), platform::storedFloat(price, PriceItem)},
-                        {QStringLiteral("Sum"), platform::storedFloat(sum, SumItem)},
+                       {{QStringLiteral("Price"), record.values.value(QStringLiteral("fPrice"))},
+                        {QStringLiteral("Sum"), record.values.value(QStringLiteral("fSum"))},
                         {QStringLiteral("CouSalaryID"), id}});
+            written << record;
         }
         transaction.commit();
     } catch (const platform::DbError &) {
         return databaseNotice(SaveFailedText, false);
     }
-    return platform::Done::done();
+    return written;
 }
 
 } // namespace piecework

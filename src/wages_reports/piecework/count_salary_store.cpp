@@ -61,9 +61,49 @@ platform::Outcome<std::optional<CountSalaryRecord>> loadCountSalary(platform::Da
     return std::optional<CountSalaryRecord>(r);
 }
 
-void insertCountSalary(platform::Database &db, int id, const CountSalaryRecord &r)
+CountSalaryRecord storedCountSalary(const CountSalaryRecord &record)
 {
+    CountSalaryRecord r = record;
+    for (QString *text : {&r.no, &r.productNo, &r.productName, &r.productType, &r.workProNo, &r.workName, &r.workSort})
+        *text = text->trimmed();
+    for (std::optional<int> *count : {&r.getMatrl, &r.workRub, &r.matrlRub, &r.second, &r.seqNo})
+        *count = count->value_or(0);
     const bool paid = r.ifSec.value_or(0) == 1;
+    r.ifSec = paid ? 1 : 0;
+    r.secRate = paid ? r.secRate.value_or(0) : 0.0;
+    return r;
+}
+
+wagelist::WrittenRecord writtenCountSalary(int id, const CountSalaryRecord &record)
+{
+    const CountSalaryRecord r = storedCountSalary(record);
+    return {id,
+            {{QStringLiteral("sEmplyNo"), r.emplyNo},
+             {QStringLiteral("sName"), r.emplyName},
+             {QStringLiteral("sDept"), r.dept},
+             {QStringLiteral("sNo"), r.no},
+             {QStringLiteral("sProductNo"), r.productNo},
+             {QStringLiteral("sProductName"), r.productName},
+             {QStringLiteral("sProductType"), r.productType},
+             {QStringLiteral("sWorkProNo"), r.workProNo},
+             {QStringLiteral("sWorkName"), r.workName},
+             {QStringLiteral("sWorkSort"), r.workSort},
+             {QStringLiteral("fPrice"), r.price},
+             {QStringLiteral("iAmount"), r.amount},
+             {QStringLiteral("fSum"), r.sum},
+             {QStringLiteral("sDate"), r.date},
+             {QStringLiteral("iGetmatrl"), *r.getMatrl},
+             {QStringLiteral("iWorkRub"), *r.workRub},
+             {QStringLiteral("iMatrlRub"), *r.matrlRub},
+             {QStringLiteral("iSecond"), *r.second},
+             {QStringLiteral("iSeqNo"), *r.seqNo},
+             {QStringLiteral("iIFSec"), *r.ifSec},
+             {QStringLiteral("fSecRate"), *r.secRate}}};
+}
+
+void insertCountSalary(platform::Database &db, int id, const CountSalaryRecord &record)
+{
+    const CountSalaryRecord r = storedCountSalary(record);
     db.execute(
         QStringLiteral("INSERT INTO stCountSalary (iCouSalaryID,iEmplyId,sNo,sProductNo,sProductName,sProductType,"
                        "sWorkProNo,sWorkName,sWorkSort,fPrice,iAmount,fSum,sDate,iGetmatrl,iWorkRub,iMatrlRub,"
@@ -72,24 +112,24 @@ void insertCountSalary(platform::Database &db, int id, const CountSalaryRecord &
                        ":aiWorkRub,:aiMatrlRub,:aiSecond,:aiSeqNo,:aiIFSec,:afSecRate)"),
         {{QStringLiteral("CouSalaryID"), id},
          {QStringLiteral("EmplyId"), r.emplyId},
-         {QStringLiteral("No"), r.no.trimmed()},
-         {QStringLiteral("ProductNo"), r.productNo.trimmed()},
-         {QStringLiteral("ProductName"), r.productName.trimmed()},
-         {QStringLiteral("ProductType"), r.productType.trimmed()},
-         {QStringLiteral("WorkProNo"), r.workProNo.trimmed()},
-         {QStringLiteral("WorkName"), r.workName.trimmed()},
-         {QStringLiteral("WorkSort"), r.workSort.trimmed()},
+         {QStringLiteral("No"), r.no},
+         {QStringLiteral("ProductNo"), r.productNo},
+         {QStringLiteral("ProductName"), r.productName},
+         {QStringLiteral("ProductType"), r.productType},
+         {QStringLiteral("WorkProNo"), r.workProNo},
+         {QStringLiteral("WorkName"), r.workName},
+         {QStringLiteral("WorkSort"), r.workSort},
          {QStringLiteral("Price"), r.price},
          {QStringLiteral("Amount"), r.amount},
          {QStringLiteral("Sum"), r.sum},
          {QStringLiteral("Date"), r.date},
-         {QStringLiteral("aiGetmatrl"), r.getMatrl.value_or(0)},
-         {QStringLiteral("aiWorkRub"), r.workRub.value_or(0)},
-         {QStringLiteral("aiMatrlRub"), r.matrlRub.value_or(0)},
-         {QStringLiteral("aiSecond"), r.second.value_or(0)},
-         {QStringLiteral("aiSeqNo"), r.seqNo.value_or(0)},
-         {QStringLiteral("aiIFSec"), paid ? 1 : 0},
-         {QStringLiteral("afSecRate"), paid ? r.secRate.value_or(0) : 0.0}});
+         {QStringLiteral("aiGetmatrl"), *r.getMatrl},
+         {QStringLiteral("aiWorkRub"), *r.workRub},
+         {QStringLiteral("aiMatrlRub"), *r.matrlRub},
+         {QStringLiteral("aiSecond"), *r.second},
+         {QStringLiteral("aiSeqNo"), *r.seqNo},
+         {QStringLiteral("aiIFSec"), *r.ifSec},
+         {QStringLiteral("afSecRate"), *r.secRate}});
 }
 
 void deleteOldRecord(platform::Database &db, int id)

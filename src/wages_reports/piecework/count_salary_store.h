@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/row_version.h"
 #include "platform/outcome.h"
+#include "wages_reports/wagelist/wage_list_store.h"
 
 #include <QString>
 #include <functional>
@@ -47,6 +48,12 @@ struct CountSalaryRecord {
 // The record with its employee (none when either is missing); a failure
 // "打开数据库出现错误！" with a beep.
 platform::Outcome<std::optional<CountSalaryRecord>> loadCountSalary(platform::Database &db, int id);
+// The record as its insert stores it: texts trimmed, empty counts 0, the
+// rate 0 unless the defects are paid.
+CountSalaryRecord storedCountSalary(const CountSalaryRecord &record);
+// What a save of the record under `id` wrote, for the lists: its stored
+// values and its employee as the record carries him.
+wagelist::WrittenRecord writtenCountSalary(int id, const CountSalaryRecord &record);
 // The statements of a save. Both throw platform::DbError.
 void insertCountSalary(platform::Database &db, int id, const CountSalaryRecord &record);
 void deleteOldRecord(platform::Database &db, int id);

@@ -120,7 +120,10 @@ void TFrmCountSalary::addLeftBottomControls(QWidget *panel, QVBoxLayout *layout)
     layout->addLayout(grid);
 }
 
-bool TFrmCountSalary::runCard(const QString &caption, int id) { return runCardOf(FrmEdtCountSalary, caption, id); }
+WageModuleWindow::CardWrites TFrmCountSalary::runCard(const QString &caption, int id)
+{
+    return runCardOf(FrmEdtCountSalary, caption, id);
+}
 
 void TFrmCountSalary::ToolButton1Click() { runMaintenance(this, FrmProduct); }
 
@@ -166,9 +169,12 @@ QList<int> TFrmCountSalary::checkedIds() const
     return ids;
 }
 
-bool TFrmCountSalary::UpdatePrices(const QList<int> &ids, long double price)
+std::optional<QList<wagelist::WrittenRecord>> TFrmCountSalary::UpdatePrices(const QList<int> &ids, long double price)
 {
-    return platform::succeeded(piecework::updatePrices(DMhrms->ADOConnectionHrms, ids, price));
+    const auto written = piecework::updatePrices(DMhrms->ADOConnectionHrms, ids, price);
+    if (!platform::succeeded(written))
+        return std::nullopt;
+    return *written;
 }
 
 void TFrmCountSalary::SBtn_ModPriceClick()
@@ -179,12 +185,12 @@ void TFrmCountSalary::SBtn_ModPriceClick()
     const double price = piecework::numberFromText(text, piecework::PriceItem);
     if (LV_Main->topLevelItemCount() == 0 || !checkBoxesShown())
         return;
-    bool done = false;
+    std::optional<QList<wagelist::WrittenRecord>> written;
     {
         platform::BusyCursor busy;
-        done = UpdatePrices(checkedIds(), price);
+        written = UpdatePrices(checkedIds(), price);
     }
-    readAgainWhatIsListed();
-    if (done)
+    readAgainWhatIsListed({}, written.value_or(QList<wagelist::WrittenRecord>()));
+    if (written)
         platform::notice(QStringLiteral("提示"), QStringLiteral("批量修改单价成功！"));
 }

@@ -29,9 +29,9 @@ public:
         return ListRecords(deptCode, begin, end, mode);
     }
     bool DeleteCountSalary(int id) { return DeleteRecord(id); }
-    // The new price on each record, its amount recomputed; false (told) when
-    // nothing was written.
-    bool UpdatePrices(const QList<int> &ids, long double price);
+    // The new price on each record, its amount recomputed; what was stored,
+    // nothing (told) when nothing was written.
+    std::optional<QList<wagelist::WrittenRecord>> UpdatePrices(const QList<int> &ids, long double price);
     // The keys of the checked record rows.
     QList<int> checkedIds() const;
 
@@ -46,7 +46,7 @@ public:
 protected:
     void addModuleButtons(QToolBar *bar) override;
     void addLeftBottomControls(QWidget *panel, QVBoxLayout *layout) override;
-    bool runCard(const QString &caption, int id) override;
+    CardWrites runCard(const QString &caption, int id) override;
 
 private:
     WageKeyFilter *m_priceKeys = nullptr;

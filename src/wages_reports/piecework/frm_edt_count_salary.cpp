@@ -588,6 +588,10 @@ piecework::CountSalaryRecord TFrmEdtCountSalary::recordFromCard() const
     const bool paid = ChkBo_IfSecond->isChecked();
     r.ifSec = paid ? 1 : 0;
     r.secRate = paid ? piecework::numberFromText(CBB_SecondCount->currentText(), piecework::SecondRateItem) : 0.0;
+    // The employee as his lookup found him on file.
+    r.emplyNo = Edt_EmNo->text();
+    r.emplyName = Edt_EmName->text();
+    r.dept = Edt_Dept->text();
     return r;
 }
 
@@ -614,6 +618,7 @@ bool TFrmEdtCountSalary::BBtn_OKClick()
     if (!platform::succeeded(saved))
         return false;
     SavedAny = true;
+    wagelist::noteWritten(Written, piecework::writtenCountSalary(*saved, record));
     Lbl_ID->setText(QString::number(*saved));
     if (ChB_SaveAutoNew->isChecked())
         ClearCard();

@@ -30,6 +30,7 @@ public:
 
     QString SumMask; // "cSPPoint", read once; "0.0000" when empty
     bool SavedAny = false; // a record was saved since the card opened
+    QList<wagelist::WrittenRecord> Written; // the records saved since, as stored
 
     RuledPanel *Pnl_Pnt = nullptr;
     QLabel *Lbl_ID = nullptr;

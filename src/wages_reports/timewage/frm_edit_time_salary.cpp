@@ -448,26 +448,31 @@ void TFrmEditTimeSalary::BBtn_OKClick()
 
 void TFrmEditTimeSalary::saveSingle(const timewage::TimeSalaryCard &values)
 {
+    const timewage::TimeSalaryTexts texts = timewage::savedTexts(values);
     const platform::Outcome<int> saved = [&] {
         platform::BusyCursor busy;
         return timewage::SaveTimeSalary(DMhrms->ADOConnectionHrms, values.id.toInt(), m_version, values.emplyId,
-                                        timewage::savedTexts(values),
-                                        [] { return DMhrms->NextSerialNo(timewage::TimeSalaryCounter); });
+                                        texts, [] { return DMhrms->NextSerialNo(timewage::TimeSalaryCounter); });
     }();
     if (!platform::succeeded(saved))
         return;
     SavedAny = true;
+    wagelist::noteWritten(Written,
+                          timewage::writtenTimeSalary(
+                              *saved, {values.emplyId, values.emplyNo, values.emplyName, values.dept}, texts));
     Lbl_ID->setText(QString::number(*saved));
 }
 
 void TFrmEditTimeSalary::saveBatch(const timewage::TimeSalaryCard &values)
 {
     QList<int> employees;
+    QList<timewage::WrittenEmployee> writtenFor;
     const QTreeWidgetItem *last = nullptr;
     for (int i = 0; i < LV_Show->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = LV_Show->topLevelItem(i);
         if (row->checkState(0) == Qt::Checked) {
             employees.append(row->data(0, Qt::UserRole).toInt());
+            writtenFor.append({employees.constLast(), row->text(1), row->text(0), row->text(2)});
             last = row;
         }
     }
@@ -475,14 +480,18 @@ void TFrmEditTimeSalary::saveBatch(const timewage::TimeSalaryCard &values)
         endBatchMode();
         return;
     }
+    const timewage::TimeSalaryTexts texts = timewage::savedTexts(values);
     const platform::Outcome<QList<int>> saved = [&] {
         platform::BusyCursor busy;
-        return timewage::SaveTimeSalaryBatch(DMhrms->ADOConnectionHrms, employees, timewage::savedTexts(values),
+        return timewage::SaveTimeSalaryBatch(DMhrms->ADOConnectionHrms, employees, texts,
                                              [] { return DMhrms->NextSerialNo(timewage::TimeSalaryCounter); });
     }();
     if (!platform::succeeded(saved))
         return;
     SavedAny = true;
+    // The ids come in the order of the employees given.
+    for (qsizetype i = 0; i < saved->size(); ++i)
+        wagelist::noteWritten(Written, timewage::writtenTimeSalary(saved->at(i), writtenFor.at(i), texts));
     // The card stays with the last employee, bound to the last record.
     Lbl_EmID->setText(QString::number(employees.constLast()));
     Edt_EmName->setText(last->text(0));

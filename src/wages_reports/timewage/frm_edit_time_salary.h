@@ -30,6 +30,7 @@ public:
 
     QString PriceMask;     // "tSPPoint", read when the card is made
     bool SavedAny = false; // a record was saved since the card opened
+    QList<wagelist::WrittenRecord> Written; // the records saved since, as stored
     QStringList DeptCodes; // the code of each node of tvDept, at its absolute index
 
     QLabel *Lbl_ID = nullptr;

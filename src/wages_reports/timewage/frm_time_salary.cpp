@@ -58,7 +58,10 @@ void TFrmTimeSalary::addModuleButtons(QToolBar *bar)
     TBtn_WorkType = toolButton(bar, QStringLiteral("TBtn_WorkType"), QStringLiteral(" 工种维护"));
 }
 
-bool TFrmTimeSalary::runCard(const QString &caption, int id) { return runCardOf(FrmEditTimeSalary, caption, id); }
+WageModuleWindow::CardWrites TFrmTimeSalary::runCard(const QString &caption, int id)
+{
+    return runCardOf(FrmEditTimeSalary, caption, id);
+}
 
 void TFrmTimeSalary::TBtn_WorkTypeClick()
 {

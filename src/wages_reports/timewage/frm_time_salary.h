@@ -23,7 +23,7 @@ public:
 
 protected:
     void addModuleButtons(QToolBar *bar) override;
-    bool runCard(const QString &caption, int id) override;
+    CardWrites runCard(const QString &caption, int id) override;
 };
 
 inline QPointer<TFrmTimeSalary> FrmTimeSalary;

@@ -105,6 +105,22 @@ TimeSalaryRecord recordFromTexts(const TimeSalaryTexts &texts, int emplyId)
     return r;
 }
 
+wagelist::WrittenRecord writtenTimeSalary(int id, const WrittenEmployee &employee, const TimeSalaryTexts &texts)
+{
+    const TimeSalaryRecord r = recordFromTexts(texts, employee.id);
+    return {id,
+            {{QStringLiteral("sEmplyNo"), employee.no},
+             {QStringLiteral("sName"), employee.name},
+             {QStringLiteral("sDept"), employee.dept},
+             {QStringLiteral("sNo"), r.no},
+             {QStringLiteral("sDate"), r.date},
+             {QStringLiteral("sWorkType"), r.workType},
+             {QStringLiteral("sUnit"), r.unit},
+             {QStringLiteral("fTime"), r.time},
+             {QStringLiteral("fPrice"), r.price},
+             {QStringLiteral("fTimeSalary"), r.timeSalary}}};
+}
+
 platform::Outcome<int> SaveTimeSalary(platform::Database &db, int id, platform::RowVersion &version, int emplyId,
                                       const TimeSalaryTexts &texts, const std::function<int()> &nextId)
 {

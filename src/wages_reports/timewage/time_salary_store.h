@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/row_version.h"
 #include "platform/outcome.h"
+#include "wages_reports/wagelist/wage_list_store.h"
 #include "wages_reports/timewage/time_work_type_store.h"
 
 #include <QList>
@@ -66,6 +67,18 @@ struct TimeSalaryTexts {
 // The record the texts stand for: texts trimmed, numbers read from the
 // trimmed texts. Throws NumberConversionError for a number that is none.
 TimeSalaryRecord recordFromTexts(const TimeSalaryTexts &texts, int emplyId);
+
+// The employee a record is written for, as the card found him on file.
+struct WrittenEmployee {
+    int id = 0;
+    QString no;
+    QString name;
+    QString dept;
+};
+
+// What a save of the texts under `id` wrote, for the lists: the record as
+// recordFromTexts makes it for the save, and its employee.
+wagelist::WrittenRecord writtenTimeSalary(int id, const WrittenEmployee &employee, const TimeSalaryTexts &texts);
 
 // Replaces the record `id` (0: a new id from `nextId`) in one transaction:
 // delete, then insert. Every number is read first, so a text that is no

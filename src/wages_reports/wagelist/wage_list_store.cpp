@@ -13,6 +13,8 @@ namespace {
 
 const QString OpenFailedText = QStringLiteral("打开数据库出现错误！");
 const QString AccessFailedText = QStringLiteral("访问数据库出现错误！");
+// The field that says whether a rate column's rate counts.
+const QString SecRateFlag = QStringLiteral("iIFSec");
 
 platform::Notice databaseNotice(const QString &text, bool beep)
 {
@@ -30,19 +32,34 @@ SearchField searchField(const char16_t *caption, const char *column, FieldKind k
     return {QString::fromUtf16(caption), QString::fromLatin1(column), kind};
 }
 
-QString cellText(const platform::Query &q, const WageColumn &c, const QString &mask)
+// Written values read as a row read gives them: a missing value is empty or 0.
+class WrittenValues {
+public:
+    explicit WrittenValues(const QVariantMap &values) : m_values(values) {}
+    bool has(const QString &field) const { return m_values.contains(field); }
+    QString asString(const QString &field) const { return m_values.value(field).toString(); }
+    int asInt(const QString &field) const { return m_values.value(field).toInt(); }
+    double asFloat(const QString &field) const { return m_values.value(field).toDouble(); }
+
+private:
+    const QVariantMap &m_values;
+};
+
+// The list text of a column from a row read (platform::Query) or a record written (WrittenValues).
+template <typename Values>
+QString cellText(const Values &v, const WageColumn &c, const QString &mask)
 {
     switch (c.kind) {
     case CellKind::Masked:
-        return platform::formatFloat(mask, q.asFloat(c.field));
+        return platform::formatFloat(mask, v.asFloat(c.field));
     case CellKind::YesNo:
-        return q.asInt(c.field) == 1 ? QStringLiteral("是") : QStringLiteral("否");
+        return v.asInt(c.field) == 1 ? QStringLiteral("是") : QStringLiteral("否");
     case CellKind::SecRate:
-        return q.asInt(QStringLiteral("iIFSec")) == 1 ? platform::floatToStr(q.asFloat(c.field)) : QStringLiteral("0");
+        return v.asInt(SecRateFlag) == 1 ? platform::floatToStr(v.asFloat(c.field)) : QStringLiteral("0");
     case CellKind::Text:
         break;
     }
-    return q.asString(c.field);
+    return v.asString(c.field);
 }
 
 platform::Outcome<QList<WageRow>> readRows(platform::Query &q, const WageTableSpec &spec, const QString &mask)
@@ -236,6 +253,32 @@ platform::Done deleteRecord(platform::Database &db, const WageTableSpec &spec, i
         return databaseNotice(AccessFailedText, true);
     }
     return platform::Done::done();
+}
+
+void noteWritten(QList<WrittenRecord> &written, const WrittenRecord &record)
+{
+    for (WrittenRecord &earlier : written)
+        if (earlier.id == record.id) {
+            earlier = record;
+            return;
+        }
+    written << record;
+}
+
+WageRow writtenRow(const WageTableSpec &spec, const QString &mask, const WrittenRecord &record,
+                   const QStringList &kept)
+{
+    const WrittenValues values(record.values);
+    WageRow row;
+    row.id = record.id;
+    row.sex = values.asString(QStringLiteral("sSex"));
+    for (int c = 0; c < spec.columns.size(); ++c) {
+        const WageColumn &column = spec.columns.at(c);
+        const bool written = values.has(column.field)
+                             && (column.kind != CellKind::SecRate || values.has(SecRateFlag));
+        row.cells << (written ? cellText(values, column, mask) : kept.value(c));
+    }
+    return row;
 }
 
 QStringList sumCells(const WageTableSpec &spec, const QList<QStringList> &rows)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 // The wage record lists of the piece-rate and time-wage windows: one shape,
 // told apart by a WageTableSpec (the table, its statements, its list columns
@@ -63,6 +64,26 @@ struct WageRow {
     QStringList cells;
     bool operator==(const WageRow &) const = default;
 };
+
+// A record as a write stored it: its key and the values it wrote, by the
+// field names the list reads (the employee's number, name and department as
+// the writer found them on file). A write of a few fields (a new price and
+// the amount it gives) holds only those.
+struct WrittenRecord {
+    int id = 0;
+    QVariantMap values;
+    bool operator==(const WrittenRecord &) const = default;
+};
+
+// Adds a record written to what a run of writes wrote; a record written
+// again takes the place of its earlier values.
+void noteWritten(QList<WrittenRecord> &written, const WrittenRecord &record);
+
+// The list row of a written record as the list's read would give it: each
+// column's text from the written values, in the mask; a column whose field
+// the write did not write keeps its text in `kept` (the row as listed).
+WageRow writtenRow(const WageTableSpec &spec, const QString &mask, const WrittenRecord &record,
+                   const QStringList &kept = {});
 
 // The mask of the table's amounts: its setting, "0.0000" when missing or empty.
 QString readMask(const WageTableSpec &spec);

@@ -405,17 +405,22 @@ void WageModuleWindow::fillList(const QList<wagelist::WageRow> &rows)
     items.reserve(rows.size());
     for (const wagelist::WageRow &row : rows) {
         auto *item = new QTreeWidgetItem(row.cells);
-        item->setData(0, Qt::UserRole, row.id);
-        if (row.sex == QStringLiteral("女"))
-            setListImage(item, 0, ImageWoman);
-        else if (row.sex == QStringLiteral("男"))
-            setListImage(item, 0, ImageMan);
-        if (m_checkBoxes && row.id > 0)
-            item->setCheckState(0, Qt::Unchecked);
+        markRow(item, row);
         items << item;
     }
     LV_Main->addTopLevelItems(items);
     LV_Main->setUpdatesEnabled(true);
+}
+
+void WageModuleWindow::markRow(QTreeWidgetItem *item, const wagelist::WageRow &row) const
+{
+    item->setData(0, Qt::UserRole, row.id);
+    if (row.sex == QStringLiteral("女"))
+        setListImage(item, 0, ImageWoman);
+    else if (row.sex == QStringLiteral("男"))
+        setListImage(item, 0, ImageMan);
+    if (m_checkBoxes && row.id > 0)
+        item->setCheckState(0, Qt::Unchecked);
 }
 
 void WageModuleWindow::AddSumRow(QTreeWidget *list)
@@ -470,17 +475,71 @@ void WageModuleWindow::refreshFromTree()
     m_listing.show({node->text(0), DMhrms->TreeNodeCode(DeptCodes, node), DTP_BeginDate->date(), DTP_EndDate->date()});
 }
 
-void WageModuleWindow::readAgainWhatIsListed(const QList<int> &deletedIds)
+void WageModuleWindow::readAgainWhatIsListed(const QList<int> &deletedIds,
+                                             const QList<wagelist::WrittenRecord> &written)
 {
     platform::BusyCursor busy;
-    m_listing.readAgainOr([&] { takeOut(deletedIds); });
+    m_listing.readAgainOr([&] { showStored(deletedIds, written); });
 }
 
-void WageModuleWindow::takeOut(const QList<int> &ids)
+void WageModuleWindow::showStored(const QList<int> &deletedIds, const QList<wagelist::WrittenRecord> &written)
 {
+    if (!m_listing.isShown())
+        return;
+    QList<int> out = deletedIds;
+    bool putIn = false;
+    for (const wagelist::WrittenRecord &record : written) {
+        const QTreeWidgetItem *listed = rowOf(record.id);
+        if (!listingHolds(record)) {
+            out << record.id;
+            continue;
+        }
+        QStringList kept;
+        for (int c = 0; listed && c < LV_Main->columnCount(); ++c)
+            kept << listed->text(c);
+        const wagelist::WageRow row = wagelist::writtenRow(*m_config.table, Mask, record, kept);
+        QTreeWidgetItem *item = platform::putInRow(LV_Main, record.id, row.cells);
+        if (!listed)
+            markRow(item, row);
+        putIn = true;
+    }
     // The "合计" row's key is never a record's.
-    if (platform::takeOutRows(LV_Main, ids) > 0)
+    if (platform::takeOutRows(LV_Main, out) > 0 || putIn)
         countAndSum();
+}
+
+bool WageModuleWindow::listingHolds(const wagelist::WrittenRecord &record) const
+{
+    const WageListing &listing = *m_listing;
+    const QVariant date = record.values.value(QStringLiteral("sDate"));
+    if (date.isValid() && (!listing.search || listing.withDates)
+        && (date.toString() < dateText(listing.begin) || date.toString() > dateText(listing.end)))
+        return false;
+    const QVariant dept = record.values.value(QStringLiteral("sDept"));
+    if (!dept.isValid() || listing.search)
+        return true;
+    // The employee's department by its name in the tree; a name the tree
+    // does not show cannot tell. A subtree holds the codes that begin with
+    // its own, letter case ignored, as the listing's condition reads them.
+    bool named = false;
+    for (QTreeWidgetItemIterator it(TV_Left); *it; ++it) {
+        if ((*it)->text(0) != dept.toString())
+            continue;
+        named = true;
+        if (TDMhrms::TreeNodeCode(DeptCodes, *it).startsWith(listing.deptCode, Qt::CaseInsensitive))
+            return true;
+    }
+    return !named;
+}
+
+QTreeWidgetItem *WageModuleWindow::rowOf(int id) const
+{
+    for (int r = 0; r < LV_Main->topLevelItemCount(); ++r) {
+        QTreeWidgetItem *item = LV_Main->topLevelItem(r);
+        if (!isSumRow(item) && item->data(0, Qt::UserRole).toInt() == id)
+            return item;
+    }
+    return nullptr;
 }
 
 void WageModuleWindow::TBtn_RushClick() { refreshFromTree(); }
@@ -508,8 +567,8 @@ void WageModuleWindow::SBtn_SearchClick()
 // wrote nothing reads nothing (and says nothing while the server is away).
 void WageModuleWindow::NewClick()
 {
-    if (runCard(m_config.newCaption, 0))
-        readAgainWhatIsListed();
+    if (const CardWrites written = runCard(m_config.newCaption, 0))
+        readAgainWhatIsListed({}, *written);
 }
 
 void WageModuleWindow::EditClick()
@@ -519,8 +578,8 @@ void WageModuleWindow::EditClick()
         platform::notice(QStringLiteral("提醒"), QStringLiteral("请您选择要编辑的员工！"));
         return;
     }
-    if (runCard(m_config.editCaption, row->data(0, Qt::UserRole).toInt()))
-        readAgainWhatIsListed();
+    if (const CardWrites written = runCard(m_config.editCaption, row->data(0, Qt::UserRole).toInt()))
+        readAgainWhatIsListed({}, *written);
 }
 
 void WageModuleWindow::DeleteClick()

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -155,29 +156,32 @@ protected:
     virtual void addModuleButtons(QToolBar *bar) = 0;
     // The module's own controls of the left bottom panel, before "小数点：".
     virtual void addLeftBottomControls(QWidget *panel, QVBoxLayout *layout);
-    // Shows the card of the module modally, captioned, for the id (0: new);
-    // true when the card saved a record.
-    virtual bool runCard(const QString &caption, int id) = 0;
+    // What a card wrote: the records as stored; nothing when it saved none.
+    using CardWrites = std::optional<QList<wagelist::WrittenRecord>>;
+    // Shows the card of the module modally, captioned, for the id (0: new).
+    virtual CardWrites runCard(const QString &caption, int id) = 0;
     // The module's card made for the run, held in `open` while it runs
-    // (the card's id label `Lbl_ID`, its mark `SavedAny`).
+    // (the card's id label `Lbl_ID`, its mark `SavedAny`, its `Written`).
     template <typename Card>
-    bool runCardOf(QPointer<Card> &open, const QString &caption, int id)
+    CardWrites runCardOf(QPointer<Card> &open, const QString &caption, int id)
     {
         auto card = std::make_unique<Card>(this);
         open = card.get();
         card->setWindowTitle(caption);
         card->Lbl_ID->setText(QString::number(id));
         platform::dialogs().runModal(*card);
-        return card->SavedAny;
+        return card->SavedAny ? CardWrites(card->Written) : std::nullopt;
     }
 
     // The department listing of the selected node; nothing without one.
     void refreshFromTree();
     // Reads again what the list holds after a write (the department and
-    // period, or the search, it was read for). Where nothing was read or the
-    // read fails, the rows of `deletedIds` are taken out of the list, its
-    // count and its sum.
-    void readAgainWhatIsListed(const QList<int> &deletedIds = {});
+    // period, or the search, it was read for). Where the read fails, the list
+    // shows what the write stored: the rows of `deletedIds` taken out, the
+    // `written` records with their stored values, every other row as it was,
+    // and the count and the sum over those rows.
+    void readAgainWhatIsListed(const QList<int> &deletedIds = {},
+                               const QList<wagelist::WrittenRecord> &written = {});
     // Check boxes on every record row (not the "合计" row), or none.
     void showCheckBoxes(bool on);
     bool checkBoxesShown() const { return m_checkBoxes; }
@@ -198,8 +202,15 @@ private:
     void fillList(const QList<wagelist::WageRow> &rows);
     // The count and the "合计" row over the record rows the list holds.
     void countAndSum();
-    // The rows of these records out of the list, its count and its sum.
-    void takeOut(const QList<int> &ids);
+    // A list row's key, picture and check box.
+    void markRow(QTreeWidgetItem *item, const wagelist::WageRow &row) const;
+    // What a write stored, on the list that could not be read again.
+    void showStored(const QList<int> &deletedIds, const QList<wagelist::WrittenRecord> &written);
+    // Whether the listing shown would hold the record as written, as far as
+    // its values tell: its date within the period read, its employee's
+    // department in the subtree listed.
+    bool listingHolds(const wagelist::WrittenRecord &record) const;
+    QTreeWidgetItem *rowOf(int id) const;
     void paintRows();
     void setGridLines(bool on);
     QString dateText(const QDate &date) const;
