@@ -48,6 +48,31 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, ListsFilledByEachRead, ::testing::ValuesIn
                          every_window_parts::testNameOf);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ListsFilledByEachRead);
 
+// After each write in sight after each read (not a delete: the test above
+// takes those), what the window lists, counts and sums is what its list's
+// own read lists from storage then.
+class ListsAfterEachWrite : public OfficeWindowPartTest {};
+
+TEST_P(ListsAfterEachWrite, ListWhatIsStoredAfterTheWrite)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const ListReadsCheck::Read read = ListReadsCheck::Read::fromFields(GetParam().fields);
+    std::cout << qPrintable(caption() + QStringLiteral(" ← ") + read.describe()) << '\n';
+    ListReadsCheck check(dm().ADOConnectionHrms, StepsLeftOut);
+    ListReadsCheck::Window window;
+    window.open = [&] { return openAsTheProgramDoes(); };
+    const QStringList faults = check.checkWritesAfter(caption(), window, read);
+    for (const QString &line : check.readsTaken())
+        std::cout << qPrintable(line) << '\n';
+    std::cout << qPrintable(caption()) << ": " << faults.size() << " faults, " << clock.elapsed() / 1000.0 << " s\n";
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ListsAfterEachWrite, ::testing::ValuesIn(every_window_parts::partsOf(Check)),
+                         every_window_parts::testNameOf);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ListsAfterEachWrite);
+
 // The reads of each window, found anew for the tests above; and a window
 // that prints or exports fills what it prints by one of them.
 class ReadPartsOfEachWindow : public OfficeWindowTest {};

@@ -272,6 +272,70 @@ void ListReadsCheck::checkReadAndDeletes(const Read &read)
         checkDeletes(read, *shown);
 }
 
+QStringList ListReadsCheck::writeCommandsOf(QWidget *window) const
+{
+    static const QRegularExpression writes(
+        QStringLiteral("新增|编辑|修改|生成|签领|发放|重算|计算|导入|停保|退保|停止|保存|批量|录入|登记|变动|改为"));
+    static const QRegularExpression notWrites(QStringLiteral("删除|打印|导出|预览|Excel|退出|关闭|查询|查找|统计|刷新|查看|察看|汇总"));
+    QStringList names;
+    for (const UserStep &step : namedSteps(window, m_leftOut))
+        if (step.kind == UserStep::Command && step.name.contains(writes) && !step.name.contains(notWrites))
+            names << step.name;
+    return names;
+}
+
+void ListReadsCheck::checkWrites(const Read &read)
+{
+    if (!openAt(read))
+        return;
+    take(read);
+    if (!m_window || !m_window->isVisible())
+        return;
+    for (const QString &command : writeCommandsOf(m_window))
+        takeWrite(read, command);
+}
+
+void ListReadsCheck::takeWrite(const Read &read, const QString &command)
+{
+    if (!openAt(read))
+        return;
+    const QMap<const QWidget *, QString> before = listTexts(m_window);
+    if (!takeAsAUserGoesOn(read) || !markRowsFilledBy(before, false))
+        return;
+    const QString markedList = m_markedList ? m_markedList->objectName() : QString();
+    const std::optional<UserStep> pressed = stepNamed(m_window, command, m_leftOut);
+    if (!pressed)
+        return;
+    const StoredRows stored = StoredRows::read(m_db);
+    const ListsAndCounts listedBefore = ListsAndCounts::of(m_window);
+    const QSet<QWidget *> opened = shownWindows();
+    // As a user going on: its boxes answered yes, a window it runs accepted
+    // through its 确定 as shown.
+    m_capture.beginRead(QString());
+    pressed->take();
+    settle();
+    m_capture.endRead();
+    closeWindowsOpenedSince(opened);
+    const QStringList boxes = m_capture.takeBoxes();
+    const StoredRows now = StoredRows::read(m_db);
+    const QStringList changed = now.tablesDifferingFrom(stored);
+    if (m_logged)
+        std::cerr << qPrintable(QStringLiteral("写入 %1 %2：改了 %3 %4")
+                                    .arg(read.describe(), command, changed.join(u','), boxes.join(QStringLiteral(" | "))))
+                  << '\n';
+    if (!changed.isEmpty() && m_window && m_window->isVisible()) {
+        const QString how = read.describe() + QStringLiteral(" ⇒ ") + command + QStringLiteral("（写入 %1）").arg(changed.join(u'、'));
+        fault(how, sumRowsApartFromRows(m_window));
+        fault(how, countsApartFromRows(listedBefore, ListsAndCounts::of(m_window)));
+        m_readsTaken << m_caption + QStringLiteral(" ← ") + how;
+        const QStringList shownRows = rowsOfList(markedList);
+        if (const std::optional<QStringList> fresh = rowsReadAfresh(read, QString(), true, markedList))
+            fault(how, listApartFromStored(markedList, shownRows, *fresh));
+    }
+    if (!changed.isEmpty())
+        stored.restore(m_db, changed);
+}
+
 QStringList ListReadsCheck::check(const QString &caption, const Window &window)
 {
     begin(caption, window);
@@ -377,6 +441,22 @@ QStringList ListReadsCheck::checkOne(const QString &caption, const Window &windo
         return {caption + QStringLiteral(" → ") + read.describe() + QStringLiteral(": 窗口里找不到这个读取的命令")};
     }
     checkReadAndDeletes(read);
+    end();
+    return m_faults;
+}
+
+QStringList ListReadsCheck::checkWritesAfter(const QString &caption, const Window &window, const Read &read)
+{
+    begin(caption, window);
+    if (!openAt(read)) {
+        end();
+        return m_faults.isEmpty() ? QStringList{caption + QStringLiteral(": 窗口没有打开")} : m_faults;
+    }
+    if (!command(read.name)) {
+        end();
+        return {caption + QStringLiteral(" → ") + read.describe() + QStringLiteral(": 窗口里找不到这个读取的命令")};
+    }
+    checkWrites(read);
     end();
     return m_faults;
 }
@@ -762,7 +842,7 @@ QStringList ListReadsCheck::listApartFromStored(const QString &list, const QStri
     for (const QString &row : stored)
         if (!shown.contains(row))
             onlyStored << row;
-    return {QStringLiteral("删除后列表 %1 与重新读出的不同：列出 %2 行，重新读出 %3 行；只在窗口中：%4；只在重新读出中：%5")
+    return {QStringLiteral("写入后列表 %1 与重新读出的不同：列出 %2 行，重新读出 %3 行；只在窗口中：%4；只在重新读出中：%5")
                 .arg(list)
                 .arg(shown.size())
                 .arg(stored.size())

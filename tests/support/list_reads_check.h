@@ -67,6 +67,12 @@ namespace testing_support {
 //   rows, and a search none of whose texts list rows is a fault.
 // - A row of sums adds up the rows listed above it after each read and
 //   each delete (sumRowsApartFromRows).
+// - After each delete, and after each other write in sight after a read
+//   (checkWritesAfter: a new record, an edit, a generation, a payout, an
+//   import, a stop, a recount, taken as a user going on), the list whose row
+//   was marked lists what its own read lists from storage then, in the window
+//   opened afresh with the same steps; a search is taken again after another
+//   department was marked, and other text typed into its box, before the write.
 class ListReadsCheck {
 public:
     using Window = WindowUnderCheck;
@@ -101,6 +107,10 @@ public:
     // is a fault too.
     QStringList checkOne(const QString &caption, const Window &window, const Read &read);
 
+    // The faults of the writes in sight after this one read (checkWrites),
+    // the window opened afresh for each.
+    QStringList checkWritesAfter(const QString &caption, const Window &window, const Read &read);
+
     // Each read taken, a line each, with what each of its outputs was
     // titled and how many rows it had after it.
     const QStringList &readsTaken() const { return m_readsTaken; }
@@ -123,6 +133,15 @@ private:
     // Whether it deleted anything.
     bool takeDelete(const Read &read, const QString &tick, bool rowsTaken, const QString &command,
                     const WindowCapture &afterTheRead, bool twoRows);
+    // Each write in sight after the read (a command that adds, edits,
+    // generates, pays, imports, stops or recounts; not a read, a delete or
+    // an output), taken over the row the read filled as a user goes on
+    // (its boxes answered yes, a window it runs accepted as shown): where it
+    // stored anything, what the window then lists, counts and sums is what
+    // the list's own read lists from storage now.
+    void checkWrites(const Read &read);
+    void takeWrite(const Read &read, const QString &command);
+    QStringList writeCommandsOf(QWidget *window) const;
     // A delete declared to delete nothing of what the office's reads list.
     bool deletesNothingByItsNature(const QString &command) const;
     // False when two rows were asked for and the list takes only one.

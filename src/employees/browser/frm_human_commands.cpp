@@ -368,6 +368,8 @@ void TFrmHuman::RenumberClick()
         return;
     platform::BusyCursor busy;
     RenumberEmployees(QString(), QStringLiteral("00"));
+    // The numbers listed are the ones stored now.
+    readAgainWhatIsListed();
 }
 
 void TFrmHuman::RenumberEmployees(const QString &prefix, const QString &deptCode)

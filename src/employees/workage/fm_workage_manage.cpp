@@ -346,23 +346,31 @@ void TFmworkagemanage::ComputeWorkAge()
     }
 }
 
-void TFmworkagemanage::SaveWorkAge(int emplyId, int workAge, int workAgeInCorp)
+bool TFmworkagemanage::SaveWorkAge(int emplyId, int workAge, int workAgeInCorp)
 {
     try {
         work_age::SaveWorkAge(DMhrms->ADOConnectionHrms, emplyId, workAge, workAgeInCorp);
     } catch (const platform::DbError &) {
         platform::notice(Hint, QStringLiteral("更新数据出错！"));
+        return false;
     }
+    return true;
 }
 
 void TFmworkagemanage::SaveWorkAges()
 {
     platform::BusyCursor busy;
     for (int i = 0; i < LV_Main->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = LV_Main->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked)
-            SaveWorkAge(item->data(0, Qt::UserRole).toInt(), work_age::ageValue(item->text(ColWorkAge)),
-                        work_age::ageValue(item->text(ColInCorp)));
+        QTreeWidgetItem *item = LV_Main->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked)
+            continue;
+        const int workAge = work_age::ageValue(item->text(ColWorkAge));
+        const int inCorp = work_age::ageValue(item->text(ColInCorp));
+        // The row shows the ages as stored (a box left empty is stored as 0).
+        if (SaveWorkAge(item->data(0, Qt::UserRole).toInt(), workAge, inCorp)) {
+            item->setText(ColWorkAge, QString::number(workAge));
+            item->setText(ColInCorp, QString::number(inCorp));
+        }
     }
 }
 

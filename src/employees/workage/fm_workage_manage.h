@@ -50,7 +50,8 @@ public:
                                   const QString &suitNo, const QString &batchNo);
     void ComputeWorkAge();
     void SaveWorkAges();
-    void SaveWorkAge(int emplyId, int workAge, int workAgeInCorp);
+    // Stores one employee's ages; false (after its box) when it failed.
+    bool SaveWorkAge(int emplyId, int workAge, int workAgeInCorp);
     void ImportToSalary();
     bool WriteWorkAgeToSalary(const QString &date, const QString &batchNo, const QString &suitNo, int posit,
                               int posit2, int emplyId, const QString &workAgeText, const QString &inCorpText);

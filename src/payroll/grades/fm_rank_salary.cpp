@@ -336,6 +336,11 @@ bool TFmRankSalary::ListGradeEmployees(const platform::SqlStatement &codeOrSql, 
     return true;
 }
 
+namespace {
+// LV_Main's column of the employee's grade.
+constexpr int SalaryRankColumn = 4;
+} // namespace
+
 void TFmRankSalary::fillEmployees(const QList<payroll::GradeEmployee> &rows, bool withValues)
 {
     LV_Main->setUpdatesEnabled(false);
@@ -544,7 +549,12 @@ void TFmRankSalary::BatchSetRankClick()
         platform::BusyCursor busy;
         done = payroll::setEmployeesGrade(DMhrms->ADOConnectionHrms, grade->text(0), employees);
     }
-    platform::succeeded(done);
+    // The rows set show the grade as stored: the list is the employees', not
+    // the grades' (which LoadGradeRows reads again).
+    if (platform::succeeded(done))
+        for (int r = 0; r < LV_Main->topLevelItemCount(); ++r)
+            if (QTreeWidgetItem *row = LV_Main->topLevelItem(r); employees.contains(row->data(0, Qt::UserRole).toInt()))
+                row->setText(SalaryRankColumn, grade->text(0));
     LoadGradeRows();
 }
 
