@@ -288,9 +288,12 @@ void ListReadsCheck::checkWrites(const Read &read)
 {
     if (!openAt(read))
         return;
+    const QMap<const QWidget *, QString> before = listTexts(m_window);
     take(read);
     if (!m_window || !m_window->isVisible())
         return;
+    // The writes in sight once a row is marked (some take a row only).
+    markRowsFilledBy(before, false);
     for (const QString &command : writeCommandsOf(m_window))
         takeWrite(read, command);
 }
@@ -309,9 +312,9 @@ void ListReadsCheck::takeWrite(const Read &read, const QString &command)
     const StoredRows stored = StoredRows::read(m_db);
     const ListsAndCounts listedBefore = ListsAndCounts::of(m_window);
     const QSet<QWidget *> opened = shownWindows();
-    // As a user going on: its boxes answered yes, a window it runs accepted
-    // through its 确定 as shown.
-    m_capture.beginRead(QString());
+    // As a user going on: its boxes answered yes, a window it runs saved
+    // as shown.
+    m_capture.beginWrite();
     pressed->take();
     settle();
     m_capture.endRead();

@@ -296,11 +296,31 @@ int OutputCapture::chooseARow(QDialog &dialog)
     return result;
 }
 
+namespace {
+
+// The button with which a user going on saves what a window of a write
+// shows as it comes up.
+QAbstractButton *savingButton(const QDialog &dialog)
+{
+    static const QStringList captions = {QStringLiteral("确认"), QStringLiteral("保存"), QStringLiteral("确认保存")};
+    const QList<QAbstractButton *> buttons = dialog.findChildren<QAbstractButton *>();
+    for (const QString &caption : captions)
+        for (QAbstractButton *button : buttons)
+            if (button->window() == &dialog && button->isVisible() && button->isEnabled()
+                && plain(button->text()).remove(u' ') == caption)
+                return button;
+    return nullptr;
+}
+
+} // namespace
+
 int OutputCapture::acceptForTheRead(QDialog &dialog)
 {
     if (!m_search.isEmpty())
         typeSearch(&dialog, m_search);
     QAbstractButton *accept = acceptingButton(dialog);
+    if (!accept && m_writing)
+        accept = savingButton(dialog);
     if (!accept)
         return QDialog::Rejected;
     const QPointer<QDialog> living(&dialog);

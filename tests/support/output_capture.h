@@ -61,7 +61,15 @@ public:
     void endRead()
     {
         m_reading = false;
+        m_writing = false;
         m_search.clear();
+    }
+    // The same for a write (till endRead): a window it runs is saved as
+    // shown, through its 确定, else its 确认 or 保存.
+    void beginWrite()
+    {
+        beginRead(QString());
+        m_writing = true;
     }
     // While a choice is made through a window of the program run modally
     // (a department picker): the row between the first and the last of its
@@ -109,6 +117,7 @@ private:
     int m_modalDepth = 0;
     QStringList m_boxes;
     bool m_reading = false;
+    bool m_writing = false;
     bool m_choosing = false;
     QString m_search;
     ShowWatcher m_watcher{*this};
