@@ -140,7 +140,7 @@ public:
     ReadsDuringKeys(platform::Database &db, QWidget *box) : m_db(db), m_box(box)
     {
         QCoreApplication::instance()->installEventFilter(this);
-        m_db.setBeforeStatement([this] {
+        m_db.setBeforeStatement([this](const QString &) {
             if (m_counting && m_box)
                 m_reads.emplace(m_delivery, heldChoiceOf(m_box));
         });

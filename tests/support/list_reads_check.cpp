@@ -12,6 +12,8 @@
 #include "support/window_content.h"
 
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
+#include "platform/db/engine_failure.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -294,11 +296,15 @@ void ListReadsCheck::checkWrites(const Read &read)
         return;
     // The writes in sight once a row is marked (some take a row only).
     markRowsFilledBy(before, false);
-    for (const QString &command : writeCommandsOf(m_window))
-        takeWrite(read, command);
+    for (const QString &command : writeCommandsOf(m_window)) {
+        takeWrite(read, command, false);
+        // With a server, once more with it stopping at the read after the write.
+        if (m_target->stopServer)
+            takeWrite(read, command, true);
+    }
 }
 
-void ListReadsCheck::takeWrite(const Read &read, const QString &command)
+void ListReadsCheck::takeWrite(const Read &read, const QString &command, bool serverStopsAfter)
 {
     if (!openAt(read))
         return;
@@ -315,19 +321,22 @@ void ListReadsCheck::takeWrite(const Read &read, const QString &command)
     // As a user going on: its boxes answered yes, a window it runs saved
     // as shown.
     m_capture.beginWrite();
-    pressed->take();
-    settle();
+    const bool stopped = pressWithServerStoppingAfterAWrite(*pressed, serverStopsAfter);
     m_capture.endRead();
     closeWindowsOpenedSince(opened);
     const QStringList boxes = m_capture.takeBoxes();
+    if (stopped)
+        m_target->startServer();
     const StoredRows now = StoredRows::read(m_db);
     const QStringList changed = now.tablesDifferingFrom(stored);
     if (m_logged)
         std::cerr << qPrintable(QStringLiteral("写入 %1 %2：改了 %3 %4")
                                     .arg(read.describe(), command, changed.join(u','), boxes.join(QStringLiteral(" | "))))
                   << '\n';
-    if (!changed.isEmpty() && m_window && m_window->isVisible()) {
-        const QString how = read.describe() + QStringLiteral(" ⇒ ") + command + QStringLiteral("（写入 %1）").arg(changed.join(u'、'));
+    if (!changed.isEmpty() && m_window && m_window->isVisible() && stopped == serverStopsAfter) {
+        const QString how = read.describe() + QStringLiteral(" ⇒ ") + command
+                            + QStringLiteral("（写入 %1）").arg(changed.join(u'、'))
+                            + (stopped ? QStringLiteral("（写入后读取时服务器停止）") : QString());
         fault(how, sumRowsApartFromRows(m_window));
         fault(how, countsApartFromRows(listedBefore, ListsAndCounts::of(m_window)));
         m_readsTaken << m_caption + QStringLiteral(" ← ") + how;
@@ -337,6 +346,26 @@ void ListReadsCheck::takeWrite(const Read &read, const QString &command)
     }
     if (!changed.isEmpty())
         stored.restore(m_db, changed);
+}
+
+bool ListReadsCheck::pressWithServerStoppingAfterAWrite(const UserStep &pressed, bool stopping)
+{
+    // The first read the action makes once one of its writes has landed
+    // finds the server stopped: the read again after the write.
+    bool stopped = false;
+    if (stopping)
+        m_db.setBeforeStatement([&](const QString &statement) {
+            const platform::ServerLoss *loss = platform::actionServerLoss();
+            if (stopped || !loss || !loss->savedBefore || !platform::isReadingStatement(statement))
+                return;
+            stopped = true;
+            m_target->stopServer();
+        });
+    pressed.take();
+    settle();
+    if (stopping)
+        m_db.setBeforeStatement({});
+    return stopped;
 }
 
 QStringList ListReadsCheck::check(const QString &caption, const Window &window)
@@ -671,6 +700,12 @@ void ListReadsCheck::checkDeletes(const Read &read, const WindowCapture &afterTh
         for (qsizetype at = 0; at < ticks.size(); ++at)
             for (const bool two : {false, true})
                 taken = takeDelete(read, ticks[at], at == 0, command, afterTheRead, two) || taken;
+        // With a server, once more with it stopping at the read after the delete.
+        if (taken && m_target->stopServer) {
+            m_serverStopsAfterTheWrite = true;
+            takeDelete(read, QString(), true, command, afterTheRead, false);
+            m_serverStopsAfterTheWrite = false;
+        }
         if (listed && !taken && !deletesNothingByItsNature(command))
             fault(read.describe() + QStringLiteral(" ⇒ ") + command,
                   {QStringLiteral("读取列出了行，删除却一次也没有删掉什么，检查证明不了什么")});
@@ -703,10 +738,12 @@ bool ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rows
     const StoredRows stored = StoredRows::read(m_db);
     const ListsAndCounts listedBefore = ListsAndCounts::of(m_window);
     const QSet<QWidget *> opened = shownWindows();
-    pressed->take(); // its question answered yes
-    settle();
+    // its question answered yes
+    const bool stopped = pressWithServerStoppingAfterAWrite(*pressed, m_serverStopsAfterTheWrite);
     closeWindowsOpenedSince(opened);
     const QStringList boxes = m_capture.takeBoxes();
+    if (stopped)
+        m_target->startServer();
     const StoredRows now = StoredRows::read(m_db);
     const QList<StoredRow> deleted = now.deletedSince(stored);
     if (m_logged)
@@ -718,7 +755,8 @@ bool ListReadsCheck::takeDelete(const Read &read, const QString &tick, bool rows
     if (!deleted.isEmpty() && m_window && m_window->isVisible()) {
         const QString how = read.describe() + (rowsTaken ? QString() : QStringLiteral("（窗口刚打开，没有选中行）"))
                             + (tick.isEmpty() ? QString() : QStringLiteral("（先 %1）").arg(tick))
-                            + (twoRows ? QStringLiteral("（选中两行）") : QString()) + QStringLiteral(" ⇒ ") + command + QStringLiteral("（删除了 %1 行）").arg(deleted.size());
+                            + (twoRows ? QStringLiteral("（选中两行）") : QString()) + QStringLiteral(" ⇒ ") + command + QStringLiteral("（删除了 %1 行）").arg(deleted.size())
+            + (stopped ? QStringLiteral("（删除后读取时服务器停止）") : QString());
         if (m_logged)
             std::cerr << qPrintable(QStringLiteral("删除 ") + how + u' ' + boxes.join(QStringLiteral(" | "))) << '\n';
         const WindowCapture shown = captured(how);

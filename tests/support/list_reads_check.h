@@ -140,7 +140,14 @@ private:
     // stored anything, what the window then lists, counts and sums is what
     // the list's own read lists from storage now.
     void checkWrites(const Read &read);
-    void takeWrite(const Read &read, const QString &command);
+    // `serverStopsAfter`: with a server, the read the write makes once it
+    // landed finds the server stopped; what the window then shows is still
+    // what is stored (the written rows with their values, the deleted ones
+    // gone, the others kept). Only a write that was stopped so is compared.
+    void takeWrite(const Read &read, const QString &command, bool serverStopsAfter);
+    // Presses the write, the server stopping at the first read after one of
+    // its writes landed where `stopping`; whether it stopped.
+    bool pressWithServerStoppingAfterAWrite(const UserStep &pressed, bool stopping);
     QStringList writeCommandsOf(QWidget *window) const;
     // A delete declared to delete nothing of what the office's reads list.
     bool deletesNothingByItsNature(const QString &command) const;
@@ -199,6 +206,7 @@ private:
     QString m_caption;
     QPointer<QWidget> m_window;
     QPointer<QAbstractItemView> m_markedList; // the list whose rows the delete took
+    bool m_serverStopsAfterTheWrite = false;  // the delete under way: the server stops at its read again
     QList<Read> m_reads;
     QStringList m_viewChoices; // of the read under way
     QSet<QString> m_readNames;

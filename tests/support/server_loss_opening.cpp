@@ -92,7 +92,7 @@ ServerLossOpening::Opened ServerLossOpening::openOnce(const Opening &opening, in
     const qint64 lostBefore = m_db.lostStatementCount();
     bool inOpening = true;
     int sent = 0;
-    m_db.setBeforeStatement([&] {
+    m_db.setBeforeStatement([&](const QString &) {
         opened.phases.push_back(!inOpening                 ? Phase::AfterOpening
                                 : eventDeliveryDepth() > 0 ? Phase::Shown
                                                            : Phase::Made);

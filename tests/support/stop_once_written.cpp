@@ -6,7 +6,7 @@ StopOnceWritten::StopOnceWritten(platform::Database &db, ThrowawayServer &server
     : m_db(db), m_server(server), m_written(std::move(written)), m_other(std::make_unique<platform::Database>())
 {
     m_other->open(db.location());
-    m_db.setBeforeStatement([this] {
+    m_db.setBeforeStatement([this](const QString &) {
         if (m_stopped || !m_written(*m_other))
             return;
         m_other->close();

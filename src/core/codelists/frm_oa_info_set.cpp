@@ -6,6 +6,7 @@
 #include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/rows_taken_out.h"
 #include "platform/widgets/key_move_click.h"
 
 #include <QComboBox>
@@ -138,11 +139,11 @@ void TFrmOAInfoSet::FormShow()
         move(s->availableGeometry().center() - rect().center());
 }
 
-void TFrmOAInfoSet::LoadInfoList(int kind)
+bool TFrmOAInfoSet::LoadInfoList(int kind)
 {
     QList<CodeListEntry> entries;
     if (!platform::succeeded(m_service.Load(kind, entries)))
-        return;
+        return false;
     LV_InfoSet->clear();
     for (int row = 0; row < entries.size(); ++row) {
         auto *item = new QTreeWidgetItem(LV_InfoSet);
@@ -153,6 +154,7 @@ void TFrmOAInfoSet::LoadInfoList(int kind)
         if (row % 2 == 0)
             item->setBackground(0, kEvenRowColour);
     }
+    return true;
 }
 
 bool TFrmOAInfoSet::InsertInfo(const QString &text) { return platform::succeeded(m_service.Insert(InfoType, text)); }
@@ -258,11 +260,17 @@ void TFrmOAInfoSet::BitBtnDeletClick()
                       platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;
-    if (selected.isEmpty())
+    if (selected.isEmpty()) {
         platform::notice(QStringLiteral("删除数据"), QStringLiteral("请选择要删除的数据！"));
-    else
-        DeleteInfo({selected.constFirst()->data(0, Qt::UserRole).toInt(), selected.constFirst()->text(0)});
-    LoadInfoList(InfoType);
+        LoadInfoList(InfoType);
+        return;
+    }
+    const int id = selected.constFirst()->data(0, Qt::UserRole).toInt();
+    if (!DeleteInfo({id, selected.constFirst()->text(0)})) {
+        LoadInfoList(InfoType);
+        return;
+    }
+    platform::readAgainOrTakeOut(LV_InfoSet, {id}, [this] { return LoadInfoList(InfoType); });
 }
 
 void TFrmOAInfoSet::BitBtnRushClick() { LoadInfoList(InfoType); }

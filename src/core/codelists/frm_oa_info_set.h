@@ -25,7 +25,8 @@ public:
     // The list kind chosen (sthrmsBaseInfo.iType), 0 until one is chosen.
     int InfoType = 0;
 
-    void LoadInfoList(int kind);
+    // False (after its box) when the read failed: the list stays.
+    bool LoadInfoList(int kind);
     bool InsertInfo(const QString &text);
     bool RenameInfo(const CodeListEntry &read, const QString &text);
     bool DeleteInfo(const CodeListEntry &read);

@@ -8,6 +8,7 @@
 #include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/rows_taken_out.h"
 #include "platform/widgets/key_move_click.h"
 
 #include <QCheckBox>
@@ -155,13 +156,13 @@ void TFrmSuit::showEvent(QShowEvent *event)
 
 void TFrmSuit::FormShow() { LoadSuits(); }
 
-void TFrmSuit::LoadSuits()
+bool TFrmSuit::LoadSuits()
 {
     // Read before anything shown is replaced: sets that cannot be read again
     // stay listed.
     QList<payroll::SuitEntry> suits;
     if (!platform::succeeded(m_store.LoadSuits(suits)))
-        return;
+        return false;
     const QSignalBlocker blocker(LV_Suit);
     LV_Suit->clear();
     LViewSalaryItem->clear();
@@ -176,6 +177,7 @@ void TFrmSuit::LoadSuits()
             for (int c = 0; c < 2; ++c)
                 row->setBackground(c, kSuitAlternate);
     }
+    return true;
 }
 
 int TFrmSuit::SelectedSuitNo() const
@@ -295,8 +297,12 @@ void TFrmSuit::NsDeletClick()
         != platform::Yes)
         return;
     if (platform::succeeded(m_store.DeleteSuit(suitNo))) {
+        // Its items went with it.
         LViewSalaryItem->clear();
-        LoadSuits();
+        StatusCount->clear();
+        m_items.clear();
+        if (!platform::readAgainOrTakeOut(LV_Suit, {suitNo}, [this] { return LoadSuits(); }))
+            m_suits.removeIf([suitNo](const payroll::SuitEntry &suit) { return suit.suitNo == suitNo; });
     }
 }
 

@@ -23,7 +23,8 @@ public:
     explicit TFrmSuit(QWidget *parent = nullptr);
 
     void FormShow();
-    void LoadSuits();
+    // False (after its box) when the read failed: the sets stay listed.
+    bool LoadSuits();
     void LoadItems();
     // The selected set's number and name (0 and empty when none).
     int SelectedSuitNo() const;

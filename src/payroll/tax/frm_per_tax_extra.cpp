@@ -11,6 +11,7 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
+#include "platform/widgets/rows_taken_out.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -320,16 +321,18 @@ void TFrmPerTaxExtra::BBtn_CountClick()
                                                  + QStringLiteral("不用上税！"));
 }
 
-void TFrmPerTaxExtra::BBtn_RefreshClick()
+void TFrmPerTaxExtra::BBtn_RefreshClick() { readCessTablesAgain(); }
+
+bool TFrmPerTaxExtra::readCessTablesAgain()
 {
     if (!LoadCessTableNames(CbB_LevelSalary))
-        return;
+        return false;
     const QString table = DMhrms->GetRegValue(kTableKey);
     if (!table.isEmpty()) {
         const QSignalBlocker quiet(CbB_LevelSalary);
         CbB_LevelSalary->setEditText(table);
     }
-    LoadCessTable(LV_CessList, CbB_LevelSalary->currentText().trimmed());
+    return LoadCessTable(LV_CessList, CbB_LevelSalary->currentText().trimmed());
 }
 
 QString TFrmPerTaxExtra::missingItemText(const QString &itemName) const
@@ -471,8 +474,13 @@ void TFrmPerTaxExtra::N_DeleteClick()
         platform::notice(QStringLiteral("删除"), QStringLiteral("请您选择要删除的税率！"));
         return;
     }
-    DeleteCessRow(bracket->data(0, Qt::UserRole).toInt());
-    BBtn_RefreshClick();
+    const int id = bracket->data(0, Qt::UserRole).toInt();
+    if (!DeleteCessRow(id)) {
+        BBtn_RefreshClick();
+        return;
+    }
+    if (!platform::readAgainOrTakeOut(LV_CessList, {id}, [this] { return readCessTablesAgain(); }))
+        m_brackets.removeIf([id](const payroll::tax::TaxBracket &b) { return b.id == id; });
 }
 
 void TFrmPerTaxExtra::LV_CessListDblClick()

@@ -32,6 +32,8 @@ public:
     void FormShow() override;
     void BBtn_CountClick();
     void BBtn_RefreshClick();
+    // The table names and the table chosen read again; false when a read failed.
+    bool readCessTablesAgain();
     void BBtn_RefreshCountClick();
     void BBtn_ImportClick();
     void N_AddClick();

@@ -285,7 +285,7 @@ void Database::ensureConnected(const QString &statement)
     if (!isOpen())
         throw DbError(QStringLiteral("数据库没有打开。"), statement);
     if (m_beforeStatement)
-        m_beforeStatement();
+        m_beforeStatement(statement);
     // The action under way has already found the server gone: it is not
     // asked again (each try may wait for the connection timeout).
     if (const ServerLoss *loss = actionServerLoss(); loss && loss->lost && isServer())

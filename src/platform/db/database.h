@@ -130,9 +130,12 @@ public:
     // Statements that found the server gone, for tests that check what an
     // action did when it could not reach the server.
     qint64 lostStatementCount() const { return m_lostStatementCount; }
-    // Called before each statement goes to the engine, for tests that take
-    // the server away at a chosen statement of an operation.
-    void setBeforeStatement(std::function<void()> hook) { m_beforeStatement = std::move(hook); }
+    // Called with each statement before it goes to the engine, for tests
+    // that take the server away at a chosen statement of an operation.
+    void setBeforeStatement(std::function<void(const QString &statement)> hook)
+    {
+        m_beforeStatement = std::move(hook);
+    }
 
 private:
     void requireTables(const QStringList &required);
@@ -154,7 +157,7 @@ private:
     bool m_transactionWrote = false;
     qint64 m_statementCount = 0;
     qint64 m_lostStatementCount = 0;
-    std::function<void()> m_beforeStatement;
+    std::function<void(const QString &)> m_beforeStatement;
 };
 
 // Rolls back unless committed; use for every operation that writes many rows.

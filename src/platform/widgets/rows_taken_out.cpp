@@ -15,6 +15,20 @@ int takeOutRows(QTreeWidget *list, const QList<int> &ids, int role)
     return taken;
 }
 
+bool readAgainOrTakeOut(QTreeWidget *list, const QList<int> &ids, const std::function<bool()> &read, int role)
+{
+    bool readAgain = false;
+    try {
+        readAgain = read();
+    } catch (...) {
+        takeOutRows(list, ids, role);
+        throw;
+    }
+    if (!readAgain)
+        takeOutRows(list, ids, role);
+    return readAgain;
+}
+
 QTreeWidgetItem *putInRow(QTreeWidget *list, int id, const QStringList &texts, int role)
 {
     QTreeWidgetItem *row = nullptr;

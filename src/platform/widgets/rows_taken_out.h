@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <Qt>
+#include <functional>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -13,6 +14,12 @@ namespace platform {
 // column) is one of `ids`: what a window does itself with the rows it
 // deleted where it could not read its list again. How many it took.
 int takeOutRows(QTreeWidget *list, const QList<int> &ids, int role = Qt::UserRole);
+
+// After a delete: `read` reads the list again; where it fails (returns false
+// or throws) the deleted rows are taken out of the list first, the others
+// kept. A throw goes on after it. Whether the list was read.
+bool readAgainOrTakeOut(QTreeWidget *list, const QList<int> &ids, const std::function<bool()> &read,
+                        int role = Qt::UserRole);
 
 // Puts on the list what a window wrote where it could not read its list
 // again: the texts of the top-level row whose key is `id`, or a new row at
