@@ -22,26 +22,39 @@ namespace {
 
 const QString Check = QStringLiteral("list_reads");
 
-class ListsFilledByEachRead : public OfficeWindowPartTest {};
+// Takes `checks` over the part's read of the window, the server stopped and
+// started by them where there is one, telling what was taken.
+class ListReadsPartTest : public OfficeWindowPartTest {
+protected:
+    using Checks = QStringList (ListReadsCheck::*)(const QString &, const ListReadsCheck::Window &,
+                                                   const ListReadsCheck::Read &);
+    void takeChecks(Checks checks)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const ListReadsCheck::Read read = ListReadsCheck::Read::fromFields(GetParam().fields);
+        std::cout << qPrintable(caption() + QStringLiteral(" ← ") + read.describe()) << '\n';
+        ListReadsCheck check(dm().ADOConnectionHrms, StepsLeftOut);
+        ListReadsCheck::Window window;
+        window.open = [&] { return openAsTheProgramDoes(); };
+        if (server) {
+            window.stopServer = [&] { ASSERT_TRUE(server->stop()); };
+            window.startServer = [&] { ASSERT_TRUE(server->start()); };
+        }
+        const QStringList faults = (check.*checks)(caption(), window, read);
+        for (const QString &line : check.readsTaken())
+            std::cout << qPrintable(line) << '\n';
+        std::cout << qPrintable(caption()) << ": " << faults.size() << " faults, " << clock.elapsed() / 1000.0
+                  << " s\n";
+        EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+    }
+};
+
+class ListsFilledByEachRead : public ListReadsPartTest {};
 
 TEST_P(ListsFilledByEachRead, PrintWhatTheReadListedAndKeepItWhenAReadFails)
 {
-    QElapsedTimer clock;
-    clock.start();
-    const ListReadsCheck::Read read = ListReadsCheck::Read::fromFields(GetParam().fields);
-    std::cout << qPrintable(caption() + QStringLiteral(" ← ") + read.describe()) << '\n';
-    ListReadsCheck check(dm().ADOConnectionHrms, StepsLeftOut);
-    ListReadsCheck::Window window;
-    window.open = [&] { return openAsTheProgramDoes(); };
-    if (server) {
-        window.stopServer = [&] { ASSERT_TRUE(server->stop()); };
-        window.startServer = [&] { ASSERT_TRUE(server->start()); };
-    }
-    const QStringList faults = check.checkOne(caption(), window, read);
-    for (const QString &line : check.readsTaken())
-        std::cout << qPrintable(line) << '\n';
-    std::cout << qPrintable(caption()) << ": " << faults.size() << " faults, " << clock.elapsed() / 1000.0 << " s\n";
-    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+    takeChecks(&ListReadsCheck::checkOne);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, ListsFilledByEachRead, ::testing::ValuesIn(every_window_parts::partsOf(Check)),
@@ -51,23 +64,9 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ListsFilledByEachRead);
 // After each write in sight after each read (not a delete: the test above
 // takes those), what the window lists, counts and sums is what its list's
 // own read lists from storage then.
-class ListsAfterEachWrite : public OfficeWindowPartTest {};
+class ListsAfterEachWrite : public ListReadsPartTest {};
 
-TEST_P(ListsAfterEachWrite, ListWhatIsStoredAfterTheWrite)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const ListReadsCheck::Read read = ListReadsCheck::Read::fromFields(GetParam().fields);
-    std::cout << qPrintable(caption() + QStringLiteral(" ← ") + read.describe()) << '\n';
-    ListReadsCheck check(dm().ADOConnectionHrms, StepsLeftOut);
-    ListReadsCheck::Window window;
-    window.open = [&] { return openAsTheProgramDoes(); };
-    const QStringList faults = check.checkWritesAfter(caption(), window, read);
-    for (const QString &line : check.readsTaken())
-        std::cout << qPrintable(line) << '\n';
-    std::cout << qPrintable(caption()) << ": " << faults.size() << " faults, " << clock.elapsed() / 1000.0 << " s\n";
-    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
-}
+TEST_P(ListsAfterEachWrite, ListWhatIsStoredAfterTheWrite) { takeChecks(&ListReadsCheck::checkWritesAfter); }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, ListsAfterEachWrite, ::testing::ValuesIn(every_window_parts::partsOf(Check)),
                          every_window_parts::testNameOf);

@@ -296,15 +296,11 @@ void ListReadsCheck::checkWrites(const Read &read)
         return;
     // The writes in sight once a row is marked (some take a row only).
     markRowsFilledBy(before, false);
-    for (const QString &command : writeCommandsOf(m_window)) {
-        takeWrite(read, command, false);
-        // With a server, once more with it stopping at the read after the write.
-        if (m_target->stopServer)
-            takeWrite(read, command, true);
-    }
+    for (const QString &command : writeCommandsOf(m_window))
+        takeWrite(read, command);
 }
 
-void ListReadsCheck::takeWrite(const Read &read, const QString &command, bool serverStopsAfter)
+void ListReadsCheck::takeWrite(const Read &read, const QString &command)
 {
     if (!openAt(read))
         return;
@@ -321,22 +317,20 @@ void ListReadsCheck::takeWrite(const Read &read, const QString &command, bool se
     // As a user going on: its boxes answered yes, a window it runs saved
     // as shown.
     m_capture.beginWrite();
-    const bool stopped = pressWithServerStoppingAfterAWrite(*pressed, serverStopsAfter);
+    pressed->take();
+    settle();
     m_capture.endRead();
     closeWindowsOpenedSince(opened);
     const QStringList boxes = m_capture.takeBoxes();
-    if (stopped)
-        m_target->startServer();
     const StoredRows now = StoredRows::read(m_db);
     const QStringList changed = now.tablesDifferingFrom(stored);
     if (m_logged)
         std::cerr << qPrintable(QStringLiteral("写入 %1 %2：改了 %3 %4")
                                     .arg(read.describe(), command, changed.join(u','), boxes.join(QStringLiteral(" | "))))
                   << '\n';
-    if (!changed.isEmpty() && m_window && m_window->isVisible() && stopped == serverStopsAfter) {
+    if (!changed.isEmpty() && m_window && m_window->isVisible()) {
         const QString how = read.describe() + QStringLiteral(" ⇒ ") + command
-                            + QStringLiteral("（写入 %1）").arg(changed.join(u'、'))
-                            + (stopped ? QStringLiteral("（写入后读取时服务器停止）") : QString());
+                            + QStringLiteral("（写入 %1）").arg(changed.join(u'、'));
         fault(how, sumRowsApartFromRows(m_window));
         fault(how, countsApartFromRows(listedBefore, ListsAndCounts::of(m_window)));
         m_readsTaken << m_caption + QStringLiteral(" ← ") + how;
@@ -351,7 +345,7 @@ void ListReadsCheck::takeWrite(const Read &read, const QString &command, bool se
 bool ListReadsCheck::pressWithServerStoppingAfterAWrite(const UserStep &pressed, bool stopping)
 {
     // The first read the action makes once one of its writes has landed
-    // finds the server stopped: the read again after the write.
+    // finds the server stopped: the read again after the delete.
     bool stopped = false;
     if (stopping)
         m_db.setBeforeStatement([&](const QString &statement) {
@@ -463,21 +457,16 @@ QList<ListReadsCheck::Read> ListReadsCheck::readsOf(const QString &caption, cons
 
 QStringList ListReadsCheck::checkOne(const QString &caption, const Window &window, const Read &read)
 {
-    begin(caption, window);
-    if (!openAt(read)) {
-        end();
-        return m_faults.isEmpty() ? QStringList{caption + QStringLiteral(": 窗口没有打开")} : m_faults;
-    }
-    if (!command(read.name)) {
-        end();
-        return {caption + QStringLiteral(" → ") + read.describe() + QStringLiteral(": 窗口里找不到这个读取的命令")};
-    }
-    checkReadAndDeletes(read);
-    end();
-    return m_faults;
+    return checkAfterRead(caption, window, read, [this](const Read &taken) { checkReadAndDeletes(taken); });
 }
 
 QStringList ListReadsCheck::checkWritesAfter(const QString &caption, const Window &window, const Read &read)
+{
+    return checkAfterRead(caption, window, read, [this](const Read &taken) { checkWrites(taken); });
+}
+
+QStringList ListReadsCheck::checkAfterRead(const QString &caption, const Window &window, const Read &read,
+                                           const std::function<void(const Read &)> &checks)
 {
     begin(caption, window);
     if (!openAt(read)) {
@@ -488,7 +477,7 @@ QStringList ListReadsCheck::checkWritesAfter(const QString &caption, const Windo
         end();
         return {caption + QStringLiteral(" → ") + read.describe() + QStringLiteral(": 窗口里找不到这个读取的命令")};
     }
-    checkWrites(read);
+    checks(read);
     end();
     return m_faults;
 }
