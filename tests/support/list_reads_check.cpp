@@ -296,11 +296,15 @@ void ListReadsCheck::checkWrites(const Read &read)
         return;
     // The writes in sight once a row is marked (some take a row only).
     markRowsFilledBy(before, false);
-    for (const QString &command : writeCommandsOf(m_window))
-        takeWrite(read, command);
+    for (const QString &command : writeCommandsOf(m_window)) {
+        takeWrite(read, command, false);
+        // With a server, once more with it stopping at the read after the write.
+        if (m_target->stopServer)
+            takeWrite(read, command, true);
+    }
 }
 
-void ListReadsCheck::takeWrite(const Read &read, const QString &command)
+void ListReadsCheck::takeWrite(const Read &read, const QString &command, bool serverStopsAfter)
 {
     if (!openAt(read))
         return;
@@ -317,20 +321,23 @@ void ListReadsCheck::takeWrite(const Read &read, const QString &command)
     // As a user going on: its boxes answered yes, a window it runs saved
     // as shown.
     m_capture.beginWrite();
-    pressed->take();
-    settle();
+    const bool stopped = pressWithServerStoppingAfterAWrite(*pressed, serverStopsAfter);
     m_capture.endRead();
     closeWindowsOpenedSince(opened);
     const QStringList boxes = m_capture.takeBoxes();
+    if (stopped)
+        m_target->startServer();
     const StoredRows now = StoredRows::read(m_db);
     const QStringList changed = now.tablesDifferingFrom(stored);
     if (m_logged)
         std::cerr << qPrintable(QStringLiteral("写入 %1 %2：改了 %3 %4")
                                     .arg(read.describe(), command, changed.join(u','), boxes.join(QStringLiteral(" | "))))
                   << '\n';
-    if (!changed.isEmpty() && m_window && m_window->isVisible()) {
+    // A write taken for the server's stop is compared only where it stopped.
+    if (!changed.isEmpty() && m_window && m_window->isVisible() && stopped == serverStopsAfter) {
         const QString how = read.describe() + QStringLiteral(" ⇒ ") + command
-                            + QStringLiteral("（写入 %1）").arg(changed.join(u'、'));
+                            + QStringLiteral("（写入 %1）").arg(changed.join(u'、'))
+                            + (stopped ? QStringLiteral("（写入后读取时服务器停止）") : QString());
         fault(how, sumRowsApartFromRows(m_window));
         fault(how, countsApartFromRows(listedBefore, ListsAndCounts::of(m_window)));
         m_readsTaken << m_caption + QStringLiteral(" ← ") + how;
@@ -345,7 +352,7 @@ void ListReadsCheck::takeWrite(const Read &read, const QString &command)
 bool ListReadsCheck::pressWithServerStoppingAfterAWrite(const UserStep &pressed, bool stopping)
 {
     // The first read the action makes once one of its writes has landed
-    // finds the server stopped: the read again after the delete.
+    // finds the server stopped: the read again after the write.
     bool stopped = false;
     if (stopping)
         m_db.setBeforeStatement([&](const QString &statement) {

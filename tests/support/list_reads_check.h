@@ -73,8 +73,8 @@ namespace testing_support {
 //   was marked lists what its own read lists from storage then, in the window
 //   opened afresh with the same steps; a search is taken again after another
 //   department was marked, and other text typed into its box, before the write.
-//   With a server, each delete is taken once more with the server stopping at
-//   the first read after it landed, and compared so too.
+//   With a server, each write and delete is taken once more with the server
+//   stopping at the first read after it landed, and compared so too.
 class ListReadsCheck {
 public:
     using Window = WindowUnderCheck;
@@ -146,11 +146,14 @@ private:
     // stored anything, what the window then lists, counts and sums is what
     // the list's own read lists from storage now.
     void checkWrites(const Read &read);
-    void takeWrite(const Read &read, const QString &command);
-    // Presses a delete, the server stopping at the first read after one of
-    // its writes landed where `stopping` (what the window then shows is
-    // still what is stored: the deleted rows gone, the others kept); whether
-    // it stopped.
+    // `serverStopsAfter`: with a server, the read the write makes once it
+    // landed finds the server stopped; what the window then shows is still
+    // what is stored (the written rows with their values, the others kept).
+    void takeWrite(const Read &read, const QString &command, bool serverStopsAfter);
+    // Presses a write or a delete, the server stopping at the first read
+    // after one of its writes landed where `stopping` (what the window then
+    // shows is still what is stored: the written rows with their values, the
+    // deleted ones gone, the others kept); whether it stopped.
     bool pressWithServerStoppingAfterAWrite(const UserStep &pressed, bool stopping);
     QStringList writeCommandsOf(QWidget *window) const;
     // A delete declared to delete nothing of what the office's reads list.

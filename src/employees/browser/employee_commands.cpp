@@ -59,7 +59,7 @@ void setEmployeeFlag(platform::Database &db, int emplyId, int flag, int mode)
     db.execute(sql, values);
 }
 
-int renumberEmployees(platform::Database &db, const QString &prefix, const QString &deptCode)
+QHash<int, QString> renumberEmployees(platform::Database &db, const QString &prefix, const QString &deptCode)
 {
     const QString pattern = deptCode + u'%';
     platform::Transaction transaction(db);
@@ -68,17 +68,17 @@ int renumberEmployees(platform::Database &db, const QString &prefix, const QStri
                + QStringLiteral("ORDER BY iEmplyID"));
     ids.bind(QStringLiteral("DeptNo"), pattern);
     ids.open();
-    int n = 1;
+    QHash<int, QString> numbers;
     for (const QVariantList &row : ids.rows()) {
+        const int id = row.value(0).toInt();
+        const QString number = prefix + QString::number(numbers.size() + 1);
         db.execute(QStringLiteral("UPDATE sthrEmployee SET sEmplyNo=:EmplyNo WHERE iEmplyID=:EmplyID  AND sDeptNo LIKE :DeptNo AND")
                        + NotDeleted,
-                   {{QStringLiteral("EmplyNo"), QString(prefix + QString::number(n))},
-                    {QStringLiteral("EmplyID"), row.value(0).toInt()},
-                    {QStringLiteral("DeptNo"), pattern}});
-        ++n;
+                   {{QStringLiteral("EmplyNo"), number}, {QStringLiteral("EmplyID"), id}, {QStringLiteral("DeptNo"), pattern}});
+        numbers.insert(id, number);
     }
     transaction.commit();
-    return n - 1;
+    return numbers;
 }
 
 QString headcountRefusalText(const QString &nodeName, int limit, int count, int selected)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QMap>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -27,8 +28,9 @@ void markDeleted(platform::Database &db, const QList<int> &ids);
 // empties the leaving date sOutTime.
 void setEmployeeFlag(platform::Database &db, int emplyId, int flag, int mode);
 // Numbers prefix + 1, 2, 3 ... every non-deleted employee whose department
-// code begins with `deptCode`, in id order, all or none. Gives the count.
-int renumberEmployees(platform::Database &db, const QString &prefix, const QString &deptCode);
+// code begins with `deptCode`, in id order, all or none. Gives the numbers
+// written, by employee id.
+QHash<int, QString> renumberEmployees(platform::Database &db, const QString &prefix, const QString &deptCode);
 
 // The refusal of a move to on-the-job over the department's headcount limit.
 QString headcountRefusalText(const QString &nodeName, int limit, int count, int selected);

@@ -46,6 +46,8 @@ QString statusCondition(int status)
     }
 }
 
+bool listsOneStatus(int status) { return status == 0 || status == 2 || status == 3 || status == 4; }
+
 int pageSizeFrom(const QString &stored)
 {
     bool ok = false;

@@ -17,6 +17,8 @@ namespace employee_page {
 
 // The condition of a status class: 0, 2, 3, 4 that iflag, 5 all but the deleted.
 QString statusCondition(int status);
+// Whether the status class lists one iflag (0, 2, 3, 4), not all.
+bool listsOneStatus(int status);
 
 // A stored page size that is no positive whole number reads as 50.
 int pageSizeFrom(const QString &stored);

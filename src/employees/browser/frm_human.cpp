@@ -601,12 +601,18 @@ void TFrmHuman::showSearchResult(const platform::SqlStatement &sql, const QStrin
     ShownList.show(next);
 }
 
-void TFrmHuman::fillRows(QTreeWidget *list, const employee_page::Rows &rows, bool)
+QStringList TFrmHuman::shownFields() const
 {
     QStringList fields = ListFields;
     if (fields.isEmpty())
         for (const DefaultColumn &c : DefaultColumns)
             fields << QString::fromLatin1(c.field);
+    return fields;
+}
+
+void TFrmHuman::fillRows(QTreeWidget *list, const employee_page::Rows &rows, bool)
+{
+    const QStringList fields = shownFields();
     const int idColumn = fieldIndex(rows.fields, QStringLiteral("iEmplyID"));
     QList<QTreeWidgetItem *> items;
     items.reserve(int(rows.values.size()));
@@ -778,10 +784,7 @@ void TFrmHuman::ApplyListColumns(QTreeWidget *list)
 
 void TFrmHuman::widenSizedColumns(QTreeWidget *list) const
 {
-    QStringList fields = ListFields;
-    if (fields.isEmpty())
-        for (const DefaultColumn &c : DefaultColumns)
-            fields << QString::fromLatin1(c.field);
+    const QStringList fields = shownFields();
     for (int c = 0; c < fields.size(); ++c)
         if (const QString longest = longestValueOf(fields.at(c)); !longest.isEmpty())
             platform::widenColumnToFit(list, c, longest, c <= 1); // the first two columns show pictures

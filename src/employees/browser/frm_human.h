@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -115,8 +116,10 @@ public:
     void DeleteEmployeeClick();
     void MoveEmployeesClick(int flag); // 2 on the job, 3 left, 4 probation
     void RenumberClick();
-    void SetEmployeeFlag(int emplyId, int flag, int mode);
-    void RenumberEmployees(const QString &prefix, const QString &deptCode);
+    // False (after its box) when the change was not stored.
+    bool SetEmployeeFlag(int emplyId, int flag, int mode);
+    // The numbers written by employee id; nothing (after its box) when it failed.
+    std::optional<QHash<int, QString>> RenumberEmployees(const QString &prefix, const QString &deptCode);
     void ColumnLayoutsClick();
     void SettingsClick(int page);
     void EmployeeImportClick();
@@ -243,6 +246,10 @@ private:
     // follow the rows).
     void readAgainWhatIsListed(const QList<int> &deletedIds = {});
     void takeOut(const QList<int> &ids);
+    // The listed rows' numbers as written, where the list could not be read again.
+    void putInNumbers(const QHash<int, QString> &numbers);
+    // The fields of the list's columns, in their order.
+    QStringList shownFields() const;
     // The statement's rows as the list (mode 1), then a search for
     // `condition` shown.
     void showSearchResult(const platform::SqlStatement &sql, const QString &condition);

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 using employee_commands::CardEntry;
 
@@ -342,17 +343,25 @@ void TFrmHuman::MoveEmployeesClick(int flag)
     const bool clear = platform::ask(Hint, question, platform::DialogIcon::Question, platform::Yes | platform::No)
                        == platform::Yes;
     const int mode = clear ? (flag == 2 ? 2 : 1) : 0;
+    QList<int> moved;
     for (int id : ids)
-        SetEmployeeFlag(id, flag, mode);
-    readAgainWhatIsListed();
+        if (SetEmployeeFlag(id, flag, mode))
+            moved << id;
+    // Where the list cannot be read again, the rows moved out of the one
+    // status a department's listing shows leave it.
+    const bool movedOut = !ShownList->search && ShownList->hasNode && employee_page::listsOneStatus(ShownList->status)
+                          && ShownList->status != flag;
+    readAgainWhatIsListed(movedOut ? moved : QList<int>{});
 }
 
-void TFrmHuman::SetEmployeeFlag(int emplyId, int flag, int mode)
+bool TFrmHuman::SetEmployeeFlag(int emplyId, int flag, int mode)
 {
     try {
         employee_commands::setEmployeeFlag(DMhrms->ADOConnectionHrms, emplyId, flag, mode);
+        return true;
     } catch (const platform::DbError &) {
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError, platform::DialogIcon::Error);
+        return false;
     }
 }
 
@@ -367,17 +376,39 @@ void TFrmHuman::RenumberClick()
         != platform::Ok)
         return;
     platform::BusyCursor busy;
-    RenumberEmployees(QString(), QStringLiteral("00"));
-    // The numbers listed are the ones stored now.
-    readAgainWhatIsListed();
+    const std::optional<QHash<int, QString>> numbers = RenumberEmployees(QString(), QStringLiteral("00"));
+    // The numbers listed are the ones stored now: read again, or where that
+    // read fails, the ones written.
+    if (!numbers) {
+        readAgainWhatIsListed();
+        return;
+    }
+    ShownList.readAgainOr([&] { putInNumbers(*numbers); });
 }
 
-void TFrmHuman::RenumberEmployees(const QString &prefix, const QString &deptCode)
+std::optional<QHash<int, QString>> TFrmHuman::RenumberEmployees(const QString &prefix, const QString &deptCode)
 {
     try {
-        employee_commands::renumberEmployees(DMhrms->ADOConnectionHrms, prefix, deptCode);
+        return employee_commands::renumberEmployees(DMhrms->ADOConnectionHrms, prefix, deptCode);
     } catch (const platform::DbError &) {
         platform::notice(Hint, QStringLiteral("访问数据出错！"));
+        return std::nullopt;
+    }
+}
+
+void TFrmHuman::putInNumbers(const QHash<int, QString> &numbers)
+{
+    const QStringList fields = shownFields();
+    const auto number = std::find_if(fields.cbegin(), fields.cend(), [](const QString &field) {
+        return field.compare(QLatin1String("sEmplyNo"), Qt::CaseInsensitive) == 0;
+    });
+    if (number == fields.cend())
+        return;
+    const int column = int(number - fields.cbegin());
+    for (int r = 0; r < lvEmply->topLevelItemCount(); ++r) {
+        QTreeWidgetItem *row = lvEmply->topLevelItem(r);
+        if (const auto written = numbers.constFind(row->data(0, Qt::UserRole).toInt()); written != numbers.cend())
+            row->setText(column, *written);
     }
 }
 

@@ -44,4 +44,12 @@ QTreeWidgetItem *putInRow(QTreeWidget *list, int id, const QStringList &texts, i
     return row;
 }
 
+QTreeWidgetItem *putInListedRow(QTreeWidget *list, int id, const QStringList &texts, bool listsEveryRow, int role)
+{
+    bool listed = false;
+    for (int r = 0; r < list->topLevelItemCount() && !listed; ++r)
+        listed = list->topLevelItem(r)->data(0, role).toInt() == id;
+    return listed || listsEveryRow ? putInRow(list, id, texts, role) : nullptr;
+}
+
 } // namespace platform

@@ -25,5 +25,10 @@ bool readAgainOrTakeOut(QTreeWidget *list, const QList<int> &ids, const std::fun
 // again: the texts of the top-level row whose key is `id`, or a new row at
 // the end keyed so when the list has none. The row, for the window to mark.
 QTreeWidgetItem *putInRow(QTreeWidget *list, int id, const QStringList &texts, int role = Qt::UserRole);
+// The same for a row the window's own read may not list: a row listed is
+// replaced; one not listed is added only where `listsEveryRow` (a search's
+// rows are those its read found). The row, or nullptr.
+QTreeWidgetItem *putInListedRow(QTreeWidget *list, int id, const QStringList &texts, bool listsEveryRow,
+                                int role = Qt::UserRole);
 
 } // namespace platform

@@ -133,12 +133,15 @@ void TFrmEditTimeSalaryType::Btn_SaveClick()
     if (Edt_Price->text().trimmed().isEmpty())
         Edt_Price->setText(PriceMask);
     const timewage::WorkTypeTexts texts{Edt_WorkType->text(), Edt_TimeUnit->currentText(), Edt_Price->text()};
-    const platform::Outcome<int> saved = [&] {
+    const platform::Outcome<timewage::WorkType> saved = [&] {
         platform::BusyCursor busy;
         return timewage::SaveWorkType(DMhrms->ADOConnectionHrms, Lbl_ID->text().toInt(), texts, PriceMask,
                                       [] { return DMhrms->NextSerialNo(timewage::WorkTypeCounter); });
     }();
-    platform::succeeded(saved);
+    if (!platform::succeeded(saved))
+        return;
+    Saved.removeIf([&](const timewage::WorkType &row) { return row.id == saved->id; });
+    Saved.append(*saved);
 }
 
 void TFrmEditTimeSalaryType::Btn_CloseClick() { reject(); }

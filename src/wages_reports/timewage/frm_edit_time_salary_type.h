@@ -1,6 +1,9 @@
 #pragma once
 
+#include "wages_reports/timewage/time_work_type_store.h"
+
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -27,6 +30,9 @@ public:
     QPushButton *Btn_New = nullptr;
     QPushButton *Btn_Save = nullptr;
     QPushButton *Btn_Close = nullptr;
+
+    // The work types this editor stored, as stored (one each, its last save).
+    QList<timewage::WorkType> Saved;
 
     // The work type into the boxes; false (after the message) when it cannot
     // be read.

@@ -162,11 +162,8 @@ bool TFrmTimeSalaryType::fillWorkTypes(QTreeWidget *list, const EntryListing &li
     list->setUpdatesEnabled(false);
     list->clear();
     for (const timewage::WorkType &row : rows) {
-        auto *item = new QTreeWidgetItem(list);
-        item->setText(0, row.workType);
+        auto *item = new QTreeWidgetItem(list, workTypeTexts(row));
         item->setData(0, Qt::UserRole, row.id);
-        item->setText(1, row.unit);
-        item->setText(2, platform::formatFloat(PriceMask, row.price));
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
     list->setUpdatesEnabled(true);
@@ -197,8 +194,23 @@ void TFrmTimeSalaryType::runEditor(const QString &caption, int id)
     editor->setWindowTitle(caption);
     editor->Lbl_ID->setText(QString::number(id));
     platform::dialogs().runModal(*editor);
+    const QList<timewage::WorkType> saved = editor->Saved;
     delete editor;
-    readAgainWhatIsListed();
+    readAgainShowing(saved);
+}
+
+void TFrmTimeSalaryType::readAgainShowing(const QList<timewage::WorkType> &saved)
+{
+    m_listed.readAgainOr([&] {
+        for (const timewage::WorkType &row : saved)
+            if (QTreeWidgetItem *item = platform::putInListedRow(LV_Main, row.id, workTypeTexts(row), m_listed->condition < 0))
+                item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    });
+}
+
+QStringList TFrmTimeSalaryType::workTypeTexts(const timewage::WorkType &row) const
+{
+    return {row.workType, row.unit, platform::formatFloat(PriceMask, row.price)};
 }
 
 void TFrmTimeSalaryType::BBtn_OKClick()

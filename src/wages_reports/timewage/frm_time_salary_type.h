@@ -2,6 +2,7 @@
 
 #include "platform/shown_subject.h"
 #include "wages_reports/entry_listing.h"
+#include "wages_reports/timewage/time_work_type_store.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -73,6 +74,11 @@ private:
     // search with its text, not the boxes as they stand now); where nothing
     // was read or the read failed, the deleted work type's row is taken out.
     void readAgainWhatIsListed(int deletedId = 0);
+    // After an editor's saves: reads again what is listed; where that read
+    // fails, puts the work types saved on the list (a new one only where the
+    // list lists every work type), the other rows kept.
+    void readAgainShowing(const QList<timewage::WorkType> &saved);
+    QStringList workTypeTexts(const timewage::WorkType &row) const;
     platform::ShownSubject<EntryListing> m_listed;
     bool m_shown = false;
 };

@@ -78,8 +78,8 @@ void InsertWorkType(platform::Database &db, const WorkType &workType)
                 {QStringLiteral("Price"), workType.price}});
 }
 
-platform::Outcome<int> SaveWorkType(platform::Database &db, int id, const WorkTypeTexts &texts, const QString &mask,
-                                    const std::function<int()> &nextId)
+platform::Outcome<WorkType> SaveWorkType(platform::Database &db, int id, const WorkTypeTexts &texts,
+                                         const QString &mask, const std::function<int()> &nextId)
 {
     const QString priceText = texts.price.trimmed().isEmpty() ? mask : texts.price.trimmed();
     WorkType row;
@@ -98,7 +98,7 @@ platform::Outcome<int> SaveWorkType(platform::Database &db, int id, const WorkTy
         }
         InsertWorkType(db, row);
         transaction.commit();
-        return row.id;
+        return row;
     } catch (const platform::DbError &) {
         return saveFailed(true);
     }

@@ -51,9 +51,10 @@ struct WorkTypeTexts {
 // first, so a price that is no number throws the conversion error and
 // nothing is written. Then, in one transaction, the row `id` (0: a new id
 // from `nextId`) is deleted and inserted again from the trimmed texts, so a
-// failed insert leaves the stored row. Gives the id written, or the message
-// of the step that failed (a missing counter counts as a failed insert).
-platform::Outcome<int> SaveWorkType(platform::Database &db, int id, const WorkTypeTexts &texts,
-                                    const QString &mask, const std::function<int()> &nextId);
+// failed insert leaves the stored row. Gives the row as written (its id, the
+// texts trimmed, the price read), or the message of the step that failed (a
+// missing counter counts as a failed insert).
+platform::Outcome<WorkType> SaveWorkType(platform::Database &db, int id, const WorkTypeTexts &texts,
+                                         const QString &mask, const std::function<int()> &nextId);
 
 } // namespace timewage

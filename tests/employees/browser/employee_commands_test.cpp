@@ -161,7 +161,8 @@ TEST_F(EmployeeCommandsTest, RenumberingGoesByIdAndLeavesOthersAlone)
     add(7, "1001", 2, "X7");   // another code
     add(8, QVariant(), 2, "X8"); // no code
     add(4, "0001", 0);
-    EXPECT_EQ(ec::renumberEmployees(db(), QString(), "00"), 5);
+    const QHash<int, QString> written = ec::renumberEmployees(db(), QString(), "00");
+    EXPECT_EQ(written, (QHash<int, QString>{{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}}));
     EXPECT_EQ(numbers(), QStringList({"1|1", "2|2", "3|3", "4|4", "5|5", "6|D6", "7|X7", "8|X8"}));
 
     db().execute("UPDATE sthrEmployee SET sEmplyNo='old'");

@@ -36,7 +36,7 @@ protected:
         addStandardWorkTypes();
     }
     QStringList stored() { return rows("SELECT iD, sWorkType, sUnit, fPrice FROM stTimeWorkType ORDER BY iD"); }
-    platform::Outcome<int> save(int id, const QString &name, const QString &unit, const QString &price,
+    platform::Outcome<timewage::WorkType> save(int id, const QString &name, const QString &unit, const QString &price,
                                 const QString &mask = "0.0000")
     {
         return timewage::SaveWorkType(db(), id, {name, unit, price}, mask, nextWorkTypeId);
@@ -88,8 +88,8 @@ TEST_F(WorkTypeStoreTest, ANewWorkTypeSavedTwiceGivesTwoRowsWithNewIds)
     const auto first = save(0, " 钳工 ", " 小时 ", " 15.5 ");
     const auto second = save(0, "钳工", "小时", "15.5");
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(*first, 201);
-    EXPECT_EQ(*second, 202);
+    EXPECT_EQ(*first, (timewage::WorkType{201, "钳工", "小时", 15.5})) << "as stored";
+    EXPECT_EQ(second->id, 202);
     EXPECT_EQ(rows("SELECT iD, sWorkType, sUnit, fPrice FROM stTimeWorkType WHERE iD>200 ORDER BY iD"),
               QStringList({"201|钳工|小时|15.5", "202|钳工|小时|15.5"}));
 }
@@ -98,7 +98,7 @@ TEST_F(WorkTypeStoreTest, AnEditKeepsItsIdAndAnEmptyPriceCostsNothing)
 {
     const auto saved = save(3, "焊工", "自定义单位", "", "0.00");
     ASSERT_TRUE(saved);
-    EXPECT_EQ(*saved, 3);
+    EXPECT_EQ(*saved, (timewage::WorkType{3, "焊工", "自定义单位", 0}));
     EXPECT_EQ(stored(), QStringList({"1|电焊工|天|180", "2|搬运工|小时|8", "3|焊工|自定义单位|0"}));
     EXPECT_EQ(counter(16), 200);
 }

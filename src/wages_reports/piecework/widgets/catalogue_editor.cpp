@@ -184,5 +184,13 @@ bool CatalogueEditor::saveEntry()
     const auto saved = piecework::saveEntry(DMhrms->ADOConnectionHrms, *m_config.spec, Lbl_ID->text().toInt(),
                                             m_version, entryFromEdits(), Edt_Price->text(),
                                             [counter] { return NextCatalogueId(counter); });
-    return platform::succeeded(saved);
+    if (!platform::succeeded(saved))
+        return false;
+    // As the save stored it: the texts trimmed, the price read from its text.
+    piecework::CatalogueEntry written = entryFromEdits();
+    written.id = *saved;
+    written.price = piecework::numberFromText(Edt_Price->text().trimmed(), piecework::PriceItem);
+    std::erase_if(Saved, [&](const piecework::CatalogueEntry &entry) { return entry.id == written.id; });
+    Saved.push_back(std::move(written));
+    return true;
 }

@@ -61,6 +61,9 @@ public:
     // True when the entry was stored.
     bool SaveClick();
 
+    // The entries this editor stored, as stored (one each, its last save).
+    std::vector<piecework::CatalogueEntry> Saved;
+
 protected:
     void showEvent(QShowEvent *event) override;
 

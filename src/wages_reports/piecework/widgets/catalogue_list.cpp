@@ -165,14 +165,8 @@ void CatalogueList::readAgainWhatIsListed(int deletedId)
 void CatalogueList::fillList(QTreeWidget *list, const std::vector<piecework::CatalogueEntry> &entries)
 {
     list->clear();
-    const piecework::CatalogueSpec &spec = *m_config.spec;
     for (const piecework::CatalogueEntry &entry : entries) {
-        auto *item = new QTreeWidgetItem(list);
-        for (int c = 0; c < spec.listColumns.size(); ++c) {
-            const QString &column = spec.listColumns.at(c);
-            item->setText(c, column == spec.priceColumn ? platform::formatFloat(PriceMask, entry.price)
-                                                        : entry.text(column));
-        }
+        auto *item = new QTreeWidgetItem(list, entryTexts(entry));
         item->setData(0, Qt::UserRole, entry.id);
     }
 }
@@ -203,8 +197,26 @@ void CatalogueList::openEditor(const QString &caption, const QString &id)
     editor->setWindowTitle(caption);
     editor->Lbl_ID->setText(id);
     platform::dialogs().runModal(*editor);
+    const std::vector<piecework::CatalogueEntry> saved = std::move(editor->Saved);
     editor.reset();
-    readAgainWhatIsListed();
+    readAgainShowing(saved);
+}
+
+void CatalogueList::readAgainShowing(const std::vector<piecework::CatalogueEntry> &saved)
+{
+    m_listed.readAgainOr([&] {
+        for (const piecework::CatalogueEntry &entry : saved)
+            platform::putInListedRow(LV_Main, entry.id, entryTexts(entry), m_listed->condition < 0);
+    });
+}
+
+QStringList CatalogueList::entryTexts(const piecework::CatalogueEntry &entry) const
+{
+    const piecework::CatalogueSpec &spec = *m_config.spec;
+    QStringList texts;
+    for (const QString &column : spec.listColumns)
+        texts << (column == spec.priceColumn ? platform::formatFloat(PriceMask, entry.price) : entry.text(column));
+    return texts;
 }
 
 void CatalogueList::NewClick() { openEditor(m_config.newCaption, QStringLiteral("0")); }

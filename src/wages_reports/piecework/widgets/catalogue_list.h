@@ -99,6 +99,11 @@ private:
     // search with its text, not the boxes as they stand now); where nothing
     // was read or the read failed, the deleted entry's row is taken out.
     void readAgainWhatIsListed(int deletedId = 0);
+    // After an editor's saves: reads again what is listed; where that read
+    // fails, puts the entries saved on the list (a new one only where the
+    // list lists every entry), the other rows kept.
+    void readAgainShowing(const std::vector<piecework::CatalogueEntry> &saved);
+    QStringList entryTexts(const piecework::CatalogueEntry &entry) const;
 
     CatalogueListConfig m_config;
     platform::ShownSubject<EntryListing> m_listed;
