@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "support/lost_server.h"
 #include "support/stop_once_written.h"
+#include "support/tree_rows.h"
 #include "wages_reports/payout/fm_pay_out_rec.h"
 #include "wages_reports/payout/fm_salary_pay_out.h"
 #include "wages_reports/payout/payout_reads.h"
@@ -22,18 +23,6 @@
 using namespace testing_support;
 
 namespace {
-
-QStringList listTexts(const QTreeWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList cells;
-        for (int c = 0; c < list->columnCount(); ++c)
-            cells << list->topLevelItem(i)->text(c);
-        out << cells.join('|');
-    }
-    return out;
-}
 
 class PayOutServerLoss : public LostServerTest {
 protected:
@@ -67,7 +56,7 @@ protected:
 
 TEST_F(PayOutServerLoss, APayoutWhoseListCannotBeReadAgainShowsWhatItStored)
 {
-    ASSERT_EQ(listTexts(window->LV_Salary), (QStringList{"A01|张三|3000.00|0.00|3000.00", "A02|李四|1000.00|0.00|1000.00"}));
+    ASSERT_EQ(treeRows(window->LV_Salary), (QStringList{"A01|张三|3000.00|0.00|3000.00", "A02|李四|1000.00|0.00|1000.00"}));
     window->LV_Salary->setCurrentItem(window->LV_Salary->topLevelItem(1));
     ASSERT_EQ(window->LV_PayOut->topLevelItemCount(), 0);
 
@@ -88,9 +77,9 @@ TEST_F(PayOutServerLoss, APayoutWhoseListCannotBeReadAgainShowsWhatItStored)
     EXPECT_EQ(lostServerBoxesFrom(before).size(), 1);
     EXPECT_EQ(dialogs.last().explanation, platform::savedThenServerLost());
 
-    EXPECT_EQ(listTexts(window->LV_Salary), (QStringList{"A01|张三|3000.00|0.00|3000.00", "A02|李四|1000.00|600.00|400.00"}));
+    EXPECT_EQ(treeRows(window->LV_Salary), (QStringList{"A01|张三|3000.00|0.00|3000.00", "A02|李四|1000.00|600.00|400.00"}));
     EXPECT_EQ(window->LV_Salary->currentItem(), window->LV_Salary->topLevelItem(1));
-    EXPECT_EQ(listTexts(window->LV_PayOut), QStringList{"2026-01-15 09:30:00|2006-01-->2006-03|李四|600.00|admin|"});
+    EXPECT_EQ(treeRows(window->LV_PayOut), QStringList{"2026-01-15 09:30:00|2006-01-->2006-03|李四|600.00|admin|"});
     EXPECT_EQ(window->statusText(1), "2");
     EXPECT_EQ(window->statusText(3), "4000.00");
     EXPECT_EQ(window->statusText(5), "600.00");

@@ -2,6 +2,7 @@
 
 #include "core/datamodule/dm_hrms.h"
 #include "support/data_module_fixture.h"
+#include "support/tree_rows.h"
 
 #include <QStringList>
 #include <QTreeWidget>
@@ -60,15 +61,5 @@ protected:
     {
         return db().scalar("SELECT iValue FROM sthrmsSerial WHERE iTypeId=:T", {{"T", type}}).toInt();
     }
-    static QStringList listTexts(const QTreeWidget *list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            QStringList cells;
-            for (int c = 0; c < list->columnCount(); ++c)
-                cells << list->topLevelItem(i)->text(c);
-            out << cells.join('|');
-        }
-        return out;
-    }
+    static QStringList listTexts(const QTreeWidget *list) { return testing_support::treeRows(list); }
 };
