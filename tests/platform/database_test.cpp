@@ -514,3 +514,62 @@ TEST(DatabaseOpen, ADatabaseWithoutTheTablesAskedForIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Whether an action's write has landed, which a box about a server lost
+// afterwards tells ("刚才的修改已经保存"): a write outside a transaction or a
+// commit that holds one; not reads, a rollback, a read-only transaction, or
+// a note counted as a read.
+TEST_F(DatabaseTest, AWriteLandsWhenItIsCommittedOrWrittenOutsideATransaction)
+{
+    const struct {
+        const char *what;
+        std::function<void(Database &)> act;
+        bool landed;
+    } cases[] = {
+        {"a read", [](Database &d) { d.scalar("SELECT COUNT(*) FROM tProbe"); }, false},
+        {"an insert alone", [](Database &d) { d.execute("INSERT INTO tProbe (iID, sName) VALUES (1, 'a')"); }, true},
+        {"a prepared insert",
+         [](Database &d) {
+             PreparedStatement insert(d, "INSERT INTO tProbe (iID, sName) VALUES (:Id, 'a')");
+             insert.bind("Id", 2);
+             insert.execute();
+         },
+         true},
+        {"a transaction of reads",
+         [](Database &d) {
+             Transaction t(d);
+             d.scalar("SELECT COUNT(*) FROM tProbe");
+             t.commit();
+         },
+         false},
+        {"an insert rolled back",
+         [](Database &d) {
+             Transaction t(d);
+             d.execute("INSERT INTO tProbe (iID, sName) VALUES (3, 'a')");
+         },
+         false},
+        {"an insert committed",
+         [](Database &d) {
+             Transaction t(d);
+             d.execute("INSERT INTO tProbe (iID, sName) VALUES (4, 'a')");
+             t.commit();
+         },
+         true},
+        {"an insert counted as a read",
+         [](Database &d) {
+             const LossCountedAs note(CountedAs::Read);
+             d.execute("INSERT INTO tProbe (iID, sName) VALUES (5, 'a')");
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        ServerLoss action;
+        const ServerLossScope scope(action);
+        c.act(db);
+        EXPECT_EQ(action.savedBefore, c.landed) << c.what;
+    }
+}
+
+} // namespace

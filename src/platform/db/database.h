@@ -124,9 +124,10 @@ public:
     // prepared statements; not transaction control), for tests that count
     // what an operation sends to the engine.
     qint64 statementCount() const { return m_statementCount; }
-    // A write went through: it has landed now, or with the outermost commit.
-    void wrote();
     void countStatement() { ++m_statementCount; }
+    // A statement that writes went through: its write has landed now, or
+    // lands with the outermost commit (see noteWriteLanded).
+    void wrote();
     // Statements that found the server gone, for tests that check what an
     // action did when it could not reach the server.
     qint64 lostStatementCount() const { return m_lostStatementCount; }

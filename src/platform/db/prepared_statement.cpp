@@ -296,14 +296,20 @@ int PreparedStatement::execute()
             throw DbError(message, m_sql, cause);
         }
         sqlite3_reset(m_statement);
-        return sqlite3_stmt_readonly(m_statement) ? 0 : sqlite3_changes(m_connection);
+        if (sqlite3_stmt_readonly(m_statement))
+            return 0;
+        m_db.wrote();
+        return sqlite3_changes(m_connection);
     }
     for (size_t i = 0; i < m_values.size(); ++i)
         m_query->bindValue(int(i), m_values[i]);
     if (!m_query->exec())
         throw m_db.failure(m_query->lastError(), m_sql);
     const int affected = m_query->numRowsAffected();
+    const bool writes = !m_query->isSelect() && !isReadingStatement(m_sql);
     m_query->finish();
+    if (writes)
+        m_db.wrote();
     return affected;
 }
 
