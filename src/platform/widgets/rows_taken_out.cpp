@@ -29,12 +29,17 @@ bool readAgainOrTakeOut(QTreeWidget *list, const QList<int> &ids, const std::fun
     return readAgain;
 }
 
+QTreeWidgetItem *rowKeyed(const QTreeWidget *list, int id, int role)
+{
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        if (list->topLevelItem(r)->data(0, role).toInt() == id)
+            return list->topLevelItem(r);
+    return nullptr;
+}
+
 QTreeWidgetItem *putInRow(QTreeWidget *list, int id, const QStringList &texts, int role)
 {
-    QTreeWidgetItem *row = nullptr;
-    for (int r = 0; r < list->topLevelItemCount() && !row; ++r)
-        if (list->topLevelItem(r)->data(0, role).toInt() == id)
-            row = list->topLevelItem(r);
+    QTreeWidgetItem *row = rowKeyed(list, id, role);
     if (!row) {
         row = new QTreeWidgetItem(list);
         row->setData(0, role, id);
@@ -46,10 +51,7 @@ QTreeWidgetItem *putInRow(QTreeWidget *list, int id, const QStringList &texts, i
 
 QTreeWidgetItem *putInListedRow(QTreeWidget *list, int id, const QStringList &texts, bool listsEveryRow, int role)
 {
-    bool listed = false;
-    for (int r = 0; r < list->topLevelItemCount() && !listed; ++r)
-        listed = list->topLevelItem(r)->data(0, role).toInt() == id;
-    return listed || listsEveryRow ? putInRow(list, id, texts, role) : nullptr;
+    return rowKeyed(list, id, role) || listsEveryRow ? putInRow(list, id, texts, role) : nullptr;
 }
 
 } // namespace platform

@@ -15,6 +15,9 @@ namespace platform {
 // deleted where it could not read its list again. How many it took.
 int takeOutRows(QTreeWidget *list, const QList<int> &ids, int role = Qt::UserRole);
 
+// The top-level row whose key is `id`, or nullptr.
+QTreeWidgetItem *rowKeyed(const QTreeWidget *list, int id, int role = Qt::UserRole);
+
 // After a delete: `read` reads the list again; where it fails (returns false
 // or throws) the deleted rows are taken out of the list first, the others
 // kept. A throw goes on after it. Whether the list was read.

@@ -590,13 +590,7 @@ void TFmSalaryPayOut::putInRest(int emplyId, double storedUnpaid, const payout::
                {3});
 }
 
-QTreeWidgetItem *TFmSalaryPayOut::rowOf(int emplyId) const
-{
-    for (int i = 0; i < LV_Salary->topLevelItemCount(); ++i)
-        if (LV_Salary->topLevelItem(i)->data(0, Qt::UserRole).toInt() == emplyId)
-            return LV_Salary->topLevelItem(i);
-    return nullptr;
-}
+QTreeWidgetItem *TFmSalaryPayOut::rowOf(int emplyId) const { return platform::rowKeyed(LV_Salary, emplyId); }
 
 void TFmSalaryPayOut::RadioButton1Click()
 {
