@@ -532,15 +532,8 @@ bool WageModuleWindow::listingHolds(const wagelist::WrittenRecord &record) const
     return !named;
 }
 
-QTreeWidgetItem *WageModuleWindow::rowOf(int id) const
-{
-    for (int r = 0; r < LV_Main->topLevelItemCount(); ++r) {
-        QTreeWidgetItem *item = LV_Main->topLevelItem(r);
-        if (!isSumRow(item) && item->data(0, Qt::UserRole).toInt() == id)
-            return item;
-    }
-    return nullptr;
-}
+// The "合计" row's key is never a record's.
+QTreeWidgetItem *WageModuleWindow::rowOf(int id) const { return platform::rowKeyed(LV_Main, id); }
 
 void WageModuleWindow::TBtn_RushClick() { refreshFromTree(); }
 
