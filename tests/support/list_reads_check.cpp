@@ -330,8 +330,9 @@ void ListReadsCheck::takeWrite(const Read &read, const QString &command, bool se
     const StoredRows now = StoredRows::read(m_db);
     const QStringList changed = now.tablesDifferingFrom(stored);
     if (m_logged)
-        std::cerr << qPrintable(QStringLiteral("写入 %1 %2：改了 %3 %4")
-                                    .arg(read.describe(), command, changed.join(u','), boxes.join(QStringLiteral(" | "))))
+        std::cerr << qPrintable(QStringLiteral("写入 %1 %2：改了 %3 %4 %5")
+                                    .arg(read.describe(), command, changed.join(u','), boxes.join(QStringLiteral(" | ")),
+                                         now.writtenSince(stored).mid(0, 6).join(QStringLiteral("；"))))
                   << '\n';
     // A write taken for the server's stop is compared only where it stopped.
     if (!changed.isEmpty() && m_window && m_window->isVisible() && stopped == serverStopsAfter) {
@@ -345,8 +346,97 @@ void ListReadsCheck::takeWrite(const Read &read, const QString &command, bool se
         if (const std::optional<QStringList> fresh = rowsReadAfresh(read, QString(), true, markedList))
             fault(how, listApartFromStored(markedList, shownRows, *fresh));
     }
-    if (!changed.isEmpty())
-        stored.restore(m_db, changed);
+    if (changed.isEmpty())
+        return;
+    stored.restore(m_db, changed);
+    if (!serverStopsAfter)
+        takeWriteAfterAnotherComputer(read, command, stored, now);
+}
+
+void ListReadsCheck::takeWriteAfterAnotherComputer(const Read &read, const QString &command,
+                                                   const StoredRows &asRead, const StoredRows &writtenElsewhere)
+{
+    QString staleRecord;
+    const std::optional<StoredRows> overStale = writeOver(read, command, &writtenElsewhere, staleRecord);
+    // Nothing stored over the stale list: the write was refused.
+    const QStringList staleWrote = overStale ? overStale->writtenSince(writtenElsewhere) : QStringList();
+    QString outcome = !overStale            ? QStringLiteral("写入不在眼前")
+                      : staleWrote.isEmpty() ? QStringLiteral("没有多存什么")
+                                             : QStringLiteral("重新读出后标记的不是同一行，未比较");
+    if (!staleWrote.isEmpty()) {
+        // The same write over the list read afresh, from what the other computer stored.
+        writtenElsewhere.restore(m_db, overStale->tablesDifferingFrom(writtenElsewhere));
+        QString freshRecord = staleRecord;
+        const std::optional<StoredRows> overFresh = writeOver(read, command, nullptr, freshRecord);
+        // Only over the same record (the other computer's write may have
+        // taken it out of the list, or moved it).
+        if (overFresh && freshRecord == staleRecord) {
+            const QStringList freshWrote = overFresh->writtenSince(writtenElsewhere);
+            outcome = freshWrote == staleWrote ? QStringLiteral("写入与重新读出后相同") : QStringLiteral("写入与重新读出后不同");
+            if (freshWrote != staleWrote)
+                fault(read.describe() + QStringLiteral(" ⇒ ") + command + QStringLiteral("（另一台电脑先做了同样的写入）"),
+                      {QStringLiteral("按窗口中另一台电脑写入前的列表写入，存下了：%1；按重新读出的列表写入存下的是：%2"
+                                      "（应当不存，或存下与后者相同的）")
+                           .arg(staleWrote.mid(0, 4).join(QStringLiteral("；")),
+                                freshWrote.isEmpty() ? QStringLiteral("（什么也没有）")
+                                                     : freshWrote.mid(0, 4).join(QStringLiteral("；")))});
+        }
+    }
+    m_readsTaken << m_caption + QStringLiteral(" ← ") + read.describe() + QStringLiteral(" ⇒ ") + command
+                        + QStringLiteral("（另一台电脑先写入：%1）").arg(outcome);
+    // The database as the window read it, for the next write.
+    const StoredRows now = StoredRows::read(m_db);
+    if (const QStringList changed = now.tablesDifferingFrom(asRead); !changed.isEmpty())
+        asRead.restore(m_db, changed);
+}
+
+std::optional<StoredRows> ListReadsCheck::writeOver(const Read &read, const QString &command,
+                                                    const StoredRows *writtenElsewhere, QString &record)
+{
+    if (!openAt(read))
+        return std::nullopt;
+    const QMap<const QWidget *, QString> before = listTexts(m_window);
+    if (!takeAsAUserGoesOn(read) || !markRowsFilledBy(before, false))
+        return std::nullopt;
+    // A record by its first two cells (its number and name, most often).
+    const auto recordOf = [](const QModelIndex &row) {
+        return row.siblingAtColumn(0).data().toString() + u'|' + row.siblingAtColumn(1).data().toString();
+    };
+    const QString wanted = record;
+    record = m_markedList ? recordOf(m_markedList->currentIndex()) : QString();
+    if (!wanted.isEmpty() && record != wanted && m_markedList) {
+        // The record marked before, wherever the list shows it now.
+        for (const QPersistentModelIndex &row : shownRows(m_markedList))
+            if (!isSumRow(row) && recordOf(row) == wanted) {
+                clickAt(m_markedList, row);
+                settle();
+                m_capture.takeBoxes();
+                record = recordOf(m_markedList->currentIndex());
+                break;
+            }
+    }
+    const std::optional<UserStep> pressed = stepNamed(m_window, command, m_leftOut);
+    if (!pressed)
+        return std::nullopt;
+    if (writtenElsewhere) {
+        // Another computer's write, after the window read its list.
+        const StoredRows listed = StoredRows::read(m_db);
+        writtenElsewhere->restore(m_db, writtenElsewhere->tablesDifferingFrom(listed));
+    }
+    const QSet<QWidget *> opened = shownWindows();
+    m_capture.beginWrite();
+    pressed->take();
+    settle();
+    m_capture.endRead();
+    closeWindowsOpenedSince(opened);
+    const QStringList boxes = m_capture.takeBoxes();
+    if (m_logged)
+        std::cerr << qPrintable(QStringLiteral("写入 %1 %2（%3，标记 %4）：%5")
+                                    .arg(read.describe(), command,
+                                         writtenElsewhere ? QStringLiteral("另一台电脑先写入") : QStringLiteral("重新读出后"),
+                                         record, boxes.join(QStringLiteral(" | "))))
+                  << '\n';
+    return StoredRows::read(m_db);
 }
 
 bool ListReadsCheck::pressWithServerStoppingAfterAWrite(const UserStep &pressed, bool stopping)
@@ -899,15 +989,16 @@ bool ListReadsCheck::markRowsFilledBy(const QMap<const QWidget *, QString> &befo
 {
     // The last row of a list the read filled (of any list, when it filled
     // none a user sees change), as a user marks the row a delete takes.
+    // In the window's own order, so that each run marks the same list.
     QList<QAbstractItemView *> filled;
     QList<QAbstractItemView *> lists;
-    const QMap<const QWidget *, QString> after = listTexts(m_window);
-    for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        auto *view = qobject_cast<QAbstractItemView *>(const_cast<QWidget *>(it.key()));
-        if (!view || qobject_cast<QHeaderView *>(view) || isNavigationTree(view) || shownRows(view).isEmpty())
+    for (const ShownControl &control : shownContent(m_window)) {
+        auto *view = qobject_cast<QAbstractItemView *>(const_cast<QWidget *>(control.control.data()));
+        if (!view || lists.contains(view) || qobject_cast<QHeaderView *>(view) || isNavigationTree(view)
+            || shownRows(view).isEmpty())
             continue;
         lists << view;
-        if (before.value(it.key()) != it.value())
+        if (before.value(view) != control.text)
             filled << view;
     }
     m_markedList = nullptr;

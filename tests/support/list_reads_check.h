@@ -3,6 +3,7 @@
 #include "support/output_capture.h"
 #include "support/rows_under_title.h"
 #include "support/server_loss_sweep.h"
+#include "support/stored_rows.h"
 
 #include <QMap>
 #include <QPointer>
@@ -75,6 +76,11 @@ namespace testing_support {
 //   department was marked, and other text typed into its box, before the write.
 //   With a server, each write and delete is taken once more with the server
 //   stopping at the first read after it landed, and compared so too.
+// - After each write that stored anything, another computer takes the same
+//   write first, once the window listed its rows: the window's write over
+//   the list it still shows stores nothing more, or what it stores over the
+//   list read afresh (an amount or a state checked against the row shown
+//   stores more).
 class ListReadsCheck {
 public:
     using Window = WindowUnderCheck;
@@ -150,6 +156,20 @@ private:
     // landed finds the server stopped; what the window then shows is still
     // what is stored (the written rows with their values, the others kept).
     void takeWrite(const Read &read, const QString &command, bool serverStopsAfter);
+    // Another computer takes the write first, once the window listed what
+    // `asRead` holds (what it stores then is `writtenElsewhere`): the write
+    // taken over the list the window still shows stores nothing, or what it
+    // stores over the list read afresh (an amount or a state checked against
+    // the row shown, not against what is stored, stores more).
+    void takeWriteAfterAnotherComputer(const Read &read, const QString &command, const StoredRows &asRead,
+                                       const StoredRows &writtenElsewhere);
+    // The write taken over the row the read filled, the database made
+    // `writtenElsewhere` (where given) after the read; what is stored then
+    // (none when the write was not in sight). `record`: the record to mark
+    // where the list shows it (none: the row the read filled), then the
+    // record marked (its first two cells).
+    std::optional<StoredRows> writeOver(const Read &read, const QString &command, const StoredRows *writtenElsewhere,
+                                        QString &record);
     // Presses a write or a delete, the server stopping at the first read
     // after one of its writes landed where `stopping` (what the window then
     // shows is still what is stored: the written rows with their values, the

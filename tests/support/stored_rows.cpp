@@ -137,6 +137,47 @@ QStringList StoredRows::tablesDifferingFrom(const StoredRows &other) const
     return differ;
 }
 
+QStringList StoredRows::writtenSince(const StoredRows &before) const
+{
+    QStringList written;
+    for (const QString &name : tablesDifferingFrom(before)) {
+        const Table now = m_tables.value(name);
+        const Table was = before.m_tables.value(name);
+        // A key of one column holding numbers only, in both readings.
+        qsizetype numbered = now.key.size() == 1 && now.columns == was.columns ? now.key.first() : -1;
+        for (const Table *table : {&now, &was})
+            for (const QVariantList &row : table->rows) {
+                bool number = false;
+                row.value(numbered).toString().toLongLong(&number);
+                if (!number)
+                    numbered = -1;
+            }
+        const auto texts = [numbered](const Table &table) {
+            QMap<QString, int> counted;
+            for (QVariantList row : table.rows) {
+                if (numbered >= 0)
+                    row.removeAt(numbered);
+                // A password's hash is salted afresh at each write.
+                for (QVariant &value : row)
+                    if (value.toString().startsWith(QStringLiteral("$argon2")))
+                        value = QStringLiteral("（口令散列）");
+                ++counted[rowText(row)];
+            }
+            return counted;
+        };
+        const QMap<QString, int> nowTexts = texts(now);
+        const QMap<QString, int> wasTexts = texts(was);
+        for (auto it = nowTexts.cbegin(); it != nowTexts.cend(); ++it)
+            for (int n = wasTexts.value(it.key()); n < it.value(); ++n)
+                written << QStringLiteral("+%1(%2)").arg(name, QString(it.key()).replace(QChar(0x1f), u','));
+        for (auto it = wasTexts.cbegin(); it != wasTexts.cend(); ++it)
+            for (int n = nowTexts.value(it.key()); n < it.value(); ++n)
+                written << QStringLiteral("-%1(%2)").arg(name, QString(it.key()).replace(QChar(0x1f), u','));
+    }
+    written.sort();
+    return written;
+}
+
 void StoredRows::restore(platform::Database &db, const QStringList &tables) const
 {
     platform::Transaction transaction(db);

@@ -37,6 +37,10 @@ public:
     // table without one: gone while the table shrank), or kept but marked
     // deleted (their iflag changed).
     QList<StoredRow> deletedSince(const StoredRows &before) const;
+    // What was written since `before`: a line for each row added ("+") and
+    // each row gone ("-"), an edit being both, sorted; a key of one number
+    // is left out (the database numbers a new row as it pleases).
+    QStringList writtenSince(const StoredRows &before) const;
     // The tables whose rows differ from `other`'s.
     QStringList tablesDifferingFrom(const StoredRows &other) const;
     // Puts the rows of these tables back into the database as they were read.
