@@ -1,4 +1,5 @@
 #include "core/datamodule/dm_hrms.h"
+#include "platform/db/db_error.h"
 #include "platform/db/server_schema.h"
 #include "platform/registry.h"
 #include "support/data_module_fixture.h"
@@ -7,6 +8,7 @@
 #include <QSettings>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -31,6 +33,21 @@ TEST_F(ServicesTest, CountersHandOutTheNextIdAndAMissingTypeGivesMinusOne)
     EXPECT_EQ(dm().NextSerialNo(999), -1);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM sthrmsSerial").toInt(), rowsBefore);
     EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+// A number handed out as a card opens is no save of the user's: a server
+// lost after it is no "saved, then lost". Taken by a save, it is one.
+TEST_F(ServicesTest, ANumberHandedOutIsASaveOnlyWhenASaveTakesIt)
+{
+    for (const bool bySave : {false, true}) {
+        platform::ServerLoss action;
+        const platform::ServerLossScope scope(action);
+        std::optional<platform::LossCountedAs> saving;
+        if (bySave)
+            saving.emplace(platform::CountedAs::Save);
+        EXPECT_GT(dm().NextSerialNo(8), 0);
+        EXPECT_EQ(action.savedBefore, bySave);
+    }
 }
 
 TEST_F(ServicesTest, CountersFromTwoConnectionsNeverCollide)

@@ -1,6 +1,7 @@
 // Counters, settings, per-user options and pick-list fills of the data module.
 #include "core/datamodule/dm_hrms.h"
 
+#include "platform/db/db_error.h"
 #include "platform/db/sql_names.h"
 #include "platform/ui/dialogs.h"
 #include "platform/registry.h"
@@ -56,6 +57,11 @@ platform::SchemaTable aliasedSchemaNames(platform::Database &db, const QString &
 
 int TDMhrms::NextSerialNo(int typeId)
 {
+    // Handing out a number is no save of the user's (a card takes one as it
+    // opens): a server lost after it has saved nothing of his, unless a save
+    // that declared itself takes the number.
+    const platform::LossCountedAs noting(platform::lossCountedAsSave() ? platform::CountedAs::Save
+                                                                       : platform::CountedAs::Read);
     // Read and write back under the counters' lock, so that two copies of
     // the program never hand out the same id.
     platform::ExclusiveTransaction transaction(ADOConnectionHrms, QStringLiteral("sthrmsSerial"));

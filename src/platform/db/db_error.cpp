@@ -62,6 +62,8 @@ LossCountedAs::LossCountedAs(CountedAs counted) : m_outer(std::exchange(countedA
 
 LossCountedAs::~LossCountedAs() { countedAs = m_outer; }
 
+bool lossCountedAsSave() { return countedAs == CountedAs::Save; }
+
 ServerLoss *actionServerLoss() { return serverLoss; }
 
 void noteWriteLanded()

@@ -109,6 +109,9 @@ private:
     std::optional<CountedAs> m_outer;
 };
 
+// Whether a save has declared itself (LossCountedAs Save) under way.
+bool lossCountedAsSave();
+
 // The record of the action under way; nullptr outside any action.
 ServerLoss *actionServerLoss();
 
@@ -121,6 +124,9 @@ public:
     ~ServerLossScope();
     ServerLossScope(const ServerLossScope &) = delete;
     ServerLossScope &operator=(const ServerLossScope &) = delete;
+
+    // The record this one stands in for while it lives (nullptr: none).
+    ServerLoss *outer() const { return m_outer; }
 
 private:
     ServerLoss *m_outer;

@@ -34,8 +34,15 @@ ActionScope::ActionScope()
 ActionScope::~ActionScope()
 {
     current = m_outer;
-    if (!m_part)
-        settleChoicesAfterAction(m_loopLevel, m_ownLoss.lost);
+    if (m_part)
+        return;
+    // A save that landed in a modal window's own loop (a card's 保存, a
+    // payout's 确认) is a save of the action that opened the window: where
+    // that action then finds the server gone as it reads again, its box says
+    // the change was saved.
+    if (ServerLoss *opener = m_lossScope.outer(); opener && m_ownLoss.savedBefore && !opener->lost)
+        opener->savedBefore = true;
+    settleChoicesAfterAction(m_loopLevel, m_ownLoss.lost);
 }
 
 ActionScope *ActionScope::innermost() { return current; }

@@ -211,6 +211,35 @@ TEST(ServerLossAction, TheActionsPartsShareItsOneBoxAndAWindowsOwnLoopHasItsOwn)
     EXPECT_TRUE(dialogs.last().explanation.isEmpty());
 }
 
+// A save that lands in a modal window's loop, and the action that opened
+// the window then finds the server gone as it reads again: its box says the
+// change was saved. A save that never landed there says nothing of the kind.
+TEST(ServerLossAction, ASaveLandedInAModalWindowsLoopIsToldByTheActionThatOpenedIt)
+{
+    for (const bool landed : {true, false}) {
+        ScriptedDialogs dialogs;
+        dialogs.answer(platform::Ok);
+        RunGuarded([landed] {
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&loop, landed] {
+                RunGuarded([landed] {
+                    if (landed)
+                        platform::noteWriteLanded();
+                });
+                loop.quit();
+            });
+            loop.exec();
+            if (!readFails())
+                platform::databaseErrorBox(ReadFailed);
+        });
+        ASSERT_EQ(dialogs.texts(), QStringList{ReadFailed}) << landed;
+        EXPECT_EQ(dialogs.last().explanation,
+                  landed ? platform::savedThenServerLost()
+                         : platform::explainFailure(platform::EngineFailure::ConnectionLost, false))
+            << landed;
+    }
+}
+
 // A window that reads what it shows as it is shown, as the windows do, its
 // reads guarded or not.
 class ReadingWindow : public QDialog {
