@@ -167,6 +167,9 @@ void TFrmEditCess::BBtn_SaveClick()
     row.start = Edt_begin->text().trimmed();
     row.end = Edt_End->text().trimmed();
     row.version = m_version;
-    if (platform::succeeded(tax::saveCessRow(DMhrms->ADOConnectionHrms, row)))
-        m_version = row.version;
+    if (!platform::succeeded(tax::saveCessRow(DMhrms->ADOConnectionHrms, row)))
+        return;
+    m_version = row.version;
+    Saved.removeIf([id](const tax::CessRow &saved) { return saved.id == id; });
+    Saved.append(row);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "payroll/tax/cess_store.h"
 #include "platform/db/row_version.h"
+
+#include <QList>
 #include <QDialog>
 
 class QLabel;
@@ -33,6 +36,10 @@ public:
     QPushButton *BBtn_New = nullptr;
     QPushButton *BBtn_Save = nullptr;
     QPushButton *BBtn_Close = nullptr;
+
+    // The rows saved while it was shown, as stored (a row saved again as
+    // saved last), for the list behind it to show where it cannot read again.
+    QList<payroll::tax::CessRow> Saved;
 
 private:
     // An emptied box gets "0.00" when it is left.

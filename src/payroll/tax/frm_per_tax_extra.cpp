@@ -55,6 +55,12 @@ QString rateText(long double rate)
     return platform::floatToStr(rate);
 }
 
+// A bracket's row in the list.
+QStringList bracketTexts(const tax::TaxBracket &b)
+{
+    return {QString::number(b.level), b.start, b.end, rateText(b.rate), money(b.quickDeduction)};
+}
+
 QComboBox *itemBox(QWidget *parent, const QString &name)
 {
     auto *box = new QComboBox(parent);
@@ -262,15 +268,11 @@ bool TFrmPerTaxExtra::LoadCessTable(QTreeWidget *list, const QString &name)
         return false;
     }
     m_brackets = brackets;
+    m_listedTable = name;
     list->setUpdatesEnabled(false);
     list->clear();
     for (const tax::TaxBracket &b : brackets) {
-        auto *item = new QTreeWidgetItem(list);
-        item->setText(0, QString::number(b.level));
-        item->setText(1, b.start);
-        item->setText(2, b.end);
-        item->setText(3, rateText(b.rate));
-        item->setText(4, money(b.quickDeduction));
+        auto *item = new QTreeWidgetItem(list, bracketTexts(b));
         item->setData(0, Qt::UserRole, b.id);
     }
     tax::paintOddRows(list, kBracketOddRow);
@@ -447,7 +449,37 @@ void TFrmPerTaxExtra::editBracket(int id, const QString &caption)
     editor.setWindowTitle(caption);
     editor.FormShow();
     platform::dialogs().runModal(editor);
-    LoadCessTable(LV_CessList, CbB_LevelSalary->currentText().trimmed());
+    const QList<tax::CessRow> saved = editor.Saved;
+    platform::readAgainOr([this] { return LoadCessTable(LV_CessList, CbB_LevelSalary->currentText().trimmed()); },
+                          [&] {
+                              for (const tax::CessRow &row : saved) {
+                                  if (row.name.compare(m_listedTable, Qt::CaseInsensitive) == 0) {
+                                      putInBracket(
+                                          {row.level, row.start, row.end, row.rate, row.quickDeduction, row.id});
+                                  } else if (platform::takeOutRows(LV_CessList, {row.id}) > 0) {
+                                      // Moved to another table.
+                                      m_brackets.removeIf([&](const tax::TaxBracket &b) { return b.id == row.id; });
+                                      tax::paintOddRows(LV_CessList, kBracketOddRow);
+                                  }
+                              }
+                          });
+}
+
+void TFrmPerTaxExtra::putInBracket(const tax::TaxBracket &bracket)
+{
+    // Where the table's read lists it (by level, then as stored), in the list
+    // and in the brackets the tax is looked up in alike: they stay one for one.
+    m_brackets.removeIf([&](const tax::TaxBracket &b) { return b.id == bracket.id; });
+    platform::takeOutRows(LV_CessList, {bracket.id});
+    const auto listedBefore = [](const tax::TaxBracket &a, const tax::TaxBracket &b) {
+        return std::pair(a.level, a.id) < std::pair(b.level, b.id);
+    };
+    const auto at = std::upper_bound(m_brackets.begin(), m_brackets.end(), bracket, listedBefore) - m_brackets.begin();
+    m_brackets.insert(at, bracket);
+    auto *item = new QTreeWidgetItem(bracketTexts(bracket));
+    item->setData(0, Qt::UserRole, bracket.id);
+    LV_CessList->insertTopLevelItem(int(at), item);
+    tax::paintOddRows(LV_CessList, kBracketOddRow);
 }
 
 void TFrmPerTaxExtra::N_AddClick() { editBracket(0, QStringLiteral("新增税率")); }

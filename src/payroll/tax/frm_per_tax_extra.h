@@ -87,11 +87,15 @@ private:
     void buildRightPanel();
     void applyRememberedChoices();
     QTreeWidgetItem *selectedBracket() const;
-    // Runs the bracket editor for the id ("0": a new bracket) and reloads the list.
+    // Runs the bracket editor for the id ("0": a new bracket) and reloads the
+    // list; where that read fails, the brackets the editor saved to the table
+    // listed are shown as stored.
     void editBracket(int id, const QString &caption);
+    void putInBracket(const payroll::tax::TaxBracket &bracket);
     QString missingItemText(const QString &itemName) const;
 
     QList<payroll::tax::TaxBracket> m_brackets; // the rows of LV_CessList
+    QString m_listedTable;                      // the table whose brackets they are
 };
 
 extern QPointer<TFrmPerTaxExtra> FrmPerTaxExtra;

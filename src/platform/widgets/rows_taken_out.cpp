@@ -15,18 +15,23 @@ int takeOutRows(QTreeWidget *list, const QList<int> &ids, int role)
     return taken;
 }
 
-bool readAgainOrTakeOut(QTreeWidget *list, const QList<int> &ids, const std::function<bool()> &read, int role)
+bool readAgainOr(const std::function<bool()> &read, const std::function<void()> &showWritten)
 {
     bool readAgain = false;
     try {
         readAgain = read();
     } catch (...) {
-        takeOutRows(list, ids, role);
+        showWritten();
         throw;
     }
     if (!readAgain)
-        takeOutRows(list, ids, role);
+        showWritten();
     return readAgain;
+}
+
+bool readAgainOrTakeOut(QTreeWidget *list, const QList<int> &ids, const std::function<bool()> &read, int role)
+{
+    return readAgainOr(read, [&] { takeOutRows(list, ids, role); });
 }
 
 QTreeWidgetItem *rowKeyed(const QTreeWidget *list, int id, int role)

@@ -18,6 +18,11 @@ int takeOutRows(QTreeWidget *list, const QList<int> &ids, int role = Qt::UserRol
 // The top-level row whose key is `id`, or nullptr.
 QTreeWidgetItem *rowKeyed(const QTreeWidget *list, int id, int role = Qt::UserRole);
 
+// After a write: `read` reads the list again; where it fails (returns false
+// or throws, as when its box ended the action) `showWritten` puts on the list
+// what the write stored. A throw goes on after it. Whether the list was read.
+bool readAgainOr(const std::function<bool()> &read, const std::function<void()> &showWritten);
+
 // After a delete: `read` reads the list again; where it fails (returns false
 // or throws) the deleted rows are taken out of the list first, the others
 // kept. A throw goes on after it. Whether the list was read.
