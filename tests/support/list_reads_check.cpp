@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/engine_failure.h"
+#include "platform/ui/dialogs.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -339,6 +340,10 @@ void ListReadsCheck::takeWrite(const Read &read, const QString &command, bool se
         const QString how = read.describe() + QStringLiteral(" ⇒ ") + command
                             + QStringLiteral("（写入 %1）").arg(changed.join(u'、'))
                             + (stopped ? QStringLiteral("（写入后读取时服务器停止）") : QString());
+        // The write landed before the server went: its box says it was saved.
+        if (stopped && !m_capture.explanationsSinceWrite().contains(platform::savedThenServerLost()))
+            fault(how, {QStringLiteral("写入已经保存后服务器才停止，提示框却没有说修改已经保存：%1")
+                            .arg(boxes.join(QStringLiteral(" | ")))});
         fault(how, sumRowsApartFromRows(m_window));
         fault(how, countsApartFromRows(listedBefore, ListsAndCounts::of(m_window)));
         m_readsTaken << m_caption + QStringLiteral(" ← ") + how;

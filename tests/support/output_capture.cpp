@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -199,6 +200,7 @@ DialogButton OutputCapture::showMessage(const MessageRequest &request)
         m_output->naming << QStringLiteral("框:") + box;
     else
         m_boxes << box;
+    m_explanations << request.explanation;
     return goOnThrough(request);
 }
 
@@ -325,8 +327,20 @@ int OutputCapture::acceptForTheRead(QDialog &dialog)
         return QDialog::Rejected;
     const QPointer<QDialog> living(&dialog);
     const bool reading = std::exchange(m_reading, false); // what the window itself opens is closed unused
-    pressAndRelease(accept, accept->rect().center());
-    settle();
+    if (m_writing) {
+        // A window of a write saves in a loop of its own, as its exec() runs
+        // it in the program: its save is an action of its own.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            pressAndRelease(accept, accept->rect().center());
+            settle();
+            loop.quit();
+        });
+        loop.exec();
+    } else {
+        pressAndRelease(accept, accept->rect().center());
+        settle();
+    }
     m_reading = reading;
     if (!living)
         return QDialog::Accepted;

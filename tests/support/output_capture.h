@@ -49,6 +49,8 @@ public:
 
     // The texts of the boxes shown since the last call (between captures).
     QStringList takeBoxes() { return std::exchange(m_boxes, {}); }
+    // What the boxes shown since beginWrite() explained under their text.
+    const QStringList &explanationsSinceWrite() const { return m_explanations; }
 
     // While a read is taken between captures (till endRead): a window of the
     // program that it runs modally is accepted, with `search` typed into it
@@ -70,6 +72,7 @@ public:
     {
         beginRead(QString());
         m_writing = true;
+        m_explanations.clear();
     }
     // While a choice is made through a window of the program run modally
     // (a department picker): the row between the first and the last of its
@@ -118,6 +121,7 @@ private:
     QStringList m_boxes;
     bool m_reading = false;
     bool m_writing = false;
+    QStringList m_explanations;
     bool m_choosing = false;
     QString m_search;
     ShowWatcher m_watcher{*this};
