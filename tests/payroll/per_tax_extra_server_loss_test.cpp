@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "support/lost_server.h"
 #include "support/stop_once_written.h"
+#include "support/tree_rows.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -43,15 +44,7 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    QStringList brackets() const
-    {
-        QStringList out;
-        for (int i = 0; i < window->LV_CessList->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = window->LV_CessList->topLevelItem(i);
-            out << QStringList{item->text(0), item->text(1), item->text(2), item->text(3), item->text(4)}.join('|');
-        }
-        return out;
-    }
+    QStringList brackets() const { return treeRows(window->LV_CessList); }
 
     // The editor filled by `fill` and saved through its button in a loop of
     // its own, as its exec() runs it, the server stopping once `written`.
