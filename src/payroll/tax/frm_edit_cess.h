@@ -3,8 +3,8 @@
 #include "payroll/tax/cess_store.h"
 #include "platform/db/row_version.h"
 
-#include <QList>
 #include <QDialog>
+#include <QList>
 
 class QLabel;
 class QLineEdit;
