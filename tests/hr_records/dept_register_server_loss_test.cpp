@@ -7,6 +7,7 @@
 #include "hr_records/certif/fm_certif_manage.h"
 #include "hr_records/insurance/fm_ins_man_manage.h"
 #include "hr_records/resout/fm_res_out_manage.h"
+#include "register_departments.h"
 #include "support/lost_server.h"
 
 #include <QAbstractItemModel>
@@ -40,14 +41,8 @@ class DeptRegisterServerLoss : public LostServerTest, public ::testing::WithPara
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
+        if (!setUpWith(RegisterDepartments + QString::fromUtf8(GetParam().rows)))
             return;
-        dm().ADOConnectionHrms.executeScript(
-            QStringLiteral("INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (1, '01', '总部');"
-                           "INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (2, '0101', '财务部');"
-                           "INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (3, '02', '工厂');")
-            + QString::fromUtf8(GetParam().rows));
         window.reset(GetParam().make());
         window->show();
         tree = window->findChild<QTreeWidget *>(QStringLiteral("TV_Dept"));

@@ -11,6 +11,7 @@
 #include "hr_records/resout/fm_res_out_manage.h"
 #include "platform/db/record_set.h"
 #include "platform/widgets/query_grid_model.h"
+#include "register_departments.h"
 #include "support/lost_server.h"
 #include "support/stop_once_written.h"
 
@@ -88,14 +89,8 @@ class RegisterWriteServerLoss : public LostServerTest, public ::testing::WithPar
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
+        if (!setUpWith(RegisterDepartments + QString::fromUtf8(GetParam().rows)))
             return;
-        dm().ADOConnectionHrms.executeScript(
-            QStringLiteral("INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (1, '01', '总部');"
-                           "INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (2, '0101', '财务部');"
-                           "INSERT INTO sthrDept (iDeptID, sDeptNo, sDept) VALUES (3, '02', '工厂');")
-            + QString::fromUtf8(GetParam().rows));
         window.reset(GetParam().make());
         window->show();
         grid = window->findChild<QTableView *>(QString::fromLatin1(GetParam().grid));

@@ -65,6 +65,15 @@ bool LostServerTest::setUpAsAdmin()
     return true;
 }
 
+bool LostServerTest::setUpWith(const QString &script)
+{
+    LostServerTest::SetUp();
+    if (IsSkipped())
+        return false;
+    dm().ADOConnectionHrms.executeScript(script);
+    return true;
+}
+
 QStringList LostServerTest::lostServerBoxesFrom(size_t first) const
 {
     QStringList texts;

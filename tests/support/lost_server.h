@@ -24,6 +24,9 @@ protected:
     // SetUp for a test whose user is the admin: false when the test is
     // skipped (a run without a test server).
     bool setUpAsAdmin();
+    // SetUp, then `script` (statements ended by ";") run on the test's
+    // database: false when the test is skipped.
+    bool setUpWith(const QString &script);
 
     // The boxes shown from the `first` one on, each of which must name the
     // lost server as its cause with no English anywhere in it: their texts.

@@ -20,12 +20,9 @@ class DeptWindowServerLoss : public LostServerTest {
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
+        if (!setUpWith(QStringLiteral("INSERT INTO sthrDept (iDeptID,sDeptNo,sDept,sNo) VALUES (1,'0001','总部','Z01');"
+                                      "INSERT INTO sthrDept (iDeptID,sDeptNo,sDept,sNo) VALUES (2,'000101','财务科','C01')")))
             return;
-        dm().ADOConnectionHrms.executeScript(
-            QStringLiteral("INSERT INTO sthrDept (iDeptID,sDeptNo,sDept,sNo) VALUES (1,'0001','总部','Z01');"
-                           "INSERT INTO sthrDept (iDeptID,sDeptNo,sDept,sNo) VALUES (2,'000101','财务科','C01')"));
         window = std::make_unique<TFmDeptManage>();
         window->show();
     }

@@ -17,12 +17,8 @@ class HumanDetailServerLoss : public LostServerTest {
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
-            return;
-        dm().ADOConnectionHrms.execute(
-            QStringLiteral("INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDept, sDeptNo, sSex, iflag, "
-                           "fTitleCount) VALUES (1, '000001', '张三', '财务部', '0001', '男', 2, 0)"));
+        setUpWith(QStringLiteral("INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDept, sDeptNo, sSex, iflag, "
+                                 "fTitleCount) VALUES (1, '000001', '张三', '财务部', '0001', '男', 2, 0)"));
     }
 
     // The record open in the editor, its name changed and not yet saved.

@@ -28,14 +28,10 @@ class CatalogueEditorServerLoss : public LostServerTest {
 protected:
     void SetUp() override
     {
-        LostServerTest::SetUp();
-        if (IsSkipped())
-            return;
-        dm().ADOConnectionHrms.executeScript(
-            QStringLiteral("INSERT INTO stProduct (iProdID,sNo,sName,sType,sSort,fPrice) "
-                           "VALUES (3,'A1','螺丝','M3','五金',2.0);"
-                           "INSERT INTO stWorkProcedure (iWorkProID,sWorkProNo,sName,sSort,fPrice) "
-                           "VALUES (2,'G01','车削','机加',0.5)"));
+        setUpWith(QStringLiteral("INSERT INTO stProduct (iProdID,sNo,sName,sType,sSort,fPrice) "
+                                 "VALUES (3,'A1','螺丝','M3','五金',2.0);"
+                                 "INSERT INTO stWorkProcedure (iWorkProID,sWorkProNo,sName,sSort,fPrice) "
+                                 "VALUES (2,'G01','车削','机加',0.5)"));
     }
 
     QString stored(const Editor &e)
