@@ -305,12 +305,28 @@ void ListReadsCheck::checkWrites(const Read &read)
     }
 }
 
-void ListReadsCheck::takeWrite(const Read &read, const QString &command, bool serverStopsAfter)
+bool ListReadsCheck::openWithARowMarked(const Read &read)
 {
     if (!openAt(read))
-        return;
+        return false;
     const QMap<const QWidget *, QString> before = listTexts(m_window);
-    if (!takeAsAUserGoesOn(read) || !markRowsFilledBy(before, false))
+    return takeAsAUserGoesOn(read) && markRowsFilledBy(before, false);
+}
+
+QStringList ListReadsCheck::pressAsAUserGoingOn(const UserStep &pressed, bool serverStopsAfter, bool &stopped)
+{
+    const QSet<QWidget *> opened = shownWindows();
+    // Its boxes answered yes, a window it runs saved as shown.
+    m_capture.beginWrite();
+    stopped = pressWithServerStoppingAfterAWrite(pressed, serverStopsAfter);
+    m_capture.endRead();
+    closeWindowsOpenedSince(opened);
+    return m_capture.takeBoxes();
+}
+
+void ListReadsCheck::takeWrite(const Read &read, const QString &command, bool serverStopsAfter)
+{
+    if (!openWithARowMarked(read))
         return;
     const QString markedList = m_markedList ? m_markedList->objectName() : QString();
     const std::optional<UserStep> pressed = stepNamed(m_window, command, m_leftOut);
@@ -318,14 +334,8 @@ void ListReadsCheck::takeWrite(const Read &read, const QString &command, bool se
         return;
     const StoredRows stored = StoredRows::read(m_db);
     const ListsAndCounts listedBefore = ListsAndCounts::of(m_window);
-    const QSet<QWidget *> opened = shownWindows();
-    // As a user going on: its boxes answered yes, a window it runs saved
-    // as shown.
-    m_capture.beginWrite();
-    const bool stopped = pressWithServerStoppingAfterAWrite(*pressed, serverStopsAfter);
-    m_capture.endRead();
-    closeWindowsOpenedSince(opened);
-    const QStringList boxes = m_capture.takeBoxes();
+    bool stopped = false;
+    const QStringList boxes = pressAsAUserGoingOn(*pressed, serverStopsAfter, stopped);
     if (stopped)
         m_target->startServer();
     const StoredRows now = StoredRows::read(m_db);
@@ -398,10 +408,7 @@ void ListReadsCheck::takeWriteAfterAnotherComputer(const Read &read, const QStri
 std::optional<StoredRows> ListReadsCheck::writeOver(const Read &read, const QString &command,
                                                     const StoredRows *writtenElsewhere, QString &record)
 {
-    if (!openAt(read))
-        return std::nullopt;
-    const QMap<const QWidget *, QString> before = listTexts(m_window);
-    if (!takeAsAUserGoesOn(read) || !markRowsFilledBy(before, false))
+    if (!openWithARowMarked(read))
         return std::nullopt;
     // A record by its first two cells (its number and name, most often).
     const auto recordOf = [](const QModelIndex &row) {
@@ -428,13 +435,8 @@ std::optional<StoredRows> ListReadsCheck::writeOver(const Read &read, const QStr
         const StoredRows listed = StoredRows::read(m_db);
         writtenElsewhere->restore(m_db, writtenElsewhere->tablesDifferingFrom(listed));
     }
-    const QSet<QWidget *> opened = shownWindows();
-    m_capture.beginWrite();
-    pressed->take();
-    settle();
-    m_capture.endRead();
-    closeWindowsOpenedSince(opened);
-    const QStringList boxes = m_capture.takeBoxes();
+    bool stopped = false;
+    const QStringList boxes = pressAsAUserGoingOn(*pressed, false, stopped);
     if (m_logged)
         std::cerr << qPrintable(QStringLiteral("写入 %1 %2（%3，标记 %4）：%5")
                                     .arg(read.describe(), command,

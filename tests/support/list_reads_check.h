@@ -156,6 +156,14 @@ private:
     // landed finds the server stopped; what the window then shows is still
     // what is stored (the written rows with their values, the others kept).
     void takeWrite(const Read &read, const QString &command, bool serverStopsAfter);
+    // The window opened afresh, the read taken as a user goes on and the row
+    // it filled marked; false where any of it failed.
+    bool openWithARowMarked(const Read &read);
+    // Presses a write as a user going on (its boxes answered yes, a window
+    // it runs saved as shown, what it opened closed after), the server
+    // stopping after it landed where `serverStopsAfter` (`stopped` says
+    // whether it did); the boxes it showed.
+    QStringList pressAsAUserGoingOn(const UserStep &pressed, bool serverStopsAfter, bool &stopped);
     // Another computer takes the write first, once the window listed what
     // `asRead` holds (what it stores then is `writtenElsewhere`): the write
     // taken over the list the window still shows stores nothing, or what it
