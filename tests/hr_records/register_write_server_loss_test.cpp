@@ -188,8 +188,9 @@ TEST_P(RegisterWriteServerLoss, AWriteWhoseReadAgainFindsTheServerStoppedShowsWh
     ASSERT_EQ(comparedColumns().size(), 2);
     choose(QStringLiteral("总部"));
     ASSERT_EQ(listed().size(), 3);
-    if (w.key)
+    if (w.key) {
         ASSERT_TRUE(w.set().locate({QString::fromLatin1(w.keyField)}, {w.key}));
+    }
     auto *action = window->findChild<QAction *>(QString::fromLatin1(w.action));
     ASSERT_TRUE(action && action->isEnabled());
 

@@ -38,8 +38,9 @@ TEST_P(ColumnPlanTest, ScalesOrSplitsAsTheWidthAsks)
             if (!seen.contains(column))
                 seen.append(column);
         }
-        if (page.size() > c.repeated.size() + 1)
+        if (page.size() > c.repeated.size() + 1) {
             EXPECT_LE(used, c.printable + 1e-9) << c.what;
+        }
     }
     EXPECT_EQ(seen.size(), c.widths.size()) << c.what;
 }

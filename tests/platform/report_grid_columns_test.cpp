@@ -229,8 +229,9 @@ TEST_P(GridSheetTest, EveryCaptionAndValueIsPrintedWholeInsideItsCell)
     for (size_t i = 0; i < spec.columns.size(); ++i)
         EXPECT_EQ(captions.value(int(i) + first), spec.columns[i].caption);
     for (int r = 0; r < rows; ++r) {
-        if (c.rowNumbers)
+        if (c.rowNumbers) {
             EXPECT_EQ(grid.value(r, 0), QString::number(r + 1));
+        }
         for (size_t i = 0; i < spec.columns.size(); ++i) {
             const QVariant v = spec.data.value(r, spec.columns[i].field);
             const QString expected = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : v.toString();

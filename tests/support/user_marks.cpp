@@ -136,7 +136,7 @@ QList<MarkClick> rowClicks(QWidget *window, const UserMark &mark,
         const QList<QList<int>> rows =
             firstAndLast ? (count > 1 ? QList<QList<int>>{{0}, {count - 1}} : QList<QList<int>>{{0}}) : rowsToMark(view);
         for (const QList<int> &row : rows)
-            clicks << MarkClick{place, -1, row, indexAt(view, row).data().toString()};
+            clicks << MarkClick{place, -1, row, indexAt(view, row).data().toString(), -1, {}};
     }
     return clicks;
 }
@@ -148,7 +148,7 @@ QList<MarkClick> tabClicks(QWidget *window)
         if (tabs->window() == window && tabs->isVisibleTo(window))
             for (int page = 0; page < tabs->count(); ++page)
                 if (page != tabs->currentIndex() && tabs->isTabEnabled(page))
-                    clicks << MarkClick{placeOf(tabs, window), page, {}, tabs->tabText(page)};
+                    clicks << MarkClick{placeOf(tabs, window), page, {}, tabs->tabText(page), -1, {}};
     return clicks;
 }
 
@@ -161,7 +161,7 @@ QList<MarkClick> choiceClicks(QWidget *window)
             const int next = combo->currentIndex() + 1 < combo->count() ? combo->currentIndex() + 1
                                                                         : combo->currentIndex() - 1;
             if (next >= 0 && next != combo->currentIndex())
-                clicks << MarkClick{placeOf(combo, window), -1, {}, combo->itemText(next), next};
+                clicks << MarkClick{placeOf(combo, window), -1, {}, combo->itemText(next), next, {}};
         }
     return clicks;
 }

@@ -252,8 +252,10 @@ void TFmworkagemanage::tvDeptClick()
         return;
     const platform::SqlStatement code(TDMhrms::TreeNodeCode(DeptCodes, node));
     const int status = CBB_Status->currentIndex();
-    ShownList.show({node->text(0), CBB_Status->currentText()},
-                   [&](const WorkAgeListSubject &) { return LoadEmployees(code, status); });
+    WorkAgeListSubject subject;
+    subject.deptName = node->text(0);
+    subject.status = CBB_Status->currentText();
+    ShownList.show(subject, [&](const WorkAgeListSubject &) { return LoadEmployees(code, status); });
 }
 
 void TFmworkagemanage::QueryClick()

@@ -196,9 +196,17 @@ void TFmPayOutRec::BBT_OKClick()
         Ed_Money->setFocus();
         return;
     }
-    const payout::PayoutRecord record{EmplyID,          LB_Employee->text(),     BeginDt,  EndDt,
-                                      Ed_Receiver->text(), !RadioButton1->isChecked(), *amount,
-                                      RE_Remark->toPlainText(), Ed_Payer->text(), OperatorName};
+    payout::PayoutRecord record;
+    record.emplyId = EmplyID;
+    record.employee = LB_Employee->text();
+    record.beginDt = BeginDt;
+    record.endDt = EndDt;
+    record.receiver = Ed_Receiver->text();
+    record.byProxy = !RadioButton1->isChecked();
+    record.total = *amount;
+    record.remark = RE_Remark->toPlainText();
+    record.payer = Ed_Payer->text();
+    record.operatorName = OperatorName;
     payout::PayoutWrite write;
     {
         platform::BusyCursor busy;

@@ -65,8 +65,11 @@ PayoutWrite payOut(platform::Database &db, const PayoutRecord &record, const QSt
     // read it unpaid before the other's insert.
     platform::ExclusiveTransaction transaction(db, QStringLiteral("salary payout"));
     const double stored = storedUnpaid(db, record.emplyId, PayoutPeriod{record.beginDt, record.endDt});
-    if (amountText(stored) != offeredUnpaidText)
-        return PayoutWrite{false, stored};
+    if (amountText(stored) != offeredUnpaidText) {
+        PayoutWrite refused;
+        refused.storedUnpaid = stored;
+        return refused;
+    }
     PayoutRecord written = record;
     written.operateDt = platform::Clock::now();
     insertPayout(db, written);

@@ -257,8 +257,9 @@ TEST_F(DeptYearReportTest, PrintsAndExportsTitleTheDepartmentAndYearShown)
     EXPECT_EQ(shown.proposedWorkbook, "财务部工资2026年统计.xlsx");
     EXPECT_EQ(shown.workbookTitle(), "财务部工资2026年统计");
     EXPECT_EQ(shown.workbook.value(2).mid(0, 2), QStringList({"财务部", "200"}));
-    if (!shown.paper.isEmpty())
+    if (!shown.paper.isEmpty()) {
         EXPECT_EQ(shown.paper.value(0), "财务部工资2026年统计");
+    }
 
     w->SpinEditYear->setValue(2025);
     w->TV_Left->setCurrentItem(w->TV_Left->findItems("销售部", Qt::MatchExactly | Qt::MatchRecursive).value(0));

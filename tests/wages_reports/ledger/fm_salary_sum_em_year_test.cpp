@@ -295,8 +295,9 @@ TEST_F(SalarySumEmYearTest, PrintsAndExportsTitleTheDepartmentAndYearSummed)
     EXPECT_EQ(summed.proposedWorkbook, "财务部(2026年).xlsx");
     EXPECT_EQ(summed.workbookTitle(), "财务部(2026年)");
     EXPECT_EQ(summed.workbook.value(2).mid(0, 5), QStringList({"A01", "张三", "财务部", "1200", "1430"}));
-    if (!summed.paper.isEmpty())
+    if (!summed.paper.isEmpty()) {
         EXPECT_EQ(summed.paper.value(0), "财务部(2026年)");
+    }
 
     w.SpinEditYear->setValue(2025);
     w.TV_left->setCurrentItem(w.TV_left->findItems("生产部", Qt::MatchExactly | Qt::MatchRecursive).value(0));

@@ -529,8 +529,9 @@ TEST_F(SatSalaryItemTest, PrintsAndExportsTitleWhatTheListsShow)
     EXPECT_EQ(january.proposedWorkbook, "公司(2026年01)月工资统计.xlsx");
     EXPECT_EQ(january.workbookTitle(), "公司(2026年01)月工资统计");
     EXPECT_TRUE(january.bothList("公司(3人)"));
-    if (!january.paper.isEmpty())
+    if (!january.paper.isEmpty()) {
         EXPECT_EQ(january.paper.value(0), "公司(2026年01)月工资统计");
+    }
 
     w->SpinEditYear->setValue(2025);
     ASSERT_EQ(w->CoBoxMonth->currentText(), "03");

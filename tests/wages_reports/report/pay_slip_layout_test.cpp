@@ -140,8 +140,9 @@ TEST(PaySlipLayout, SlipsWrapOntoASecondAndAThirdLine)
         platform::ReportBand &detail = band(l.report, BandKind::Detail);
         const double s = c.scale;
         EXPECT_EQ(detail.height, c.band);
-        if (s == 1)
+        if (s == 1) {
             EXPECT_EQ(frameCopies(detail), c.copies);
+        }
         const std::vector<double> headingRules = [&] {
             std::vector<double> lefts;
             for (const platform::ReportObject &o : detail.objects)

@@ -279,8 +279,9 @@ TEST_P(WageWindowTwinTest, PrintsAndExportsTitleThePeriodAndDepartmentListed)
     EXPECT_EQ(january.workbookTitle(), exportTitle);
     EXPECT_TRUE(january.bothList("N-1"));
     EXPECT_FALSE(january.bothList("N-2"));
-    if (!january.paper.isEmpty())
+    if (!january.paper.isEmpty()) {
         EXPECT_EQ(january.paper.value(0), printTitle.simplified());
+    }
 
     w->DTP_BeginDate->setDate(QDate(2026, 2, 1));
     w->DTP_EndDate->setDate(QDate(2026, 2, 28));

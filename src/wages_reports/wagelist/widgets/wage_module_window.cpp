@@ -356,7 +356,10 @@ QString WageModuleWindow::dateText(const QDate &date) const { return dayText(dat
 
 bool WageModuleWindow::ListRecords(const QString &deptCode, const QString &begin, const QString &end, int mode)
 {
-    WageListing listing{QString(), deptCode, QDate::fromString(begin, Qt::ISODate), QDate::fromString(end, Qt::ISODate)};
+    WageListing listing;
+    listing.deptCode = deptCode;
+    listing.begin = QDate::fromString(begin, Qt::ISODate);
+    listing.end = QDate::fromString(end, Qt::ISODate);
     if (mode != 0) {
         listing.search = true;
         listing.field = CbB_SearchText->currentIndex();
@@ -472,7 +475,12 @@ void WageModuleWindow::refreshFromTree()
     if (!node)
         return;
     platform::BusyCursor busy;
-    m_listing.show({node->text(0), DMhrms->TreeNodeCode(DeptCodes, node), DTP_BeginDate->date(), DTP_EndDate->date()});
+    WageListing listing;
+    listing.department = node->text(0);
+    listing.deptCode = DMhrms->TreeNodeCode(DeptCodes, node);
+    listing.begin = DTP_BeginDate->date();
+    listing.end = DTP_EndDate->date();
+    m_listing.show(listing);
 }
 
 void WageModuleWindow::readAgainWhatIsListed(const QList<int> &deletedIds,
