@@ -291,6 +291,8 @@ TEST(ItemLogicRule, FloorAtTheBase)
     EXPECT_DOUBLE_EQ(payroll::applyBaseRule(1500, 1500), 1500);
     EXPECT_DOUBLE_EQ(payroll::applyBaseRule(2300.5, 1500), 2300.5);
     EXPECT_DOUBLE_EQ(payroll::applyBaseRule(-3, 0), 0);
+    EXPECT_EQ(payroll::applyBaseRule(1499.996, 1500), 1499.996) << "shown as the base: kept as stored";
+    EXPECT_DOUBLE_EQ(payroll::applyBaseRule(1499.99, 1500), 1500);
 }
 
 } // namespace

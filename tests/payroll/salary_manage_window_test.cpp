@@ -186,6 +186,30 @@ TEST_F(SalaryManageWindowTest, SumsLabelListsEarningsAndDeductionsOnlyWhenPositi
     EXPECT_EQ(window->SB_mainPanel1->text(), QStringLiteral("2 人"));
 }
 
+// 0.10 + 0.20 - 0.30 sums to a hair above zero as binary values: 0.00,
+// which is not positive.
+TEST_F(SalaryManageWindowTest, SumsLabelLeavesOutASumOfLessThanACent)
+{
+    standardMonth();
+    addSuit(2, QStringLiteral("津贴"));
+    const SalaryMonth extra{6, 2, QStringLiteral("2024-03")};
+    addTitles(extra, {{QStringLiteral("应发工资"), {}}, {QStringLiteral("应扣工资"), {}}, {QStringLiteral("实发工资"), {}}},
+              30);
+    const struct {
+        int id;
+        const char *number;
+        double amount;
+    } rows[] = {{4, "A003", 0.1}, {5, "A004", 0.2}, {6, "A005", -0.3}};
+    for (const auto &r : rows) {
+        addEmployee(r.id, QString::fromLatin1(r.number), QStringLiteral("员工") + QString::number(r.id),
+                    QStringLiteral("0101"));
+        addRow(r.id, extra, {r.amount, r.amount, 0});
+    }
+    noEmployeeColumns();
+    show(QStringLiteral("总部"));
+    EXPECT_EQ(window->Lbl_MySumSalshow->text(), QStringLiteral("部门所有帐套合计：\n实发工资：5800.50"));
+}
+
 TEST_F(SalaryManageWindowTest, SelectorsWithoutMonthsOrSets)
 {
     standardMonth();

@@ -30,6 +30,7 @@ TEST(TaxBracketLookup, TakesTheBracketInListOrder)
         {"lower bound belongs to the bracket", kTwoBounded, 0, 5, 0, 0},
         {"just below a bound", kTwoBounded, 499.99L, 5, 0, 0},
         {"on a bound: the higher bracket", kTwoBounded, 500, 10, 25, 1},
+        {"less than a cent below a bound is on it", kTwoBounded, 499.996L, 10, 25, 1},
         {"past the last bounded row", kTwoBounded, 2000, 0, 0, -1},
         {"open-ended row first catches everything", openFirst, 10, 20, 100, 0},
         {"open-ended row last", incomeTaxBrackets(), 150000, 45, 15375, 8},
@@ -44,6 +45,25 @@ TEST(TaxBracketLookup, TakesTheBracketInListOrder)
         EXPECT_EQ(double(hit.quickDeduction), double(c.quickDeduction));
         EXPECT_EQ(hit.row, c.row);
     }
+}
+
+// Income and threshold with cents: their difference is a hair below the
+// bound as binary values, and the amount shown, on the bound, picks the
+// bracket. The tax is the same in both brackets there; the rate and the
+// bracket marked are not.
+TEST(TaxBracketLookup, AnAmountOverAThresholdWithCentsIsHeldAgainstTheBoundsToTheCent)
+{
+    const long double threshold = amountOf("3500.01");
+    const TaxFigures deducted = employeeBorneTax(incomeTaxBrackets(), amountOf("5500.01"), threshold);
+    EXPECT_EQ(deducted.row, 2);
+    EXPECT_EQ(cents(deducted.rate), "0.15");
+    EXPECT_EQ(cents(deducted.tax), "175.00");
+    const TaxFigures borne = companyBorneTax(incomeTaxBrackets(), amountOf("5325.01"), threshold);
+    EXPECT_EQ(borne.row, 2);
+    EXPECT_EQ(cents(borne.rate), "0.15");
+    EXPECT_EQ(cents(borne.gross), "5500.01");
+    EXPECT_FALSE(employeeBorneTax(incomeTaxBrackets(), threshold + 0.004L, threshold).taxable)
+        << "less than a cent over the threshold is no taxable amount";
 }
 
 TEST(TaxBracketLookup, ReadsBoundsAsNumbers)

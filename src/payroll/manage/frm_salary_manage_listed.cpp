@@ -5,6 +5,7 @@
 
 #include "core/datamodule/dm_hrms.h"
 #include "payroll/salary_list_globals.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/action_scope.h"
 #include "platform/ui/busy_cursor.h"
@@ -148,11 +149,12 @@ QString TFrmSalaryManage::sumsText(const payroll::ListedSalaryMonth &month) cons
         return payroll::sumItemByName(db, itemName, month.monthEntries, month.date(), month.deptCode);
     };
     QString sums = QStringLiteral("部门所有帐套合计：");
+    // A sum is told when it is at least a cent, not a hair the sums leave.
     const double earned = itemSum(QStringLiteral("应发工资"));
-    if (earned > 0)
+    if (platform::amountAbove(earned, 0))
         sums += QStringLiteral("\n应发工资：") + platform::formatFloat(SalaryNumberMask, earned);
     const double deducted = itemSum(QStringLiteral("应扣工资"));
-    if (deducted > 0)
+    if (platform::amountAbove(deducted, 0))
         sums += QStringLiteral("\n应扣工资：") + platform::formatFloat(SalaryNumberMask, deducted);
     sums += QStringLiteral("\n实发工资：")
             + platform::formatFloat(SalaryNumberMask, payroll::sumDeptNetPay(db, month.deptCode, month.date()));

@@ -310,7 +310,7 @@ long double TFrmPerTaxExtra::GetExtraTaxRate(long double amount)
 void TFrmPerTaxExtra::BBtn_CountClick()
 {
     const long double x = tax::amountOf(Edt_Salary->text()) - tax::amountOf(CbB_LevelSalary->currentText());
-    if (x > 0) {
+    if (tax::isTaxed(x)) {
         const long double rate = GetExtraTaxRate(x);
         Edt_PerTax->setText(platform::formatFloat(QStringLiteral("#0.00"), x * rate / 100 - QuickDeduct));
         return;

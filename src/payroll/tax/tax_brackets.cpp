@@ -1,8 +1,23 @@
 #include "payroll/tax/tax_brackets.h"
 
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 
 namespace payroll::tax {
+
+namespace {
+
+// Amounts, bounds and thresholds are compared to the cent: an income of
+// 5500.50 over a threshold of 3500.50 is 2000.00 over it, whatever hair the
+// subtraction leaves, and so in the bracket that starts at 2000.
+bool withinBracket(long double amount, long double start, long double end)
+{
+    return !platform::amountBelow(double(amount), double(start)) && platform::amountBelow(double(amount), double(end));
+}
+
+} // namespace
+
+bool isTaxed(long double amount) { return platform::amountAbove(double(amount), 0); }
 
 long double amountOf(const QString &text)
 {
@@ -18,7 +33,7 @@ BracketHit lookupBracket(const QList<TaxBracket> &brackets, long double amount)
     for (qsizetype i = 0; i < brackets.size(); ++i) {
         const TaxBracket &b = brackets[i];
         const bool openEnded = b.end.trimmed().isEmpty();
-        if (openEnded || (amountOf(b.start) <= amount && amount < amountOf(b.end)))
+        if (openEnded || withinBracket(amount, amountOf(b.start), amountOf(b.end)))
             return BracketHit{b.rate, b.quickDeduction, int(i)};
     }
     return {};
@@ -43,7 +58,7 @@ const QList<TaxBracket> &incomeTaxBrackets()
 TaxFigures employeeBorneTax(const QList<TaxBracket> &brackets, long double income, long double threshold)
 {
     const long double x = income - threshold;
-    if (x <= 0)
+    if (!isTaxed(x))
         return {};
     const BracketHit hit = lookupBracket(brackets, x);
     const long double rate = hit.rate / 100;
@@ -57,7 +72,7 @@ BracketHit afterTaxBracket(const QList<TaxBracket> &brackets, long double kept)
         const long double rate = b.rate / 100;
         const auto keptOf = [&](const QString &bound) { return amountOf(bound) * (1 - rate) + b.quickDeduction; };
         const bool openEnded = b.end.trimmed().isEmpty();
-        if (openEnded || (keptOf(b.start) <= kept && kept < keptOf(b.end)))
+        if (openEnded || withinBracket(kept, keptOf(b.start), keptOf(b.end)))
             return BracketHit{b.rate, b.quickDeduction, int(i)};
     }
     return {};
@@ -66,7 +81,7 @@ BracketHit afterTaxBracket(const QList<TaxBracket> &brackets, long double kept)
 TaxFigures companyBorneTax(const QList<TaxBracket> &brackets, long double income, long double threshold)
 {
     const long double kept = income - threshold;
-    if (kept <= 0)
+    if (!isTaxed(kept))
         return {};
     const BracketHit hit = afterTaxBracket(brackets, kept);
     const long double rate = hit.rate / 100;
@@ -77,7 +92,7 @@ TaxFigures companyBorneTax(const QList<TaxBracket> &brackets, long double income
 
 long double bonusShare(long double bonus, long double income, long double threshold)
 {
-    if (income < threshold)
+    if (platform::amountBelow(double(income), double(threshold)))
         return (bonus - (threshold - income)) / 12;
     return bonus / 12;
 }
@@ -85,7 +100,7 @@ long double bonusShare(long double bonus, long double income, long double thresh
 TaxFigures bonusTax(const QList<TaxBracket> &brackets, long double bonus, long double income, long double threshold)
 {
     const long double share = bonusShare(bonus, income, threshold);
-    if (share <= 0)
+    if (!isTaxed(share))
         return {};
     const BracketHit hit = lookupBracket(brackets, share);
     const long double rate = hit.rate / 100;

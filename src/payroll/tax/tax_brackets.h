@@ -5,7 +5,8 @@
 
 // Progressive rate tables: an amount gives a rate in percent and a quick
 // deduction, and the tax is amount x rate / 100 - quick deduction. The
-// figures are computed in long double; windows only format them.
+// figures are computed in long double; windows only format them. Amounts
+// are held against bounds and thresholds to the cent (platform/text/money.h).
 namespace payroll::tax {
 
 // One bracket as a bracket list shows it: start and end as texts (an empty
@@ -34,6 +35,10 @@ BracketHit lookupBracket(const QList<TaxBracket> &brackets, long double amount);
 
 // The fixed nine-level table of the personal income tax.
 const QList<TaxBracket> &incomeTaxBrackets();
+
+// Whether an amount over the threshold (or a bonus's share) is taxed: at
+// least a cent above zero.
+bool isTaxed(long double amount);
 
 // A number typed into a box or shown in a cell: blanks around it ignored,
 // thousands separators dropped; empty, "." alone or no number reads as 0.

@@ -3,6 +3,7 @@
 #include "core/dept_subtree.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/text/money.h"
 
 #include <stdexcept>
 
@@ -37,7 +38,7 @@ QList<LogicSourceRow> loadLogicSourceValues(platform::Database &db, const Salary
 
 double applyBaseRule(double value, int base)
 {
-    return value < base ? double(base) : value;
+    return platform::amountBelow(value, base) ? double(base) : value;
 }
 
 } // namespace payroll

@@ -29,7 +29,8 @@ struct LogicSourceRow {
 QList<LogicSourceRow> loadLogicSourceValues(platform::Database &db, const SalaryMonth &month,
                                             const QString &deptCode, int position);
 
-// The floor: a value below the base counts as the base, others stay.
+// The floor: a value below the base, to the cent, counts as the base; others
+// stay.
 double applyBaseRule(double value, int base);
 
 } // namespace payroll

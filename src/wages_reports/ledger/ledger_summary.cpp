@@ -3,6 +3,7 @@
 #include "core/text_table.h"
 #include "payroll/month/salary_month.h"
 #include "payroll/month/salary_month_view.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 
 namespace ledger {
@@ -31,7 +32,8 @@ SummaryTable summaryWayOne(const QList<QStringList> &ledgerRows, const QStringLi
                 sum += platform::strToFloat(subItem(values, k)).value_or(0.0L);
             }
         }
-        if (sum != 0)
+        // Amounts that cancel out leave a hair, not a cent.
+        if (!platform::sameAmount(double(sum), 0))
             table.Rows.append({name, platform::formatFloat(mask, sum)});
     }
     return table;

@@ -214,12 +214,13 @@ void TFmPayOutRec::BBT_OKClick()
     }
     if (!write.saved) {
         // The window says so with the stored rest and lists it.
-        StoredUnpaid = write.storedUnpaid;
+        StoredPayable = write.stored;
         reject();
         return;
     }
     PayoutSaved = true;
     Written = write.written;
+    StoredPayable = write.stored;
     accept();
 }
 
@@ -234,6 +235,6 @@ PayOutDone OpenPayOutRec(const PayOutPreset &preset)
     PayOutDone done;
     if (dialog->PayoutSaved)
         done.written = dialog->Written;
-    done.storedUnpaid = dialog->StoredUnpaid;
+    done.stored = dialog->StoredPayable;
     return done;
 }

@@ -48,9 +48,10 @@ public:
     // True once the payout is written; what it wrote.
     bool PayoutSaved = false;
     payout::PayoutRecord Written;
-    // The rest as stored when OK found it no longer the one offered (another
-    // payout came in between): nothing was written.
-    std::optional<double> StoredUnpaid;
+    // The amounts as stored when OK tried the payout: those it was written
+    // over, or, with nothing written, those whose rest was no longer the one
+    // offered (another payout came in between).
+    std::optional<payout::PayableRow> StoredPayable;
 
     QLabel *LB_EmplyNo = nullptr;
     QLabel *LB_Employee = nullptr;
@@ -79,11 +80,11 @@ protected:
 
 inline QPointer<TFmPayOutRec> FmPayOutRec;
 
-// What the dialog did: the payout it wrote, or the stored rest that refused
-// the offer.
+// What the dialog did: the payout it wrote, with the amounts stored before
+// it, or the stored amounts whose rest refused the offer.
 struct PayOutDone {
     std::optional<payout::PayoutRecord> written;
-    std::optional<double> storedUnpaid;
+    std::optional<payout::PayableRow> stored;
 };
 
 // Creates the dialog, presets it, shows it modally and releases it.

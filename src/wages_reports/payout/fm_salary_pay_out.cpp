@@ -516,17 +516,17 @@ void TFmSalaryPayOut::TB_PayOutClick()
     // The payout settles the period whose rest the row shows, offered and
     // checked as stored now: another computer may have paid since the list
     // was read, or a read after a payout here may have failed.
-    double stored = 0;
+    payout::PayableRow stored;
     {
         platform::BusyCursor busy;
-        stored = payout::storedUnpaid(DMhrms->ADOConnectionHrms, emplyId, period);
+        stored = payout::storedPayable(DMhrms->ADOConnectionHrms, emplyId, period);
     }
-    if (payout::amountText(stored) != row->text(UnpaidColumn)) {
-        tellRestChanged(emplyId, stored);
+    if (!payout::restAsShown(stored.unpaid(), row->text(UnpaidColumn))) {
+        tellRestChanged(stored);
         return;
     }
-    const QString unpaid = payout::amountText(stored);
-    const bool negative = stored <= 0;
+    const QString unpaid = payout::amountText(stored.unpaid());
+    const bool negative = payout::paidInFull(stored.unpaid());
     if (negative
         && platform::ask(QStringLiteral("确认"), QStringLiteral("该员工的工资已经领取完毕，如果一定要发，只能为负？确定"),
                          platform::DialogIcon::Question, platform::Yes | platform::No)
@@ -534,51 +534,55 @@ void TFmSalaryPayOut::TB_PayOutClick()
         return;
     const PayOutDone done = OpenPayOutRec(
         PayOutPreset{emplyId, row->text(0), row->text(1), unpaid, period.begin, period.end, negative, CurrentUser});
-    if (done.storedUnpaid) {
-        tellRestChanged(emplyId, *done.storedUnpaid);
+    if (!done.written) {
+        if (done.stored)
+            tellRestChanged(*done.stored);
         return;
     }
-    if (!done.written)
-        return;
     // The period and department the list was read for, not the boxes or
-    // the tree as they stand now; where that read fails, the payout written.
+    // the tree as they stand now; where that read fails, the amounts the
+    // payout was written over, with it.
     const payout::PayoutRecord written = *done.written;
-    readAgainShowingRest(emplyId, stored - written.total, &written);
+    payout::PayableRow after = done.stored.value_or(stored);
+    after.paid += written.total;
+    readAgainShowingRest(after, &written);
 }
 
-void TFmSalaryPayOut::tellRestChanged(int emplyId, double storedUnpaid)
+void TFmSalaryPayOut::tellRestChanged(const payout::PayableRow &stored)
 {
-    const QTreeWidgetItem *row = rowOf(emplyId);
+    const QTreeWidgetItem *row = rowOf(stored.emplyId);
     platform::notice(QStringLiteral("提示"),
                      QStringLiteral("%1的未发工资已变为%2，与窗口中显示的%3不同（工资或发放记录刚被更改），本次没有发放。"
                                     "请您核实后重新签领。")
-                         .arg(row ? row->text(1) : QString(), payout::amountText(storedUnpaid),
+                         .arg(row ? row->text(1) : QString(), payout::amountText(stored.unpaid()),
                               row ? row->text(UnpaidColumn) : QString()),
                      platform::DialogIcon::Warning);
-    readAgainShowingRest(emplyId, storedUnpaid, nullptr);
+    readAgainShowingRest(stored, nullptr);
 }
 
-void TFmSalaryPayOut::readAgainShowingRest(int emplyId, double storedUnpaid, const payout::PayoutRecord *written)
+void TFmSalaryPayOut::readAgainShowingRest(const payout::PayableRow &stored, const payout::PayoutRecord *written)
 {
     {
         platform::BusyCursor busy;
-        m_listed.readAgainOr([&] { putInRest(emplyId, storedUnpaid, written); });
+        m_listed.readAgainOr([&] { putInRest(stored, written); });
     }
-    if (QTreeWidgetItem *item = rowOf(emplyId)) {
+    if (QTreeWidgetItem *item = rowOf(stored.emplyId)) {
         LV_Salary->setCurrentItem(item);
         LV_Salary->scrollToItem(item);
     }
 }
 
-void TFmSalaryPayOut::putInRest(int emplyId, double storedUnpaid, const payout::PayoutRecord *written)
+void TFmSalaryPayOut::putInRest(const payout::PayableRow &stored, const payout::PayoutRecord *written)
 {
-    const QTreeWidgetItem *row = rowOf(emplyId);
+    const QTreeWidgetItem *row = rowOf(stored.emplyId);
     if (!row)
         return;
-    const double payable = platform::strToFloat(row->text(PayableColumn)).value_or(0);
-    platform::putInRow(LV_Salary, emplyId,
-                       {row->text(0), row->text(1), row->text(PayableColumn),
-                        payout::amountText(payable - storedUnpaid), payout::amountText(storedUnpaid)});
+    // All three as stored: the net pay may have changed too, with the rest
+    // kept by a payout of the same amount.
+    platform::putInRow(LV_Salary, stored.emplyId,
+                       {row->text(0), row->text(1), payout::amountText(stored.payable),
+                        payout::amountText(stored.paid), payout::amountText(stored.unpaid())});
+    setStatus(3, payout::totalText(columnSum(LV_Salary, PayableColumn)));
     setStatus(5, payout::totalText(columnSum(LV_Salary, PaidColumn)));
     setStatus(7, payout::totalText(columnSum(LV_Salary, UnpaidColumn)));
     // The history shown is the row's: the payout joins it.

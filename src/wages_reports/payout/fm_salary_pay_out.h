@@ -124,13 +124,13 @@ private:
 
     // The employee's rest differs as stored from what the row shows: says
     // so with the stored rest and lists it.
-    void tellRestChanged(int emplyId, double storedUnpaid);
+    void tellRestChanged(const payout::PayableRow &stored);
     // After a payout or a changed rest: reads the list again and marks the
-    // employee; where that read fails, puts the stored rest (and the payout
-    // written, when there is one) on the employee's row, its history and
-    // the sums, keeping every other row.
-    void readAgainShowingRest(int emplyId, double storedUnpaid, const payout::PayoutRecord *written);
-    void putInRest(int emplyId, double storedUnpaid, const payout::PayoutRecord *written);
+    // employee; where that read fails, puts the stored amounts (and the
+    // payout written, when there is one) on the employee's row, its history
+    // and the sums, keeping every other row.
+    void readAgainShowingRest(const payout::PayableRow &stored, const payout::PayoutRecord *written);
+    void putInRest(const payout::PayableRow &stored, const payout::PayoutRecord *written);
     QTreeWidgetItem *rowOf(int emplyId) const;
 
     QList<QLabel *> m_panels;

@@ -134,7 +134,7 @@ QList<PayoutRow> searchPayouts(platform::Database &db, const QString &condition)
     return payoutRows(db, searchStatement(condition));
 }
 
-double storedUnpaid(platform::Database &db, int emplyId, const PayoutPeriod &period)
+PayableRow storedPayable(platform::Database &db, int emplyId, const PayoutPeriod &period)
 {
     platform::SqlStatement statement(
         QStringLiteral("Select (Select Sum(a.fTotal) from stsySalaryDetail as a where a.iEmplyID=:EmplyId1 and "
@@ -146,8 +146,7 @@ double storedUnpaid(platform::Database &db, int emplyId, const PayoutPeriod &per
     platform::Query q(db);
     bindPeriod(statement, period, 4).applyTo(q);
     q.open();
-    return PayableRow{emplyId, {}, {}, q.asFloat(QStringLiteral("fTotal")), q.asFloat(QStringLiteral("PayOut"))}
-        .unpaid();
+    return PayableRow{emplyId, {}, {}, q.asFloat(QStringLiteral("fTotal")), q.asFloat(QStringLiteral("PayOut"))};
 }
 
 QString amountText(double value) { return platform::formatFloat(QStringLiteral("##0.00"), value); }

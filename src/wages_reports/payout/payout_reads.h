@@ -72,9 +72,9 @@ struct PayoutRow {
 QList<PayableRow> readPayable(platform::Database &db, const PayoutPeriod &period, const QString &deptCode);
 QList<PayoutRow> readHistory(platform::Database &db, int emplyId, const PayoutPeriod &period);
 QList<PayoutRow> searchPayouts(platform::Database &db, const QString &condition);
-// The employee's unpaid rest of the period as stored now: the net pay of its
-// salary months less every payout overlapping it (the list's 未发工资).
-double storedUnpaid(platform::Database &db, int emplyId, const PayoutPeriod &period);
+// The employee's amounts of the period as stored now: the net pay of its
+// salary months and every payout overlapping it, unpaid() the list's 未发工资.
+PayableRow storedPayable(platform::Database &db, int emplyId, const PayoutPeriod &period);
 
 // Amount texts of the lists ("##0.00") and of the totals ("###0.00").
 QString amountText(double value);

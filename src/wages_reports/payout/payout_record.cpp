@@ -2,8 +2,8 @@
 
 #include "platform/clock.h"
 #include "platform/db/database.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
-#include "wages_reports/payout/payout_reads.h"
 
 namespace payout {
 
@@ -36,10 +36,18 @@ platform::Outcome<double> checkAmount(const QString &amountText, const QString &
     const std::optional<long double> unpaid = platform::strToFloat(unpaidText);
     if (!amount || !unpaid)
         return refusal(QStringLiteral("实领金额不是有效的数字，请您重新输入！"));
-    if (*amount > *unpaid)
+    if (platform::amountAbove(*amount, double(*unpaid)))
         return refusal(QStringLiteral("您输入的实领金额大于未发工资，请您核实后重新输入！"));
     return *amount;
 }
+
+bool restAsShown(double storedUnpaid, const QString &shownUnpaidText)
+{
+    const std::optional<long double> shown = platform::strToFloat(shownUnpaidText);
+    return shown && platform::sameAmount(storedUnpaid, double(*shown));
+}
+
+bool paidInFull(double unpaid) { return !platform::amountAbove(unpaid, 0); }
 
 void insertPayout(platform::Database &db, const PayoutRecord &record)
 {
@@ -64,10 +72,10 @@ PayoutWrite payOut(platform::Database &db, const PayoutRecord &record, const QSt
     // One payout at a time: two computers paying the same rest would each
     // read it unpaid before the other's insert.
     platform::ExclusiveTransaction transaction(db, QStringLiteral("salary payout"));
-    const double stored = storedUnpaid(db, record.emplyId, PayoutPeriod{record.beginDt, record.endDt});
-    if (amountText(stored) != offeredUnpaidText) {
+    const PayableRow stored = storedPayable(db, record.emplyId, PayoutPeriod{record.beginDt, record.endDt});
+    if (!restAsShown(stored.unpaid(), offeredUnpaidText)) {
         PayoutWrite refused;
-        refused.storedUnpaid = stored;
+        refused.stored = stored;
         return refused;
     }
     PayoutRecord written = record;

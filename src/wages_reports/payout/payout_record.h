@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/outcome.h"
+#include "wages_reports/payout/payout_reads.h"
 
 #include <QDateTime>
 #include <QString>
@@ -33,9 +34,18 @@ inline const QString ErrorCaption = QStringLiteral("错误！");
 // negative payout unless the text already begins with one.
 QString presetAmount(const QString &unpaidText, bool negative);
 
-// The checks of a payout's amount against the unpaid amount shown: the
-// amount as a number, or the notice that refuses it.
+// The checks of a payout's amount against the unpaid amount shown, to the
+// cent: the amount as a number, or the notice that refuses it. The whole
+// rest is taken; a cent more is not.
 platform::Outcome<double> checkAmount(const QString &amountText, const QString &unpaidText);
+
+// Whether the rest as stored is the one shown (a list's or the dialog's
+// 未发工资), to the cent.
+bool restAsShown(double storedUnpaid, const QString &shownUnpaidText);
+
+// No rest left to pay: 0.00 or less, to the cent, whatever hair the sums
+// leave. Only a correction below zero can be recorded then.
+bool paidInFull(double unpaid);
 
 // Writes the payout, receiver, payer and remark trimmed, stamped with its
 // time or the clock's now. Throws platform::DbError.
@@ -44,15 +54,15 @@ void insertPayout(platform::Database &db, const PayoutRecord &record);
 // What became of a payout written against the rest the clerk was offered.
 struct PayoutWrite {
     bool saved = false;
-    double storedUnpaid = 0; // the rest as stored when the payout was tried
-    PayoutRecord written;    // as stored, with its time, when saved
+    PayableRow stored;    // the amounts as stored when the payout was tried
+    PayoutRecord written; // as stored, with its time, when saved
 };
 
 // Writes the payout only while the stored rest is still the one offered
 // (`offeredUnpaidText`, as the dialog showed it), read in the same
 // transaction as the insert and under a lock every payout takes, so that a
 // payout of another computer between the offer and the save is never paid
-// twice. Otherwise writes nothing and gives the stored rest. Throws
+// twice. Otherwise writes nothing and gives the stored amounts. Throws
 // platform::DbError.
 PayoutWrite payOut(platform::Database &db, const PayoutRecord &record, const QString &offeredUnpaidText);
 

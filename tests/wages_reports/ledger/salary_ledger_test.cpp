@@ -147,6 +147,15 @@ TEST_F(SalaryLedgerTest, TheSummariesAddUpItemsByNameWhereverTheyStand)
     EXPECT_EQ(summaryWayTwo({}, {"基本工资"}, "0.0").Rows, (QList<QStringList>{{"合计", "0.0"}}));
 }
 
+// 100.10 + 0.20 - 100.30 is a hair below zero as binary values: no sum.
+TEST(LedgerSummaryTest, AnItemWhoseAmountsCancelOutIsNotSummed)
+{
+    const QList<QStringList> rows{{"2026-01", "补助", "奖金"}, {"", "100.10", "5.00"},
+                                  {"2026-02", "补助"},         {"", "0.20"},
+                                  {"2026-03", "补助"},         {"", "-100.30"}};
+    EXPECT_EQ(summaryWayOne(rows, {"补助", "奖金"}, "0.00").Rows, (QList<QStringList>{{"奖金", "5.00"}}));
+}
+
 TEST_F(SalaryLedgerTest, AYearOfMoreThanFiftyNamesShowsFiftyColumns)
 {
     QStringList names;

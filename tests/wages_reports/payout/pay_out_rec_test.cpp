@@ -158,13 +158,14 @@ TEST_F(PayOutRecTest, APayoutIsWrittenOnlyWhileTheRestOfferedIsTheRestStored)
             ASSERT_TRUE(done.written.has_value());
             EXPECT_EQ(done.written->total, QString::fromLatin1(c.amount).toDouble());
             EXPECT_EQ(done.written->operateDt.toString("yyyy-MM-dd hh:mm:ss"), "2026-01-15 09:30:00");
-            EXPECT_FALSE(done.storedUnpaid.has_value());
+            ASSERT_TRUE(done.stored.has_value()) << "the amounts it was written over";
+            EXPECT_EQ(payout::amountText(done.stored->unpaid()), "1000.00");
             EXPECT_EQ(mine, QStringList{c.amount});
             continue;
         }
         EXPECT_FALSE(done.written.has_value());
-        ASSERT_TRUE(done.storedUnpaid.has_value());
-        EXPECT_EQ(payout::amountText(*done.storedUnpaid), c.storedRest);
+        ASSERT_TRUE(done.stored.has_value());
+        EXPECT_EQ(payout::amountText(done.stored->unpaid()), c.storedRest);
         EXPECT_EQ(mine, QStringList{}) << "nothing beyond what is payable is stored";
     }
 }

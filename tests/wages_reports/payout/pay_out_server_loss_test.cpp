@@ -95,4 +95,47 @@ TEST_F(PayOutServerLoss, APayoutWhoseListCannotBeReadAgainShowsWhatItStored)
     EXPECT_EQ(payout::amountText(stored[1].unpaid()), "400.00");
 }
 
+// Another computer added 200 to 李四's net pay and paid 200 since the list
+// was read: the rest offered still holds, the payout is written, and where
+// the list cannot be read again his row shows the net pay and the paid
+// amount as stored with it, not the net pay shown less the rest.
+TEST_F(PayOutServerLoss, APayoutWhoseListCannotBeReadAgainShowsTheAmountsAsStored)
+{
+    {
+        platform::Database other;
+        other.open(dm().ADOConnectionHrms.location());
+        other.execute("INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fTotal) "
+                      "VALUES (12, '2006-03', 1, 1, 200)");
+        other.execute("INSERT INTO stSalaryPayOut (iEmplyID, sEmployee, sBeginDt, sEndDt, fTotal, sOperator) "
+                      "VALUES (12, '李四', '2006-03', '2006-03', 200, 'other')");
+    }
+    ASSERT_EQ(treeRows(window->LV_Salary).at(1), "A02|李四|1000.00|0.00|1000.00");
+    window->LV_Salary->setCurrentItem(window->LV_Salary->topLevelItem(1));
+    {
+        const StopOnceWritten stop(dm().ADOConnectionHrms, *server, [](platform::Database &other) {
+            return other.scalar("SELECT COUNT(*) FROM stSalaryPayOut WHERE sOperator='admin'").toInt() > 0;
+        });
+        dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+            auto &rec = dynamic_cast<TFmPayOutRec &>(d);
+            rec.Ed_Money->setText("600");
+            rec.BBT_OK->click();
+        });
+        dialogs.answer(platform::Ok);
+        window->TB_PayOut->trigger();
+        ASSERT_TRUE(stop.stopped());
+    }
+    EXPECT_EQ(dialogs.last().explanation, platform::savedThenServerLost());
+    EXPECT_EQ(treeRows(window->LV_Salary), (QStringList{"A01|张三|3000.00|0.00|3000.00", "A02|李四|1200.00|800.00|400.00"}));
+    EXPECT_EQ(window->statusText(3), "4200.00");
+    EXPECT_EQ(window->statusText(5), "800.00");
+    EXPECT_EQ(window->statusText(7), "3400.00");
+
+    ASSERT_TRUE(server->start());
+    const QList<payout::PayableRow> stored =
+        payout::readPayable(dm().ADOConnectionHrms, {"2006-01", "2006-03"}, QStringLiteral("01"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(payout::amountText(stored[1].payable), "1200.00");
+    EXPECT_EQ(payout::amountText(stored[1].paid), "800.00");
+}
+
 } // namespace

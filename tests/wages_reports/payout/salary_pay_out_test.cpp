@@ -394,6 +394,64 @@ TEST_F(SalaryPayOutTest, APayoutRestsOnTheRestStoredNotOnTheRowAnotherComputerPa
     EXPECT_EQ(storedByAdmin(), QStringList{});
 }
 
+// Net pay with cents, as months sum it: 周九's 3000.07 paid in one payout,
+// 吴十's 15030.48 after another computer paid 1000 and 9060.92 of it. Each
+// rest offered is taken whole, and then nothing is left to pay.
+TEST_F(SalaryPayOutTest, ANetPayWithCentsIsPaidInFullInOneOrTwoPayouts)
+{
+    addDepartment("03", "财务部");
+    addEmployee(17, "E01", "周九", "03", "财务部");
+    addEmployee(18, "E02", "吴十", "03", "财务部");
+    addSalary(17, "2006-01", 1000.03);
+    addSalary(17, "2006-02", 2000.04);
+    addSalary(18, "2006-01", 10000.10);
+    addSalary(18, "2006-03", 5030.38);
+    platform::Database other;
+    other.open(db().location());
+    auto w = listed("03");
+    ASSERT_EQ(listTexts(w->LV_Salary),
+              (QStringList{"E01|周九|3000.07|0.00|3000.07", "E02|吴十|15030.48|0.00|15030.48"}));
+    const auto payTheRestOffered = [&](const QString &offered) {
+        dialogs.answerModal(QDialog::Accepted, [&](QDialog &d) {
+            auto &rec = dynamic_cast<TFmPayOutRec &>(d);
+            rec.show();
+            EXPECT_EQ(rec.LB_Total->text(), offered);
+            EXPECT_EQ(rec.Ed_Money->text(), offered);
+            rec.BBT_OK->click();
+            EXPECT_FALSE(rec.isVisible()) << offered.toStdString() << " is taken";
+        });
+        w->TB_PayOut->trigger();
+    };
+
+    selectRow(*w, "E01");
+    payTheRestOffered("3000.07");
+    EXPECT_EQ(listTexts(w->LV_Salary).at(0), "E01|周九|3000.07|3000.07|0.00");
+
+    for (const double paid : {1000.0, 9060.92})
+        other.execute("INSERT INTO stSalaryPayOut (iEmplyID, sEmployee, sBeginDt, sEndDt, fTotal, sOperator) "
+                      "VALUES (18, '吴十', '2006-01', '2006-03', :T, 'other')",
+                      {{"T", paid}});
+    selectRow(*w, "E02");
+    dialogs.answer(platform::Ok);
+    w->TB_PayOut->trigger(); // the rest changed since the list was read: told and listed
+    EXPECT_EQ(listTexts(w->LV_Salary).at(1), "E02|吴十|15030.48|10060.92|4969.56");
+    payTheRestOffered("4969.56");
+    EXPECT_EQ(listTexts(w->LV_Salary).at(1), "E02|吴十|15030.48|15030.48|0.00");
+    EXPECT_EQ(rows("SELECT fTotal FROM stSalaryPayOut WHERE iEmplyID IN (17, 18) AND sOperator='admin' "
+                   "ORDER BY iEmplyID"),
+              (QStringList{"3000.07", "4969.56"}));
+    EXPECT_EQ(status(*w).at(7), "0.00");
+
+    // Paid in full to the cent: only a correction is offered.
+    for (const char *number : {"E01", "E02"}) {
+        selectRow(*w, number);
+        dialogs.answer(platform::No);
+        w->TB_PayOut->trigger(); // no dialog may open: the script has none
+        EXPECT_EQ(dialogs.last().text, "该员工的工资已经领取完毕，如果一定要发，只能为负？确定") << number;
+    }
+    other.close();
+}
+
 TEST_F(SalaryPayOutTest, AnEmployeePaidInFullIsAskedAboutFirstAndGetsANegativePreset)
 {
     auto w = listed("02");
