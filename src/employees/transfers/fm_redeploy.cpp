@@ -673,9 +673,10 @@ void TFmRedeploy::TransferSelected()
 void TFmRedeploy::putInTransferred(const QList<QTreeWidgetItem *> &rows)
 {
     const TransferEmployeeSubject &shown = *ShownEmployees;
-    // A node's listing keeps a mover when the target lies in its subtree
-    // ("全部员工": every department) and his status is still of its class;
-    // a search keeps its rows.
+    // A department's listing keeps a mover when the target lies in its
+    // subtree, "全部员工" keeps every mover and "未分部门" none; a search
+    // keeps its rows. A transfer changes no status but that of the movers
+    // leaving "未分部门".
     bool stays = shown.mode != 0 || shown.text == employees::TransferAllEmployeesCode;
     if (shown.mode == 0 && shown.text != employees::TransferAllEmployeesCode
         && shown.text != employees::TransferUnassignedCode)
