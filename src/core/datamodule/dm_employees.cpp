@@ -3,6 +3,7 @@
 #include "core/photo/employee_photo.h"
 
 #include "core/dept_subtree.h"
+#include "platform/db/row_version.h"
 #include "platform/ui/dialogs.h"
 
 #include <QLabel>
@@ -86,6 +87,8 @@ void fillSubRecordList(TDMhrms &dm, QTreeWidget *list, int emplyId, const SubRec
         for (int i = 0; i < subItems.size(); ++i)
             item->setText(i + 1, subItems.at(i));
         item->setData(0, Qt::UserRole, q.asInt(kind.idField));
+        item->setData(0, TDMhrms::RowVersionRole,
+                      QVariant::fromValue(platform::RowVersion::of(q, kind.table, {kind.idField})));
         item->setData(0, TDMhrms::ImageIndexRole, kImageRecord);
         item->setIcon(0, dm.ilCommon.icon(kImageRecord));
     });

@@ -128,6 +128,9 @@ public:
 
     // Role under which list and tree items keep their image number.
     static constexpr int ImageIndexRole = Qt::UserRole + 100;
+    // Role under which the rows of an employee's sub-record lists keep their
+    // row as read (platform::RowVersion), what a delete of it checks.
+    static constexpr int RowVersionRole = Qt::UserRole + 102;
 
     // --- list, tree and lookup helpers (dm_tree.cpp, dm_lists.cpp, dm_pinyin.cpp, dm_grid_sort.cpp)
     // A list view is a one-level QTreeWidget: column 0 the caption, column k+1

@@ -2,7 +2,9 @@
 
 #include "core/datamodule/dm_hrms.h"
 #include "platform/db/db_error.h"
+#include "platform/db/row_version.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace column_layouts {
@@ -19,6 +21,26 @@ int wholeNumber(double value)
 platform::Notice failure(const QString &text, bool beep)
 {
     return platform::Notice{messages::ErrorCaption, text, platform::NoticeKind::DatabaseError, beep};
+}
+
+// Writes of layouts hold it from their check to their commit: two copies
+// replacing one layout's rows at once would leave both sets.
+const QString LayoutsLock = QStringLiteral("column layouts");
+
+// Inside the write's transaction: the layout is stored under the name the
+// window listed, else another copy renamed or deleted it.
+void checkListedName(TDMhrms &dm, int layout, const QString &listedName)
+{
+    platform::Query &q = dm.ADOQueryOA1;
+    q.close();
+    q.setSql(QStringLiteral("SELECT DISTINCT sPara2 FROM sthrmsBaseInfo WHERE iType =32 AND fPara2=:PfPara2"));
+    q.bind(QStringLiteral("PfPara2"), double(layout));
+    q.open();
+    QStringList names;
+    q.forEachRow([&] { names << q.asString(QStringLiteral("sPara2")); });
+    q.close();
+    if (names != QStringList{listedName})
+        throw platform::RecordChangedError();
 }
 
 } // namespace
@@ -59,13 +81,28 @@ std::vector<LayoutColumn> readLayoutColumns(TDMhrms &dm, int layout)
     return columns;
 }
 
-platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const std::vector<LayoutColumn> &columns)
+platform::Outcome<std::vector<LayoutColumn>> saveLayout(TDMhrms &dm, int layout, const QString &name,
+                                                        const std::vector<LayoutColumn> &columns,
+                                                        const std::optional<std::vector<LayoutColumn>> &asRead)
 {
+    std::vector<LayoutColumn> written;
     platform::Query &q = dm.ADOQueryOA1;
     q.close();
     // Delete and insert belong together: a failure in between must not leave
     // a layout cut short.
-    platform::Transaction transaction(dm.ADOConnectionHrms);
+    platform::ExclusiveTransaction transaction(dm.ADOConnectionHrms, LayoutsLock);
+    try {
+        if (asRead && readLayoutColumns(dm, layout) != *asRead)
+            return platform::RecordChangedError::notice();
+        // A stored layout keeps the name it is listed under.
+        if (asRead && !asRead->empty())
+            checkListedName(dm, layout, name);
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
+    } catch (const platform::DbError &) {
+        q.close();
+        return failure(messages::AccessError, true);
+    }
     try {
         q.setSql(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iType =32 AND fPara2=:PfPara2"));
         q.bind(QStringLiteral("PfPara2"), double(layout));
@@ -94,6 +131,9 @@ platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const st
                 .bind(QStringLiteral("Para2"), name)
                 .bind(QStringLiteral("PfPara2"), double(layout));
             q.execute();
+            LayoutColumn stored = c;
+            stored.id = id;
+            written.push_back(stored);
         }
         q.close();
         transaction.commit();
@@ -101,27 +141,37 @@ platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const st
         q.close();
         return failure(messages::UpdateError, false);
     }
-    return platform::Done::done();
+    std::stable_sort(written.begin(), written.end(),
+                     [](const LayoutColumn &a, const LayoutColumn &b) { return a.position < b.position; });
+    return written;
 }
 
-void renameLayout(TDMhrms &dm, int layout, const QString &name)
+void renameLayout(TDMhrms &dm, int layout, const QString &name, const std::optional<QString> &listedName)
 {
+    platform::ExclusiveTransaction transaction(dm.ADOConnectionHrms, LayoutsLock);
+    if (listedName)
+        checkListedName(dm, layout, *listedName);
     platform::Query &q = dm.ADOQueryOA1;
     q.close();
     q.setSql(QStringLiteral("UPDATE sthrmsBaseInfo SET sPara2=:Para2 WHERE iType =32 AND fPara2=:PfPara2"));
     q.bind(QStringLiteral("Para2"), name).bind(QStringLiteral("PfPara2"), double(layout));
     q.execute();
     q.close();
+    transaction.commit();
 }
 
-void deleteLayout(TDMhrms &dm, int layout)
+void deleteLayout(TDMhrms &dm, int layout, const std::optional<QString> &listedName)
 {
+    platform::ExclusiveTransaction transaction(dm.ADOConnectionHrms, LayoutsLock);
+    if (listedName)
+        checkListedName(dm, layout, *listedName);
     platform::Query &q = dm.ADOQueryOA1;
     q.close();
     q.setSql(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iType =32 AND fPara2=:PfPara2"));
     q.bind(QStringLiteral("PfPara2"), double(layout));
     q.execute();
     q.close();
+    transaction.commit();
 }
 
 } // namespace column_layouts

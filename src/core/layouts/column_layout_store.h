@@ -3,6 +3,7 @@
 #include "platform/outcome.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class TDMhrms;
@@ -41,12 +42,21 @@ std::vector<LayoutColumn> readLayoutColumns(TDMhrms &dm, int layout);
 
 // Replaces every row of the layout with `columns` (their positions and widths
 // as given, new ids from counter 9), in one transaction: a failure keeps the
-// old layout and answers with the message of its step.
-platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const std::vector<LayoutColumn> &columns);
+// old layout and answers with the message of its step. With `asRead`, the
+// layout's columns as the window read them (none: a layout it added) and
+// `name` as it lists the layout, a layout another copy saved, renamed or
+// deleted since is refused with RecordChangedError's notice and kept as that
+// copy left it.
+// Gives the rows written, as readLayoutColumns would read them.
+platform::Outcome<std::vector<LayoutColumn>> saveLayout(
+    TDMhrms &dm, int layout, const QString &name, const std::vector<LayoutColumn> &columns,
+    const std::optional<std::vector<LayoutColumn>> &asRead = std::nullopt);
 
-// Each writes at once. Throw platform::DbError.
-void renameLayout(TDMhrms &dm, int layout, const QString &name);
-void deleteLayout(TDMhrms &dm, int layout);
+// Each writes at once. With `listedName`, the layout's name as the window
+// listed it, a layout another copy renamed or deleted since is refused
+// (platform::RecordChangedError). Throw platform::DbError.
+void renameLayout(TDMhrms &dm, int layout, const QString &name, const std::optional<QString> &listedName = std::nullopt);
+void deleteLayout(TDMhrms &dm, int layout, const std::optional<QString> &listedName = std::nullopt);
 
 // The messages of a failed save.
 namespace messages {

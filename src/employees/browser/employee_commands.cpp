@@ -31,65 +31,6 @@ QString relatedJoin(RelatedTable table)
 
 } // namespace
 
-void markDeleted(platform::Database &db, const QList<int> &ids)
-{
-    platform::Transaction transaction(db);
-    for (int id : ids)
-        db.execute(QStringLiteral("update sthrEmployee set iFlag=1 where iEmplyID=:EmplyID"), {{QStringLiteral("EmplyID"), id}});
-    transaction.commit();
-}
-
-void setEmployeeFlag(platform::Database &db, int emplyId, int flag, int mode)
-{
-    QVariantMap values{{QStringLiteral("flag"), flag}, {QStringLiteral("EmplyID"), emplyId}};
-    QString sql;
-    switch (mode) {
-    case 1:
-        sql = QStringLiteral("UPDATE sthrEmployee SET iFlag=:flag,sPost=:asPost WHERE iEmplyID=:EmplyID");
-        values.insert(QStringLiteral("asPost"), QString());
-        break;
-    case 2:
-        sql = QStringLiteral("UPDATE sthrEmployee SET iFlag=:flag,sOutTime=:asOutTime,sPost=:asPost WHERE iEmplyID=:EmplyID");
-        values.insert(QStringLiteral("asPost"), QString());
-        values.insert(QStringLiteral("asOutTime"), QString());
-        break;
-    default:
-        sql = QStringLiteral("UPDATE sthrEmployee SET iFlag=:flag WHERE iEmplyID=:EmplyID");
-    }
-    db.execute(sql, values);
-}
-
-QHash<int, QString> renumberEmployees(platform::Database &db, const QString &prefix, const QString &deptCode)
-{
-    const QString pattern = deptCode + u'%';
-    platform::Transaction transaction(db);
-    platform::Query ids(db);
-    ids.setSql(QStringLiteral("SELECT iEmplyID FROM sthrEmployee WHERE sDeptNo LIKE :DeptNo AND") + NotDeleted
-               + QStringLiteral("ORDER BY iEmplyID"));
-    ids.bind(QStringLiteral("DeptNo"), pattern);
-    ids.open();
-    QHash<int, QString> numbers;
-    for (const QVariantList &row : ids.rows()) {
-        const int id = row.value(0).toInt();
-        const QString number = prefix + QString::number(numbers.size() + 1);
-        db.execute(QStringLiteral("UPDATE sthrEmployee SET sEmplyNo=:EmplyNo WHERE iEmplyID=:EmplyID  AND sDeptNo LIKE :DeptNo AND")
-                       + NotDeleted,
-                   {{QStringLiteral("EmplyNo"), number}, {QStringLiteral("EmplyID"), id}, {QStringLiteral("DeptNo"), pattern}});
-        numbers.insert(id, number);
-    }
-    transaction.commit();
-    return numbers;
-}
-
-QString headcountRefusalText(const QString &nodeName, int limit, int count, int selected)
-{
-    return nodeName + QStringLiteral("部门的编制限制为:") + QString::number(limit)
-           + QStringLiteral("人;实际人数(仅限在职人员)已经达到:") + QString::number(count) + QStringLiteral("人") + u'\r'
-           + QStringLiteral("最多增加:") + QString::number(limit - count) + QStringLiteral("人,而您变动为在职人数为：")
-           + QString::number(selected) + QStringLiteral("人") + u'\r'
-           + QStringLiteral("不能变动;如要增加,请先设置部门机构编制信息");
-}
-
 CardPrint cardPrint(std::initializer_list<CardSource> sources)
 {
     CardPrint print;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "employees/browser/status_writes.h"
 #include "platform/db/sql_statement.h"
 
 #include <QDate>
@@ -16,25 +17,10 @@ namespace platform {
 class Database;
 } // namespace platform
 
-// The commands of the employee browser that touch data: status moves,
-// marking deleted, renumbering, and the statements and layouts of its prints
-// and exports. Nothing here shows a window.
+// The commands of the employee browser that touch data: the statements and
+// layouts of its prints and exports (its status writes: status_writes.h).
+// Nothing here shows a window.
 namespace employee_commands {
-
-// --- status writes; each throws platform::DbError
-// Marks the employees deleted (iflag 1), all or none.
-void markDeleted(platform::Database &db, const QList<int> &ids);
-// Mode 0 the flag only; 1 also empties the status sub-category sPost; 2 also
-// empties the leaving date sOutTime.
-void setEmployeeFlag(platform::Database &db, int emplyId, int flag, int mode);
-// Numbers prefix + 1, 2, 3 ... every non-deleted employee whose department
-// code begins with `deptCode`, in id order, all or none. Gives the numbers
-// written, by employee id.
-QHash<int, QString> renumberEmployees(platform::Database &db, const QString &prefix, const QString &deptCode);
-
-// The refusal of a move to on-the-job over the department's headcount limit.
-QString headcountRefusalText(const QString &nodeName, int limit, int count, int selected);
-inline const QString HeadcountRefusalCaption = QStringLiteral("不能变动:人数达到编制");
 
 // --- prints
 // A source of the employee-card printer: statement and page of "Hrms.frf"

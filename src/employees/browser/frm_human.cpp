@@ -614,13 +614,18 @@ void TFrmHuman::fillRows(QTreeWidget *list, const employee_page::Rows &rows, boo
 {
     const QStringList fields = shownFields();
     const int idColumn = fieldIndex(rows.fields, QStringLiteral("iEmplyID"));
+    const int flagColumn = fieldIndex(rows.fields, QStringLiteral("iflag"));
     QList<QTreeWidgetItem *> items;
     items.reserve(int(rows.values.size()));
     for (const QVariantList &row : rows.values) {
         auto *item = new QTreeWidgetItem;
         for (int c = 0; c < fields.size(); ++c)
             item->setText(c, cellText(rows.fields, row, fields.at(c)));
-        item->setData(0, Qt::UserRole, idColumn >= 0 ? row.value(idColumn).toInt() : 0);
+        const int id = idColumn >= 0 ? row.value(idColumn).toInt() : 0;
+        item->setData(0, Qt::UserRole, id);
+        item->setData(0, ListedStatusRole,
+                      QVariant::fromValue(employee_commands::listedStatus(
+                          id, flagColumn >= 0 ? row.value(flagColumn) : QVariant())));
         int image = 2;
         if (cellText(rows.fields, row, QStringLiteral("sSex")) == QStringLiteral("女"))
             image = 3;

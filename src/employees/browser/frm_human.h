@@ -54,6 +54,10 @@ public:
     explicit TFrmHuman(QWidget *parent = nullptr);
     ~TFrmHuman() override;
 
+    // Data of a row of lvEmply (column 0): the employee's status as his list
+    // read it (employee_commands::listedStatus), what a status write checks.
+    static constexpr int ListedStatusRole = Qt::UserRole + 1;
+
     // The list and its state, used by the browser's commands.
     int PageSize = 50;
     int PageEnd = 50;
@@ -116,8 +120,6 @@ public:
     void DeleteEmployeeClick();
     void MoveEmployeesClick(int flag); // 2 on the job, 3 left, 4 probation
     void RenumberClick();
-    // False (after its box) when the change was not stored.
-    bool SetEmployeeFlag(int emplyId, int flag, int mode);
     // The numbers written by employee id; nothing (after its box) when it failed.
     std::optional<QHash<int, QString>> RenumberEmployees(const QString &prefix, const QString &deptCode);
     void ColumnLayoutsClick();
@@ -144,6 +146,8 @@ public:
     // Gives false when the workbook could not be written (told).
     bool ExportEmployeesToExcel(QTreeWidget *list, const QString &title, const QString &fileName);
     QList<int> selectedIds() const;
+    // The selected employees' statuses as their list read them.
+    QList<platform::RowVersion> selectedStatuses() const;
     // The selected employees as the list shows them: name (number).
     QStringList selectedNames() const;
 
@@ -246,6 +250,12 @@ private:
     // follow the rows).
     void readAgainWhatIsListed(const QList<int> &deletedIds = {});
     void takeOut(const QList<int> &ids);
+    // A write refused because another copy changed or deleted one of its
+    // rows since the list was read: its box, then the list read again.
+    void refusedOverAnotherCopy();
+    // After a tool's window that may have written employees (imports, the
+    // batch change, work ages): the list shows them as stored.
+    void readAgainAfterTool();
     // The listed rows' numbers as written, where the list could not be read again.
     void putInNumbers(const QHash<int, QString> &numbers);
     // The fields of the list's columns, in their order.

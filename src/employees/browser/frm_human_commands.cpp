@@ -9,9 +9,12 @@
 #include "employees/photo/fm_show_picture.h"
 #include "platform/clock.h"
 #include "platform/db/db_error.h"
+#include "employees/headcount/dept_headcount.h"
+#include "platform/db/row_version.h"
 #include "employees/browser/employee_list_report.h"
 #include "employees/browser/employee_sheet.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
+#include "platform/ui/action_scope.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/text/named_in_question.h"
 #include "platform/text/search_title.h"
@@ -225,6 +228,15 @@ QList<int> TFrmHuman::selectedIds() const
     return ids;
 }
 
+QList<platform::RowVersion> TFrmHuman::selectedStatuses() const
+{
+    QList<platform::RowVersion> listed;
+    for (int i = 0; i < lvEmply->topLevelItemCount(); ++i)
+        if (const QTreeWidgetItem *row = lvEmply->topLevelItem(i); row->isSelected())
+            listed << row->data(0, ListedStatusRole).value<platform::RowVersion>();
+    return listed;
+}
+
 QStringList TFrmHuman::selectedNames() const
 {
     QStringList names;
@@ -296,7 +308,12 @@ void TFrmHuman::DeleteEmployeeClick()
                       platform::DialogIcon::Question, platform::Ok | platform::Cancel)
         != platform::Ok)
         return;
-    employee_commands::markDeleted(DMhrms->ADOConnectionHrms, ids);
+    try {
+        employee_commands::markDeleted(DMhrms->ADOConnectionHrms, selectedStatuses());
+    } catch (const platform::RecordChangedError &) {
+        refusedOverAnotherCopy();
+        return;
+    }
     // One row is only taken out; the list stays as read.
     if (ids.size() == 1) {
         takeOut(ids);
@@ -311,22 +328,27 @@ void TFrmHuman::MoveEmployeesClick(int flag)
         platform::notice(Hint, NoEditRight);
         return;
     }
-    const QList<int> ids = selectedIds();
-    if (ids.isEmpty())
+    const QList<platform::RowVersion> listed = selectedStatuses();
+    if (listed.isEmpty())
         return;
+    const int moving = int(listed.size());
     // The headcount of the department listed; a search's rows are of many.
+    std::optional<employee_commands::HeadcountCheck> check;
     if (flag == 2 && !ShownList->search && ShownList->hasNode) {
-        const QString code = shownNodeCode();
-        const int limit = DMhrms->GetDeptQuota(code);
-        if (limit >= 0) {
-            const int count = DMhrms->CountDeptEmployees(code);
-            if (limit < int(ids.size()) + count) {
-                platform::notice(employee_commands::HeadcountRefusalCaption,
-                                 employee_commands::headcountRefusalText(ShownList->nodeText, limit, count,
-                                                                         int(ids.size())),
-                                 platform::DialogIcon::Warning);
-                return;
-            }
+        check = employee_commands::HeadcountCheck{shownNodeCode(), ShownList->nodeText};
+        // Told before the question; the move counts again as it writes.
+        employees::DeptHeadcount now;
+        try {
+            now = employees::readDeptHeadcount(DMhrms->ADOConnectionHrms, check->deptCode);
+        } catch (const platform::DbError &) {
+            platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError, platform::DialogIcon::Error);
+            return;
+        }
+        if (now.refuses(moving)) {
+            platform::notice(employee_commands::HeadcountRefusalCaption,
+                             employee_commands::headcountRefusalText(check->nodeName, now.limit, now.onTheJob, moving),
+                             platform::DialogIcon::Warning);
+            return;
         }
     }
     QString question;
@@ -343,26 +365,41 @@ void TFrmHuman::MoveEmployeesClick(int flag)
     const bool clear = platform::ask(Hint, question, platform::DialogIcon::Question, platform::Yes | platform::No)
                        == platform::Yes;
     const int mode = clear ? (flag == 2 ? 2 : 1) : 0;
-    QList<int> moved;
-    for (int id : ids)
-        if (SetEmployeeFlag(id, flag, mode))
-            moved << id;
+    std::optional<platform::Outcome<QList<int>>> moved;
+    try {
+        moved = employee_commands::moveEmployees(DMhrms->ADOConnectionHrms, listed, flag, mode, check);
+    } catch (const platform::RecordChangedError &) {
+        refusedOverAnotherCopy();
+        return;
+    } catch (const platform::DbError &) {
+        // Nothing moved: the list shows the statuses as stored.
+        platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError, platform::DialogIcon::Error);
+        readAgainWhatIsListed();
+        return;
+    }
+    if (!*moved) {
+        platform::tell(moved->notice());
+        readAgainWhatIsListed();
+        return;
+    }
     // Where the list cannot be read again, the rows moved out of the one
     // status a department's listing shows leave it.
     const bool movedOut = !ShownList->search && ShownList->hasNode && employee_page::listsOneStatus(ShownList->status)
                           && ShownList->status != flag;
-    readAgainWhatIsListed(movedOut ? moved : QList<int>{});
+    readAgainWhatIsListed(movedOut ? moved->value() : QList<int>{});
 }
 
-bool TFrmHuman::SetEmployeeFlag(int emplyId, int flag, int mode)
+void TFrmHuman::readAgainAfterTool()
 {
-    try {
-        employee_commands::setEmployeeFlag(DMhrms->ADOConnectionHrms, emplyId, flag, mode);
-        return true;
-    } catch (const platform::DbError &) {
-        platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError, platform::DialogIcon::Error);
-        return false;
-    }
+    // An action the tool's window ended (a lost server told there) reads nothing more.
+    if (!platform::actionLostServer())
+        readAgainWhatIsListed();
+}
+
+void TFrmHuman::refusedOverAnotherCopy()
+{
+    platform::tell(platform::RecordChangedError::notice());
+    readAgainWhatIsListed();
 }
 
 void TFrmHuman::RenumberClick()
@@ -390,6 +427,9 @@ std::optional<QHash<int, QString>> TFrmHuman::RenumberEmployees(const QString &p
 {
     try {
         return employee_commands::renumberEmployees(DMhrms->ADOConnectionHrms, prefix, deptCode);
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        return std::nullopt;
     } catch (const platform::DbError &) {
         platform::notice(Hint, QStringLiteral("访问数据出错！"));
         return std::nullopt;
@@ -427,6 +467,7 @@ void TFrmHuman::EmployeeImportClick()
         return;
     }
     ShowModuleWindow(QStringLiteral("TFmHumDataInport"), QStringLiteral("人员档案数据导入"), ShowMode::ModalNew);
+    readAgainAfterTool();
 }
 
 void TFrmHuman::CustomFieldImportClick()
@@ -437,6 +478,7 @@ void TFrmHuman::CustomFieldImportClick()
         return;
     }
     DMhrms->OpenDataImport(100001);
+    readAgainAfterTool();
 }
 
 void TFrmHuman::BatchChangeClick()
@@ -446,6 +488,7 @@ void TFrmHuman::BatchChangeClick()
         return;
     }
     ShowModuleWindow(QStringLiteral("TFmModAllEminfo"), QStringLiteral("批量修改人员信息"), ShowMode::ModalNew);
+    readAgainAfterTool();
 }
 
 void TFrmHuman::WorkAgeClick()
@@ -455,6 +498,7 @@ void TFrmHuman::WorkAgeClick()
         return;
     }
     ShowModuleWindow(QStringLiteral("TFmworkagemanage"), QStringLiteral("工龄管理"), ShowMode::ModalNew);
+    readAgainAfterTool();
 }
 
 void TFrmHuman::HeadcountStatClick() { DMhrms->OpenStatHuman(1); }

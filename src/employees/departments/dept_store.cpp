@@ -1,9 +1,12 @@
 #include "employees/departments/dept_store.h"
 
 #include "core/dept_subtree.h"
+#include "employees/headcount/dept_headcount.h"
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+
+#include <algorithm>
 
 namespace employees {
 
@@ -61,6 +64,14 @@ DeptChange changeOf(const platform::Query &q)
 QString text(const QString &value) { return value.isNull() ? QStringLiteral("") : value; }
 
 NewDeptResult refused(NewDeptOutcome outcome) { return {outcome, QString(), 0}; }
+
+// The same departments by code, name and number, in the same order.
+bool sameDepartments(const QList<DeptName> &a, const QList<DeptName> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DeptName &x, const DeptName &y) {
+        return x.code == y.code && x.name == y.name && x.number == y.number;
+    });
+}
 
 } // namespace
 
@@ -162,6 +173,14 @@ NewDeptResult DeptStore::insertChildSerialised(const QString &name, const QStrin
         platform::ExclusiveTransaction transaction(m_db, DeptCodeLock);
         QStringList codes;
         try {
+            // A parent another copy deleted takes no child: it would hang
+            // under no department.
+            if (parent != RootDeptCode
+                && m_db.scalar(QStringLiteral("SELECT Count(*) FROM sthrDept WHERE sDeptNo=:Parent"),
+                               {{QStringLiteral("Parent"), parent}})
+                           .toInt()
+                       == 0)
+                return refused(NewDeptOutcome::ParentGone);
             platform::Query q(m_db);
             q.setSql(QStringLiteral("SELECT sDeptNo FROM sthrDept WHERE ")
                      + deptSubtreeCondition(QStringLiteral("sDeptNo"), QStringLiteral("Parent"))
@@ -206,12 +225,16 @@ QList<DeptName> DeptStore::SubtreeNames(const QString &code)
     return names;
 }
 
-DeleteDeptResult DeptStore::DeleteSubtree(const QString &code)
+DeleteDeptResult DeptStore::DeleteSubtree(const QString &code, const platform::RowVersion &shown,
+                                         const std::optional<QList<DeptName>> &asked)
 {
     // An empty code would select every department.
     if (code.isEmpty())
         return {};
-    platform::Transaction transaction(m_db);
+    platform::ExclusiveTransaction transaction(m_db, HeadcountLock);
+    shown.check(m_db);
+    if (asked && !sameDepartments(SubtreeNames(code), *asked))
+        throw platform::RecordChangedError();
     const int living = CountEmployees(code, EmployeeCount::NotDeleted);
     if (living > 0)
         return {DeleteDeptOutcome::StillHasEmployees, living, 0};
@@ -244,9 +267,12 @@ std::optional<DeptChange> DeptStore::FindChange(int id)
     return changeOf(q);
 }
 
-void DeptStore::DeleteChange(int id)
+void DeptStore::DeleteChange(int id, const platform::RowVersion &listed)
 {
+    platform::Transaction transaction(m_db);
+    listed.check(m_db);
     m_db.execute(QStringLiteral("DELETE FROM hrDeptMg WHERE iID=:ID"), {{QStringLiteral("ID"), id}});
+    transaction.commit();
 }
 
 int DeptStore::NewChangeId()

@@ -38,6 +38,7 @@ enum class NewDeptOutcome {
     TooDeep,         // the child's code would pass the deepest level
     ReadFailed,      // the scan of the children failed
     WriteFailed,     // the insert failed (a code taken meanwhile, a broken table)
+    ParentGone,      // another copy deleted the parent since the tree was read: nothing stored
 };
 struct NewDeptResult {
     NewDeptOutcome outcome = NewDeptOutcome::WriteFailed;
@@ -97,13 +98,21 @@ public:
     QList<DeptName> SubtreeNames(const QString &code);
     // Deletes the department and every department below it, unless employees
     // not deleted still carry one of their codes. Employees and change records
-    // are not touched.
-    DeleteDeptResult DeleteSubtree(const QString &code);
+    // are not touched. Under the headcount lock, so that no transfer puts an
+    // employee into the subtree between the count and the delete. With
+    // `shown`, the department as its panel read it, and `asked`, the
+    // departments the question named (SubtreeNames): another copy's change
+    // of either since refuses the delete (platform::RecordChangedError).
+    DeleteDeptResult DeleteSubtree(const QString &code, const platform::RowVersion &shown = {},
+                                   const std::optional<QList<DeptName>> &asked = std::nullopt);
 
     // The change records of a department number, newest first.
     QList<DeptChange> ChangesOf(const QString &number);
     std::optional<DeptChange> FindChange(int id);
-    void DeleteChange(int id);
+    // Deletes the record; with `listed`, the record as its list read it,
+    // another copy's change or delete of it since refuses
+    // (platform::RecordChangedError).
+    void DeleteChange(int id, const platform::RowVersion &listed = {});
     // A new change id from counter 21; -1 when the counter is missing or fails.
     int NewChangeId();
     // Replaces the record change.id (delete, then insert) in one transaction:

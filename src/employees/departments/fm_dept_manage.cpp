@@ -346,8 +346,12 @@ void TFmDeptManage::TV_leftClick()
     QTreeWidgetItem *node = selectedNode();
     if (!node)
         return;
+    showDept(TDMhrms::TreeNodeCode(DeptCodes, node));
+}
+
+bool TFmDeptManage::showDept(const QString &code)
+{
     platform::BusyCursor busy;
-    const QString code = TDMhrms::TreeNodeCode(DeptCodes, node);
     PanelRead read;
     QList<employees::DeptChange> changes;
     try {
@@ -358,10 +362,19 @@ void TFmDeptManage::TV_leftClick()
                                                 : Edt_sNo->text().trimmed());
     } catch (const platform::DbError &) {
         errorBox(DeptMessages::ReadFailed);
-        return;
+        return false;
     }
     showPanel(code, read);
     fillChangeList(LV_Main, changes);
+    ChangesListed = read.detail ? employees::ShownNumber(*read.detail).trimmed() : Edt_sNo->text().trimmed();
+    return true;
+}
+
+
+void TFmDeptManage::readChangesAgain()
+{
+    if (!ChangesListed.isEmpty())
+        LoadDeptChanges(LV_Main, ChangesListed);
 }
 
 TFmDeptManage::PanelRead TFmDeptManage::readPanel(const QString &code)
@@ -433,6 +446,7 @@ void TFmDeptManage::clearPanel()
     ShownDeptName.clear();
     ShownDeptNumber.clear();
     LV_Main->clear();
+    ChangesListed.clear();
     Memo_Bottom->clear();
 }
 
@@ -476,7 +490,10 @@ void TFmDeptManage::SaveDeptDetail(int deptId)
             written = m_store.UpdateDept(d);
             ShownDeptVersion = d.version;
         } catch (const platform::RecordChangedError &) {
+            // The panel keeps what was typed; a department gone from the
+            // tree read again is shown no more (markShownDept).
             platform::tell(platform::RecordChangedError::notice());
+            RefreshTree();
             return;
         } catch (const platform::DbError &) {
             written = -1;
@@ -543,6 +560,10 @@ bool TFmDeptManage::InsertChildDept(const QString &name, const QString &parentCo
     case employees::NewDeptOutcome::ReadFailed:
         errorBox(DeptMessages::ReadFailed);
         break;
+    case employees::NewDeptOutcome::ParentGone:
+        // The caller reads the tree again.
+        platform::tell(platform::RecordChangedError::notice());
+        break;
     case employees::NewDeptOutcome::CounterMissing:
     case employees::NewDeptOutcome::WriteFailed:
         beepAndErrorBox(DeptMessages::SaveFailed);
@@ -576,7 +597,7 @@ void TFmDeptManage::TBtn_DeleteDeptClick()
     } else if (platform::ask(DeptMessages::NoticeCaption, deleteDeptQuestion(subtree), platform::DialogIcon::Question,
                              platform::Yes | platform::No) == platform::Yes) {
         // The rebuilt tree marks no department, so the panel shows none.
-        if (deleteSubtree(code))
+        if (deleteSubtree(code, subtree))
             clearPanel();
     }
     RefreshTree();
@@ -603,15 +624,23 @@ void TFmDeptManage::DeleteDeptSubtree(QTreeWidgetItem *node)
         deleteSubtree(code);
 }
 
-bool TFmDeptManage::deleteSubtree(const QString &code)
+bool TFmDeptManage::deleteSubtree(const QString &code, const std::optional<QList<employees::DeptName>> &asked)
 {
     try {
-        const employees::DeleteDeptResult result = m_store.DeleteSubtree(code);
+        // The department asked about is the one the panel shows.
+        const employees::DeleteDeptResult result =
+            asked ? m_store.DeleteSubtree(code, ShownDeptVersion, asked) : m_store.DeleteSubtree(code);
         if (result.outcome == employees::DeleteDeptOutcome::StillHasEmployees) {
             platform::notice(DeptMessages::NoticeCaption, DeptMessages::DeptStillHasEmployees(result.employees),
                              platform::DialogIcon::Information);
             return false;
         }
+    } catch (const platform::RecordChangedError &) {
+        // The caller reads the tree again.
+        platform::tell(platform::RecordChangedError::notice());
+        if (!ShownDeptCode.isEmpty())
+            showDept(ShownDeptCode);
+        return false;
     } catch (const platform::DbError &) {
         errorBox(DeptMessages::DeleteFailed);
         return false;
@@ -629,6 +658,8 @@ void TFmDeptManage::LoadDeptChanges(QTreeWidget *list, const QString &deptNumber
         return;
     }
     fillChangeList(list, changes);
+    if (list == LV_Main)
+        ChangesListed = deptNumber;
 }
 
 void TFmDeptManage::LV_MainClick()
@@ -671,7 +702,7 @@ void TFmDeptManage::runChangeEditor(int recordId)
 void TFmDeptManage::TBtn_AddChangeClick()
 {
     runChangeEditor(0);
-    LoadDeptChanges(LV_Main, Edt_sNo->text().trimmed());
+    readChangesAgain();
 }
 
 void TFmDeptManage::TBtn_EditChangeClick()
@@ -682,6 +713,7 @@ void TFmDeptManage::TBtn_EditChangeClick()
         return;
     }
     runChangeEditor(row->data(0, Qt::UserRole).toInt());
+    readChangesAgain();
 }
 
 void TFmDeptManage::TBtn_DeleteChangeClick()
@@ -700,8 +732,17 @@ void TFmDeptManage::TBtn_DeleteChangeClick()
 
 void TFmDeptManage::DeleteDeptChange(int recordId)
 {
+    // The record as the list read it.
+    platform::RowVersion listed;
+    for (int i = 0; i < LV_Main->topLevelItemCount(); ++i)
+        if (const QTreeWidgetItem *row = LV_Main->topLevelItem(i); row->data(0, Qt::UserRole).toInt() == recordId)
+            listed = row->data(0, ChangeVersionRole).value<platform::RowVersion>();
     try {
-        m_store.DeleteChange(recordId);
+        m_store.DeleteChange(recordId, listed);
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        readChangesAgain();
+        return;
     } catch (const platform::DbError &) {
         errorBox(DeptMessages::ReadFailed);
         return;

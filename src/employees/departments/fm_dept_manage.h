@@ -68,6 +68,9 @@ public:
     QString ShownDeptNumber;
     // The shown department's row as read or last saved, for the save's check.
     platform::RowVersion ShownDeptVersion;
+    // The department number whose change records the list shows, set once
+    // they were read: the list is read again for it after a write.
+    QString ChangesListed;
     int SortColumn = 0;
     bool SortAscending = true;
 
@@ -110,7 +113,14 @@ private:
     void clearPanel();
     void markShownDept();
     // True when the department and its subtree are gone (told otherwise).
-    bool deleteSubtree(const QString &code);
+    // With `asked`, the departments the question named: another copy's
+    // change of them or of the shown department since refuses the delete.
+    bool deleteSubtree(const QString &code, const std::optional<QList<employees::DeptName>> &asked = std::nullopt);
+    // The panel and the change list of the department, read; false when the
+    // read failed (told).
+    bool showDept(const QString &code);
+    // The change list read again for the number it was read for.
+    void readChangesAgain();
     // The delete's question, naming the shown department and those below it.
     QString deleteDeptQuestion(const QList<employees::DeptName> &subtree) const;
     QWidget *buildDetailPanel();

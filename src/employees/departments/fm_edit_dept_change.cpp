@@ -164,8 +164,13 @@ void TFmEditDeptChange::LoadDeptChange(int id)
         errorBox(DeptMessages::ReadFailed);
         return;
     }
-    if (!change)
+    if (!change) {
+        // The editor's own record gone since its list was read: a save must
+        // not bring it back.
+        if (id == RecordId)
+            RecordVersion = platform::RowVersion(QStringLiteral("hrDeptMg"), {{QStringLiteral("iID"), id}}, {});
         return;
+    }
     RecordId = change->id;
     RecordVersion = change->version;
     CbB_ChangeType->setEditText(change->change);

@@ -4,6 +4,7 @@
 
 #include "core/datamodule/dm_hrms.h"
 #include "employees/employee_table.h"
+#include "employees/headcount/dept_headcount.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
@@ -16,6 +17,8 @@ namespace employee_editor {
 namespace {
 
 using T = EmployeeColumnType;
+
+constexpr int OnTheJob = 2; // iflag
 
 LoadedEmployee fromRow(const platform::Query &q)
 {
@@ -253,6 +256,15 @@ NumberProposal proposeEmployeeNo(TDMhrms &dm)
     return proposal;
 }
 
+platform::Notice headcountRefusal(int limit, int count)
+{
+    return {HeadcountCaption,
+            QStringLiteral("本部门的编制限制为:") + QString::number(limit)
+                + QStringLiteral("人;实际人数(仅限在职人员)已经达到:") + QString::number(count)
+                + QStringLiteral("人,所以不能再增加人员") + u'\r' + QStringLiteral("如要增加,请先设置部门机构编制信息"),
+            platform::NoticeKind::Plain, false};
+}
+
 platform::Outcome<SavedEmployee> saveEmployee(TDMhrms &dm, const EmployeeSave &save)
 {
     platform::Database &db = dm.ADOConnectionHrms;
@@ -262,9 +274,17 @@ platform::Outcome<SavedEmployee> saveEmployee(TDMhrms &dm, const EmployeeSave &s
             return checked.notice();
     }
     SavedEmployee saved;
+    const bool isNew = save.id <= 0;
+    // A new employee on the job takes a place of his department's limit.
+    const bool takesAPlace = isNew && save.flag == OnTheJob;
     try {
         platform::Transaction transaction(db);
-        const bool isNew = save.id <= 0;
+        if (takesAPlace) {
+            db.lockExclusively(employees::HeadcountLock);
+            const employees::DeptHeadcount stored = employees::readDeptHeadcount(db, save.deptNo);
+            if (stored.refuses(1))
+                return headcountRefusal(stored.limit, stored.onTheJob);
+        }
         saved.id = isNew ? dm.NextSerialNo(1) : save.id;
         if (saved.id <= 0)
             return platform::Notice{QStringLiteral("提示"), SaveFailed};

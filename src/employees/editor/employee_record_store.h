@@ -96,6 +96,10 @@ struct SavedEmployee {
     bool photoFailed = false; // the photo alone was not written (and its write undone)
 };
 
+// A new employee on the job past his department's headcount limit.
+inline const QString HeadcountCaption = QStringLiteral("提示：人数达到编制");
+platform::Notice headcountRefusal(int limit, int count);
+
 inline const QString SaveFailed = QStringLiteral("信息保存失败！");
 inline const QString SavePhotoFailed = QStringLiteral("保存照片出错！");
 
@@ -104,8 +108,10 @@ inline const QString SavePhotoFailed = QStringLiteral("保存照片出错！");
 // photo. A number box that holds no number ends the save before anything is
 // written. A record or pairs row that another copy changed or deleted since
 // the window read it is refused with RecordChangedError's message and
-// nothing is written. The failure's notice is the first thing the user is told; the
-// window then says SaveFailed.
+// nothing is written. A new employee on the job is counted into his
+// department as stored, under the headcount lock, and refused with
+// headcountRefusal past its limit. The failure's notice is the first thing
+// the user is told; the window then says SaveFailed.
 platform::Outcome<SavedEmployee> saveEmployee(TDMhrms &dm, const EmployeeSave &save);
 
 } // namespace employee_editor

@@ -1180,13 +1180,10 @@ bool TFrmHumanDetail::SBtn_SaveClick()
     }
     if (!CheckRequiredFields())
         return false;
+    // The counts the department picker read; the save counts again as stored.
     if (isNew && DeptEmLimit >= 0 && DeptEmCount >= DeptEmLimit) {
         edtDept->clear();
-        platform::notice(QStringLiteral("提示：人数达到编制"),
-                         QStringLiteral("本部门的编制限制为:") + QString::number(DeptEmLimit)
-                             + QStringLiteral("人;实际人数(仅限在职人员)已经达到:") + QString::number(DeptEmCount)
-                             + QStringLiteral("人,所以不能再增加人员") + u'\r'
-                             + QStringLiteral("如要增加,请先设置部门机构编制信息"));
+        platform::tell(headcountRefusal(DeptEmLimit, DeptEmCount));
         return false;
     }
     try {
@@ -1232,8 +1229,10 @@ bool TFrmHumanDetail::SBtn_SaveClick()
         // A new record now exists: its sub-record buttons may be used.
         EnableSubRecordButtons(PageControlHuman->currentIndex());
     } else {
-        // A refusal because another copy changed the row says all there is.
-        const bool refused = saved.notice() == platform::RecordChangedError::notice();
+        // A refusal because another copy changed the row, or because the
+        // department is full as stored, says all there is.
+        const bool refused = saved.notice() == platform::RecordChangedError::notice()
+                             || saved.notice().caption == HeadcountCaption;
         if (saved.notice().text != SaveFailed)
             platform::tell(saved.notice());
         EnableSubRecordButtons(PageControlHuman->currentIndex());

@@ -299,8 +299,13 @@ void TFrmHumanDetail::SubRecordDeleteClick(int page)
         != platform::Ok)
         return;
     try {
-        sub_records::deleteSubRecord(DMhrms->ADOConnectionHrms, tableOfPage(page),
-                                     row->data(0, Qt::UserRole).toInt());
+        sub_records::deleteSubRecord(DMhrms->ADOConnectionHrms, tableOfPage(page), row->data(0, Qt::UserRole).toInt(),
+                                     row->data(0, TDMhrms::RowVersionRole).value<platform::RowVersion>());
+    } catch (const platform::RecordChangedError &) {
+        // Nothing deleted: the list shows the records as stored.
+        platform::tell(platform::RecordChangedError::notice());
+        LoadSubList(recordId(), page);
+        return;
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(DbMessages::AccessError);
         return;

@@ -166,8 +166,13 @@ void SubRecordDialog::loadRow(int id)
         platform::databaseErrorBox(DbMessages::AccessError);
         return;
     }
-    if (!record)
+    if (!record) {
+        // The dialog's own row gone since its list was read: a save of it
+        // must not count as one.
+        if (id == rowId())
+            RowVersion = platform::RowVersion(m_table.table, {{m_table.idColumn, id}}, {});
         return;
+    }
     for (const QString &column : m_table.columns)
         setBoxText(column, record->texts.value(column));
     EmplyID = record->emplyId;

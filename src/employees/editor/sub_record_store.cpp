@@ -126,11 +126,14 @@ platform::Outcome<SubRecord> saveSubRecord(TDMhrms &dm, const SubRecordTable &ta
     }
 }
 
-void deleteSubRecord(platform::Database &db, const SubRecordTable &table, int id)
+void deleteSubRecord(platform::Database &db, const SubRecordTable &table, int id, const platform::RowVersion &listed)
 {
+    platform::Transaction transaction(db);
+    listed.check(db);
     db.execute(QStringLiteral("DELETE FROM ") + table.table + QStringLiteral(" WHERE ") + table.idColumn
                    + QStringLiteral("=:Id"),
                {{QStringLiteral("Id"), id}});
+    transaction.commit();
 }
 
 } // namespace sub_records

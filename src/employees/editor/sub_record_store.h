@@ -58,7 +58,10 @@ std::optional<SubRecord> loadSubRecord(platform::Database &db, const SubRecordTa
 // or deleted since it was read is refused with RecordChangedError's message.
 platform::Outcome<SubRecord> saveSubRecord(TDMhrms &dm, const SubRecordTable &table, const SubRecord &record);
 
-// Deletes the row of that id. Throws platform::DbError.
-void deleteSubRecord(platform::Database &db, const SubRecordTable &table, int id);
+// Deletes the row of that id; with `listed`, the row as its list read it,
+// another copy's change or delete of it since refuses
+// (platform::RecordChangedError). Throws platform::DbError.
+void deleteSubRecord(platform::Database &db, const SubRecordTable &table, int id,
+                     const platform::RowVersion &listed = {});
 
 } // namespace sub_records

@@ -1,5 +1,7 @@
 #include "employees/layouts/fm_custom_human_list.h"
 
+#include "platform/db/row_version.h"
+
 #include "core/datamodule/dm_hrms.h"
 #include "core/datamodule/list_images.h"
 #include "core/layouts/column_layout_store.h"
@@ -314,6 +316,7 @@ void TFmCustomHumanList::LoadLayouts()
         return;
     }
     LV_left->clear();
+    m_unsaved.clear();
     const QColor band = fromBgr(0xFFF0E1);
     for (const column_layouts::Layout &l : layouts) {
         auto *item = new QTreeWidgetItem(LV_left);
@@ -348,6 +351,8 @@ void TFmCustomHumanList::LoadLayoutColumns(int layout)
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
         return;
     }
+    m_readLayout = layout;
+    m_readColumns = rows;
     std::vector<GridColumn> columns;
     for (const column_layouts::LayoutColumn &r : rows) {
         const int kind = FieldKind(r.field);
@@ -385,6 +390,8 @@ void TFmCustomHumanList::Btn_AddClick()
     auto *item = new QTreeWidgetItem(LV_left);
     item->setText(0, QString::number(largest + 1));
     item->setText(1, name);
+    // Stored by its first save, which refuses a number another copy took meanwhile.
+    m_unsaved.insert(largest + 1);
 }
 
 void TFmCustomHumanList::Btn_ModifyClick()
@@ -406,7 +413,11 @@ void TFmCustomHumanList::Btn_ModifyClick()
 void TFmCustomHumanList::RenameLayout(const QString &name, int layout)
 {
     try {
-        column_layouts::renameLayout(m_dm, layout, name);
+        if (!m_unsaved.contains(layout))
+            column_layouts::renameLayout(m_dm, layout, name, listedName(layout));
+    } catch (const platform::RecordChangedError &) {
+        refusedOverAnotherCopy();
+        return;
     } catch (const platform::DbError &) {
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
         return;
@@ -435,11 +446,16 @@ void TFmCustomHumanList::Btn_DeleteClick()
 void TFmCustomHumanList::DeleteLayout(int layout)
 {
     try {
-        column_layouts::deleteLayout(m_dm, layout);
+        if (!m_unsaved.contains(layout))
+            column_layouts::deleteLayout(m_dm, layout, listedName(layout));
+    } catch (const platform::RecordChangedError &) {
+        refusedOverAnotherCopy();
+        return;
     } catch (const platform::DbError &) {
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
         return;
     }
+    m_unsaved.remove(layout);
     for (int i = LV_left->topLevelItemCount() - 1; i >= 0; --i)
         if (LV_left->topLevelItem(i)->text(0).toInt() == layout)
             delete LV_left->takeTopLevelItem(i);
@@ -583,7 +599,39 @@ void TFmCustomHumanList::SaveListLayout(int layout)
         r.width = columns[size_t(i)].width;
         rows.push_back(r);
     }
-    platform::succeeded(column_layouts::saveLayout(m_dm, layout, name, rows));
+    // The layout as read, or none stored for one added here.
+    std::optional<std::vector<column_layouts::LayoutColumn>> asRead;
+    if (m_unsaved.contains(layout))
+        asRead.emplace();
+    else if (layout == m_readLayout)
+        asRead = m_readColumns;
+    const auto saved = column_layouts::saveLayout(m_dm, layout, name, rows, asRead);
+    if (!saved) {
+        if (saved.notice() == platform::RecordChangedError::notice())
+            refusedOverAnotherCopy();
+        else
+            platform::tell(saved.notice());
+        return;
+    }
+    m_unsaved.remove(layout);
+    m_readLayout = layout;
+    m_readColumns = *saved;
+}
+
+QString TFmCustomHumanList::listedName(int layout) const
+{
+    for (int i = 0; i < LV_left->topLevelItemCount(); ++i)
+        if (LV_left->topLevelItem(i)->text(0).toInt() == layout)
+            return LV_left->topLevelItem(i)->text(1);
+    return {};
+}
+
+void TFmCustomHumanList::refusedOverAnotherCopy()
+{
+    platform::tell(platform::RecordChangedError::notice());
+    // The grid keeps what was built; the layouts are listed as stored, and
+    // the layout's next save checks against its columns read again.
+    LoadLayouts();
 }
 
 void ShowCustomHumanList(TDMhrms &dm, QWidget *owner)

@@ -141,13 +141,19 @@ void TFmChangePost::BBT_OKClick()
     change.reason = RE_Reason->toPlainText().trimmed();
     change.handleMan = Ed_Operator->text();
     change.memo = RE_Remark->toPlainText().trimmed();
-    employees::TransferStore(DMhrms->ADOConnectionHrms).ChangePost(change);
+    change.version = row->data(0, TFmRedeploy::VersionRole).value<platform::RowVersion>();
+    try {
+        employees::TransferStore(DMhrms->ADOConnectionHrms).ChangePost(change);
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        Refused = true;
+        reject();
+        return;
+    }
     row->setText(TFmRedeploy::TitleColumn, change.newTitle.trimmed());
     row->setText(TFmRedeploy::PostColumn, change.newPost.trimmed());
     row->setData(0, TFmRedeploy::VersionRole,
-                 QVariant::fromValue(row->data(0, TFmRedeploy::VersionRole)
-                                         .value<platform::RowVersion>()
-                                         .withValue(QStringLiteral("sTitle"), change.newTitle)
+                 QVariant::fromValue(change.version.withValue(QStringLiteral("sTitle"), change.newTitle)
                                          .withValue(QStringLiteral("sServer4"), change.newPost)));
     accept();
 }

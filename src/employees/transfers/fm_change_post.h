@@ -18,6 +18,10 @@ class TFmChangePost : public QDialog {
 public:
     explicit TFmChangePost(QWidget *parent = nullptr);
 
+    // The change was refused because another copy changed or deleted the
+    // employee since his list was read (told; nothing stored).
+    bool Refused = false;
+
     QLabel *Label2 = nullptr;   // "原 职 务：" and the title
     QLabel *Lbl_Post = nullptr; // "原 岗 位：" and the post
     QComboBox *CbB_PriorTitle = nullptr;

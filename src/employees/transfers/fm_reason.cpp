@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/pickers/fm_emp_select.h"
 #include "core/pickers/frm_dept_select.h"
+#include "employees/headcount/dept_headcount.h"
 #include "employees/transfers/transfer_store.h"
 #include "platform/clock.h"
 #include "platform/ui/dialogs.h"
@@ -136,13 +137,19 @@ void TFmReason::BBT_OKClick()
         platform::notice(kErrorCaption, QStringLiteral("您还没有选择新的部门！"), platform::DialogIcon::Error);
         return;
     }
-    const int quota = DMhrms->GetDeptQuota(NewDeptNo);
-    if (quota != -1) {
-        const int count = DMhrms->CountDeptEmployees(NewDeptNo);
-        if (const auto refusal = employees::TransferStore::HeadcountRefusal(Ed_Dept->text(), quota, count, MoveCount)) {
-            platform::notice(employees::TransferStore::HeadcountCaption, *refusal, platform::DialogIcon::Error);
-            return;
-        }
+    // A courtesy before the transfer is written: the write counts again as
+    // stored. A count that cannot be read lets nothing through.
+    employees::DeptHeadcount now;
+    try {
+        now = employees::readDeptHeadcount(DMhrms->ADOConnectionHrms, NewDeptNo);
+    } catch (const platform::DbError &) {
+        platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError, platform::DialogIcon::Error);
+        return;
+    }
+    if (const auto refusal =
+            employees::TransferStore::HeadcountRefusal(Ed_Dept->text(), now.limit, now.onTheJob, MoveCount)) {
+        platform::notice(employees::TransferStore::HeadcountCaption, *refusal, platform::DialogIcon::Error);
+        return;
     }
     accept();
 }

@@ -114,6 +114,10 @@ TFmRedeploy::TFmRedeploy(QWidget *parent) : QWidget(parent, Qt::Window), m_store
         readHistory(shown);
         return true;
     });
+    ShownEmployees.readBy([this](const TransferEmployeeSubject &shown) {
+        readEmployees(shown);
+        return true;
+    });
 
     TBtn_Exit = platform::makeToolButton(this, QStringLiteral("TBtn_Exit"), QStringLiteral("退出"));
     TBtn_Transfer = platform::makeToolButton(this, QStringLiteral("TBtn_Transfer"), QStringLiteral("部门调动"));
@@ -419,15 +423,34 @@ void TFmRedeploy::TV_DepClick(QTreeWidgetItem *node)
 
 void TFmRedeploy::LoadEmployees(const QString &Text, int Mode)
 {
-    const platform::BusyCursor busy;
-    fillEmployees(Mode == 2 ? m_store.EmployeesLike(Text, CbB_HumSort->currentIndex())
-                            : m_store.EmployeesOfNode(Text, CbB_HumSort->currentIndex()));
+    TransferEmployeeSubject next;
+    next.mode = Mode == 2 ? 2 : 0;
+    next.text = Text;
+    next.statusClass = CbB_HumSort->currentIndex();
+    ShownEmployees.show(next);
 }
 
 void TFmRedeploy::LoadEmployees(const platform::SqlStatement &Text)
 {
+    TransferEmployeeSubject next;
+    next.mode = 1;
+    next.statement = Text;
+    ShownEmployees.show(next);
+}
+
+void TFmRedeploy::readEmployees(const TransferEmployeeSubject &subject)
+{
     const platform::BusyCursor busy;
-    fillEmployees(m_store.EmployeesOf(Text));
+    switch (subject.mode) {
+    case 1:
+        fillEmployees(m_store.EmployeesOf(subject.statement));
+        break;
+    case 2:
+        fillEmployees(m_store.EmployeesLike(subject.text, subject.statusClass));
+        break;
+    default:
+        fillEmployees(m_store.EmployeesOfNode(subject.text, subject.statusClass));
+    }
 }
 
 void TFmRedeploy::fillEmployees(const QList<employees::TransferEmployee> &rows)
@@ -606,7 +629,6 @@ void TFmRedeploy::runTransfer(QTreeWidgetItem *node)
     TransferNewTitle = dialog.ChB_ChanTitle->isChecked() ? std::optional<QString>(dialog.CB_Post->currentText())
                                                          : std::nullopt;
     TransferSelected();
-    StatusEmCount->setText(QString::number(LV_Employee->topLevelItemCount()));
 }
 
 void TFmRedeploy::TransferSelected()
@@ -620,8 +642,6 @@ void TFmRedeploy::TransferSelected()
     for (const QTreeWidgetItem *row : rows)
         movers.append({row->data(0, Qt::UserRole).toInt(), row->text(DeptColumn), row->text(TitleColumn),
                        row->data(0, VersionRole).value<platform::RowVersion>()});
-    const QTreeWidgetItem *node = selectedNode();
-    const QString code = node ? nodeCode(node) : QString();
     employees::TransferOrder order;
     order.newDeptNo = NewDeptNo;
     order.newDept = NewDept;
@@ -632,14 +652,42 @@ void TFmRedeploy::TransferSelected()
     order.newTitle = TransferNewTitle;
     order.priorDept = TransferPriorDept;
     order.priorTitle = TransferPriorTitle;
-    order.leavingUnassigned = node && code == employees::TransferUnassignedCode;
-    m_store.Transfer(movers, order);
-
-    if (!node)
+    // The movers come from the list as read, not from the node the tree
+    // stands on now.
+    order.leavingUnassigned = ShownEmployees.isShown() && ShownEmployees->mode == 0
+                              && ShownEmployees->text == employees::TransferUnassignedCode;
+    std::optional<platform::Outcome<QList<int>>> written;
+    try {
+        written = m_store.Transfer(movers, order);
+    } catch (const platform::RecordChangedError &) {
+        refused(platform::RecordChangedError::notice());
         return;
-    const QSignalBlocker block(LV_Employee);
-    for (QTreeWidgetItem *row : rows) {
-        if (code == employees::TransferAllEmployeesCode) {
+    }
+    if (!*written) {
+        refused(written->notice());
+        return;
+    }
+    ShownEmployees.readAgainOr([&] { putInTransferred(rows); });
+}
+
+void TFmRedeploy::putInTransferred(const QList<QTreeWidgetItem *> &rows)
+{
+    const TransferEmployeeSubject &shown = *ShownEmployees;
+    // A department's listing keeps a mover when the target lies in its
+    // subtree, "全部员工" keeps every mover and "未分部门" none; a search
+    // keeps its rows. A transfer changes no status but that of the movers
+    // leaving "未分部门".
+    bool stays = shown.mode != 0 || shown.text == employees::TransferAllEmployeesCode;
+    if (shown.mode == 0 && shown.text != employees::TransferAllEmployeesCode
+        && shown.text != employees::TransferUnassignedCode)
+        stays = NewDeptNo.startsWith(shown.text, Qt::CaseInsensitive);
+    {
+        const QSignalBlocker block(LV_Employee);
+        for (QTreeWidgetItem *row : rows) {
+            if (!stays) {
+                delete row;
+                continue;
+            }
             row->setText(DeptColumn, NewDept);
             row->setText(DeptNoColumn, NewDeptNo);
             platform::RowVersion version = row->data(0, VersionRole)
@@ -651,11 +699,16 @@ void TFmRedeploy::TransferSelected()
                 version = version.withValue(QStringLiteral("sTitle"), *TransferNewTitle);
             }
             row->setData(0, VersionRole, QVariant::fromValue(version));
-        } else {
-            delete row;
         }
     }
+    StatusEmCount->setText(QString::number(LV_Employee->topLevelItemCount()));
     updateCommands();
+}
+
+void TFmRedeploy::refused(const platform::Notice &notice)
+{
+    platform::tell(notice);
+    ShownEmployees.readAgain();
 }
 
 void TFmRedeploy::ChangePostClick()
@@ -671,7 +724,9 @@ void TFmRedeploy::ChangePostClick()
     dialog.Lbl_Post->setText(QStringLiteral("原 岗 位：") + row->text(PostColumn));
     dialog.CbB_PriorPost->setEditText(row->text(PostColumn));
     dialog.CbB_PriorTitle->setEditText(row->text(TitleColumn));
-    platform::dialogs().runModal(dialog);
+    // The list shows the employee as stored: changed, or as another copy left him.
+    if (platform::dialogs().runModal(dialog) == QDialog::Accepted || dialog.Refused)
+        ShownEmployees.readAgain();
 }
 
 void TFmRedeploy::LoadTransferHistory(const QString &Text, const QDate &BeginDate, int Mode, const QDate &EndDate)
@@ -697,6 +752,7 @@ void TFmRedeploy::fillHistory(const QList<employees::TransferHistoryRow> &rows)
             auto *row = new QTreeWidgetItem(LV_Change, {r.name, r.number, r.time, r.priorDept, r.dept, r.priorTitle,
                                                         r.title, r.priorPost, r.post, r.reason, r.handleMan, r.memo});
             row->setData(0, Qt::UserRole, r.id);
+            row->setData(0, VersionRole, QVariant::fromValue(r.version));
             setListImage(row, 0, r.sex.trimmed() == QStringLiteral("男") ? kImageMan : kImageWoman);
             paintAlternate(row, LV_Change->topLevelItemCount() - 1);
         }
@@ -778,11 +834,17 @@ void TFmRedeploy::DeleteTransferRecord()
                       platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;
-    QList<int> ids;
+    QList<platform::RowVersion> listed;
     for (const QTreeWidgetItem *row : rows)
-        ids.append(row->data(0, Qt::UserRole).toInt());
-    if (!platform::succeeded(m_store.DeleteHistory(ids)))
+        listed.append(row->data(0, VersionRole).value<platform::RowVersion>());
+    const platform::Done deleted = m_store.DeleteHistory(listed);
+    if (!platform::succeeded(deleted)) {
+        // Another copy changed or deleted a record meanwhile: none is
+        // deleted, and the list shows the records as stored.
+        if (deleted.notice() == platform::RecordChangedError::notice())
+            ShownHistory.readAgain();
         return;
+    }
     // The records deleted leave the list and its count at once, whatever
     // reads after this find.
     qDeleteAll(rows);

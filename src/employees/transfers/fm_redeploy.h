@@ -42,6 +42,16 @@ struct TransferHistorySubject {
     bool operator==(const TransferHistorySubject &) const = default;
 };
 
+// What the employee list shows: the employees of a tree node, of a name or
+// number pattern, or of a search statement, in a status class.
+struct TransferEmployeeSubject {
+    int mode = 0;      // 0 a node's code, 1 a search statement, 2 a name or number pattern
+    QString text;      // the node's code or the pattern
+    platform::SqlStatement statement;
+    int statusClass = 0; // an index into TransferStore::StatusClasses (not for a statement)
+    bool operator==(const TransferEmployeeSubject &) const = default;
+};
+
 // "人员调动管理": employees beside the department tree, moved by dragging
 // them onto a department or through "部门调动", post changes of one
 // employee, and the history of both. One instance in FmRedeploy.
@@ -60,7 +70,8 @@ public:
     static constexpr int StatusColumn = 6;
     static constexpr int DeptNoColumn = 7; // kept out of sight
     // Data of a row of LV_Employee (column 0): the employee's row as read, or
-    // as this window's own writes left it (platform::RowVersion).
+    // as this window's own writes left it (platform::RowVersion); of a row of
+    // LV_Change: the history row as read.
     static constexpr int VersionRole = Qt::UserRole + 1;
 
     void FormShow();
@@ -87,6 +98,10 @@ public:
     void TV_DepClick(QTreeWidgetItem *node);
     void TransferClick();
     void ChangePostClick();
+    // A transfer or post change refused (over the headcount limit, or over
+    // an employee another copy changed or deleted): its box, then the list
+    // read again.
+    void refused(const platform::Notice &notice);
     void SearchEmClick();
     void SearchPersonsClick();
     void SelectAllClick();
@@ -176,6 +191,9 @@ public:
     // and workbook are titled after it, never after a node, status, date or
     // tick chosen since.
     platform::ShownSubject<TransferHistorySubject> ShownHistory;
+    // What the employee list shows, set once its read succeeded: after a
+    // transfer or a post change, or a refusal of one, it is read again.
+    platform::ShownSubject<TransferEmployeeSubject> ShownEmployees;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -183,6 +201,10 @@ protected:
 
 private:
     void runTransfer(QTreeWidgetItem *node);
+    void readEmployees(const TransferEmployeeSubject &subject);
+    // Where the list cannot be read again after a transfer: the moved rows
+    // as written, those the list's read would no longer find taken out.
+    void putInTransferred(const QList<QTreeWidgetItem *> &rows);
     void fillEmployees(const QList<employees::TransferEmployee> &rows);
     void fillHistory(const QList<employees::TransferHistoryRow> &rows);
     // The history of the department node (none: every department) under the

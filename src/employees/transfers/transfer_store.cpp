@@ -1,6 +1,7 @@
 #include "employees/transfers/transfer_store.h"
 
 #include "core/dept_subtree.h"
+#include "employees/headcount/dept_headcount.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/gbk.h"
@@ -44,6 +45,17 @@ platform::RowVersion listedVersion(const platform::Query &q)
     if (held.isEmpty())
         held << QStringLiteral("iEmplyID");
     return platform::RowVersion::of(q, QStringLiteral("sthrEmployee"), {QStringLiteral("iEmplyID")}, held);
+}
+
+// A history row as its list read it: its own columns, not the employee's.
+platform::RowVersion historyVersion(const platform::Query &q)
+{
+    static const QStringList own{QStringLiteral("iEmplyID"),   QStringLiteral("sDeptNo"),    QStringLiteral("sChangeType"),
+                                 QStringLiteral("sPriorDept"), QStringLiteral("sPriorTitle"), QStringLiteral("sDept"),
+                                 QStringLiteral("sTitle"),     QStringLiteral("sPriorPost"),  QStringLiteral("sPost"),
+                                 QStringLiteral("sTime"),      QStringLiteral("sReason"),     QStringLiteral("sHandleMan"),
+                                 QStringLiteral("sMemo")};
+    return platform::RowVersion::of(q, QStringLiteral("sthrEmplyPosChange"), {QStringLiteral("iPosChangeID")}, own);
 }
 
 } // namespace
@@ -193,6 +205,7 @@ QList<TransferHistoryRow> TransferStore::readHistory(const platform::SqlStatemen
         r.reason = q.asString(QStringLiteral("sReason"));
         r.handleMan = q.asString(QStringLiteral("sHandleMan"));
         r.memo = q.asString(QStringLiteral("sMemo"));
+        r.version = historyVersion(q);
         rows.append(r);
     });
     q.close();
@@ -225,13 +238,21 @@ int TransferStore::nextId()
     return (max.isNull() ? 0 : max.toInt()) + 1;
 }
 
-QList<int> TransferStore::Transfer(const QList<Mover> &movers, const TransferOrder &order)
+platform::Outcome<QList<int>> TransferStore::Transfer(const QList<Mover> &movers, const TransferOrder &order)
 {
     if (movers.isEmpty())
-        return {};
-    platform::ExclusiveTransaction transaction(m_db, PosChangeIdLock);
+        return QList<int>{};
+    // The headcount lock first, then the history ids' (as every write taking
+    // both does).
+    platform::ExclusiveTransaction transaction(m_db, HeadcountLock);
+    m_db.lockExclusively(PosChangeIdLock);
     for (const Mover &mover : movers)
         mover.version.check(m_db);
+    // The limit as stored now: the dialog's count may be older than another
+    // copy's move into the department.
+    const DeptHeadcount stored = readDeptHeadcount(m_db, order.newDeptNo);
+    if (const auto refusal = HeadcountRefusal(order.newDept, stored.limit, stored.onTheJob, int(movers.size())))
+        return platform::Notice{HeadcountCaption, *refusal, platform::NoticeKind::Error, false};
     const bool single = movers.size() == 1;
     QList<int> written;
     QStringList ids;
@@ -279,6 +300,7 @@ QList<int> TransferStore::Transfer(const QList<Mover> &movers, const TransferOrd
 int TransferStore::ChangePost(const PostChange &change)
 {
     platform::ExclusiveTransaction transaction(m_db, PosChangeIdLock);
+    change.version.check(m_db);
     m_db.execute(QStringLiteral("update sthrEmployee set sTitle=:NewTitle,sServer4=:asServer4 where iEmplyId=:Id"),
                  {{QStringLiteral("NewTitle"), change.newTitle},
                   {QStringLiteral("asServer4"), change.newPost},
@@ -306,14 +328,18 @@ int TransferStore::ChangePost(const PostChange &change)
     return id;
 }
 
-platform::Done TransferStore::DeleteHistory(const QList<int> &ids)
+platform::Done TransferStore::DeleteHistory(const QList<platform::RowVersion> &listed)
 {
     try {
         platform::Transaction transaction(m_db);
-        for (int id : ids)
+        for (const platform::RowVersion &row : listed)
+            row.check(m_db);
+        for (const platform::RowVersion &row : listed)
             m_db.execute(QStringLiteral("DELETE FROM sthrEmplyPosChange WHERE iPosChangeID=:PosChangeID"),
-                         {{QStringLiteral("PosChangeID"), id}});
+                         {{QStringLiteral("PosChangeID"), row.key(QStringLiteral("iPosChangeID"))}});
         transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return platform::Notice{QStringLiteral("提示"), QStringLiteral("删除[调动记录]时出错！"), platform::NoticeKind::Plain, false};
     }

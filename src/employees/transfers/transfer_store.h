@@ -61,6 +61,8 @@ struct TransferHistoryRow {
     QString reason;
     QString handleMan;
     QString memo;
+    // The row as the history list read it: what its delete checks.
+    platform::RowVersion version;
 };
 
 // An employee about to move, with the department and title his row shows.
@@ -105,6 +107,8 @@ struct PostChange {
     QString reason;
     QString handleMan;
     QString memo;
+    // The employee's row as his list read it (TransferEmployee::version).
+    platform::RowVersion version;
 };
 
 // Employee lists, transfers, post changes and their history for the
@@ -145,15 +149,22 @@ public:
     static const QString HeadcountCaption;
 
     // Writes one history row per mover (ids in the movers' order) and moves
-    // them, in one transaction; gives the ids written. A failure writes
-    // nothing and is thrown on.
-    QList<int> Transfer(const QList<Mover> &movers, const TransferOrder &order);
+    // them, in one transaction; gives the ids written. The target's headcount
+    // limit is checked as stored, under the headcount lock, and a move past
+    // it is refused with HeadcountRefusal's box; a mover another copy changed
+    // or deleted since his list was read refuses the whole
+    // (platform::RecordChangedError). A failure writes nothing and is thrown on.
+    platform::Outcome<QList<int>> Transfer(const QList<Mover> &movers, const TransferOrder &order);
     // Updates the employee, then writes the history row, in one transaction;
-    // gives the row's id. A failure writes nothing and is thrown on.
+    // gives the row's id. An employee another copy changed or deleted since
+    // `change.version` was read is refused (platform::RecordChangedError). A
+    // failure writes nothing and is thrown on.
     int ChangePost(const PostChange &change);
-    // Deletes the history rows in one transaction; a failure deletes none and
-    // gives the notice "删除[调动记录]时出错！".
-    platform::Done DeleteHistory(const QList<int> &ids);
+    // Deletes the history rows as listed (TransferHistoryRow::version) in
+    // one transaction; a failure deletes none and gives the notice
+    // "删除[调动记录]时出错！", a row another copy changed or deleted since
+    // the list was read RecordChangedError's.
+    platform::Done DeleteHistory(const QList<platform::RowVersion> &listed);
 
 private:
     QList<TransferEmployee> readEmployees(const platform::SqlStatement &statement, bool byName);

@@ -43,6 +43,9 @@ namespace {
 
 const QString Hint = QStringLiteral("提示");
 const QString RuleKey = QStringLiteral("accountWage");
+const QString SaveFailed = QStringLiteral("更新数据出错！");
+// Data of a row (column 0): the employee's row as listed (work_age::Employee::version).
+constexpr int ListedRole = Qt::UserRole + 1;
 
 enum Column { ColNumber, ColName, ColDept, ColTitle, ColWorkTime, ColWorkAge, ColInTime, ColOutTime, ColInCorp };
 
@@ -55,6 +58,7 @@ TFmworkagemanage::TFmworkagemanage(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Fmworkagemanage"));
     setWindowTitle(QStringLiteral("工龄管理"));
     buildUi();
+    ShownList.readBy([this](const WorkAgeListSubject &shown) { return readList(shown.statement); });
     DTP_End->setDate(platform::Clock::today());
     const QString stored = platform::Registry::value(RuleKey);
     const work_age::Rule rule = work_age::ruleFromStored(stored);
@@ -250,12 +254,12 @@ void TFmworkagemanage::tvDeptClick()
     QTreeWidgetItem *node = tvDept->currentItem();
     if (!node || m_salaryMode)
         return;
-    const platform::SqlStatement code(TDMhrms::TreeNodeCode(DeptCodes, node));
-    const int status = CBB_Status->currentIndex();
     WorkAgeListSubject subject;
     subject.deptName = node->text(0);
     subject.status = CBB_Status->currentText();
-    ShownList.show(subject, [&](const WorkAgeListSubject &) { return LoadEmployees(code, status); });
+    subject.statement =
+        work_age::employeeListStatement(TDMhrms::TreeNodeCode(DeptCodes, node), CBB_Status->currentIndex());
+    ShownList.show(subject);
 }
 
 void TFmworkagemanage::QueryClick()
@@ -267,33 +271,27 @@ void TFmworkagemanage::QueryClick()
     WorkAgeListSubject next;
     next.searched = true;
     next.search = condition;
-    ShownList.show(next, [&](const WorkAgeListSubject &) { return LoadEmployees(sql, 10); });
+    next.statement = sql;
+    ShownList.show(next);
 }
 
 bool TFmworkagemanage::LoadEmployees(const platform::SqlStatement &codeOrSql, int kind)
 {
-    const platform::SqlStatement sql =
-        kind == 10 ? codeOrSql : work_age::employeeListStatement(codeOrSql.text(), kind);
-    std::vector<work_age::Employee> rows;
-    try {
-        platform::BusyCursor busy;
-        rows = work_age::readEmployees(DMhrms->ADOConnectionHrms, sql);
-    } catch (const platform::DbError &) {
-        platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
-        return false;
-    }
-    fillList(rows);
-    return true;
+    return readList(kind == 10 ? codeOrSql : work_age::employeeListStatement(codeOrSql.text(), kind));
 }
 
 bool TFmworkagemanage::LoadSalaryBatchEmployees(QTreeWidget *, const QString &date, const QString &deptNo,
                                                 const QString &suitNo, const QString &batchNo)
 {
+    return readList(work_age::salaryMonthStatement({suitNo.toInt(), batchNo.toInt(), date, deptNo}));
+}
+
+bool TFmworkagemanage::readList(const platform::SqlStatement &statement)
+{
     std::vector<work_age::Employee> rows;
     try {
         platform::BusyCursor busy;
-        rows = work_age::readEmployees(DMhrms->ADOConnectionHrms,
-                                       work_age::salaryMonthStatement({suitNo.toInt(), batchNo.toInt(), date, deptNo}));
+        rows = work_age::readEmployees(DMhrms->ADOConnectionHrms, statement);
     } catch (const platform::DbError &) {
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
         return false;
@@ -309,6 +307,7 @@ void TFmworkagemanage::fillList(const std::vector<work_age::Employee> &rows)
     for (const work_age::Employee &e : rows) {
         auto *item = new QTreeWidgetItem(LV_Main);
         item->setData(0, Qt::UserRole, e.id);
+        item->setData(0, ListedRole, QVariant::fromValue(e.version));
         const QString texts[] = {e.number, e.name, e.dept, e.title, e.workTime, e.workAge, e.inTime, e.outTime, e.workAgeInCorp};
         for (int c = 0; c < 9; ++c)
             item->setText(c, texts[c]);
@@ -348,30 +347,49 @@ void TFmworkagemanage::ComputeWorkAge()
     }
 }
 
-bool TFmworkagemanage::SaveWorkAge(int emplyId, int workAge, int workAgeInCorp)
-{
-    try {
-        work_age::SaveWorkAge(DMhrms->ADOConnectionHrms, emplyId, workAge, workAgeInCorp);
-    } catch (const platform::DbError &) {
-        platform::notice(Hint, QStringLiteral("更新数据出错！"));
-        return false;
-    }
-    return true;
-}
-
 void TFmworkagemanage::SaveWorkAges()
 {
     platform::BusyCursor busy;
+    std::vector<work_age::AgeWrite> writes;
     for (int i = 0; i < LV_Main->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = LV_Main->topLevelItem(i);
-        if (item->checkState(0) != Qt::Checked)
+        const QTreeWidgetItem *item = LV_Main->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            writes.push_back({item->data(0, ListedRole).value<platform::RowVersion>(),
+                              work_age::ageValue(item->text(ColWorkAge)), work_age::ageValue(item->text(ColInCorp))});
+    }
+    QList<int> failed;
+    try {
+        failed = work_age::SaveWorkAges(DMhrms->ADOConnectionHrms, writes);
+    } catch (const platform::RecordChangedError &) {
+        // Nothing stored: the list shows the employees as stored.
+        platform::tell(platform::RecordChangedError::notice());
+        ShownList.readAgain();
+        return;
+    } catch (const platform::DbError &) {
+        platform::notice(Hint, SaveFailed);
+        return;
+    }
+    for (qsizetype k = 0; k < failed.size(); ++k)
+        platform::notice(Hint, SaveFailed);
+    // The rows show the ages as stored (a box left empty is stored as 0).
+    ShownList.readAgainOr([&] { putInAges(writes, failed); });
+}
+
+void TFmworkagemanage::putInAges(const std::vector<work_age::AgeWrite> &written, const QList<int> &failed)
+{
+    for (const work_age::AgeWrite &write : written) {
+        const int emplyId = write.listed.key(QStringLiteral("iEmplyID")).toInt();
+        if (failed.contains(emplyId))
             continue;
-        const int workAge = work_age::ageValue(item->text(ColWorkAge));
-        const int inCorp = work_age::ageValue(item->text(ColInCorp));
-        // The row shows the ages as stored (a box left empty is stored as 0).
-        if (SaveWorkAge(item->data(0, Qt::UserRole).toInt(), workAge, inCorp)) {
-            item->setText(ColWorkAge, QString::number(workAge));
-            item->setText(ColInCorp, QString::number(inCorp));
+        for (int i = 0; i < LV_Main->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = LV_Main->topLevelItem(i);
+            if (item->data(0, Qt::UserRole).toInt() != emplyId)
+                continue;
+            item->setText(ColWorkAge, QString::number(write.workAge));
+            item->setText(ColInCorp, QString::number(write.workAgeInCorp));
+            item->setData(0, ListedRole,
+                          QVariant::fromValue(write.listed.withValue(QStringLiteral("iWorkAge"), write.workAge)
+                                                  .withValue(QStringLiteral("iWorkAgeInCorp"), write.workAgeInCorp)));
         }
     }
 }
@@ -466,10 +484,10 @@ void TFmworkagemanage::enterSalaryMode()
     Img_Salary->show();
     BBtn_ImportSalary->show();
     ChB_INAutoCount->show();
-    ShownList.show({}, [&](const WorkAgeListSubject &) {
-        return LoadSalaryBatchEmployees(LV_Main, Lbl_Date->text(), Lbl_DeptNo->text(), Lbl_SuitNo->text(),
-                                        Lbl_BatchNo->text());
-    });
+    WorkAgeListSubject month;
+    month.statement = work_age::salaryMonthStatement(
+        {Lbl_SuitNo->text().toInt(), Lbl_BatchNo->text().toInt(), Lbl_Date->text(), Lbl_DeptNo->text()});
+    ShownList.show(month);
 }
 
 bool RunWorkAgeForSalary(QWidget *owner, const WorkAgeSalaryHandOver &handOver, work_age::SalaryItemWriter writer)

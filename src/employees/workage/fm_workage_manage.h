@@ -29,6 +29,9 @@ struct WorkAgeListSubject {
     QString status;   // the status class, as the box names it
     bool searched = false;
     QString search; // what the search looked for (platform::searchCondition)
+    // What the list's read selects: the department's class, the search's
+    // statement or the month's employees.
+    platform::SqlStatement statement;
     bool operator==(const WorkAgeListSubject &) const = default;
 };
 
@@ -50,8 +53,6 @@ public:
                                   const QString &suitNo, const QString &batchNo);
     void ComputeWorkAge();
     void SaveWorkAges();
-    // Stores one employee's ages; false (after its box) when it failed.
-    bool SaveWorkAge(int emplyId, int workAge, int workAgeInCorp);
     void ImportToSalary();
     bool WriteWorkAgeToSalary(const QString &date, const QString &batchNo, const QString &suitNo, int posit,
                               int posit2, int emplyId, const QString &workAgeText, const QString &inCorpText);
@@ -108,6 +109,10 @@ public:
 private:
     void buildUi();
     void fillList(const std::vector<work_age::Employee> &rows);
+    // The statement's employees as the list; false when the read failed (told).
+    bool readList(const platform::SqlStatement &statement);
+    // Where the list cannot be read again after a save: the ages written.
+    void putInAges(const std::vector<work_age::AgeWrite> &written, const QList<int> &failed);
     void setAgeCaptions(work_age::Rule rule);
     std::vector<work_age::AgeRow> ageRows() const;
     bool m_salaryMode = false;

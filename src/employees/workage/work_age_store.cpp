@@ -2,8 +2,29 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 
 namespace work_age {
+
+namespace {
+
+// The columns of an employee's row a save of his ages rests on, those the
+// list's statement holds.
+platform::RowVersion listedVersion(const platform::Query &q)
+{
+    static const QStringList restsOn{QStringLiteral("iflag"),   QStringLiteral("sWorkTime"),
+                                     QStringLiteral("iWorkAge"), QStringLiteral("sInTime"),
+                                     QStringLiteral("sOutTime"), QStringLiteral("iWorkAgeInCorp")};
+    QStringList held;
+    for (const QString &column : restsOn)
+        if (q.hasField(column))
+            held << column;
+    if (held.isEmpty())
+        held << QStringLiteral("iEmplyID");
+    return platform::RowVersion::of(q, QStringLiteral("sthrEmployee"), {QStringLiteral("iEmplyID")}, held);
+}
+
+} // namespace
 
 platform::SqlStatement employeeListStatement(const QString &deptCode, int kind)
 {
@@ -53,18 +74,37 @@ std::vector<Employee> readEmployees(platform::Database &db, const platform::SqlS
         e.inTime = text("sInTime").trimmed();
         e.outTime = text("sOutTime").trimmed();
         e.workAgeInCorp = text("iWorkAgeInCorp");
+        e.version = listedVersion(q);
         out.push_back(e);
     });
     q.close();
     return out;
 }
 
-void SaveWorkAge(platform::Database &db, int emplyId, int workAge, int workAgeInCorp)
+QList<int> SaveWorkAges(platform::Database &db, const std::vector<AgeWrite> &writes)
 {
-    db.execute(QStringLiteral("UPDATE sthrEmployee SET iWorkAge=:WorkAge,iWorkAgeInCorp=:WorkAgeInCorp WHERE iEmplyID=:EmplyID"),
-               {{QStringLiteral("WorkAge"), workAge},
-                {QStringLiteral("WorkAgeInCorp"), workAgeInCorp},
-                {QStringLiteral("EmplyID"), emplyId}});
+    platform::Transaction transaction(db);
+    for (const AgeWrite &write : writes)
+        write.listed.check(db);
+    QList<int> failed;
+    for (const AgeWrite &write : writes) {
+        const int emplyId = write.listed.key(QStringLiteral("iEmplyID")).toInt();
+        try {
+            platform::Transaction one(db);
+            db.execute(QStringLiteral("UPDATE sthrEmployee SET iWorkAge=:WorkAge,iWorkAgeInCorp=:WorkAgeInCorp "
+                                      "WHERE iEmplyID=:EmplyID"),
+                       {{QStringLiteral("WorkAge"), write.workAge},
+                        {QStringLiteral("WorkAgeInCorp"), write.workAgeInCorp},
+                        {QStringLiteral("EmplyID"), emplyId}});
+            one.commit();
+        } catch (const platform::RecordChangedError &) {
+            throw;
+        } catch (const platform::DbError &) {
+            failed << emplyId;
+        }
+    }
+    transaction.commit();
+    return failed;
 }
 
 } // namespace work_age

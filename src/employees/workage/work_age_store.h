@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/db/row_version.h"
 #include "platform/db/sql_statement.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -33,11 +35,23 @@ struct Employee {
     QString number, name, sex, dept, title;
     int flag = 0;
     QString workTime, workAge, inTime, outTime, workAgeInCorp;
+    // His row as read: the status, the dates the ages are computed from and
+    // the ages stored, what a save of his ages checks.
+    platform::RowVersion version;
 };
 std::vector<Employee> readEmployees(platform::Database &db, const platform::SqlStatement &sql);
 
-// Stores the two ages of one employee.
-void SaveWorkAge(platform::Database &db, int emplyId, int workAge, int workAgeInCorp);
+// The two ages to store for one employee, over his row as listed.
+struct AgeWrite {
+    platform::RowVersion listed;
+    int workAge = 0;
+    int workAgeInCorp = 0;
+};
+// Stores the ages in one transaction, each employee's write on its own: a
+// write that fails is left out and its employee given back, the others are
+// stored. An employee another copy changed or deleted since his list was
+// read refuses them all (platform::RecordChangedError), nothing stored.
+QList<int> SaveWorkAges(platform::Database &db, const std::vector<AgeWrite> &writes);
 
 // Writes one item value of one employee's row of the month; the caller
 // binds the month. Throws on a position outside the month's columns.

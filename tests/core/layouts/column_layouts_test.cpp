@@ -85,21 +85,21 @@ TEST_F(ColumnLayoutTest, AFailedSaveKeepsTheOldLayout)
     longer.push_back({0, "学历", "sEducate", 3, 70});
 
     refuseWrites(db(), "no_third", "INSERT", "sthrmsBaseInfo", "NEW.sPara1 = 'sSex'");
-    const platform::Done insertFailed = cl::saveLayout(dm(), 3, "短表", longer);
+    const auto insertFailed = cl::saveLayout(dm(), 3, "短表", longer);
     ASSERT_FALSE(insertFailed);
     EXPECT_EQ(insertFailed.notice(), (platform::Notice{"错误", "更新数据库出现错误！", platform::NoticeKind::DatabaseError, false}));
     EXPECT_EQ(layoutRows(3), before);
     allowWrites(db(), "no_third", "sthrmsBaseInfo");
 
     refuseWrites(db(), "no_delete", "DELETE", "sthrmsBaseInfo");
-    const platform::Done deleteFailed = cl::saveLayout(dm(), 3, "短表", longer);
+    const auto deleteFailed = cl::saveLayout(dm(), 3, "短表", longer);
     ASSERT_FALSE(deleteFailed);
     EXPECT_EQ(deleteFailed.notice(), (platform::Notice{"错误", "访问数据库出现错误！", platform::NoticeKind::DatabaseError, true}));
     EXPECT_EQ(layoutRows(3), before);
     allowWrites(db(), "no_delete", "sthrmsBaseInfo");
 
     db().execute("DELETE FROM sthrmsSerial WHERE iTypeId=9");
-    const platform::Done noCounter = cl::saveLayout(dm(), 3, "短表", longer);
+    const auto noCounter = cl::saveLayout(dm(), 3, "短表", longer);
     ASSERT_FALSE(noCounter);
     EXPECT_EQ(noCounter.notice().text, "更新数据库出现错误！");
     EXPECT_EQ(layoutRows(3), before);

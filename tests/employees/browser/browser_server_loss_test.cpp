@@ -8,6 +8,7 @@
 #include "employees/browser/employee_page.h"
 #include "employees/browser/frm_human.h"
 #include "platform/registry.h"
+#include "platform/ui/guarded_slot.h"
 #include "support/going_on.h"
 #include "support/lost_server.h"
 #include "support/user_clicks.h"
@@ -188,6 +189,36 @@ TEST_F(BrowserServerLoss, AFailedStatusPanelPressLeavesThePanelThePrintsAndTheWo
     // The next page is still 在职's.
     window->Tbtn_NexView->click();
     EXPECT_EQ(listed(), QStringList{"孙三"});
+}
+
+} // namespace
+
+namespace {
+
+// The server stops as the move to the job counts 销售部 inside its write: the
+// move is refused, never taken for a count of none; one box names the lost
+// server, and once it answers again nothing was stored.
+TEST_F(BrowserServerLoss, AMoveToTheJobWhoseCountFindsTheServerGoneStoresNothing)
+{
+    platform::Database &db = dm().ADOConnectionHrms;
+    db.execute(QStringLiteral("UPDATE sthrDept SET iDeptEmCount=5, iConFirmEC=1 WHERE sDeptNo='01'"));
+    db.execute(QStringLiteral("UPDATE sthrEmployee SET iflag=4 WHERE iEmplyID=3"));
+    click(QStringLiteral("销售部"));
+    window->StatusPanelMouseDown(4);
+    ASSERT_EQ(listed(), QStringList{"孙三"});
+    window->lvEmply->topLevelItem(0)->setSelected(true);
+    db.setBeforeStatement([this, &db](const QString &statement) {
+        if (db.transactionDepth() > 0 && server->running()
+            && statement.contains(QStringLiteral("Count(iEmplyID) FROM sthrEmployee WHERE iflag=2"), Qt::CaseInsensitive))
+            server->stop();
+    });
+    const size_t before = dialogs.seen().size();
+    dialogs.answer(platform::Yes).answer(platform::Ok);
+    RunGuarded([&] { window->MoveEmployeesClick(2); });
+    db.setBeforeStatement({});
+    EXPECT_EQ(lostServerBoxesFrom(before + 1), QStringList{"访问数据库出现错误！"});
+    ASSERT_TRUE(server->start());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT iflag FROM sthrEmployee WHERE iEmplyID=3")).toInt(), 4);
 }
 
 } // namespace

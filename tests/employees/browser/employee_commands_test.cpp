@@ -119,6 +119,7 @@ protected:
                       {"e", number.isEmpty() ? QStringLiteral("N%1").arg(id) : number}, {"d", dept}, {"f", flag}});
     }
     QStringList numbers() { return rowTexts(db(), "SELECT iEmplyID, sEmplyNo FROM sthrEmployee ORDER BY iEmplyID"); }
+    static platform::RowVersion onTheJob(int id) { return ec::listedStatus(id, 2); }
 };
 
 TEST_F(EmployeeCommandsTest, MarkDeletedIsAllOrNone)
@@ -126,10 +127,10 @@ TEST_F(EmployeeCommandsTest, MarkDeletedIsAllOrNone)
     for (int id = 1; id <= 4; ++id)
         add(id, "0101", 2);
     refuseWrites(db(), "no3", "UPDATE", "sthrEmployee", "NEW.iEmplyID = 3");
-    EXPECT_THROW(ec::markDeleted(db(), {1, 2, 3}), platform::DbError);
+    EXPECT_THROW(ec::markDeleted(db(), {onTheJob(1), onTheJob(2), onTheJob(3)}), platform::DbError);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sthrEmployee WHERE iflag=1").toInt(), 0);
     allowWrites(db(), "no3", "sthrEmployee");
-    ec::markDeleted(db(), {1, 3});
+    ec::markDeleted(db(), {onTheJob(1), onTheJob(3)});
     EXPECT_EQ(rowTexts(db(), "SELECT iEmplyID FROM sthrEmployee WHERE iflag=1 ORDER BY iEmplyID"),
               QStringList({"1", "3"}));
 }
@@ -144,7 +145,7 @@ TEST_F(EmployeeCommandsTest, StatusModesEmptyTheirColumns)
     for (const Case &c : {Case{2, 0, "2|病假|2026-01-01"}, Case{3, 1, "3||2026-01-01"}, Case{2, 2, "2||"},
                           Case{4, 0, "4|病假|2026-01-01"}}) {
         add(++id, "0101", 0);
-        ec::setEmployeeFlag(db(), id, c.flag, c.mode);
+        ASSERT_TRUE(ec::moveEmployees(db(), {ec::listedStatus(id, 0)}, c.flag, c.mode, std::nullopt));
         EXPECT_EQ(rowTexts(db(), QStringLiteral("SELECT iflag, sPost, sOutTime FROM sthrEmployee WHERE iEmplyID=%1").arg(id)),
                   QStringList{c.row})
             << c.mode;

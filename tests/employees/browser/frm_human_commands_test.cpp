@@ -197,6 +197,7 @@ TEST_F(BrowserCommandsTest, HeadcountCheckCountsEverySelectedRowOutsideSearches)
     window->SingleSearchClick();
     for (int move = 0; move < 2; ++move) {
         db().execute("UPDATE sthrEmployee SET iflag=4 WHERE iEmplyID>=3");
+        window->tbRefreshClick(); // the search's rows as stored now
         select({0, 1});
         dialogs.answer(platform::No);
         window->MoveEmployeesClick(2);

@@ -593,7 +593,7 @@ TEST_F(DeptWindowTest, NewChangeEditorIsPresetAndTheListReloaded)
     EXPECT_EQ(testing_support::rowTexts(db(), "SELECT sDate FROM hrDeptMg"), QStringList{"2026-01-15"});
 }
 
-TEST_F(DeptWindowTest, EditingAChangeLeavesTheListUntilChosenAgain)
+TEST_F(DeptWindowTest, AnEditedChangeShowsInTheListAtOnce)
 {
     addChange(7, "C01", "2023-05-01", "部门成立", "旧");
     run("UPDATE hrDeptMg SET sDept='财务科'");
@@ -608,8 +608,6 @@ TEST_F(DeptWindowTest, EditingAChangeLeavesTheListUntilChosenAgain)
         editor.BBT_SaveClick();
     });
     window->LV_MainDblClick(); // a row is selected: edit
-    EXPECT_EQ(listed(), QStringList{"部门成立"});
-    choose("财务科");
     EXPECT_EQ(listed(), QStringList{"部门更名"});
 
     // Without a selected row the double click adds.
@@ -738,7 +736,7 @@ TEST_F(DeptWindowTest, AFailedCountLeavesTheCountsShownSoFar)
 
 // Another copy of the program (its own connection) changes the shown
 // department between the read and the save: the save is refused, nothing is
-// written, and the window keeps what the user typed.
+// written, the tree is read again and the panel keeps what the user typed.
 TEST_F(DeptWindowTest, ASaveAfterAnotherCopysChangeIsRefusedAndKeepsTheTypedValues)
 {
     struct Case {
@@ -754,6 +752,7 @@ TEST_F(DeptWindowTest, ASaveAfterAnotherCopysChangeIsRefusedAndKeepsTheTypedValu
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         run("UPDATE sthrDept SET sDept='分厂', sNo='F01', sMemo=NULL WHERE iDeptID=5");
+        window->RefreshTree();
         choose("分厂");
         window->Edt_sDept->setText("我的");
         testing_support::runOn(env.location(), c.otherCopy);
@@ -764,6 +763,7 @@ TEST_F(DeptWindowTest, ASaveAfterAnotherCopysChangeIsRefusedAndKeepsTheTypedValu
         EXPECT_EQ(testing_support::rowTexts(db(), "SELECT sDept, sMemo FROM sthrDept WHERE iDeptID=5"),
                   QStringList{c.stays});
         EXPECT_EQ(window->Edt_sDept->text(), QStringLiteral("我的"));
+        EXPECT_TRUE(treeTexts().contains(QString::fromUtf8(c.stays).section(u'|', 0, 0))) << treeTexts().join(u' ').toStdString();
     }
 
     // Read again, the same save goes through, and a second save after it too.
@@ -807,3 +807,86 @@ TEST_F(DeptWindowTest, AChangeRecordChangedOrDeletedByAnotherCopyIsNotOverwritte
         EXPECT_EQ(testing_support::rowTexts(db(), "SELECT * FROM hrDeptMg"), after);
     }
 }
+
+namespace {
+
+// Another copy's statement run as this window's write begins (its
+// transaction not yet open): after the question the user answered.
+void otherCopyAsTheWriteBegins(platform::Database &db, const platform::DatabaseLocation &location, const QString &sql)
+{
+    db.setBeforeStatement([location, sql, done = false](const QString &statement) mutable {
+        if (done || !statement.startsWith(QStringLiteral("BEGIN")))
+            return;
+        done = true;
+        testing_support::runOn(location, sql);
+    });
+}
+
+// The department the question named, or the departments below it, changed by
+// another copy after the question: nothing is deleted, one box says so, and
+// the tree and the panel are read again.
+TEST_F(DeptWindowTest, ADeleteOverAnotherCopysChangeDeletesNothing)
+{
+    struct Case {
+        const char *otherCopy;
+        QString nowInTheTree;
+    };
+    for (const Case &c : {Case{"INSERT INTO sthrDept (iDeptID,sDeptNo,sDept) VALUES (9,'00010201','新组')", "新组"},
+                          Case{"UPDATE sthrDept SET sDept='机修车间' WHERE iDeptID=4", "机修车间"}}) {
+        SCOPED_TRACE(c.otherCopy);
+        window->RefreshTree();
+        choose("车间");
+        const QStringList before = codes();
+        otherCopyAsTheWriteBegins(db(), env.location(), QString::fromUtf8(c.otherCopy));
+        dialogs.answer(platform::Yes).answer(platform::Ok);
+        window->TBtn_DeleteDeptClick();
+        db().setBeforeStatement({});
+        expectDialog("提示", "数据已被其他用户修改或删除，请刷新后再试。");
+        EXPECT_TRUE(codes().contains("000102"));
+        EXPECT_TRUE(treeTexts().contains(c.nowInTheTree));
+        run("DELETE FROM sthrDept WHERE iDeptID=9");
+        run("UPDATE sthrDept SET sDept='车间' WHERE iDeptID=4");
+    }
+}
+
+// A department added under one another copy deleted after the tree was read
+// is not stored: one box, and the tree read again.
+TEST_F(DeptWindowTest, ADepartmentUnderOneAnotherCopyDeletedIsNotAdded)
+{
+    window->TV_left->setCurrentItem(node("车间"));
+    testing_support::runOn(env.location(), "DELETE FROM sthrDept WHERE iDeptID=4");
+    dialogs.answerInput(QStringLiteral("新组")).answer(platform::Ok);
+    window->TBtn_AddDeptClick();
+    expectDialog("提示", "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(codes(), (QStringList{"0001", "000101", "00010101", "0002"}));
+    EXPECT_FALSE(node("车间"));
+}
+
+// A change record another copy changed or deleted after the list was read is
+// not deleted: one box, and the list read again.
+TEST_F(DeptWindowTest, AChangeRecordDeleteOverAnotherCopysChangeDeletesNothing)
+{
+    struct Case {
+        const char *otherCopy;
+        QStringList listedAfter;
+    };
+    for (const Case &c : {Case{"UPDATE hrDeptMg SET sChange='部门更名' WHERE iID=1", {"部门更名", "部门成立"}},
+                          Case{"DELETE FROM hrDeptMg WHERE iID=1", {"部门成立"}}}) {
+        SCOPED_TRACE(c.otherCopy);
+        run("DELETE FROM hrDeptMg");
+        addChange(1, "J01", "2024-01-01", "部门成立");
+        addChange(2, "J01", "2023-01-01", "部门成立");
+        choose("车间");
+        ASSERT_EQ(listed(), (QStringList{"部门成立", "部门成立"}));
+        window->LV_Main->setCurrentItem(window->LV_Main->topLevelItem(0));
+        testing_support::runOn(env.location(), QString::fromUtf8(c.otherCopy));
+        const QStringList stored = testing_support::rowTexts(db(), "SELECT * FROM hrDeptMg ORDER BY iID");
+        dialogs.answer(platform::Yes).answer(platform::Ok);
+        window->TBtn_DeleteChangeClick();
+        expectDialog("提示", "数据已被其他用户修改或删除，请刷新后再试。");
+        EXPECT_EQ(testing_support::rowTexts(db(), "SELECT * FROM hrDeptMg ORDER BY iID"), stored);
+        EXPECT_EQ(listed(), c.listedAfter);
+    }
+}
+
+} // namespace

@@ -279,6 +279,53 @@ TEST_F(HumanDetailPagesTest, AddEditAndDeleteFollowTheRightsAndRefillOnlyAfterOk
     EXPECT_EQ(w->LV_RelationShip->topLevelItemCount(), 0);
 }
 
+// Another copy changes or deletes a listed work experience after the list was
+// read: its delete deletes nothing, one box says so and the list is read
+// again; an edit of an entry gone since is not saved either.
+TEST_F(HumanDetailPagesTest, ASubRecordOverAnotherCopysChangeIsNeitherDeletedNorSaved)
+{
+    addEmployee(1, "000001", "张三");
+    struct Case {
+        const char *otherCopy;
+        QStringList listedAfter;
+    };
+    for (const Case &c : {Case{"UPDATE sthrEmplyWorkExp SET sWorkCorp='甲公司改' WHERE iWorkExpID=1", {"甲公司改", "乙公司"}},
+                          Case{"DELETE FROM sthrEmplyWorkExp WHERE iWorkExpID=1", {"乙公司"}}}) {
+        SCOPED_TRACE(c.otherCopy);
+        db().execute("DELETE FROM sthrEmplyWorkExp");
+        addWorkExp(1, 1, "2001-01-01", "甲公司");
+        addWorkExp(2, 1, "2003-01-01", "乙公司");
+        Window w = open(1);
+        w->PageControlHuman->setCurrentIndex(TFrmHumanDetail::WorkExpPage);
+        w->LV_WorkExp->topLevelItem(0)->setSelected(true);
+        runOn(env.location(), QString::fromUtf8(c.otherCopy));
+        const QStringList stored = rowTexts(db(), "SELECT * FROM sthrEmplyWorkExp ORDER BY iWorkExpID");
+        dialogs.answer(platform::Ok).answer(platform::Ok);
+        w->SubRecordDeleteClick(TFrmHumanDetail::WorkExpPage);
+        EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+        EXPECT_EQ(rowTexts(db(), "SELECT * FROM sthrEmplyWorkExp ORDER BY iWorkExpID"), stored);
+        EXPECT_EQ(column(w->LV_WorkExp, 2), c.listedAfter);
+    }
+
+    // The editor of an entry gone since its list was read saves nothing.
+    Window w = open(1);
+    w->PageControlHuman->setCurrentIndex(TFrmHumanDetail::WorkExpPage);
+    w->LV_WorkExp->topLevelItem(0)->setSelected(true);
+    runOn(env.location(), "DELETE FROM sthrEmplyWorkExp WHERE iWorkExpID=2");
+    dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+        auto &dialog = dynamic_cast<TFrmWorkExp &>(d);
+        dialog.FormShow();
+        dialog.setBoxText("sBeginDate", "2003-01-01");
+        dialog.setBoxText("sWorkCorp", "丙公司");
+        dialog.SBtn_SaveClick();
+    });
+    dialogs.answer(platform::Ok);
+    w->SubRecordEditClick(TFrmHumanDetail::WorkExpPage);
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(rowTexts(db(), "SELECT iWorkExpID FROM sthrEmplyWorkExp"), QStringList());
+    EXPECT_EQ(w->LV_WorkExp->topLevelItemCount(), 0);
+}
+
 TEST_F(HumanDetailPagesTest, TheSixListsShareOneSortStateAndBandTheirRows)
 {
     addEmployee(1, "000001", "张三");

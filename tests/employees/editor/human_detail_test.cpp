@@ -239,6 +239,45 @@ TEST_F(HumanDetailTest, TheHeadcountLimitStopsOnlyNewRecords)
     EXPECT_TRUE(existing->SBtn_SaveClick());
 }
 
+// The picker found a place left; another copy took it before the save: a new
+// employee on the job is counted again as stored and refused with the same
+// box alone. On probation he takes no place and is saved.
+TEST_F(HumanDetailTest, ANewEmployeeOnTheJobIsCountedAgainAsStoredWhenSaved)
+{
+    db().execute("INSERT INTO sthrDept (iDeptID, sDeptNo, sDept, iDeptEmCount, iConFirmEC) "
+                 "VALUES (1, '0001', '财务部', 1, 1)");
+    struct Case {
+        int flag;
+        bool refused;
+    };
+    int number = 900000;
+    for (const Case &c : {Case{2, true}, Case{4, false}}) {
+        SCOPED_TRACE(c.flag);
+        db().execute("DELETE FROM sthrEmployee");
+        Window w = newRecord(QString::number(++number));
+        w->CB_PostType->setCurrentIndex(w->CB_PostType->findData(c.flag));
+        w->CB_PostTypeChange();
+        ASSERT_EQ(w->statusCode(), c.flag);
+        w->DeptEmLimit = 1; // as the picker read them
+        w->DeptEmCount = 0;
+        runOn(env.location(), "INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, iflag) "
+                              "VALUES (7, '000007', '别人', '0001', 2)");
+        const size_t seen = dialogs.seen().size();
+        dialogs.answer(platform::Ok);
+        EXPECT_EQ(w->SBtn_SaveClick(), !c.refused);
+        ASSERT_EQ(dialogs.seen().size(), seen + 1);
+        if (c.refused) {
+            EXPECT_EQ(dialogs.last().caption, "提示：人数达到编制");
+            EXPECT_EQ(dialogs.last().text, "本部门的编制限制为:1人;实际人数(仅限在职人员)已经达到:1人,所以不能"
+                                           "再增加人员\r如要增加,请先设置部门机构编制信息");
+            EXPECT_EQ(employees(), 1);
+        } else {
+            EXPECT_EQ(dialogs.last().text, "信息已经保存！");
+            EXPECT_EQ(employees(), 2);
+        }
+    }
+}
+
 TEST_F(HumanDetailTest, ADuplicateNumberIsSavedOnlyAfterYes)
 {
     addEmployee(9001, "000001", "张三");

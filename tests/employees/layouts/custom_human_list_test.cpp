@@ -338,3 +338,100 @@ TEST(EmployeeFieldCatalog, KindsAndInsertTitles)
 }
 
 } // namespace
+
+namespace {
+
+// Another copy saves, renames or deletes a layout after this window read it,
+// or stores a layout under the number of one added here: the window's write
+// stores nothing, one box says so and the layouts are listed again as stored.
+TEST_F(CustomHumanListTest, AWriteOverAnotherCopysChangeOfALayoutStoresNothing)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> read;
+        const char *otherCopy;
+        int questions; // answered before the box
+        std::function<void()> write;
+    };
+    const auto saveChosen = [this] { window->Btn_SaveClick(); };
+    const auto rename4 = [this] {
+        window->LV_left->setCurrentItem(row(4));
+        window->Edt_Sort->setText("新名");
+    };
+    const Case cases[] = {
+        {"save over another's save", [this] { choose(1); },
+         "UPDATE sthrmsBaseInfo SET fPara1=99 WHERE iType=32 AND fPara2=1 AND sPara1='sSex'", 0, saveChosen},
+        {"save of one another renamed", [this] { choose(1); },
+         "UPDATE sthrmsBaseInfo SET sPara2='他们的' WHERE iType=32 AND fPara2=1", 0, saveChosen},
+        {"save of one another deleted", [this] { choose(1); },
+         "DELETE FROM sthrmsBaseInfo WHERE iType=32 AND fPara2=1", 0, saveChosen},
+        {"first save of a number another took",
+         [this] {
+             window->Edt_Sort->setText("丙");
+             window->Btn_AddClick();
+             choose(5);
+         },
+         "INSERT INTO sthrmsBaseInfo (iBaseInfoID,sName,fValue,sPara1,fPara1,iType,sPara2,fPara2) "
+         "VALUES (900,'员工姓名',0,'sName',80,32,'别人的',5)",
+         0, saveChosen},
+        {"rename of one another renamed", rename4, "UPDATE sthrmsBaseInfo SET sPara2='他们的' WHERE iType=32 AND fPara2=4",
+         1, [this] { window->Btn_ModifyClick(); }},
+        {"delete of one another deleted", [this] { window->LV_left->setCurrentItem(row(4)); },
+         "DELETE FROM sthrmsBaseInfo WHERE iType=32 AND fPara2=4", 1, [this] { window->Btn_DeleteClick(); }},
+    };
+    const QString stored = QStringLiteral("SELECT iBaseInfoID, sName, fValue, sPara1, fPara1, sPara2, fPara2 FROM "
+                                          "sthrmsBaseInfo WHERE iType=32 ORDER BY iBaseInfoID");
+    const auto listedNames = [this] {
+        QStringList out;
+        for (int i = 0; i < window->LV_left->topLevelItemCount(); ++i)
+            out << window->LV_left->topLevelItem(i)->text(0) + u'|' + window->LV_left->topLevelItem(i)->text(1);
+        return out;
+    };
+    const QStringList original = rowTexts(db(), stored);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute("DELETE FROM sthrmsBaseInfo WHERE iType=32");
+        for (const QString &row : original) {
+            const QStringList v = row.split(u'|');
+            db().execute("INSERT INTO sthrmsBaseInfo (iBaseInfoID,sName,fValue,sPara1,fPara1,iType,sPara2,fPara2) "
+                         "VALUES (:i,:n,:v,:f,:w,32,:l,:p)",
+                         {{"i", v[0].toInt()}, {"n", v[1]}, {"v", v[2].toDouble()}, {"f", v[3]}, {"w", v[4].toDouble()},
+                          {"l", v[5]}, {"p", v[6].toDouble()}});
+        }
+        window = std::make_unique<TFmCustomHumanList>(dm());
+        window->FormShow();
+        c.read();
+        runOn(env.location(), QString::fromUtf8(c.otherCopy));
+        const QStringList afterTheOther = rowTexts(db(), stored);
+        for (int q = 0; q < c.questions; ++q)
+            dialogs.answer(platform::Ok);
+        dialogs.answer(platform::Ok);
+        c.write();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"));
+        EXPECT_EQ(rowTexts(db(), stored), afterTheOther);
+        window->LV_left->clearSelection();
+        const QStringList listed = listedNames();
+        window->LoadLayouts();
+        EXPECT_EQ(listed, listedNames()) << "the layouts were not listed again";
+    }
+}
+
+// A layout saved here is saved again from what this window wrote, without a
+// refusal of its own save.
+TEST_F(CustomHumanListTest, ALayoutSavedHereIsSavedAgainOverItsOwnSave)
+{
+    choose(1);
+    window->Btn_SaveClick();
+    window->Btn_DeleteTitleClick();
+    window->Btn_SaveClick();
+    EXPECT_TRUE(dialogs.seen().empty());
+    window->Edt_Sort->setText("丙");
+    window->Btn_AddClick();
+    choose(5);
+    window->Btn_SaveClick();
+    window->Btn_SaveClick();
+    EXPECT_TRUE(dialogs.seen().empty());
+    EXPECT_EQ(rowTexts(db(), "SELECT DISTINCT sPara2 FROM sthrmsBaseInfo WHERE iType=32 AND fPara2=5"), QStringList{"丙"});
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "employees/transfers/fm_reason.h"
 #include "platform/ui/guarded_slot.h"
 #include <QFileInfo>
+#include "support/another_copy.h"
 #include "support/refused_writes.h"
 #include "platform/text/search_title.h"
 #include "support/text_print_reading.h"
@@ -422,6 +423,72 @@ TEST_F(HistoryTest, ExportTitlesAndTheEmptyListRefusal)
     dialogs.answerFile({});
     window->ExcelClick();
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("人员调动记录_财务科.")));
+}
+
+} // namespace
+
+namespace {
+
+// Another copy changes or deletes the employee after the list was read: his
+// post change stores nothing, one box says so and the list is read again.
+TEST_F(PostChangeTest, APostChangeOverAnotherCopysChangeStoresNothingAndReadsTheListAgain)
+{
+    struct Case {
+        const char *otherCopy;
+        QString titleListed; // empty: no longer listed
+    };
+    for (const Case &c : {Case{"UPDATE sthrEmployee SET sTitle='副科长' WHERE iEmplyID=1", QStringLiteral("副科长")},
+                          Case{"DELETE FROM sthrEmployee WHERE iEmplyID=1", QString()}}) {
+        SCOPED_TRACE(c.otherCopy);
+        chooseNode(QStringLiteral("财务科"));
+        selectEmployees({1});
+        runOn(env.location(), QString::fromUtf8(c.otherCopy));
+        const QStringList stored = rows("SELECT * FROM sthrEmployee ORDER BY iEmplyID");
+        dialogs.answerModal(QDialog::Accepted, [](QDialog &d) {
+            auto &post = static_cast<TFmChangePost &>(d);
+            post.CB_Post->setEditText(QStringLiteral("处长"));
+            post.CB_Type->setCurrentIndex(post.CB_Type->findText(QStringLiteral("晋升")));
+            post.BBT_OKClick();
+            EXPECT_TRUE(post.Refused);
+        });
+        dialogs.answer(platform::Yes).answer(platform::Ok);
+        window->ChangePostClick();
+        EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+        EXPECT_TRUE(history().isEmpty());
+        EXPECT_EQ(rows("SELECT * FROM sthrEmployee ORDER BY iEmplyID"), stored);
+        if (c.titleListed.isEmpty()) {
+            EXPECT_EQ(employee(1), nullptr);
+        } else {
+            ASSERT_NE(employee(1), nullptr);
+            EXPECT_EQ(employee(1)->text(TFmRedeploy::TitleColumn), c.titleListed);
+        }
+    }
+}
+
+// Another copy changes or deletes a listed history row: the delete of the
+// rows selected deletes none, one box says so and the list is read again.
+TEST_F(HistoryTest, ADeleteOverAnotherCopysChangeDeletesNoneAndReadsTheListAgain)
+{
+    struct Case {
+        const char *otherCopy;
+        QList<int> listedAfter;
+    };
+    for (const Case &c : {Case{"UPDATE sthrEmplyPosChange SET sMemo='改过' WHERE iPosChangeID=14", {11, 10, 14}},
+                          Case{"DELETE FROM sthrEmplyPosChange WHERE iPosChangeID=10", {11, 14}}}) {
+        SCOPED_TRACE(c.otherCopy);
+        run("DELETE FROM sthrEmplyPosChange");
+        insertHistory();
+        chooseNode(QStringLiteral("公司"));
+        ASSERT_EQ(history(), (QList<int>{11, 10, 14}));
+        selectHistory({10, 14});
+        runOn(env.location(), QString::fromUtf8(c.otherCopy));
+        const QStringList stored = rows("SELECT * FROM sthrEmplyPosChange ORDER BY iPosChangeID");
+        dialogs.answer(platform::Yes).answer(platform::Ok);
+        window->DeleteTransferRecord();
+        EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+        EXPECT_EQ(rows("SELECT * FROM sthrEmplyPosChange ORDER BY iPosChangeID"), stored);
+        EXPECT_EQ(history(), c.listedAfter);
+    }
 }
 
 } // namespace

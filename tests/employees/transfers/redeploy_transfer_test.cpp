@@ -405,12 +405,18 @@ namespace {
 
 // Another copy of the program (a connection of its own) changes or deletes a
 // listed employee before this window moves him: nothing is moved, no history
-// row is written, and the list stays as it was.
+// row is written, and the list is read again (a deleted employee leaves it).
 TEST_F(TransferTest, AnEmployeeAnotherCopyChangedSinceTheListWasReadIsNotMoved)
 {
-    for (const char *otherCopy : {"UPDATE sthrEmployee SET sTitle='技工' WHERE iEmplyID=3",
-                                  "UPDATE sthrEmployee SET sDept='工厂二' WHERE iEmplyID=3",
-                                  "DELETE FROM sthrEmployee WHERE iEmplyID=3"}) {
+    struct Case {
+        const char *otherCopy;
+        QList<int> listedAfter;
+        QString titleAfter;
+    };
+    for (const Case &c : {Case{"UPDATE sthrEmployee SET sTitle='技工' WHERE iEmplyID=3", {3}, "技工"},
+                          Case{"UPDATE sthrEmployee SET sDept='工厂二' WHERE iEmplyID=3", {3}, "工人"},
+                          Case{"DELETE FROM sthrEmployee WHERE iEmplyID=3", {}, {}}}) {
+        const char *otherCopy = c.otherCopy;
         SCOPED_TRACE(otherCopy);
         chooseNode(QStringLiteral("工厂"));
         ASSERT_EQ(listed(), (QList<int>{3}));
@@ -425,7 +431,10 @@ TEST_F(TransferTest, AnEmployeeAnotherCopyChangedSinceTheListWasReadIsNotMoved)
         EXPECT_EQ(dialogs.last().text, QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"));
         EXPECT_EQ(rows("SELECT * FROM sthrEmplyPosChange"), QStringList());
         EXPECT_EQ(rows("SELECT * FROM sthrEmployee WHERE iEmplyID=3"), employeeAfter);
-        EXPECT_EQ(listed(), (QList<int>{3}));
+        EXPECT_EQ(listed(), c.listedAfter);
+        if (!c.listedAfter.isEmpty()) {
+            EXPECT_EQ(employee(3)->text(TFmRedeploy::TitleColumn), c.titleAfter);
+        }
         run("DELETE FROM sthrEmployee WHERE iEmplyID=3");
         run("INSERT INTO sthrEmployee (iEmplyID, sEmplyNo, sName, sDeptNo, sDept, sSex, iflag, sTitle, sServer4, "
             "sPost) VALUES (3,'B01','王五','000102','工厂','男',2,'工人','车工','')");
@@ -477,6 +486,54 @@ TEST_F(TransferTest, TheWindowsOwnChangesDoNotStandInTheWayOfTheNextMove)
     RunGuarded([&] { window->DropOnNode(node(QStringLiteral("工厂"))); });
     EXPECT_EQ(dialogs.seen().size(), seen + 1); // the reason dialog alone
     EXPECT_EQ(rows("SELECT sDept, sTitle FROM sthrEmployee WHERE iEmplyID=3"), QStringList({"工厂|组长"}));
+}
+
+} // namespace
+
+namespace {
+
+// 财务科 allows three on the job and has two; the dialog's count lets 王五
+// in, then another copy puts 赵六 on the job there before the transfer is
+// written: the write counts again as stored and refuses with the dialog's
+// box; nothing is moved and the list is read again.
+TEST_F(TransferTest, ATransferPastALimitFilledAfterTheDialogsCountIsRefused)
+{
+    chooseNode(QStringLiteral("工厂"));
+    selectEmployees({3});
+    dialogs.answerModal(QDialog::Accepted, reasonFilled([this](TFmReason &r) {
+        r.NewDeptNo = QStringLiteral("000101");
+        r.Ed_Dept->setText(QStringLiteral("财务科"));
+        r.BBT_OKClick();
+        EXPECT_EQ(r.result(), QDialog::Accepted);
+        runOn(env.location(), QStringLiteral("UPDATE sthrEmployee SET sDeptNo='000101', iflag=2 WHERE iEmplyID=4"));
+    }));
+    dialogs.answer(platform::Ok);
+    window->TransferClick();
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("不能调动增加:人数达到编制"));
+    EXPECT_EQ(dialogs.last().text, *employees::TransferStore::HeadcountRefusal(QStringLiteral("财务科"), 3, 3, 1));
+    EXPECT_EQ(dialogs.last().icon, platform::DialogIcon::Error);
+    EXPECT_EQ(rows("SELECT * FROM sthrEmplyPosChange"), QStringList());
+    EXPECT_EQ(rows("SELECT sDeptNo, iflag FROM sthrEmployee WHERE iEmplyID=3"), (QStringList{"000102|2"}));
+    EXPECT_EQ(listed(), (QList<int>{3}));
+}
+
+// A count the dialog cannot read lets nothing through: the dialog stays open.
+TEST_F(TransferTest, TheDialogRefusesATransferWhoseCountCannotBeRead)
+{
+    TFmReason dialog;
+    dialog.NewDeptNo = QStringLiteral("000101");
+    dialog.Ed_Dept->setText(QStringLiteral("财务科"));
+    dialog.MoveCount = 1;
+    db().setBeforeStatement([](const QString &statement) {
+        if (statement.contains(QStringLiteral("Count(iEmplyID) FROM sthrEmployee WHERE iflag=2"), Qt::CaseInsensitive))
+            throw platform::DbError(QStringLiteral("the count failed"));
+    });
+    dialogs.answer(platform::Ok);
+    dialog.BBT_OKClick();
+    db().setBeforeStatement({});
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("访问数据库出现错误！"));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/spreadsheet/sheet_content.h"
 #include "platform/spreadsheet/workbook_reader.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
 #include "support/text_print_reading.h"
@@ -351,6 +352,39 @@ TEST_F(SalaryModeTest, APositionOutOfRangeIsToldPerRow)
     EXPECT_EQ(dialogs.last().caption, "错误");
     EXPECT_EQ(dialogs.last().text, "保存数据出现错误！");
     EXPECT_EQ(month().at(1), "1|2024-06|1|1|1");
+}
+
+} // namespace
+
+namespace {
+
+// Another copy changes a listed employee's dates after the list was read:
+// ages computed from the dates as read are not stored, one box says so and
+// the list is read again; computed again, they are stored and shown as stored.
+TEST_F(WorkAgeWindowTest, AgesOverAnotherCopysChangeAreNotStoredAndTheListIsReadAgain)
+{
+    open();
+    window->CBB_Status->setCurrentIndex(0);
+    choose("财务部");
+    ASSERT_EQ(ids(), QList<int>({1, 2, 5}));
+    window->RBtn_ByYear->click();
+    window->ComputeWorkAge();
+    runOn(env.location(), "UPDATE sthrEmployee SET sInTime='2013-01-01' WHERE iEmplyID=2");
+    const QStringList stored = rowTexts(db(), "SELECT iEmplyID, iWorkAge, iWorkAgeInCorp FROM sthrEmployee ORDER BY iEmplyID");
+    dialogs.answer(platform::Ok);
+    window->SaveWorkAges();
+    EXPECT_EQ(dialogs.last().caption, "提示");
+    EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+    EXPECT_EQ(rowTexts(db(), "SELECT iEmplyID, iWorkAge, iWorkAgeInCorp FROM sthrEmployee ORDER BY iEmplyID"), stored);
+    EXPECT_EQ(ages(), QStringList({"7|7", "7|7", "7|7"}));
+
+    window->ComputeWorkAge();
+    window->LV_Main->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    window->SaveWorkAges();
+    EXPECT_EQ(rowTexts(db(), "SELECT iEmplyID, iWorkAge, iWorkAgeInCorp FROM sthrEmployee WHERE iEmplyID IN (1,2,5) "
+                             "ORDER BY iEmplyID"),
+              QStringList({"1|24|5", "2|14|11", "5|7|7"}));
+    EXPECT_EQ(ages(), QStringList({"24|5", "14|11", "7|7"}));
 }
 
 } // namespace

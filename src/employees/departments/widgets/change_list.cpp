@@ -37,6 +37,7 @@ void fillChangeList(QTreeWidget *list, const QList<employees::DeptChange> &chang
         auto *row = new QTreeWidgetItem(
             list, {c.change, c.date, c.dept, c.manager, c.managerTitle, c.confirmDept, c.confirmEmployee});
         row->setData(0, Qt::UserRole, c.id);
+        row->setData(0, ChangeVersionRole, QVariant::fromValue(c.version));
         row->setData(0, TDMhrms::ImageIndexRole, kImageChange);
         if (DMhrms)
             row->setIcon(0, DMhrms->ilCommon.icon(kImageChange));
