@@ -36,6 +36,10 @@ protected:
         db().execute("UPDATE sthrmsSerial SET iValue=100 WHERE iTypeId=33");
         for (const auto &d : {std::pair{"01", "总部"}, {"0101", "财务部"}, {"02", "销售部"}})
             db().execute("INSERT INTO sthrDept (sDeptNo, sDept) VALUES (:No, :Name)", {{"No", d.first}, {"Name", d.second}});
+        // The employees the issues and the picker name, on file.
+        for (const auto &e : {std::pair{11, "张三"}, {12, "李四"}, {13, "王五"}, {14, "赵六"}, {15, "钱七"}, {16, "孙八"}})
+            db().execute("INSERT INTO sthrEmployee (iEmplyID, sName, iflag) VALUES (:Id, :Name, 2)",
+                         {{"Id", e.first}, {"Name", e.second}});
         addIssue(1, "张三", "01", "A1", "电脑", 1, "2026-01-10 00:00:00", {}, "完好", "王经理", "备注'一");
         addIssue(2, "李四", "0101", "A2", "显示器", 10, "2026-01-10 00:00:00");
         addIssue(3, "王五", "02", "B1", "电钻", 12, {});

@@ -5,6 +5,7 @@
 #include "hr_records/certif/fm_certif_manage.h"
 #include "hr_records/certif/fm_edit_certif.h"
 #include "platform/widgets/checked_date_edit.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
 
@@ -41,6 +42,10 @@ protected:
         db().execute("UPDATE sthrmsSerial SET iValue=100 WHERE iTypeId=31");
         for (const auto &d : {std::pair{"01", "总部"}, {"0101", "财务部"}, {"02", "销售部"}})
             db().execute("INSERT INTO sthrDept (sDeptNo, sDept) VALUES (:No, :Name)", {{"No", d.first}, {"Name", d.second}});
+        // The holders the certificates and the picker name, on file.
+        for (const auto &e : {std::pair{11, "张三"}, {12, "李四"}, {13, "王五"}, {14, "赵六"}, {15, "钱七"}})
+            db().execute("INSERT INTO sthrEmployee (iEmplyID, sName, iflag) VALUES (:Id, :Name, 2)",
+                         {{"Id", e.first}, {"Name", e.second}});
         addCertif(1, 11, "张三", "01", "总部", "驾驶证", "2020-05-01 00:00:00", 0);
         addCertif(2, 12, "李四", "0101", "财务部", "会计证", "2019-03-02 00:00:00", 1, "2029-03-01 00:00:00");
         addCertif(3, 13, "王五", "02", "销售部", "营销师", {}, 0);
@@ -279,6 +284,44 @@ TEST_F(CertifRegisterTest, ANewRowTheEditorLeftUnsavedIsCancelledAndASavedOneSta
     EXPECT_EQ(reg->countPanel->text(), "  证照记录数：2"); // the count follows the saved row
     EXPECT_EQ(count(), 5);
     EXPECT_EQ(set().state(), State::Browse);
+}
+
+// Another computer renamed 李四's certificate after the list showed it: its
+// delete deletes nothing, one box tells so, and the list shows it renamed. A
+// new certificate of 钱七, whom another computer deleted after he was chosen,
+// is not stored (one box, no "保存失败！"), and once the editor is closed the
+// list is read again.
+TEST_F(CertifRegisterTest, WritesOverAnotherComputersChangeStoreNothingAndTheListIsReadAgain)
+{
+    choose("全体员工");
+    set().locate({"iCertifID"}, {2});
+    runOn(env.location(), "UPDATE hrCertif SET sCertifName='注册会计师' WHERE iCertifID=2");
+    dialogs.answer(platform::Ok).answer(platform::Ok);
+    reg->TBtn_DelCertifClick();
+    EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(shownNames(), QStringList({"张三", "李四", "王五", "赵六"}));
+    EXPECT_EQ(currentName(), "李四");
+    EXPECT_EQ(set().asString("sCertifName"), "注册会计师");
+
+    dialogs.answerModal(QDialog::Rejected, [this](QDialog &d) {
+        auto &editor = dynamic_cast<TFmEditCertif &>(d);
+        pickEmployee(15, "钱七", "02", "销售部");
+        editor.SBtn_SelectNameClick();
+        type(editor.DBEdit_CertifName, "厨师证");
+        runOn(env.location(), "UPDATE sthrEmployee SET iflag=1 WHERE iEmplyID=15");
+        const size_t before = dialogs.seen().size();
+        EXPECT_FALSE(save(editor));
+        EXPECT_EQ(dialogs.seen().size(), before + 1);
+        EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+        runOn(env.location(), "UPDATE hrCertif SET sCertifNo='K-1' WHERE iCertifID=1");
+    });
+    reg->TBtn_AddCertifClick();
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(set().state(), State::Browse);
+    EXPECT_EQ(shownNames(), QStringList({"张三", "李四", "王五", "赵六"}));
+    ASSERT_TRUE(set().locate({"iCertifID"}, {1}));
+    EXPECT_EQ(set().asString("sCertifNo"), "K-1"); // read again after the refusal
 }
 
 TEST_F(CertifRegisterTest, TitleClicksSortUpAndDownAndThePrintedListFollowsTheGrid)

@@ -10,6 +10,8 @@
 #include "platform/report/report_renderer.h"
 #include "platform/spreadsheet/spreadsheet_viewer.h"
 #include "platform/spreadsheet/workbook_reader.h"
+#include "other_copy_mid_write.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 #include "support/grid_print_reading.h"
 #include "support/going_on.h"
@@ -77,6 +79,11 @@ protected:
     }
 
     platform::Database &db() { return dm().ADOConnectionHrms; }
+    // A month's delete as asked over the month as it now stands.
+    platform::Done deleteMonth(int year, int month)
+    {
+        return insurance::deleteMonth(db(), year, month, insurance::holdersOfMonth(db(), year, month));
+    }
 
     void person(int id, const QString &name, const QString &dept, const QVariant &state, const QString &insNo,
                 const Rates &r)
@@ -186,13 +193,13 @@ TEST_F(InsuranceDuesTest, DeletingAMonthTakesItsDuesAndItsMonthItemsOnly)
     db().execute("INSERT INTO hrSocInsItem (iEmplyID, iYear, iMonth) VALUES (1, 0, 0)");
     db().execute("INSERT INTO hrBusInsItem (iEmplyID, iBaseInfoID, iFlag, iYear, iMonth) VALUES "
                  "(1, 1, 0, 2026, 1), (1, 1, 99, 2026, 1), (1, 1, 0, 2026, 2), (1, 1, 99, 0, 0)");
-    ASSERT_TRUE(insurance::deleteMonth(db(), 2026, 1));
+    ASSERT_TRUE(deleteMonth(2026, 1));
     EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem WHERE iYear=2026 AND iMonth=1"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem WHERE iYear=2026 AND iMonth=2"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem WHERE iYear=0"), 1);
     EXPECT_EQ(testing_support::rowTexts(db(), "SELECT iFlag, iYear, iMonth FROM hrBusInsItem ORDER BY iYear, iMonth, iFlag"),
               QStringList({"99|0|0", "99|2026|1", "0|2026|2"}));
-    EXPECT_TRUE(insurance::deleteMonth(db(), 2030, 5)); // a month without rows
+    EXPECT_TRUE(deleteMonth(2030, 5)); // a month without rows
 
     // Generated again, the month takes the persons' present rates.
     db().execute("UPDATE hrInsManInfo SET fBasicEndowmentInsRateU=21 WHERE iEmplyID=1");
@@ -206,7 +213,7 @@ TEST_F(InsuranceDuesTest, AFailedDeleteLeavesTheMonth)
     generate(2026, 1);
     db().execute("INSERT INTO hrBusInsItem (iEmplyID, iBaseInfoID, iFlag, iYear, iMonth) VALUES (1, 1, 0, 2026, 1)");
     refuseWrites(db(), "refuse_items", "DELETE", "hrBusInsItem", {}, "items locked");
-    const platform::Done deleted = insurance::deleteMonth(db(), 2026, 1);
+    const platform::Done deleted = deleteMonth(2026, 1);
     ASSERT_FALSE(deleted);
     EXPECT_TRUE(deleted.notice().text.contains("items locked"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 3);
@@ -468,6 +475,37 @@ TEST_F(InsuranceDataWindowTest, DeleteAsksFirstAndLeavesTheListEmpty)
     EXPECT_EQ(rows(), 0);
     // The count is of the rows listed: none.
     EXPECT_EQ(window->StatusCount->text(), "0 条记录");
+}
+
+// Another computer deletes O'Neil as an insured person (his dues of every
+// month go) after the question named him and before the delete begins: the
+// month is not deleted, one box says it changed, and the list is read again.
+TEST_F(InsuranceDataWindowTest, ADeleteOfAMonthAnotherComputerChangedSinceTheQuestionDeletesNothing)
+{
+    generate(2026, 1);
+    open();
+    viewPeriod(2026, 1, 2026, 1);
+    window->SBtn_ViewInsDataClick();
+    ASSERT_EQ(rows(), 3);
+    month(2026, 1);
+    const size_t before = dialogs.seen().size();
+    dialogs.answer(platform::Ok).answer(platform::Ok);
+    {
+        OtherCopyMidWrite other(db(), env.location(), "BEGIN", [](platform::Database &o) {
+            o.execute("DELETE FROM hrInsManInfo WHERE iEmplyID=6");
+            o.execute("DELETE FROM hrSocInsItem WHERE iEmplyID=6");
+        });
+        window->SBtn_DeletDataClick();
+        other.finish();
+        EXPECT_TRUE(other.came());
+    }
+    ASSERT_EQ(dialogs.seen().size(), before + 2);
+    EXPECT_EQ(dialogs.seen()[before].text, "删除2026年1月的投保记录，且无法恢复，请确认？\nO'Neil、张三、李四");
+    EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+    EXPECT_EQ(window->StatusError->text(), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem"), 2);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(window->StatusCount->text(), "2 条记录");
 }
 
 TEST_F(InsuranceDataWindowTest, ViewSearchTotalsAndPrintFollowTheChosenNodeAndPeriod)

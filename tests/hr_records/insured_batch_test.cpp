@@ -3,6 +3,7 @@
 #include "hr_records/insurance/fm_edit_ins_man_batch.h"
 #include "platform/registry.h"
 #include "platform/widgets/checked_date_edit.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
 
@@ -405,6 +406,32 @@ TEST_F(InsuredBatchTest, AFailedEmployeeKeepsHisRowAndStopsTheBatch)
     EXPECT_EQ(dialogs.last().text, "保存数据出错！");
     EXPECT_EQ(insured("iEmplyID, sName, iBaseMoney"),
               QStringList({"11|员工11|3000", "12|员工12|3000", "13|员工13|3000", "14|员工14|3000", "16|旧名|999"}));
+}
+
+// After the list showed them, another computer renamed 员工12 and deleted
+// 员工14: the batch stores nothing, one box says so, and the list is read
+// again, each employee it still lists ticked as he was.
+TEST_F(InsuredBatchTest, ABatchOverEmployeesAnotherComputerChangedStoresNothingAndListsThemAgain)
+{
+    addStaff();
+    Batch batch = open();
+    list(*batch, "01", 0); // 11, 12, 13, 14, 16
+    tick(*batch, "E013", false);
+    batch->CbB_Sate->setCurrentIndex(0);
+    runOn(env.location(), "UPDATE sthrEmployee SET sName='员工十二' WHERE iEmplyID=12");
+    runOn(env.location(), "UPDATE sthrEmployee SET iflag=1 WHERE iEmplyID=14");
+    const std::size_t before = dialogs.seen().size();
+    dialogs.answer(platform::Ok).answer(platform::Ok);
+    batch->TBtn_SaveClick();
+    EXPECT_EQ(dialogs.seen().size(), before + 2);
+    EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+    EXPECT_EQ(insured("iEmplyID"), QStringList());
+    EXPECT_EQ(listed(*batch), QStringList({"E011", "E012", "E013", "E016"}));
+    EXPECT_EQ(listed(*batch, 1).value(1), "员工十二");
+    QStringList ticks;
+    for (int i = 0; i < batch->LV_Main->topLevelItemCount(); ++i)
+        ticks << (batch->LV_Main->topLevelItem(i)->checkState(0) == Qt::Checked ? "✓" : "");
+    EXPECT_EQ(ticks, QStringList({"✓", "✓", "", "✓"}));
 }
 
 TEST_F(InsuredBatchTest, ColumnsSortBothWaysAndTheTicksCanBeSetOrTurned)

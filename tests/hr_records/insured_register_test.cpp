@@ -7,6 +7,8 @@
 #include "hr_records/widgets/tinted_grid.h"
 #include "platform/db/record_set.h"
 #include "platform/report/report_preview.h"
+#include "other_copy_mid_write.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
 
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace testing_support;
 
@@ -87,6 +90,21 @@ protected:
         return ids;
     }
     int currentId() { return set().value("iEmplyID").toInt(); }
+    // The states the grid shows, in its order.
+    QStringList shownStates()
+    {
+        QStringList states;
+        auto *proxy = window->gridProxy();
+        for (int r = 0; r < proxy->rowCount(); ++r)
+            states << proxy->index(r, 7).data().toString();
+        return states;
+    }
+    // The list of 总部 shown afresh, as a user sees it before a press.
+    void listHeadAfresh()
+    {
+        choose(Factory);
+        choose(Head);
+    }
     void goTo(int id) { ASSERT_TRUE(set().locate({"iEmplyID"}, {id})); }
     int count(const QString &sql) { return db().scalar(sql).toInt(); }
 
@@ -398,6 +416,96 @@ TEST_F(InsuredRegisterTest, ThePrintShowsTheNodeTheTitleTheColumnsAndNumbers)
     }
     EXPECT_EQ(window->preview()->windowTitle(), "投保人管理[打印]");
     window->preview()->close();
+}
+
+// 张三 is listed 在保; another computer sets him 未保, before the press or
+// as the stop's own statement is about to run: nothing is stopped, one box
+// says that another user changed him, and the list shows him as stored.
+TEST_F(InsuredRegisterTest, AStopOverAnotherComputersChangeStopsNothingAndListsThePersonAsStored)
+{
+    const QString setOtherwise = QStringLiteral("UPDATE hrInsManInfo SET sState='未保' WHERE iEmplyID=1");
+    for (const bool asTheStopIsWritten : {false, true}) {
+        SCOPED_TRACE(asTheStopIsWritten ? "as the stop is written" : "before the press");
+        db().execute("UPDATE hrInsManInfo SET sState='在保' WHERE iEmplyID=1");
+        listHeadAfresh();
+        goTo(1);
+        ASSERT_TRUE(window->TBtn_NoIns->isEnabled());
+        std::optional<OtherCopyMidWrite> other;
+        if (asTheStopIsWritten)
+            other.emplace(db(), env.location(), "update hrInsManInfo set sState",
+                          [&](platform::Database &o) { o.execute(setOtherwise); });
+        else
+            runOn(env.location(), setOtherwise);
+        const size_t before = dialogs.seen().size();
+        dialogs.answer(platform::Ok);
+        window->TBtn_NoIns->trigger();
+        if (other) {
+            other->finish();
+            EXPECT_TRUE(other->came());
+        }
+        EXPECT_EQ(dialogs.seen().size(), before + 1);
+        EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+        EXPECT_EQ(db().scalar("SELECT sState FROM hrInsManInfo WHERE iEmplyID=1").toString(), "未保");
+        EXPECT_EQ(shownIds(), QList<int>({1, 2, 4}));
+        EXPECT_EQ(shownStates(), QStringList({"未保", "退保", ""}));
+        EXPECT_EQ(currentId(), 1);
+        EXPECT_FALSE(window->TBtn_NoIns->isEnabled());
+    }
+}
+
+// 李四 is listed; another computer changes or deletes him before the
+// delete's question is answered: nothing of him is deleted (his dues stay),
+// one box says so, and the list shows what is stored.
+TEST_F(InsuredRegisterTest, ADeleteOverAnotherComputersChangeDeletesNothingAndListsWhatIsStored)
+{
+    db().execute("INSERT INTO hrSocInsItem (iEmplyID, iYear, iMonth, fInsValSum) VALUES (2, 2026, 1, 1)");
+    const struct {
+        const char *otherComputer;
+        QList<int> listed;
+    } cases[] = {
+        {"UPDATE hrInsManInfo SET iBaseMoney=5000 WHERE iEmplyID=2", {1, 2, 4}},
+        {"DELETE FROM hrInsManInfo WHERE iEmplyID=2", {1, 4}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.otherComputer);
+        listHeadAfresh();
+        goTo(2);
+        runOn(env.location(), QString::fromUtf8(c.otherComputer));
+        dialogs.answer(platform::Ok).answer(platform::Ok);
+        window->TBtn_DelInsManClick();
+        EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM hrSocInsItem WHERE iEmplyID=2"), 1);
+        EXPECT_EQ(shownIds(), c.listed);
+        EXPECT_EQ(window->StatusError->text(), "");
+    }
+    EXPECT_EQ(count("SELECT iBaseMoney FROM hrInsManInfo WHERE iEmplyID=2"), 0);
+}
+
+// The editor of 李四 saves a base another computer changed meanwhile: one
+// box, nothing stored, the editor keeps what was typed; once it is closed the
+// list shows the base as stored.
+TEST_F(InsuredRegisterTest, AnEditRefusedOverAnotherComputersChangeIsFollowedByTheListReadAgain)
+{
+    choose(Head);
+    goTo(2);
+    dialogs.showModalWindows();
+    dialogs.answerModal(QDialog::Rejected, [this](QDialog &d) {
+        auto &editor = dynamic_cast<TFmEditInsMan &>(d);
+        editor.DBCBox_BaseMoney->lineEdit()->selectAll();
+        editor.DBCBox_BaseMoney->lineEdit()->insert("3600");
+        runOn(env.location(), "UPDATE hrInsManInfo SET iBaseMoney=4000 WHERE iEmplyID=2");
+        const size_t before = dialogs.seen().size();
+        dialogs.answer(platform::Ok);
+        EXPECT_FALSE(editor.BitBtn_SaveClick());
+        EXPECT_EQ(dialogs.seen().size(), before + 1);
+        EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+        EXPECT_EQ(editor.DBCBox_BaseMoney->currentText(), "3600");
+    });
+    window->TBtn_EditInsManClick();
+    EXPECT_EQ(count("SELECT iBaseMoney FROM hrInsManInfo WHERE iEmplyID=2"), 4000);
+    EXPECT_EQ(set().state(), platform::RecordSet::State::Browse);
+    EXPECT_EQ(currentId(), 2);
+    EXPECT_EQ(set().value("iBaseMoney").toInt(), 4000);
 }
 
 TEST(InsuredRegisterRules, TheRowToReturnToAfterADelete)

@@ -8,6 +8,9 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+// An empty date box as the editors show it.
+inline const QString EmptyDate = QStringLiteral("    -  -  ");
+
 // A fresh database with the logged-in group allowed to add and edit the
 // records of both editors, and the record windows registered.
 class RecordEditorTest : public ::testing::Test, public testing_support::DataModuleTest {

@@ -1,4 +1,5 @@
 #include "record_list_fixture.h"
+#include "support/another_copy.h"
 
 #include "core/text_print_preview.h"
 #include "hr_records/record_list/fm_my_form_modal_f.h"
@@ -357,6 +358,31 @@ TEST_F(RecordListWindowTest, DeleteAsksThenDeletesAndTellsTheOutcome)
     EXPECT_EQ(seen[seen.size() - 2].caption, "错误");
     EXPECT_EQ(dialogs.last().text, "删除失败");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sthrRewPun").toInt(), 2);
+}
+
+// Another computer deleted 张三's record after the list showed it and added
+// another: the delete is refused in one box ("删除成功" is not said) and the
+// list is read again, as stored.
+TEST_F(RecordListWindowTest, ADeleteOfARecordAnotherComputerDeletedIsRefusedAndTheListReadAgain)
+{
+    usualRewards();
+    Window w = open(5);
+    chooseNode(*w, "总部");
+    ASSERT_EQ(gridId(*w, 1), 1);
+    w->SG_Main->setCurrentCell(1, 3);
+    testing_support::runOn(env.location(), "DELETE FROM sthrRewPun WHERE iRecId=1");
+    reward(4, 1, 0, "记功", "2026-03-07 00:00:00");
+    const size_t before = dialogs.seen().size();
+    dialogs.answer(platform::Ok).answer(platform::Ok);
+    w->TBtn_DeletClick();
+    EXPECT_EQ(dialogs.seen().size(), before + 2);
+    EXPECT_EQ(dialogs.last().text, testing_support::RecordChangedRefusal);
+    EXPECT_EQ(rows("SELECT iRecId FROM sthrRewPun ORDER BY iRecId"), QStringList({"2", "3", "4"}));
+    QList<int> listed;
+    for (int row = 1; row < w->SG_Main->rowCount(); ++row)
+        listed << gridId(*w, row);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, QList<int>({3, 4}));
 }
 
 TEST_F(RecordListWindowTest, EveryFilterSourceWritesThePrintCaption)

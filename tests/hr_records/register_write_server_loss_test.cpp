@@ -241,6 +241,8 @@ const char *const IssueRows =
     "(3, 3, '王五', '01', 'W03', '手套', 2);"
     "INSERT INTO hrResOut (iResOutID, iEmplyID, sEmplyName, sDeptNo, sResNo, sResName, iOutCount) VALUES "
     "(4, 4, '欧阳修文', '02', 'W04', '雨衣', 1);"
+    // The new issue's recipient, on file.
+    "INSERT INTO sthrEmployee (iEmplyID, sName, sDeptNo, iflag) VALUES (8, '孙八', '0101', 2);"
     "UPDATE sthrmsSerial SET iValue=100 WHERE iTypeId=33";
 
 // The delete's question, then the box of the lost server.

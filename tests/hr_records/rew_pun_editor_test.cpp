@@ -20,8 +20,6 @@ using rewpun::RewPunRecord;
 
 namespace {
 
-const QString EmptyDate = QStringLiteral("    -  -  ");
-
 class RewPunTest : public RecordEditorTest {
 protected:
     void SetUp() override

@@ -3,6 +3,7 @@
 #include "core/searches/fm_search_single.h"
 #include "hr_records/training/frm_emply_trains.h"
 #include "hr_records/training/training_store.h"
+#include "support/another_copy.h"
 
 #include <QAction>
 #include <QLabel>
@@ -331,6 +332,28 @@ TEST_F(TrainingAssignmentTest, AFailureInsideTheSaveWritesNothing)
                     || dialogs.last().text.contains(QStringLiteral("refused")));
     });
     EXPECT_EQ(rows("SELECT iEmplyID,iTrainID,sPersonMemo FROM sthrEmplyTrain"), QStringList{"7|1|保留"});
+}
+
+// After the lists showed them, another computer renamed 安全培训 and moved
+// 周九 to 车间: nothing is written, one box says so, and both lists are read
+// again (the new title; 财务部 without 周九), nothing chosen.
+TEST_F(TrainingAssignmentTest, ASaveOverAnotherComputersChangeWritesNothingAndReadsBothListsAgain)
+{
+    m_failing = true; // a box after the question
+    withWindow([&](TFrmEmplyTrains &w) {
+        chooseNode(w, "财务部");
+        select(w, {"张三", "周九"});
+        check(w, "安全培训");
+        testing_support::runOn(env.location(), "UPDATE sthrTrains SET sTrainTitle='安全生产培训' WHERE iTrainID=1");
+        testing_support::runOn(env.location(), "UPDATE sthrEmployee SET sDeptNo='0102', sDept='车间' WHERE iEmplyID=7");
+        dialogs.answer(platform::Ok);
+        save(w);
+        EXPECT_EQ(dialogs.last().text, testing_support::RecordChangedRefusal);
+        EXPECT_EQ(column(w.lvEmply, 0), QStringList({"张三"}));
+        EXPECT_TRUE(column(w.lvTrains, 1).contains("安全生产培训"));
+        EXPECT_EQ(checks(w), 0);
+    });
+    EXPECT_EQ(trainRows(), QStringList());
 }
 
 TEST_F(TrainingAssignmentTest, SearchPinyinAndGridLines)

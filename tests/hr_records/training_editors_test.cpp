@@ -18,8 +18,6 @@ using platform::DialogIcon;
 
 namespace {
 
-const QString EmptyDate = QStringLiteral("    -  -  ");
-
 class TrainingEditorTest : public RecordEditorTest {
 protected:
     // Opens the item editor as the record window opener does; `body` runs

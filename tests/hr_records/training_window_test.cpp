@@ -1,4 +1,5 @@
 #include "record_list_fixture.h"
+#include "support/another_copy.h"
 
 #include "hr_records/training/fm_trains_f.h"
 #include "hr_records/training/frm_edit_emply_train.h"
@@ -279,6 +280,23 @@ TEST_F(TrainingWindowTest, AnItemCanGoOnlyAfterTheRecordsOfItsEmployees)
     w->MMN_DelTrainItem->trigger();
     EXPECT_EQ(rows("SELECT iTrainID FROM sthrTrains"), QStringList({"11"}));
     EXPECT_EQ(column(w->DBGrid_TrainItem, 0), QStringList({"财务培训"}));
+}
+
+// Another computer renamed 财务培训 after the page listed it: its delete
+// deletes nothing, one box says so, and the page lists the item renamed.
+TEST_F(TrainingWindowTest, AnItemAnotherComputerChangedIsNotDeletedAndIsListedAgain)
+{
+    Window w = open();
+    chooseNode(*w, "总部");
+    w->PC_Main->setCurrentWidget(w->TS_TrainItems);
+    chooseItem(*w, 1);
+    testing_support::runOn(env.location(), "UPDATE sthrTrains SET sTrainTitle='财务培训班' WHERE iTrainID=11");
+    dialogs.answer(platform::Ok).answer(platform::Ok);
+    w->MMN_DelTrainItem->trigger();
+    EXPECT_EQ(dialogs.seen()[dialogs.seen().size() - 2].text, "你正要删除培训项目：财务培训，请确认？");
+    EXPECT_EQ(dialogs.last().text, testing_support::RecordChangedRefusal);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sthrTrains").toInt(), 2);
+    EXPECT_EQ(column(w->DBGrid_TrainItem, 0), QStringList({"安全培训", "财务培训班"}));
 }
 
 TEST_F(TrainingWindowTest, DeletingARecordTakesOnlyThatEmployeesRow)

@@ -1,6 +1,7 @@
 #include "hr_records/certif/certificate_store.h"
 
 #include "core/dept_subtree.h"
+#include "hr_records/employee_on_file.h"
 #include "hr_records/insurance/insured_person.h"
 #include "platform/db/query.h"
 
@@ -51,9 +52,13 @@ void loadCertifList(platform::RecordSet &set, const QString &deptCode, bool all)
     });
 }
 
-void deleteCertificate(platform::Database &db, int certifId)
+void deleteCertificate(platform::Database &db, const platform::RowVersion &listed)
 {
-    db.execute(QStringLiteral("delete from hrCertif where iCertifID=:Id"), {{QStringLiteral("Id"), certifId}});
+    platform::Transaction transaction(db);
+    listed.check(db);
+    db.execute(QStringLiteral("delete from hrCertif where iCertifID=:Id"),
+               {{QStringLiteral("Id"), listed.key(QStringLiteral("iCertifID"))}});
+    transaction.commit();
 }
 
 std::optional<QByteArray> readPictureFile(const QString &fileName)
@@ -106,10 +111,13 @@ platform::Done saveCertificate(platform::Database &db, platform::RecordSet &set,
             set.setValue(EndColumn, insurance::wholeDayText(dates.end));
         if (picture)
             set.setValue(QStringLiteral("biImage"), *picture);
+        hr_records::checkChosenEmployee(db, set, QStringLiteral("iEmplyID"));
         if (!set.post())
             return saveFailed();
         transaction.commit();
         return platform::Done::done();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return saveFailed();
     }

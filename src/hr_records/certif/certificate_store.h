@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/record_set.h"
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 
 #include <QByteArray>
@@ -31,8 +32,11 @@ QString emptySql();
 // sub-departments, or on all of them; by holder. Throws platform::DbError,
 // the set left as it was.
 void loadCertifList(platform::RecordSet &set, const QString &deptCode, bool all);
-// Deletes one certificate. Throws platform::DbError.
-void deleteCertificate(platform::Database &db, int certifId);
+// Deletes the certificate as the list showed it (`listed`: its row as read).
+// One another copy of the program changed or deleted since throws
+// platform::RecordChangedError, nothing deleted; other failures
+// platform::DbError.
+void deleteCertificate(platform::Database &db, const platform::RowVersion &listed);
 
 // The whole file, or nothing when it cannot be read.
 std::optional<QByteArray> readPictureFile(const QString &fileName);
@@ -54,7 +58,9 @@ struct LicenseDates {
 // a chosen picture file its bytes; then the row is posted. One transaction:
 // a missing counter, an unreadable file or a refused post store nothing,
 // leave the row pending and give the notice "保存失败！". An unchanged row
-// posts nothing.
+// posts nothing. A row another copy of the program changed or deleted since
+// it was read, and a holder newly chosen whom it deleted meanwhile, store
+// nothing either and give RecordChangedError's notice.
 platform::Done saveCertificate(platform::Database &db, platform::RecordSet &set, const LicenseDates &dates,
                                bool datesChanged, const QString &imageFile, const std::function<int()> &nextId);
 

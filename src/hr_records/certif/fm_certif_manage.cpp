@@ -109,11 +109,13 @@ void TFmCertifManage::TV_DeptChange(QTreeWidgetItem *node) { LoadCertifList(node
 
 void TFmCertifManage::TBtn_RefreshClick() { refreshTree(); }
 
-void TFmCertifManage::runEditor()
+bool TFmCertifManage::runEditor()
 {
     auto *editor = new TFmEditCertif(this);
     platform::dialogs().runModal(*editor);
+    const bool refused = editor->refusedOverAnotherCopy();
     delete editor;
+    return refused;
 }
 
 void TFmCertifManage::TBtn_AddCertifClick()
@@ -122,9 +124,11 @@ void TFmCertifManage::TBtn_AddCertifClick()
     if (!set.isActive())
         set.open();
     set.append();
-    runEditor();
+    const bool refused = runEditor();
     if (set.isEditing())
         set.cancel();
+    if (refused)
+        readAgainAfterARefusal();
     enableRowButtons();
 }
 
@@ -132,15 +136,17 @@ void TFmCertifManage::TBtn_EditCertifClick()
 {
     if (!recordSet().isActive() || recordSet().isEmpty())
         return;
-    runEditor();
+    if (runEditor())
+        readAgainAfterARefusal();
 }
 
 void TFmCertifManage::TBtn_DelCertifClick()
 {
     deleteCurrent(QStringLiteral("iCertifID"),
-                  {QStringLiteral("sName"), QStringLiteral("sCertifName"), QStringLiteral("sCertifNo")}, [](int id) {
-        certificates::deleteCertificate(DMhrms->ADOConnectionHrms, id);
-    });
+                  {QStringLiteral("sName"), QStringLiteral("sCertifName"), QStringLiteral("sCertifNo")},
+                  [](const platform::RowVersion &listed) {
+                      certificates::deleteCertificate(DMhrms->ADOConnectionHrms, listed);
+                  });
 }
 
 void TFmCertifManage::DBG_CertifTitleClick(int column) { sortByColumn(column); }

@@ -41,7 +41,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void runEditor();
+    // True when a save in the editor was refused over another computer's change.
+    bool runEditor();
     bool m_shown = false;
 };
 

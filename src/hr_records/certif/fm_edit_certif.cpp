@@ -9,6 +9,7 @@
 #include "platform/widgets/box_with_button.h"
 #include "platform/clock.h"
 #include "platform/db/record_set.h"
+#include "platform/db/row_version.h"
 #include "platform/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
@@ -388,6 +389,8 @@ bool TFmEditCertif::SaveCertif()
     const platform::Done saved =
         certificates::saveCertificate(DMhrms->ADOConnectionHrms, dataset(), dates, datesChanged(), ImageFile,
                                       [] { return DMhrms->NextSerialNo(certificates::CounterId); });
+    noteRefusal(saved);
+    m_lastRefused = !saved && saved.notice() == platform::RecordChangedError::notice();
     if (!saved)
         return false;
     ImageFile.clear();
@@ -402,8 +405,12 @@ bool TFmEditCertif::BitBtn_SaveClick()
                          {DBEdit_CertifName->currentText(), QStringLiteral("证照名称不能为空！")}}))
         return false;
     const bool saved = SaveCertif();
-    platform::notice(QStringLiteral("信息"), saved ? certificates::SavedText : certificates::SaveFailedText,
-                     platform::DialogIcon::Information);
+    // A refusal over another computer's change says all there is, in its own box.
+    if (!saved && m_lastRefused)
+        platform::tell(platform::RecordChangedError::notice());
+    else
+        platform::notice(QStringLiteral("信息"), saved ? certificates::SavedText : certificates::SaveFailedText,
+                         platform::DialogIcon::Information);
     return saved;
 }
 

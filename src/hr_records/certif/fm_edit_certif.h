@@ -120,6 +120,7 @@ private:
     platform::RecordSet &dataset() const;
 
     RecordFieldBinder *m_binder = nullptr;
+    bool m_lastRefused = false; // the last save was refused over another computer's change
     PickerState m_shownPickers;
     QString m_pictureFolder;
 };

@@ -1,6 +1,7 @@
 #include "hr_records/evaluate/frm_edit_evaluate.h"
 
 #include "core/datamodule/dm_hrms.h"
+#include "hr_records/employee_on_file.h"
 #include "hr_records/widgets/record_editor_support.h"
 #include "hr_records/widgets/record_field_binder.h"
 #include "platform/widgets/box_with_button.h"
@@ -280,7 +281,9 @@ bool TFrmEditEvaluate_f::SaveEvaluate()
     }
     if (set.isEditing()) {
         set.setValue(QStringLiteral("iTopicID"), DBEvaluateTopic->currentData().toInt());
-        set.post();
+        // An employee another computer deleted since he was chosen is refused
+        // (platform::RecordChangedError), as is an evaluation it changed.
+        hr_records::postWithChosenEmployee(DMhrms->ADOConnectionHrms, set, QStringLiteral("iEmplyID"));
     }
     return true;
 }

@@ -336,6 +336,7 @@ bool TFmEditInsMan::SaveInsMan()
     const platform::Done saved =
         insurance::saveInsuredPerson(DMhrms->ADOConnectionHrms, dataset(), pickerState(DTP_StartTime),
                                      pickerState(DTP_EndTime), StartTimeChanged || EndTimeChanged);
+    noteRefusal(saved);
     if (!platform::succeeded(saved))
         return false;
     StartTimeChanged = false;
@@ -407,7 +408,7 @@ void TFmEditInsMan::BitBtn_NewClick()
 
 bool TFmEditInsMan::FormClose() { return askToSave(); }
 
-void ShowEditInsMan(QWidget *owner, bool newPerson)
+bool ShowEditInsMan(QWidget *owner, bool newPerson)
 {
     platform::RecordSet &set = DMhrms->ADOQryInsMan;
     if (newPerson) {
@@ -418,7 +419,9 @@ void ShowEditInsMan(QWidget *owner, bool newPerson)
     auto *editor = new TFmEditInsMan(owner);
     editor->SBtn_SelectName->setEnabled(newPerson);
     platform::dialogs().runModal(*editor);
+    const bool refused = editor->refusedOverAnotherCopy();
     delete editor;
     if (set.isEditing())
         set.cancel();
+    return refused;
 }

@@ -106,4 +106,6 @@ inline QPointer<TFmEditInsMan> FmEditInsMan;
 // The opening protocol of the register: a new row is appended to
 // ADOQryInsMan for a new person, an existing one is edited where the set
 // stands (person choice disabled); the editor is shown modally and released.
-void ShowEditInsMan(QWidget *owner, bool newPerson);
+// True when a save was refused over another copy's change: the register
+// reads its list again.
+bool ShowEditInsMan(QWidget *owner, bool newPerson);

@@ -4,6 +4,7 @@
 #include "core/searches/fm_search_single.h"
 #include "hr_records/insurance/insured_batch.h"
 #include "platform/clock.h"
+#include "platform/db/row_version.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
@@ -350,6 +351,7 @@ void TFmEditInsManBatch::LoadEmployeeList(const platform::SqlStatement &deptOrSq
         platform::databaseErrorBox(DbMessages::AccessError);
         return;
     }
+    m_listed = statement;
     StatusPanel2->setText(QString::number(employees.size()) + QStringLiteral(" 人"));
     list->setUpdatesEnabled(false);
     list->clear();
@@ -440,6 +442,22 @@ void TFmEditInsManBatch::SaveBatch(QTreeWidget *list)
     const platform::Outcome<int> saved = insurance::saveBatch(DMhrms->ADOConnectionHrms, ticked, settings);
     if (platform::succeeded(saved))
         StatusPanel1->setText(QStringLiteral("已保存 ") + QString::number(*saved) + QStringLiteral(" 人的社保设定"));
+    else if (saved.notice() == platform::RecordChangedError::notice())
+        readListAgain(list);
+}
+
+void TFmEditInsManBatch::readListAgain(QTreeWidget *list)
+{
+    if (!m_listed)
+        return;
+    QHash<int, Qt::CheckState> ticks;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        ticks.insert(list->topLevelItem(i)->data(0, IdRole).toInt(), list->topLevelItem(i)->checkState(0));
+    LoadEmployeeList(*m_listed, list, insurance::SearchKind);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list->topLevelItem(i);
+        item->setCheckState(0, ticks.value(item->data(0, IdRole).toInt(), Qt::Checked));
+    }
 }
 
 void TFmEditInsManBatch::blankBecomesZero(QComboBox *box)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -114,8 +115,12 @@ private:
     bool buildTree();
     bool numberKeyPress(QComboBox *box, QChar key, bool rate);
     void blankBecomesZero(QComboBox *box);
+    // The list read again after a refused save, each employee it still
+    // holds ticked as he was.
+    void readListAgain(QTreeWidget *list);
 
     bool m_shown = false;
+    std::optional<platform::SqlStatement> m_listed; // the statement the list was last filled by
     QHash<QObject *, QComboBox *> m_numberBoxes; // by their line edit
 };
 

@@ -4,6 +4,7 @@
 #include "hr_records/widgets/tinted_grid.h"
 #include "platform/clock.h"
 #include "platform/db/record_set.h"
+#include "platform/db/row_version.h"
 #include "platform/report/report_preview.h"
 #include "platform/text/named_in_question.h"
 #include "platform/ui/busy_cursor.h"
@@ -531,8 +532,10 @@ void TFmInsDataManage::SBtn_DeletDataClick()
     const int year = *chosen;
     const int month = chosenMonth();
     // Whose records of the month go, of every department.
+    QList<int> holders;
     QStringList persons;
     try {
+        holders = insurance::holdersOfMonth(DMhrms->ADOConnectionHrms, year, month);
         persons = insurance::personsOfMonth(DMhrms->ADOConnectionHrms, year, month);
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
@@ -552,8 +555,13 @@ void TFmInsDataManage::SBtn_DeletDataClick()
     dataset().close();
     m_shownList.clear();
     DMhrms->ADOQryBusData.close();
-    const platform::Done deleted = insurance::deleteMonth(DMhrms->ADOConnectionHrms, year, month);
-    if (!deleted)
+    const platform::Done deleted = insurance::deleteMonth(DMhrms->ADOConnectionHrms, year, month, holders);
+    // A month another computer generated, deleted or changed since the
+    // question: nothing deleted, one box.
+    const bool refused = !deleted && deleted.notice() == platform::RecordChangedError::notice();
+    if (refused)
+        platform::tell(deleted.notice());
+    else if (!deleted)
         StatusError->setText(QStringLiteral(" 删除错误:") + deleted.notice().text);
     if (listed)
         m_shownList.show(*listed);

@@ -8,6 +8,7 @@
 #include "hr_records/insurance/insured_register.h"
 #include "hr_records/widgets/tinted_grid.h"
 #include "platform/db/record_set.h"
+#include "platform/db/row_version.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/text/named_in_question.h"
@@ -318,7 +319,9 @@ void TFmInsManManage::enableRowActions()
 
 void TFmInsManManage::TBtn_AddInsManClick()
 {
-    ShowEditInsMan(this, true);
+    const int standOn = currentPerson();
+    if (ShowEditInsMan(this, true))
+        readAgainAfterARefusal(standOn);
     enableRowActions();
 }
 
@@ -327,8 +330,26 @@ void TFmInsManManage::TBtn_EditInsManClick()
     const platform::RecordSet &set = dataset();
     if (!set.isActive() || set.isEmpty() || set.eof())
         return;
-    ShowEditInsMan(this, false);
+    const int standOn = currentPerson();
+    if (ShowEditInsMan(this, false))
+        readAgainAfterARefusal(standOn);
     enableRowActions();
+}
+
+int TFmInsManManage::currentPerson() const
+{
+    const platform::RecordSet &set = dataset();
+    if (!set.isActive() || set.isEmpty() || set.eof() || set.bof())
+        return 0;
+    return set.asInt(QStringLiteral("iEmplyID"));
+}
+
+void TFmInsManManage::readAgainAfterARefusal(int standOn)
+{
+    // Nothing of the refused save was stored: where the read fails the rows
+    // stay as they were.
+    readAgainWhatIsListed([&] { placeOnPerson(standOn); });
+    placeOnPerson(standOn);
 }
 
 void TFmInsManManage::DBG_InsManDblClick()
@@ -378,14 +399,20 @@ void TFmInsManManage::TBtn_DelInsManClick()
         return;
     const int emplyId = set.asInt(QStringLiteral("iEmplyID"));
     const int returnRow = insurance::rowAfterDelete(row, m_proxy->rowCount());
-    const int standOn = returnRow >= 0 ? gridRowId(returnRow) : emplyId;
     DBG_InsMan->setUpdatesEnabled(false);
     const auto resume = qScopeGuard([this] {
         DBG_InsMan->setUpdatesEnabled(true);
         enableRowActions();
     });
-    const platform::Done deleted = insurance::deleteInsuredPerson(DMhrms->ADOConnectionHrms, emplyId);
-    if (!deleted)
+    const platform::Done deleted =
+        insurance::deleteInsuredPerson(DMhrms->ADOConnectionHrms, insurance::listedPerson(set));
+    const bool refused = !deleted && deleted.notice() == platform::RecordChangedError::notice();
+    // A person another computer changed or deleted stays as it now stands,
+    // where the list reads it again.
+    const int standOn = !refused && returnRow >= 0 ? gridRowId(returnRow) : emplyId;
+    if (refused)
+        platform::tell(deleted.notice());
+    else if (!deleted)
         StatusError->setText(QStringLiteral(" 删除错误:") + deleted.notice().text);
     readAgainWhatIsListed([&] {
         if (deleted)
@@ -401,7 +428,15 @@ void TFmInsManManage::TBtn_NoInsClick()
     if (!set.isActive() || set.isEmpty() || set.eof())
         return;
     const int emplyId = set.asInt(QStringLiteral("iEmplyID"));
-    insurance::stopInsurance(DMhrms->ADOConnectionHrms, emplyId);
+    try {
+        insurance::stopInsurance(DMhrms->ADOConnectionHrms, emplyId);
+    } catch (const platform::RecordChangedError &) {
+        // Nothing stopped: the list shows the person as stored now.
+        platform::tell(platform::RecordChangedError::notice());
+        readAgainWhatIsListed([&] { placeOnPerson(emplyId); });
+        placeOnPerson(emplyId);
+        return;
+    }
     // Stopped, whether or not the list could be read again.
     const auto stopped = qScopeGuard([this] { TBtn_NoIns->setEnabled(false); });
     readAgainWhatIsListed([&] {

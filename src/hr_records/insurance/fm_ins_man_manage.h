@@ -108,6 +108,11 @@ private:
     // read that fails keeps the rows shown and has `written` put into them
     // what the write stored.
     void readAgainWhatIsListed(const std::function<void()> &written);
+    // The editor's save was refused over another computer's change: what
+    // the list shows is read again, standing on that person where listed.
+    void readAgainAfterARefusal(int standOn);
+    // The id of the person the list stands on; 0 for none.
+    int currentPerson() const;
 
     // What the list shows, once its read succeeded.
     platform::ShownSubject<InsuredListing> m_listed;

@@ -1,7 +1,9 @@
 #include "hr_records/insurance/insured_batch.h"
 
 #include "core/dept_subtree.h"
+#include "hr_records/employee_on_file.h"
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 
 namespace insurance {
 
@@ -63,6 +65,20 @@ const QStringList &numberParameters()
     return names;
 }
 
+// What the new row copies of the employee, as the list showed him.
+QVariantMap listedColumns(const BatchEmployee &e)
+{
+    return {{QStringLiteral("sEmplyNo"), e.emplyNo}, {QStringLiteral("sName"), e.name},
+            {QStringLiteral("sSex"), e.sex},         {QStringLiteral("sBirthDay"), e.birthDay},
+            {QStringLiteral("sIDCard"), e.idCard},   {QStringLiteral("sInsuranceNo"), e.insuranceNo},
+            {QStringLiteral("sHuKou"), e.huKou},     {QStringLiteral("sDeptNo"), e.deptNo}};
+}
+
+void checkListed(platform::Database &db, const BatchEmployee &e)
+{
+    hr_records::checkEmployeeOnFile(db, e.id, listedColumns(e));
+}
+
 } // namespace
 
 QStringList employeeCategories()
@@ -120,6 +136,18 @@ platform::Outcome<int> saveBatch(platform::Database &db, const QList<BatchEmploy
         common.insert(QStringLiteral("Memo"), settings.memo);
 
     const QString insert = insertStatement(settings);
+    // Every employee as listed before anyone is touched; each again in his
+    // own step, where another copy may have come in between.
+    try {
+        platform::Transaction looking(db);
+        for (const BatchEmployee &e : employees)
+            checkListed(db, e);
+        looking.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
+    } catch (const platform::DbError &) {
+        return platform::Notice{Hint, QStringLiteral("保存数据出错！"), platform::NoticeKind::Plain, false};
+    }
     int saved = 0;
     for (const BatchEmployee &e : employees) {
         QVariantMap params = common;
@@ -134,10 +162,13 @@ platform::Outcome<int> saveBatch(platform::Database &db, const QList<BatchEmploy
         params.insert(QStringLiteral("InsuranceNo"), e.insuranceNo);
         try {
             platform::Transaction transaction(db);
+            checkListed(db, e);
             db.execute(QStringLiteral("DELETE FROM hrInsManInfo WHERE iEmplyID=:EmplyID"),
                        {{QStringLiteral("EmplyID"), e.id}});
             db.execute(insert, params);
             transaction.commit();
+        } catch (const platform::RecordChangedError &) {
+            return platform::RecordChangedError::notice();
         } catch (const platform::DbError &) {
             return platform::Notice{Hint, QStringLiteral("保存数据出错！"), platform::NoticeKind::Plain, false};
         }

@@ -1,6 +1,8 @@
 #include "hr_records/insurance/insured_person.h"
 
+#include "hr_records/employee_on_file.h"
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 #include "platform/text/date_text.h"
 #include "platform/text/number_format.h"
 
@@ -29,6 +31,41 @@ QList<NumberColumn> numberColumns()
 }
 
 QString field(const platform::Query &q, const char *name) { return q.asString(QString::fromLatin1(name)); }
+
+// The employee's columns a person's row copies: the row's column, the
+// employee's, and the fact read from it.
+struct CopiedColumn {
+    QString column;
+    QString employeeColumn;
+    QString EmployeeFacts::*fact;
+};
+const QList<CopiedColumn> &copiedColumns()
+{
+    static const QList<CopiedColumn> columns = {
+        {QStringLiteral("sName"), QStringLiteral("sName"), &EmployeeFacts::name},
+        {QStringLiteral("sDeptNo"), QStringLiteral("sDeptNo"), &EmployeeFacts::deptNo},
+        {QStringLiteral("sSex"), QStringLiteral("sSex"), &EmployeeFacts::sex},
+        {QStringLiteral("sBirthDay"), QStringLiteral("sBirthDay"), &EmployeeFacts::birthDay},
+        {QStringLiteral("sIDCard"), QStringLiteral("sIDCard"), &EmployeeFacts::idCard},
+        {QStringLiteral("sInsuranceNo"), QStringLiteral("sInsuranceNo"), &EmployeeFacts::insuranceNo},
+        {QStringLiteral("sHuKou"), QStringLiteral("sHuKou"), &EmployeeFacts::huKou},
+        {QStringLiteral("sEmNo"), QStringLiteral("sEmplyNo"), &EmployeeFacts::emplyNo},
+    };
+    return columns;
+}
+
+// A new person's row is written only for an employee still on file as he
+// was copied, who has no row yet: another copy may have deleted or changed
+// him, or given him a row, since he was chosen.
+void checkNewPerson(platform::Database &db, const platform::RecordSet &set)
+{
+    const int emplyId = set.value(QStringLiteral("iEmplyID")).toInt();
+    QVariantMap copied;
+    for (const CopiedColumn &c : copiedColumns())
+        copied.insert(c.employeeColumn, set.value(c.column));
+    hr_records::checkEmployeeOnFile(db, emplyId, copied);
+    platform::RowVersion::absent(QStringLiteral("hrInsManInfo"), {{QStringLiteral("iEmplyID"), emplyId}}).check(db);
+}
 
 } // namespace
 
@@ -137,14 +174,8 @@ void copyEmployee(platform::RecordSet &set, int emplyId, const EmployeeFacts &fa
 {
     set.edit();
     set.setValue(QStringLiteral("iEmplyID"), emplyId);
-    set.setValue(QStringLiteral("sName"), facts.name);
-    set.setValue(QStringLiteral("sDeptNo"), facts.deptNo);
-    set.setValue(QStringLiteral("sSex"), facts.sex);
-    set.setValue(QStringLiteral("sBirthDay"), facts.birthDay);
-    set.setValue(QStringLiteral("sIDCard"), facts.idCard);
-    set.setValue(QStringLiteral("sInsuranceNo"), facts.insuranceNo);
-    set.setValue(QStringLiteral("sHuKou"), facts.huKou);
-    set.setValue(QStringLiteral("sEmNo"), facts.emplyNo);
+    for (const CopiedColumn &c : copiedColumns())
+        set.setValue(c.column, facts.*c.fact);
 }
 
 platform::Done saveInsuredPerson(platform::Database &db, platform::RecordSet &set, const DayPicker &start,
@@ -172,11 +203,15 @@ platform::Done saveInsuredPerson(platform::Database &db, platform::RecordSet &se
                                             platform::NoticeKind::Error, false};
                 set.setValue(c.column, number.value);
             }
+            if (set.state() == platform::RecordSet::State::Insert)
+                checkNewPerson(db, set);
             if (!set.post())
                 throw platform::DbError(QStringLiteral("记录没有保存。"));
         }
         transaction.commit();
         return platform::Done::done();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &e) {
         return platform::Notice{QStringLiteral("错误"), SaveFailed + e.engineText(), platform::NoticeKind::Error,
                                 false};

@@ -79,7 +79,10 @@ void copyEmployee(platform::RecordSet &set, int emplyId, const EmployeeFacts &fa
 // unticked one) and the typed numbers go into the row, which is posted; an
 // unchanged row posts nothing. One transaction: a failure (a box that holds
 // no number, a refused write) is rolled back and leaves the row pending with
-// the notice "保存失败:" and what failed.
+// the notice "保存失败:" and what failed. A row another copy of the program
+// changed or deleted since it was read, and a new person whose employee it
+// deleted, changed in what the row copies of him or gave a row meanwhile, are
+// refused with RecordChangedError's notice alone, the row left pending.
 platform::Done saveInsuredPerson(platform::Database &db, platform::RecordSet &set, const DayPicker &start,
                                  const DayPicker &end, bool pickerChanged);
 

@@ -2,6 +2,7 @@
 
 #include "core/dept_subtree.h"
 #include "platform/db/db_error.h"
+#include "platform/db/query.h"
 
 namespace insurance {
 
@@ -25,15 +26,31 @@ QString registerEmptySql()
            + QStringLiteral(" from hrInsManInfo where 1=2 order by iEmplyID");
 }
 
-platform::Done deleteInsuredPerson(platform::Database &db, int emplyId)
+namespace {
+
+const QString PersonTable = QStringLiteral("hrInsManInfo");
+const QString PersonKey = QStringLiteral("iEmplyID");
+const QString InsuredState = QStringLiteral("在保");
+
+} // namespace
+
+platform::RowVersion listedPerson(const platform::Query &list)
+{
+    return platform::RowVersion::of(list, PersonTable, {PersonKey});
+}
+
+platform::Done deleteInsuredPerson(platform::Database &db, const platform::RowVersion &listed)
 {
     try {
         platform::Transaction transaction(db);
-        const QVariantMap id{{QStringLiteral("Id"), emplyId}};
+        listed.check(db);
+        const QVariantMap id{{QStringLiteral("Id"), listed.key(PersonKey)}};
         db.execute(QStringLiteral("delete from hrInsManInfo where iEmplyID=:Id"), id);
         db.execute(QStringLiteral("delete from hrBusInsItem where iEmplyID=:Id"), id);
         db.execute(QStringLiteral("delete from hrSocInsItem where iEmplyID=:Id"), id);
         transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &error) {
         return platform::Notice{QString(), error.engineText(), platform::NoticeKind::DatabaseError, false};
     }
@@ -42,13 +59,20 @@ platform::Done deleteInsuredPerson(platform::Database &db, int emplyId)
 
 void stopInsurance(platform::Database &db, int emplyId)
 {
-    db.execute(QStringLiteral("update hrInsManInfo set sState=:State where iEmplyID=:Id"),
-               {{QStringLiteral("State"), stoppedState()}, {QStringLiteral("Id"), emplyId}});
+    // The state offered for the stop is part of the statement: a row another
+    // copy moved off it, even at the last moment, is not found.
+    const int stopped =
+        db.execute(QStringLiteral("update hrInsManInfo set sState=:State where iEmplyID=:Id and sState=:Insured"),
+                   {{QStringLiteral("State"), stoppedState()},
+                    {QStringLiteral("Id"), emplyId},
+                    {QStringLiteral("Insured"), InsuredState}});
+    if (stopped != 1)
+        throw platform::RecordChangedError();
 }
 
 QString stoppedState() { return QStringLiteral("退保"); }
 
-bool canStopInsurance(const QString &state) { return state == QStringLiteral("在保"); }
+bool canStopInsurance(const QString &state) { return state == InsuredState; }
 
 int rowAfterDelete(int row, int count)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 
 #include <QString>
@@ -20,13 +21,21 @@ QString registerDeptSql();
 QString registerAllSql();
 QString registerEmptySql();
 
-// Deletes the person with its commercial items and its monthly dues of every
-// month, in one transaction: on a failure nothing of the three stays and the
-// notice carries the engine's text.
-platform::Done deleteInsuredPerson(platform::Database &db, int emplyId);
+// The person's row as the list read it, for a delete's check.
+platform::RowVersion listedPerson(const platform::Query &list);
 
-// Stops the person's insurance: the state becomes stoppedState(), the end
-// date stays as it is. Throws platform::DbError.
+// Deletes the person as the list showed him (`listed`: his row as read) with
+// his commercial items and his monthly dues of every month, in one
+// transaction. A person another copy of the program changed or deleted since
+// is refused with RecordChangedError's notice, nothing deleted; on any other
+// failure nothing of the three goes and the notice carries the engine's text.
+platform::Done deleteInsuredPerson(platform::Database &db, const platform::RowVersion &listed);
+
+// Stops the person's insurance, in one statement that finds his row only
+// while it is stored "在保": the state becomes stoppedState(), the end date
+// stays as it is. A person another copy stopped, set otherwise or deleted
+// since the list showed him throws platform::RecordChangedError, nothing
+// written; any other failure platform::DbError.
 void stopInsurance(platform::Database &db, int emplyId);
 QString stoppedState(); // "退保"
 

@@ -3,8 +3,11 @@
 #include "core/dept_subtree.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 #include "platform/text/number_format.h"
 #include "platform/text/search_title.h"
+
+#include <algorithm>
 
 namespace insurance {
 
@@ -25,6 +28,9 @@ QVariantMap monthValues(int year, int month)
 {
     return {{QStringLiteral("Year"), year}, {QStringLiteral("Month"), month}};
 }
+
+// Generating and deleting a month hold it alike: one waits for the other.
+const QString MonthLock = QStringLiteral("hrSocInsItem");
 
 // Each due is rate * base / 100, in the order the dues columns take them;
 // the subtotals add them in the order of the company and the person sums. A
@@ -128,7 +134,7 @@ MonthGeneration generateMonth(platform::Database &db, int year, int month)
 {
     const QVariantMap values = monthValues(year, month);
     try {
-        platform::ExclusiveTransaction transaction(db, QStringLiteral("hrSocInsItem"));
+        platform::ExclusiveTransaction transaction(db, MonthLock);
         bool exists = true;
         try {
             exists = db.scalar(QStringLiteral("select 1 from hrSocInsItem where (iYear=:Year) and (iMonth=:Month) "
@@ -148,11 +154,46 @@ MonthGeneration generateMonth(platform::Database &db, int year, int month)
     return {MonthGeneration::Generated, {}};
 }
 
-platform::Done deleteMonth(platform::Database &db, int year, int month)
+namespace {
+
+// The employees of the month's dues and commercial month items, ascending;
+// `held`: on a server the rows are held until the transaction ends, so that
+// no other copy takes one of them out meanwhile (a file's transaction holds
+// them all from its start).
+QList<int> monthHolders(platform::Database &db, int year, int month, bool held)
+{
+    const QString hold = held && db.isServer() ? QStringLiteral(" FOR UPDATE") : QString();
+    QList<int> ids;
+    for (const QString &select :
+         {QStringLiteral("SELECT iEmplyID FROM hrSocInsItem WHERE iYear=:Year AND iMonth=:Month"),
+          QStringLiteral("SELECT iEmplyID FROM hrBusInsItem WHERE iYear=:Year AND iMonth=:Month AND iFlag=0")}) {
+        platform::Query q(db);
+        q.setSql(select + hold);
+        const QVariantMap values = monthValues(year, month);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            q.bind(it.key(), it.value());
+        q.open();
+        q.forEachRow([&] { ids << q.asInt(QStringLiteral("iEmplyID")); });
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+} // namespace
+
+QList<int> holdersOfMonth(platform::Database &db, int year, int month)
+{
+    return monthHolders(db, year, month, false);
+}
+
+platform::Done deleteMonth(platform::Database &db, int year, int month, const QList<int> &holdersAsAsked)
 {
     const QVariantMap values = monthValues(year, month);
     try {
-        platform::Transaction transaction(db);
+        platform::ExclusiveTransaction transaction(db, MonthLock);
+        if (monthHolders(db, year, month, true) != holdersAsAsked)
+            return platform::RecordChangedError::notice();
         db.execute(QStringLiteral("delete from hrSocInsItem  where (iYear=:Year) and (iMonth=:Month)"), values);
         db.execute(QStringLiteral("delete from hrBusInsItem  where (iYear=:Year) and (iMonth=:Month) and (iFlag=0)"),
                    values);

@@ -62,9 +62,19 @@ struct MonthGeneration {
 // cannot both generate it; a failure leaves nothing.
 MonthGeneration generateMonth(platform::Database &db, int year, int month);
 
+// The employees with dues or commercial month items (iFlag 0) of the month,
+// ascending: what a delete of the month takes. Throws platform::DbError.
+QList<int> holdersOfMonth(platform::Database &db, int year, int month);
+
 // Deletes the month's dues and its month items of the commercial insurance
-// (iFlag 0), all or nothing; the notice carries the engine's text.
-platform::Done deleteMonth(platform::Database &db, int year, int month);
+// (iFlag 0), all or nothing, while the month still holds the employees it
+// held when the delete was asked (`holdersAsAsked`, of holdersOfMonth):
+// otherwise (another copy of the program generated, deleted or changed the
+// month since) nothing is deleted and the notice is RecordChangedError's. The
+// check and the delete hold the month as a generation does, and its rows, so
+// that nothing comes in between. Any other failure's notice carries the
+// engine's text.
+platform::Done deleteMonth(platform::Database &db, int year, int month, const QList<int> &holdersAsAsked);
 // The insured persons whose records deleteMonth takes, by name (with the
 // insurance number where two bear the same name). Throws platform::DbError.
 QStringList personsOfMonth(platform::Database &db, int year, int month);

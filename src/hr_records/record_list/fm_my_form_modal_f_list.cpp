@@ -7,6 +7,7 @@
 #include "hr_records/widgets/record_list_proxy.h"
 #include "platform/clock.h"
 #include "platform/db/db_error.h"
+#include "platform/db/row_version.h"
 #include "platform/report/report_preview.h"
 #include "platform/text/date_text.h"
 #include "platform/text/named_in_question.h"
@@ -544,6 +545,12 @@ void TFmMyFormModal_f::DeleteRecord(int recordId, int secondId)
 {
     try {
         record_list::deleteRecord(DMhrms->ADOConnectionHrms, Config, recordId, secondId);
+    } catch (const platform::RecordChangedError &) {
+        // Deleted elsewhere already: one box, and the list as stored now.
+        platform::tell(platform::RecordChangedError::notice());
+        if (m_listedRead)
+            fillRecords(m_listedRead->filter, currentView(), PageEnd);
+        return;
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(QStringLiteral("访问数据库出现错误！"));
         platform::notice(Hint, QStringLiteral("删除失败"));

@@ -3,6 +3,7 @@
 #include "core/dept_subtree.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 #include "platform/text/date_text.h"
 #include "platform/text/search_title.h"
 
@@ -152,7 +153,10 @@ void deleteRecord(platform::Database &db, const RecordListConfig &config, int re
         sql += QStringLiteral(" AND ") + config.KeyField2 + QStringLiteral("=:Id2");
         values.insert(QStringLiteral("Id2"), secondId);
     }
-    db.execute(sql, values);
+    // The statement finds the record only while it is there: nothing
+    // deleted is no delete.
+    if (db.execute(sql, values) == 0)
+        throw platform::RecordChangedError();
 }
 
 QString pageRangeText(int pageEnd, int pageSize, int fetched)

@@ -67,7 +67,8 @@ Rows readPageRows(platform::Database &db, const RecordListConfig &config, const 
                   const PagePlan &plan);
 
 // Deletes the record by its key (and its second key, for a kind that has
-// one). Throws platform::DbError.
+// one). A record another copy of the program deleted already throws
+// platform::RecordChangedError; other failures platform::DbError.
 void deleteRecord(platform::Database &db, const RecordListConfig &config, int recordId, int secondId = 0);
 // A record as a delete's question names it, from its row as read: whose
 // (name and number), its topic and its date ("张三(A001) 年度优秀员工 2026-01-08").

@@ -1,6 +1,7 @@
 #include "hr_records/resout/article_issue_store.h"
 
 #include "core/dept_subtree.h"
+#include "hr_records/employee_on_file.h"
 #include "platform/db/query.h"
 #include "platform/text/search_title.h"
 
@@ -72,9 +73,13 @@ void loadResOutList(platform::RecordSet &set, const QString &textOrCode, ListMod
     });
 }
 
-void deleteIssue(platform::Database &db, int resOutId)
+void deleteIssue(platform::Database &db, const platform::RowVersion &listed)
 {
-    db.execute(QStringLiteral("delete from hrResOut where iResOutID=:Id"), {{QStringLiteral("Id"), resOutId}});
+    platform::Transaction transaction(db);
+    listed.check(db);
+    db.execute(QStringLiteral("delete from hrResOut where iResOutID=:Id"),
+               {{QStringLiteral("Id"), listed.key(QStringLiteral("iResOutID"))}});
+    transaction.commit();
 }
 
 platform::Done saveResOut(platform::Database &db, platform::RecordSet &set, const insurance::DayPicker &out,
@@ -105,10 +110,13 @@ platform::Done saveResOut(platform::Database &db, platform::RecordSet &set, cons
             set.setValue(OutColumn, out.checked ? QVariant(insurance::wholeDayText(out.date)) : QVariant());
         if (backDiffers)
             set.setValue(BackColumn, back.checked ? QVariant(insurance::wholeDayText(back.date)) : QVariant());
+        hr_records::checkChosenEmployee(db, set, QStringLiteral("iEmplyID"));
         if (!set.post())
             throw platform::DbError(QStringLiteral("记录没有保存。"));
         transaction.commit();
         return platform::Done::done();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &e) {
         return saveFailed(e.engineText());
     }

@@ -3,6 +3,7 @@
 #include "hr_records/insurance/insured_person.h"
 #include "platform/db/database.h"
 #include "platform/db/record_set.h"
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 
 #include <QList>
@@ -34,14 +35,20 @@ enum class ListMode { Department = 0, Everyone = 1, Search = 2 };
 // Throws platform::DbError, the set left as it was.
 void loadResOutList(platform::RecordSet &set, const QString &textOrCode, ListMode mode,
                     const QString &searchColumn = {});
-// Deletes one issue. Throws platform::DbError.
-void deleteIssue(platform::Database &db, int resOutId);
+// Deletes the issue as the list showed it (`listed`: its row as read). One
+// another copy of the program changed or deleted since throws
+// platform::RecordChangedError, nothing deleted; other failures
+// platform::DbError.
+void deleteIssue(platform::Database &db, const platform::RowVersion &listed);
 
 // Writes the current row when it is new or edited or a picker changed: a
 // new row takes its id from `nextId` (-1: the counter is missing), each
 // changed picker its day (or nothing, unticked), the typed quantity its
 // whole number; then the row is posted. One transaction: any failure stores
-// nothing, leaves the row pending and gives "保存失败:" with what failed.
+// nothing, leaves the row pending and gives "保存失败:" with what failed. A
+// row another copy of the program changed or deleted since it was read, and
+// a recipient newly chosen whom it deleted meanwhile, store nothing either
+// and give RecordChangedError's notice.
 platform::Done saveResOut(platform::Database &db, platform::RecordSet &set, const insurance::DayPicker &out,
                           const insurance::DayPicker &back, bool pickerChanged, const std::function<int()> &nextId);
 

@@ -199,6 +199,7 @@ bool TFmEditResOut::SaveResOut()
     const platform::Done saved = article_issue::saveResOut(
         DMhrms->ADOConnectionHrms, dataset(), pickerState(DTP_OutTime), pickerState(DTP_BackTime),
         OutTimeChanged || BackTimeChanged, [] { return DMhrms->NextSerialNo(article_issue::CounterId); });
+    noteRefusal(saved);
     if (!platform::succeeded(saved))
         return false;
     OutTimeChanged = false;

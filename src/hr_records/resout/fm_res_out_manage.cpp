@@ -122,12 +122,14 @@ void TFmResOutManage::CbB_SearchTextChange()
         m_searchColumn = article_issue::searchConditions().at(index).column;
 }
 
-void TFmResOutManage::runEditor(bool newIssue)
+bool TFmResOutManage::runEditor(bool newIssue)
 {
     auto *editor = new TFmEditResOut(this);
     editor->SBtn_SelectName->setEnabled(newIssue);
     platform::dialogs().runModal(*editor);
+    const bool refused = editor->refusedOverAnotherCopy();
     delete editor;
+    return refused;
 }
 
 void TFmResOutManage::TBtn_AddResOutClick()
@@ -147,7 +149,8 @@ void TFmResOutManage::TBtn_EditResOutClick()
 {
     if (!recordSet().isActive() || recordSet().isEmpty())
         return;
-    runEditor(false);
+    if (runEditor(false))
+        readAgainAfterARefusal();
 }
 
 void TFmResOutManage::TBtn_DelResOutClick()
@@ -155,7 +158,9 @@ void TFmResOutManage::TBtn_DelResOutClick()
     deleteCurrent(QStringLiteral("iResOutID"),
                   {QStringLiteral("sEmplyName"), QStringLiteral("sResNo"), QStringLiteral("sResName"),
                    QStringLiteral("tmOutTime")},
-                  [](int id) { article_issue::deleteIssue(DMhrms->ADOConnectionHrms, id); });
+                  [](const platform::RowVersion &listed) {
+                      article_issue::deleteIssue(DMhrms->ADOConnectionHrms, listed);
+                  });
 }
 
 void TFmResOutManage::DBG_ResOutTitleClick(int column) { sortByColumn(column); }

@@ -45,7 +45,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void runEditor(bool newIssue);
+    // True when a save in the editor was refused over another computer's change.
+    bool runEditor(bool newIssue);
     QString m_searchColumn;
     bool m_shown = false;
 };

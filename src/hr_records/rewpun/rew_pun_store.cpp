@@ -1,5 +1,6 @@
 #include "hr_records/rewpun/rew_pun_store.h"
 
+#include "hr_records/employee_on_file.h"
 #include "platform/db/query.h"
 #include "platform/text/date_text.h"
 #include "platform/text/gbk.h"
@@ -140,6 +141,7 @@ void RewPunStore::write(const QString &sql, const RewPunRecord &r, const QString
 void RewPunStore::insert(RewPunRecord &record, const QString &operatorName, const QString &operateTime)
 {
     platform::Transaction transaction(m_db);
+    hr_records::checkEmployeeOnFile(m_db, record.emplyId);
     write(QStringLiteral("Insert into sthrRewPun (iRecId,iEmplyId,sDept,iFlag,iStateFlag,sName,sContent,sReason,"
                          "sApprover,sApproveDept,sApproveTime,sEffectTime,sMemo,sCancelTime,sCancelReason,sOperator,"
                          "sOperateTime) values (:RecId,:EmplyId,:Dept,:Flag,:StateFlag,:Name,:Content,:Reason,"
@@ -155,6 +157,10 @@ void RewPunStore::update(RewPunRecord &record, const QString &operatorName, cons
 {
     platform::Transaction transaction(m_db);
     record.version.check(m_db);
+    // The record keeps its employee, deleted since or not; another one
+    // chosen for it must still be on file.
+    if (!platform::sameStoredValue(record.version.value(QStringLiteral("iEmplyId")), record.emplyId))
+        hr_records::checkEmployeeOnFile(m_db, record.emplyId);
     write(QStringLiteral("update sthrRewPun set iEmplyId=:EmplyId,sDept=:Dept,iFlag=:Flag,iStateFlag=:StateFlag,"
                          "sName=:Name,sContent=:Content,sReason=:Reason,sApprover=:Approver,"
                          "sApproveDept=:ApproveDept,sApproveTime=:ApproveTime,sEffectTime=:EffectTime,sMemo=:Memo,"

@@ -60,7 +60,8 @@ public:
     // and the time of the save.
     // Both set `record.version` to the row as written; an update of a row
     // another copy changed or deleted since `record.version` was read throws
-    // platform::RecordChangedError and writes nothing.
+    // platform::RecordChangedError and writes nothing, as does a record given
+    // an employee another copy deleted since he was found.
     void insert(RewPunRecord &record, const QString &operatorName, const QString &operateTime);
     void update(RewPunRecord &record, const QString &operatorName, const QString &operateTime);
 

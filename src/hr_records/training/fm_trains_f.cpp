@@ -390,12 +390,24 @@ void TFmTrains_f::MMN_DelTrainItemClick()
                       platform::DialogIcon::Question, platform::Ok | platform::Cancel)
         != platform::Ok)
         return;
-    if (!DMhrms->IsValueUnused(QStringLiteral("sthrEmplyTrain"), QStringLiteral("iTrainID"), QString::number(trainId))) {
+    platform::RecordSet &items = DMhrms->ADOQryTrains;
+    bool deleted = false;
+    try {
+        deleted = training::deleteTrainItem(DMhrms->ADOConnectionHrms,
+                                            platform::RowVersion::of(items, items.updateTable(), items.keyFields()));
+    } catch (const platform::RecordChangedError &) {
+        // Changed or deleted elsewhere: nothing deleted, the items as stored now.
+        platform::tell(platform::RecordChangedError::notice());
+        items.requery();
+        return;
+    }
+    if (!deleted) {
         platform::notice(Hint, QStringLiteral("删除失败，请先删除[员工培训记录表]中此培训的所有记录！"),
                          platform::DialogIcon::Information);
         return;
     }
-    DMhrms->ADOQryTrains.deleteRecord();
+    const QVariantList key = items.currentKey();
+    items.requeryOr([&] { items.takeOutRow(key); });
 }
 
 void TFmTrains_f::TBtn_NewClick() { MMN_NewTrainItemClick(); }

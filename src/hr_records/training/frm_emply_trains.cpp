@@ -286,9 +286,11 @@ void TFrmEmplyTrains::LoadTrainList()
         return;
     }
     StatusTrainCount->setText(QStringLiteral("培训记录数：") + QString::number(items.size()));
+    m_listedItems.clear();
     lvTrains->setUpdatesEnabled(false);
     lvTrains->clear();
     for (const training::TrainItem &t : items) {
+        m_listedItems.insert(t.id, t);
         auto *item = new QTreeWidgetItem(
             lvTrains, {QString(), t.title, t.beginDate, t.endDate, t.content, t.trainer, t.money, t.result});
         item->setData(0, Qt::UserRole, t.id);
@@ -321,22 +323,31 @@ void TFrmEmplyTrains::LoadEmployeeList(const QList<training::ListedEmployee> &em
 
 void TFrmEmplyTrains::sortEmployees() { lvEmplyColumnClick(EmplySortColumn); }
 
-void TFrmEmplyTrains::tvDeptChange(QTreeWidgetItem *node)
+void TFrmEmplyTrains::listEmployees(const std::function<QList<training::ListedEmployee>()> &read)
 {
-    if (!node)
-        return;
     QList<training::ListedEmployee> employees;
     try {
         platform::BusyCursor busy;
-        employees = isAllEmployeesNode(node)
-                        ? training::allEmployees(DMhrms->ADOConnectionHrms)
-                        : training::deptEmployees(DMhrms->ADOConnectionHrms, TDMhrms::TreeNodeCode(DeptCodes, node));
+        employees = read();
     } catch (const platform::DbError &) {
         platform::dialogs().beep();
         platform::databaseErrorBox(DbMessages::AccessError);
         return;
     }
+    m_employeeRead = read;
     LoadEmployeeList(employees);
+}
+
+void TFrmEmplyTrains::tvDeptChange(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    if (isAllEmployeesNode(node)) {
+        listEmployees([] { return training::allEmployees(DMhrms->ADOConnectionHrms); });
+    } else {
+        const QString code = TDMhrms::TreeNodeCode(DeptCodes, node);
+        listEmployees([code] { return training::deptEmployees(DMhrms->ADOConnectionHrms, code); });
+    }
 }
 
 void TFrmEmplyTrains::tbtnSearchClick()
@@ -344,16 +355,7 @@ void TFrmEmplyTrains::tbtnSearchClick()
     const std::optional<platform::SqlStatement> statement = RunSingleSearch(this);
     if (!statement)
         return;
-    QList<training::ListedEmployee> employees;
-    try {
-        platform::BusyCursor busy;
-        employees = training::searchedEmployees(DMhrms->ADOConnectionHrms, *statement);
-    } catch (const platform::DbError &) {
-        platform::dialogs().beep();
-        platform::databaseErrorBox(DbMessages::AccessError);
-        return;
-    }
-    LoadEmployeeList(employees);
+    listEmployees([searched = *statement] { return training::searchedEmployees(DMhrms->ADOConnectionHrms, searched); });
 }
 
 void TFrmEmplyTrains::lvEmplySelectionChange()
@@ -425,15 +427,24 @@ void TFrmEmplyTrains::tbtnSaveClick()
         if (item->isSelected())
             employees.append({item->data(0, Qt::UserRole).toInt(), item->text(2)});
     }
+    // Each checked item as the list read it, its texts and its row.
     QList<training::TrainItem> items;
     for (int i = 0; i < lvTrains->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = lvTrains->topLevelItem(i);
         if (item->checkState(0) == Qt::Checked)
-            items.append({item->data(0, Qt::UserRole).toInt(), item->text(TrainTitle), item->text(TrainContent),
-                          item->text(TrainBegin), item->text(TrainEnd), item->text(TrainTrainer),
-                          item->text(TrainMoney), item->text(TrainResult), platform::RowVersion{}});
+            items.append(m_listedItems.value(item->data(0, Qt::UserRole).toInt()));
     }
-    training::assign(DMhrms->ADOConnectionHrms, employees, items);
+    try {
+        training::assign(DMhrms->ADOConnectionHrms, employees, items);
+    } catch (const platform::RecordChangedError &) {
+        // Nothing written: both lists as stored now, to choose again from.
+        platform::tell(platform::RecordChangedError::notice());
+        LoadTrainList();
+        SortTrainsByTitle();
+        if (m_employeeRead)
+            listEmployees(m_employeeRead);
+        return;
+    }
     platform::dialogs().beep();
 }
 

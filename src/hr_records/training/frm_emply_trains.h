@@ -3,8 +3,10 @@
 #include "hr_records/training/training_store.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -86,11 +88,16 @@ private:
     void clearMarksAndChecks();
     void markItemsOf(int emplyId);
     void sortEmployees();
+    // Lists the employees `read` gives (a failure told, the list kept), and
+    // remembers the read for the list read again after a refused save.
+    void listEmployees(const std::function<QList<training::ListedEmployee>()> &read);
 
     bool m_shown = false;
     bool m_emplyGrid = false;
     bool m_trainGrid = true;
     QSet<int> m_selectedIds; // the employees selected before the latest change
+    QHash<int, training::TrainItem> m_listedItems; // the items as the list read them, by id
+    std::function<QList<training::ListedEmployee>()> m_employeeRead; // what filled the employee list
 };
 
 // Shows the assignment window modally, owned by the application, and releases it.

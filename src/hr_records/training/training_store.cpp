@@ -1,6 +1,7 @@
 #include "hr_records/training/training_store.h"
 
 #include "core/dept_subtree.h"
+#include "hr_records/employee_on_file.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
 
@@ -202,6 +203,12 @@ QSet<int> trainIdsOf(platform::Database &db, int emplyId)
 void assign(platform::Database &db, const QList<Assignee> &employees, const QList<TrainItem> &items)
 {
     platform::Transaction transaction(db);
+    // The texts copied are the items' as listed; the rows go to employees
+    // still on file in the department listed.
+    for (const TrainItem &item : items)
+        item.version.check(db);
+    for (const Assignee &employee : employees)
+        hr_records::checkEmployeeOnFile(db, employee.id, {{QStringLiteral("sDept"), employee.dept}});
     for (const Assignee &employee : employees) {
         for (const TrainItem &item : items) {
             db.execute(QStringLiteral("delete from sthrEmplyTrain where (iEmplyID=:EmplyID) AND (iTrainID=:TrainID)"),
@@ -221,6 +228,18 @@ void assign(platform::Database &db, const QList<Assignee> &employees, const QLis
         }
     }
     transaction.commit();
+}
+
+bool deleteTrainItem(platform::Database &db, const platform::RowVersion &listed)
+{
+    const QVariantMap id{{QStringLiteral("Id"), listed.key(QStringLiteral("iTrainID"))}};
+    platform::Transaction transaction(db);
+    listed.check(db);
+    if (db.scalar(QStringLiteral("SELECT 1 FROM sthrEmplyTrain WHERE iTrainID=:Id LIMIT 1"), id).isValid())
+        return false;
+    db.execute(QStringLiteral("DELETE FROM sthrTrains WHERE iTrainID=:Id"), id);
+    transaction.commit();
+    return true;
 }
 
 platform::SqlStatement trainItemsStatement()

@@ -108,8 +108,18 @@ struct Assignee {
 };
 // Gives each employee each item afresh (delete and insert of the pair, the
 // item's texts copied), in the order given, in one transaction: a failure
-// throws platform::DbError and writes nothing.
+// throws platform::DbError and writes nothing. Each item must still be as
+// listed (`version`) and each employee on file with the department text
+// listed: one another copy of the program changed or deleted since throws
+// platform::RecordChangedError, nothing written.
 void assign(platform::Database &db, const QList<Assignee> &employees, const QList<TrainItem> &items);
+
+// Deletes the item as the list showed it (`listed`: its row as read) unless an
+// employee has it (false then, nothing deleted). The look and the delete run
+// in one transaction that holds the item, as an assignment of it does, so
+// that neither comes in between the other. An item another copy changed or
+// deleted since throws platform::RecordChangedError, nothing deleted.
+bool deleteTrainItem(platform::Database &db, const platform::RowVersion &listed);
 
 // The training window's item page: every item in id order, and the
 // employees who took an item.

@@ -1,5 +1,6 @@
 #include "hr_records/widgets/asking_close_dialog.h"
 
+#include "platform/db/row_version.h"
 #include "platform/ui/application_signals.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
@@ -78,6 +79,12 @@ bool AskingCloseDialog::askSaveOrDiscard(const std::function<bool()> &save, cons
 void AskingCloseDialog::tellSaved()
 {
     platform::notice(QStringLiteral("信息"), QStringLiteral("保存成功！"), platform::DialogIcon::Information);
+}
+
+void AskingCloseDialog::noteRefusal(const platform::Done &saved)
+{
+    if (!saved && saved.notice() == platform::RecordChangedError::notice())
+        m_refused = true;
 }
 
 void AskingCloseDialog::watchLeaving(platform::CheckedDateEdit *picker, std::function<void()> handler)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/outcome.h"
+
 #include <QDialog>
 #include <QList>
 #include <QMetaObject>
@@ -41,6 +43,10 @@ public:
     virtual bool BitBtn_SaveClick() = 0; // true when the row was saved
     // The close button's handler.
     void BitBtn_CloseClick();
+    // A save was refused because another copy of the program had changed
+    // or deleted the row (or the employee it names) since it was read: the
+    // opener reads its list again once the editor has closed.
+    bool refusedOverAnotherCopy() const { return m_refused; }
 
 protected:
     struct RequiredText {
@@ -58,6 +64,8 @@ protected:
     static bool askSaveOrDiscard(const std::function<bool()> &save, const std::function<void()> &discard);
     // "保存成功！" (caption "信息").
     static void tellSaved();
+    // Notes a save's outcome for refusedOverAnotherCopy().
+    void noteRefusal(const platform::Done &saved);
     // The handler runs whenever the focus leaves the picker.
     void watchLeaving(platform::CheckedDateEdit *picker, std::function<void()> handler);
 
@@ -76,4 +84,5 @@ private:
     QMetaObject::Connection m_focusWatch;
     bool m_closing = false;
     bool m_shown = false;
+    bool m_refused = false;
 };

@@ -250,7 +250,7 @@ int DeptRecordRegister::currentKey(const QString &keyField) const
 }
 
 void DeptRecordRegister::deleteCurrent(const QString &keyField, const QStringList &naming,
-                                       const std::function<void(int)> &remove)
+                                       const std::function<void(const platform::RowVersion &listed)> &remove)
 {
     if (!m_set.isActive() || m_set.isEmpty())
         return;
@@ -278,7 +278,13 @@ void DeptRecordRegister::deleteCurrent(const QString &keyField, const QStringLis
         enableRowButtons();
     });
     const QVariantList deleted = m_set.currentKey();
-    remove(m_set.asInt(keyField));
+    try {
+        remove(platform::RowVersion::of(m_set, m_set.updateTable(), m_set.keyFields()));
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        m_set.requery(); // back on the row, where it is still there
+        return;
+    }
     const auto standOnTarget = [&] {
         if (target.isValid())
             m_set.locate({keyField}, {target});
@@ -289,6 +295,15 @@ void DeptRecordRegister::deleteCurrent(const QString &keyField, const QStringLis
         standOnTarget();
     });
     standOnTarget();
+}
+
+void DeptRecordRegister::readAgainAfterARefusal()
+{
+    if (!m_set.isActive())
+        return;
+    if (m_set.isEditing())
+        m_set.cancel();
+    m_set.requery();
 }
 
 void DeptRecordRegister::sortByColumn(int column)

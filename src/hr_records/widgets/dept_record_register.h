@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_version.h"
 #include "platform/report/grid_report.h"
 
 #include <QList>
@@ -76,11 +77,18 @@ public:
     // The current row's key (0 without a row).
     int currentKey(const QString &keyField) const;
     // "删除的记录无法恢复，请确认？" with the current row named under it by
-    // its `naming` fields; on OK deletes the row through `remove`, reads the
-    // set again and stands on the row after it (before it, when it was the
-    // last). A read again that fails takes the deleted row out of the rows
-    // kept. Statements run unguarded.
-    void deleteCurrent(const QString &keyField, const QStringList &naming, const std::function<void(int)> &remove);
+    // its `naming` fields; on OK deletes the row through `remove` (given the
+    // row as listed), reads the set again and stands on the row after it
+    // (before it, when it was the last). A read again that fails takes the
+    // deleted row out of the rows kept. A delete refused because another
+    // computer changed or deleted the row (platform::RecordChangedError) is
+    // told in one box and the set read again, the row as it now stands.
+    // Other statements run unguarded.
+    void deleteCurrent(const QString &keyField, const QStringList &naming,
+                       const std::function<void(const platform::RowVersion &listed)> &remove);
+    // An editor's save was refused over another computer's change: the set
+    // is read again, its pending row dropped first.
+    void readAgainAfterARefusal();
     // A title click: sorted through the data module, alternately up and down.
     void sortByColumn(int column);
     // The grid as a report: its columns, its rows as shown.
