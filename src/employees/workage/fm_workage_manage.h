@@ -77,6 +77,8 @@ public:
 
     // The month's item writer of salary mode, set by the payroll window.
     work_age::SalaryItemWriter salaryItemWriter;
+    // What runs the writes of one import as one (none: each write on its own).
+    work_age::SalaryImportRun salaryImportRun;
 
     QWidget *Pnl_Tree;
     QWidget *Pnl_WgCount;
@@ -107,6 +109,8 @@ public:
 
 private:
     void buildUi();
+    // Salary mode's list: the employees of the month handed over.
+    bool listSalaryMonthEmployees();
     void fillList(const std::vector<work_age::Employee> &rows);
     void setAgeCaptions(work_age::Rule rule);
     std::vector<work_age::AgeRow> ageRows() const;
@@ -129,4 +133,4 @@ struct WorkAgeSalaryHandOver {
 // Runs the window modally in salary mode; true when it closed with OK (an
 // import with "导入后自动核算工资" ticked), after which the caller recomputes.
 bool RunWorkAgeForSalary(QWidget *owner, const WorkAgeSalaryHandOver &handOver,
-                         work_age::SalaryItemWriter writer);
+                         work_age::SalaryItemWriter writer, work_age::SalaryImportRun run = {});
