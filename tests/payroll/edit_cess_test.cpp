@@ -176,7 +176,7 @@ TEST(CessStore, TablesInNameOrderAndBracketsByLevel)
     EXPECT_EQ(double(brackets[1].rate), 2.5);
     EXPECT_EQ(brackets[2].id, 903);
     EXPECT_EQ(brackets[2].end, "");
-    EXPECT_TRUE(bool(payroll::tax::deleteCessRow(db, 904)));
+    EXPECT_TRUE(bool(payroll::tax::deleteCessRow(db, payroll::tax::loadCessTable(db, QStringLiteral("1200")).value(0))));
     EXPECT_EQ(payroll::tax::loadCessTableNames(db), (QStringList{"5000", "800"}));
 }
 

@@ -296,7 +296,7 @@ TEST_F(NewMonthDialogTest, AMakeUpAfterTheSetGainedAnItemKeepsGridStoredNetPayAn
     // 李强's card: 基本工资 7000.
     {
         platform::RowVersion read;
-        payroll::loadEmployeeValues(db(), 7, date, 3, read);
+        payroll::loadEmployeeValues(db(), 7, month, 3, read);
         payroll::TSuitArray items;
         payroll::saveCardRow(db(), month, 7, payroll::loadSalaryMonthItems(db(), month), {"7000", "500", ""}, items,
                              read);

@@ -185,7 +185,7 @@ TEST_F(SalaryMonthViewTest, DeleteTakesOnlyThatEmployeesRowOfTheMonthSetAndBatch
     addSuit(2, QStringLiteral("津贴"));
     addRow(1, SalaryMonth{7, 2, month.Date}, {8}); // the same month in another set
     addRow(1, SalaryMonth{8, 1, month.Date}, {7}); // and in another batch of the set
-    deleteSalaryRow(db(), 1, month);
+    deleteSalaryRow(db(), 1, month, {3000, 200, 3200});
     EXPECT_EQ(rowCount(QStringLiteral("iEmplyID=1 AND iBatchNo=5")), 0);
     EXPECT_EQ(rowCount(QStringLiteral("iEmplyID=1")), 3);
     EXPECT_EQ(rowCount(), 5);

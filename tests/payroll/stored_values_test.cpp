@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         openDatabase();
+        db().execute("INSERT INTO stsyTitle (iBatchNo, iSuitNo, sSalaryDate, sItemsName, sFormula, iSalaryItemNo) "
+                     "VALUES (1, 1, '2026-01', '岗位工资', ':g1@', 1)");
         for (const int id : {1, 2})
             db().execute("INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fItem1) "
                          "VALUES (:Id, '2026-01', 1, 1, :Value)",

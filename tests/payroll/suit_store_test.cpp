@@ -116,7 +116,7 @@ TEST_F(SuitStoreTest, SetNamesAreRefusedWhenEmptyOrTakenAndFreeAfterDeletion)
     EXPECT_TRUE(store().RenameSuit(suitRead(suit), QStringLiteral("Worker")));
     EXPECT_GT(createSuit(QStringLiteral("worker")), 0);
 
-    ASSERT_TRUE(store().DeleteSuit(suit));
+    ASSERT_TRUE(store().DeleteSuit(suitRead(suit)));
     EXPECT_GT(createSuit(QStringLiteral("Worker")), 0);
     QList<SuitEntry> suits;
     ASSERT_TRUE(store().LoadSuits(suits));
@@ -148,14 +148,14 @@ TEST_F(SuitStoreTest, DeletingASetTakesItsAssignmentsAndItemsButNoMonth)
 
     // A failing statement in the middle leaves everything as it was.
     testing_support::refuseWrites(db(), "keep", "DELETE", "stsyEmandSuit");
-    EXPECT_FALSE(ok(store().DeleteSuit(suit)));
+    EXPECT_FALSE(ok(store().DeleteSuit(suitRead(suit))));
     EXPECT_EQ(notice().text, QStringLiteral("删除数据库出现错误！"));
     EXPECT_EQ(notice().caption, QStringLiteral("错误"));
     EXPECT_EQ(db().scalar("SELECT iflag FROM stsysuit WHERE iSuitNo=:s", {{"s", suit}}).toInt(), 1);
     EXPECT_EQ(items(suit).size(), 2);
 
     testing_support::allowWrites(db(), "keep", "stsyEmandSuit");
-    ASSERT_TRUE(store().DeleteSuit(suit));
+    ASSERT_TRUE(store().DeleteSuit(suitRead(suit)));
     EXPECT_EQ(db().scalar("SELECT iflag FROM stsysuit WHERE iSuitNo=:s", {{"s", suit}}).toInt(), 0);
     EXPECT_TRUE(items(suit).isEmpty());
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM stsyEmandSuit").toInt(), 1);

@@ -17,9 +17,11 @@ LockWaiters::~LockWaiters() { platform::setLockWaitListener({}); }
 bool LockWaiters::seen()
 {
     if (!m_seen && m_observer.isServer())
+        // A wait for a row another transaction holds is a wait for that
+        // transaction, a lock of no database: the waiting backend's database tells.
         m_seen = m_observer
-                     .scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND database = "
-                                            "(SELECT oid FROM pg_database WHERE datname = current_database())"))
+                     .scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                            "WHERE NOT l.granted AND a.datname = current_database()"))
                      .toInt()
                  > 0;
     if (!m_seen)

@@ -5,6 +5,7 @@
 #include "core/searches/fm_search_single.h"
 #include "platform/clock.h"
 #include "platform/db/db_error.h"
+#include "platform/db/row_version.h"
 #include "platform/registry.h"
 #include "platform/text/search_title.h"
 #include "platform/ui/busy_cursor.h"
@@ -406,6 +407,8 @@ bool TFmworkagemanage::WriteWorkAgeToSalary(const QString &, const QString &, co
             salaryItemWriter(emplyId, posit, work_age::ageValue(workAgeText));
         if (posit2 > 0)
             salaryItemWriter(emplyId, posit2, work_age::ageValue(inCorpText));
+    } catch (const platform::RecordChangedError &) {
+        throw; // the whole import stops: see ImportToSalary
     } catch (const std::exception &) {
         platform::notice(DbMessages::ErrorCaption, QStringLiteral("保存数据出现错误！"));
         return false;
@@ -417,15 +420,33 @@ void TFmworkagemanage::ImportToSalary()
 {
     const int posit = Lbl_Posit->text().toInt();
     const int posit2 = Lbl_Posit2->text().toInt();
+    bool refused = false;
     {
         platform::BusyCursor busy;
-        for (int i = 0; i < LV_Main->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = LV_Main->topLevelItem(i);
-            if (item->checkState(0) == Qt::Checked)
-                WriteWorkAgeToSalary(Lbl_Date->text(), Lbl_BatchNo->text(), Lbl_SuitNo->text(), posit, posit2,
-                                     item->data(0, Qt::UserRole).toInt(), item->text(ColWorkAge),
-                                     item->text(ColInCorp));
+        const auto writes = [&] {
+            for (int i = 0; i < LV_Main->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *item = LV_Main->topLevelItem(i);
+                if (item->checkState(0) == Qt::Checked)
+                    WriteWorkAgeToSalary(Lbl_Date->text(), Lbl_BatchNo->text(), Lbl_SuitNo->text(), posit, posit2,
+                                         item->data(0, Qt::UserRole).toInt(), item->text(ColWorkAge),
+                                         item->text(ColInCorp));
+            }
+        };
+        try {
+            if (salaryImportRun)
+                salaryImportRun(writes);
+            else
+                writes();
+        } catch (const platform::RecordChangedError &) {
+            refused = true;
         }
+    }
+    if (refused) {
+        // A row of the month is gone: nothing was written, and the month's
+        // employees are read again.
+        platform::tell(platform::RecordChangedError::notice());
+        ShownList.readAgain();
+        return;
     }
     if (ChB_INAutoCount->isChecked())
         accept();
@@ -490,11 +511,13 @@ void TFmworkagemanage::enterSalaryMode()
     ShownList.show(month);
 }
 
-bool RunWorkAgeForSalary(QWidget *owner, const WorkAgeSalaryHandOver &handOver, work_age::SalaryItemWriter writer)
+bool RunWorkAgeForSalary(QWidget *owner, const WorkAgeSalaryHandOver &handOver, work_age::SalaryItemWriter writer,
+                         work_age::SalaryImportRun run)
 {
     TFmworkagemanage window(owner);
     Fmworkagemanage = &window;
     window.salaryItemWriter = std::move(writer);
+    window.salaryImportRun = std::move(run);
     window.Lbl_SuitNo->setText(QString::number(handOver.suitNo));
     window.Lbl_BatchNo->setText(QString::number(handOver.batchNo));
     window.Lbl_Date->setText(handOver.date);

@@ -78,6 +78,8 @@ public:
 
     // The month's item writer of salary mode, set by the payroll window.
     work_age::SalaryItemWriter salaryItemWriter;
+    // What runs the writes of one import as one (none: each write on its own).
+    work_age::SalaryImportRun salaryImportRun;
 
     QWidget *Pnl_Tree;
     QWidget *Pnl_WgCount;
@@ -108,6 +110,7 @@ public:
 
 private:
     void buildUi();
+    // Salary mode's list: the employees of the month handed over.
     void fillList(const std::vector<work_age::Employee> &rows);
     // The statement's employees as the list; false when the read failed (told).
     bool readList(const platform::SqlStatement &statement);
@@ -134,4 +137,4 @@ struct WorkAgeSalaryHandOver {
 // Runs the window modally in salary mode; true when it closed with OK (an
 // import with "导入后自动核算工资" ticked), after which the caller recomputes.
 bool RunWorkAgeForSalary(QWidget *owner, const WorkAgeSalaryHandOver &handOver,
-                         work_age::SalaryItemWriter writer);
+                         work_age::SalaryItemWriter writer, work_age::SalaryImportRun run = {});

@@ -56,5 +56,8 @@ QList<int> SaveWorkAges(platform::Database &db, const std::vector<AgeWrite> &wri
 // Writes one item value of one employee's row of the month; the caller
 // binds the month. Throws on a position outside the month's columns.
 using SalaryItemWriter = std::function<void(int emplyId, int position, double value)>;
+// Runs the writes of one import as one: all of them land, or (a row of the
+// month another computer deleted: platform::RecordChangedError) none.
+using SalaryImportRun = std::function<void(const std::function<void()> &writes)>;
 
 } // namespace work_age

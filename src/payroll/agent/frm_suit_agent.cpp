@@ -447,7 +447,12 @@ void TFmSuitAgent::TB_SaveClick()
         ids.append(row->data(0, Qt::UserRole).toInt());
         asRead.append(payroll::SuitAgentStore::AssignmentAsRead(ids.last(), row->text(SuitNoColumn)));
     }
-    m_store.Assign(ids, ChosenSuitNo, asRead);
+    try {
+        m_store.Assign(ids, ChosenSuitNo, asRead);
+    } catch (const platform::RecordChangedError &) {
+        refusedOverAnotherCopy();
+        return;
+    }
     for (QTreeWidgetItem *row : rows)
         row->setText(SuitNoColumn, QString::number(ChosenSuitNo));
     // The list shows its new sets as the read that filled it finds them now.
@@ -469,7 +474,12 @@ void TFmSuitAgent::TB_RevokeSuitClick()
         ids.append(row->data(0, Qt::UserRole).toInt());
         asRead.append(payroll::SuitAgentStore::AssignmentAsRead(ids.last(), row->text(SuitNoColumn)));
     }
-    m_store.Withdraw(ids, asRead);
+    try {
+        m_store.Withdraw(ids, asRead);
+    } catch (const platform::RecordChangedError &) {
+        refusedOverAnotherCopy();
+        return;
+    }
     for (QTreeWidgetItem *row : rows) {
         row->setText(SuitNameColumn, QString());
         row->setText(SuitNoColumn, QString());
@@ -477,6 +487,14 @@ void TFmSuitAgent::TB_RevokeSuitClick()
     LV_Suit->clearSelection();
     TB_RevokeSuit->setEnabled(false);
     PMN_RevokeSuit->setEnabled(false);
+}
+
+void TFmSuitAgent::refusedOverAnotherCopy()
+{
+    // Nothing was written: the employees and the sets as stored.
+    platform::tell(platform::RecordChangedError::notice());
+    m_listed.readAgain();
+    ShowSuits();
 }
 
 void TFmSuitAgent::SelectAllClick()

@@ -103,6 +103,9 @@ private:
     void setGridLines(bool on);
     QTreeWidgetItem *selectedSuitRow() const;
     QList<QTreeWidgetItem *> selectedEmployees() const;
+    // A save refused over another copy's change: the one box, and the
+    // employees and the sets read again.
+    void refusedOverAnotherCopy();
 
     payroll::SuitAgentStore m_store;
     platform::ShownSubject<AgentListing> m_listed;

@@ -163,12 +163,23 @@ void SuitAgentStore::Assign(const QList<int> &employeeIds, int suitNo, const QLi
     platform::Transaction transaction(m_db);
     for (const platform::RowVersion &version : asRead)
         version.check(m_db);
+    // The set chosen is still a set (a server holds it until the commit, so
+    // that its delete waits and then takes these assignments too).
+    platform::Query set(m_db);
+    set.setSql(QStringLiteral("SELECT iSuitNo FROM stsysuit WHERE iSuitNo=:SuitNo AND iflag=1")
+               + (m_db.isServer() ? QStringLiteral(" FOR UPDATE") : QString()));
+    set.bind(QStringLiteral("SuitNo"), suitNo);
+    set.open();
+    if (set.isEmpty())
+        throw platform::RecordChangedError();
     for (int id : employeeIds)
         m_db.execute(QStringLiteral("DELETE FROM stsyEmandSuit WHERE iEmplyID=:Id"), {{QStringLiteral("Id"), id}});
     for (int id : employeeIds)
-        m_db.execute(QStringLiteral("INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) "
-                                    "SELECT iEmplyID, :SuitNo, 0 FROM sthrEmployee WHERE iEmplyID=:Id"),
-                     {{QStringLiteral("SuitNo"), suitNo}, {QStringLiteral("Id"), id}});
+        if (m_db.execute(QStringLiteral("INSERT INTO stsyEmandSuit (iEmplyID, iSuitNo, fSalaryDegree) "
+                                        "SELECT iEmplyID, :SuitNo, 0 FROM sthrEmployee WHERE iEmplyID=:Id"),
+                         {{QStringLiteral("SuitNo"), suitNo}, {QStringLiteral("Id"), id}})
+            == 0)
+            throw platform::RecordChangedError(); // the employee is gone
     transaction.commit();
 }
 

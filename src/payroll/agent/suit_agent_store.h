@@ -65,7 +65,8 @@ public:
     // in one transaction: a failure changes nothing and is thrown on.
     // `asRead` holds, for each employee in order, his assignment row as the
     // window read it (see AssignmentAsRead): when another copy changed one
-    // since, nothing is written and platform::RecordChangedError is thrown.
+    // since, deleted an employee or the set, nothing is written and
+    // platform::RecordChangedError is thrown.
     void Assign(const QList<int> &employeeIds, int suitNo, const QList<platform::RowVersion> &asRead = {});
     // Removes the employees' rows in one transaction (checked as Assign).
     void Withdraw(const QList<int> &employeeIds, const QList<platform::RowVersion> &asRead = {});

@@ -384,7 +384,10 @@ void TFmSalaryGrid::LoadGrid()
             headers.append(columns[size_t(k)].Caption);
             shownFields.append(k);
         }
+    m_monthItems.clear();
+    m_linesAsRead.clear();
     const QList<payroll::SalaryMonthItem> items = payroll::loadSalaryMonthItems(db, month);
+    m_monthItems = items;
     payroll::fillMonthItems(items, GridItems);
     for (const payroll::SalaryMonthItem &item : items)
         headers.append(item.ItemsName);
@@ -400,6 +403,7 @@ void TFmSalaryGrid::LoadGrid()
     SGd_Detail->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const payroll::SalaryListRow &row = rows[size_t(r)];
+        m_linesAsRead.push_back(row.Values);
         setCellText(r, 0, QString::number(r + 1) + QLatin1Char(' '));
         setCellText(r, 1, row.EmplyNo + QLatin1Char(' '));
         setCellText(r, 2, row.Name + QLatin1Char(' '));
@@ -464,12 +468,24 @@ void TFmSalaryGrid::RestoreRowCells(int row)
     }
 }
 
-void TFmSalaryGrid::SaveLine(int row)
+bool TFmSalaryGrid::SaveLine(int row)
 {
-    payroll::SaveSalaryDetail(DMhrms->ADOConnectionHrms, cellText(row, 3).toInt(), cellText(row, 5), cellText(row, 4),
-                              cellText(row, 6), GridItems);
-    for (int k = 1; k <= GridItems.itemCount(); ++k)
+    const payroll::SalaryMonth month{BatchNo.toInt(), SuitNo.toInt(), SalaryDate};
+    try {
+        payroll::saveGridRow(DMhrms->ADOConnectionHrms, month, cellText(row, 5).toInt(), m_monthItems, GridItems,
+                             m_linesAsRead.at(size_t(row)));
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        LoadGrid();
+        return false;
+    }
+    std::vector<double> &written = m_linesAsRead[size_t(row)];
+    written.assign(size_t(GridItems.itemCount()), 0.0);
+    for (int k = 1; k <= GridItems.itemCount(); ++k) {
         GridItems[k].SavedValue = GridItems[k].Value;
+        written[size_t(k - 1)] = double(GridItems[k].Value);
+    }
+    return true;
 }
 
 void TFmSalaryGrid::LeaveCell(int column, int row, int toColumn, int toRow)
@@ -494,13 +510,17 @@ void TFmSalaryGrid::LeaveCell(int column, int row, int toColumn, int toRow)
         if (CheckBox1->isChecked())
             RecountGridRow(row);
         if (toRow != row) {
+            // A line refused over another copy's change leaves the grid read
+            // again, on its first line.
             if (ChB_AutoSave->isChecked()) {
-                SaveLine(row);
+                if (!SaveLine(row))
+                    return;
             } else if (platform::ask(QStringLiteral("提示！"),
                                      cellText(row, 1) + QStringLiteral("的工资数据已被修改，是否保存？"),
                                      platform::DialogIcon::Question, platform::Yes | platform::No, platform::No)
                        == platform::Yes) {
-                SaveLine(row);
+                if (!SaveLine(row))
+                    return;
             } else {
                 RestoreRowCells(row);
             }
@@ -533,8 +553,8 @@ bool TFmSalaryGrid::CloseCheck()
         return true;
     if (CheckBox1->isChecked())
         RecountGridRow(row);
-    SaveLine(row);
-    return true;
+    // Refused: the grid, read again, stays open.
+    return SaveLine(row);
 }
 
 void TFmSalaryGrid::reject()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "payroll/formula/suit_items.h"
+#include "payroll/month/salary_month.h"
 
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
 #include <QSet>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -54,7 +56,10 @@ public:
     void RecountGridRow(int row);
     void RestoreRowCells(int row);
     void ReadRowValues(int row);
-    void SaveLine(int row);
+    // Saves the line; false when another copy changed or deleted its row
+    // (or made the month anew) since the grid read it: nothing was written,
+    // the box was shown and the grid read again.
+    bool SaveLine(int row);
     // The grid's cell-selection logic when the cell (column, row) is left for (toColumn, toRow).
     void LeaveCell(int column, int row, int toColumn, int toRow);
     // Asks about a changed current line; false when the window must stay open.
@@ -101,6 +106,10 @@ public:
 
 private:
     QString format(long double value) const;
+    // The month's items and each line's items as the grid read them (an
+    // empty value as 0), or as its own save left them: what a save checks.
+    QList<payroll::SalaryMonthItem> m_monthItems;
+    std::vector<std::vector<double>> m_linesAsRead;
     void commitEditor();
     bool m_shown = false;
 };

@@ -153,6 +153,37 @@ void TFrmSalaryInput::FormShow()
     focusFirstBox();
     SB_ItemCount->setText(QStringLiteral("  ") + QString::number(ItemCount) + QStringLiteral(" 项"));
     LoadMonthEmployees();
+    if (RowGone)
+        closeOverGoneRow();
+}
+
+void TFrmSalaryInput::closeOverGoneRow()
+{
+    platform::tell(platform::RecordChangedError::notice());
+    closeInItsLoop();
+}
+
+void TFrmSalaryInput::closeInItsLoop()
+{
+    // Closed once the window's loop runs: the payroll window then reads its
+    // list again.
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void TFrmSalaryInput::readAgainAfterRefusal()
+{
+    platform::tell(platform::RecordChangedError::notice());
+    // A month made anew has other items than the boxes: nothing to show.
+    const QList<payroll::SalaryMonthItem> shown = MonthItems;
+    if (!LoadItemNames() || MonthItems != shown) {
+        closeInItsLoop();
+        return;
+    }
+    LoadMonthEmployees();
+    if (LoadEmployeeValues())
+        focusFirstBox();
+    else if (RowGone)
+        closeInItsLoop();
 }
 
 bool TFrmSalaryInput::LoadItemNames()
@@ -204,18 +235,24 @@ void TFrmSalaryInput::BuildEntryBoxes()
 
 bool TFrmSalaryInput::LoadEmployeeValues()
 {
-    std::vector<long double> values;
+    std::optional<std::vector<long double>> values;
     try {
-        values = payroll::loadEmployeeValues(DMhrms->ADOConnectionHrms, LabelIEmplyID->text().toInt(),
-                                             LabelsDate->text(), ItemCount, m_rowVersion);
+        values = payroll::loadEmployeeValues(DMhrms->ADOConnectionHrms, LabelIEmplyID->text().toInt(), Month(),
+                                             ItemCount, m_rowVersion);
     } catch (const platform::DbError &) {
+        m_rowVersion = {};
         accessError(true);
         return false;
     }
+    RowGone = !values;
+    // No row of the month: no boxes that could pass for his stored pay.
     for (int i = 0; i < ItemCount; ++i)
-        ValueBoxes[size_t(i)]->setText(
-            i < int(values.size()) ? platform::formatFloat(SalaryNumberMask, values[size_t(i)]) : QString());
-    return true;
+        ValueBoxes[size_t(i)]->setText(values && i < int(values->size())
+                                           ? platform::formatFloat(SalaryNumberMask, (*values)[size_t(i)])
+                                           : QString());
+    for (QPushButton *b : {BitBtnSave, BitBtnNextEm, BitBtnEMPriv})
+        b->setEnabled(!RowGone);
+    return !RowGone;
 }
 
 bool TFrmSalaryInput::LoadMonthEmployees()
@@ -265,9 +302,16 @@ bool TFrmSalaryInput::saveCard()
             box->setText(QStringLiteral("0.00"));
         texts.append(box->text());
     }
-    if (!platform::succeeded(payroll::saveCardRow(DMhrms->ADOConnectionHrms, Month(), LabelIEmplyID->text().toInt(),
-                                                  MonthItems, texts, payroll::SuitItems, m_rowVersion)))
+    try {
+        if (!platform::succeeded(payroll::saveCardRow(DMhrms->ADOConnectionHrms, Month(),
+                                                      LabelIEmplyID->text().toInt(), MonthItems, texts,
+                                                      payroll::SuitItems, m_rowVersion)))
+            return false;
+    } catch (const platform::RecordChangedError &) {
+        // Nothing was written: what is typed gives way to the row as stored.
+        readAgainAfterRefusal();
         return false;
+    }
     for (int i = 0; i < ItemCount; ++i)
         ValueBoxes[size_t(i)]->setText(platform::formatFloat(SalaryNumberMask, payroll::SuitItems[i + 1].Value));
     SB_Saved->setText(QStringLiteral("已保存"));
@@ -290,8 +334,10 @@ void TFrmSalaryInput::stepTo(int offset)
         LabelIEmplyID->setText(QString::number(e.EmplyId));
         Lbl_EmNo->setText(e.EmplyNo);
         Lbl_EmName->setText(e.Name);
-        LoadEmployeeValues();
-        focusFirstBox();
+        if (LoadEmployeeValues())
+            focusFirstBox();
+        else if (RowGone)
+            closeOverGoneRow();
         return;
     }
 }

@@ -30,6 +30,7 @@ public:
     void FormShow();
     bool LoadItemNames();
     void BuildEntryBoxes();
+    // False when the row could not be read (after the box) or is gone (RowGone).
     bool LoadEmployeeValues();
     bool LoadMonthEmployees();
 
@@ -42,6 +43,10 @@ public:
 
     // --- state
     int ItemCount = 0;
+    // The employee shown has no row of the month (another computer deleted
+    // it, or moved it to another set or batch): his boxes stay empty and
+    // nothing can be saved.
+    bool RowGone = false;
     QList<payroll::SalaryMonthItem> MonthItems;
     std::vector<payroll::MonthEmployee> Employees;
     std::array<QLineEdit *, payroll::MaxSalaryItems> ValueBoxes{};
@@ -72,6 +77,13 @@ private:
     platform::RowVersion m_rowVersion; // the employee's row as last read or saved, for the save's check
     // Saves the card; false when the save was refused (its box shown).
     bool saveCard();
+    // The employee's row is gone: the one box, and the card closes.
+    void closeOverGoneRow();
+    void closeInItsLoop();
+    // A save refused over another copy's change: the one box, then the
+    // employees and the row read again (a row gone, or a month made anew,
+    // closes the card).
+    void readAgainAfterRefusal();
     void stepTo(int offset);
     void focusFirstBox();
     bool m_shown = false;

@@ -2,6 +2,7 @@
 
 #include "core/dept_subtree.h"
 #include "payroll/formula/formula_engine.h"
+#include "payroll/month/stored_month_row.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
@@ -31,24 +32,24 @@ std::vector<MonthEmployee> loadMonthEmployees(platform::Database &db, const Sala
     return employees;
 }
 
-std::vector<long double> loadEmployeeValues(platform::Database &db, int emplyId, const QString &date, int itemCount,
-                                            platform::RowVersion &version)
+std::optional<std::vector<long double>> loadEmployeeValues(platform::Database &db, int emplyId,
+                                                           const SalaryMonth &month, int itemCount,
+                                                           platform::RowVersion &version)
 {
     // The whole row: the card's save writes every column of it again (the
     // batch, the set, the total, and the items past the month's count as empty).
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT * FROM stsySalaryDetail WHERE iEmplyID=:EmplyID AND sDate=:SalaryDate"));
-    q.bind(QStringLiteral("EmplyID"), emplyId).bind(QStringLiteral("SalaryDate"), date);
+    q.bind(QStringLiteral("EmplyID"), emplyId).bind(QStringLiteral("SalaryDate"), month.Date);
     q.open();
-    std::vector<long double> values;
+    version = {};
     q.first();
-    if (q.eof()) {
-        version = platform::RowVersion::absent(
-            QStringLiteral("stsySalaryDetail"), {{QStringLiteral("iEmplyID"), emplyId}, {QStringLiteral("sDate"), date}});
-        return values;
-    }
+    if (q.eof() || q.asInt(QStringLiteral("iBatchNo")) != month.BatchNo
+        || q.asInt(QStringLiteral("iSuitNo")) != month.SuitNo)
+        return std::nullopt;
     version = platform::RowVersion::of(q, QStringLiteral("stsySalaryDetail"),
                                        {QStringLiteral("iEmplyID"), QStringLiteral("sDate")});
+    std::vector<long double> values;
     for (int k = 1; k <= itemCount && k <= MaxSalaryItems; ++k)
         values.push_back(q.asFloat(itemColumnName(k)));
     return values;
@@ -97,12 +98,15 @@ platform::Done saveCardRow(platform::Database &db, const SalaryMonth &month, int
         for (int k = 1; k <= items.itemCount(); ++k)
             items[k].Value = values[size_t(k - 1)];
         computeItems(items);
-        platform::Transaction transaction(db);
+        platform::ExclusiveTransaction transaction(db, SalaryMonthLock);
+        if (version.isEmpty())
+            throw platform::RecordChangedError();
         version.check(db);
+        checkStoredMonthItems(db, month, monthItems);
         SaveSalaryDetail(db, month.BatchNo, QString::number(emplyId), QString::number(month.SuitNo), month.Date,
                          items);
         platform::RowVersion saved;
-        loadEmployeeValues(db, emplyId, month.Date, int(monthItems.size()), saved);
+        loadEmployeeValues(db, emplyId, month, int(monthItems.size()), saved);
         transaction.commit();
         version = saved;
     } catch (const platform::NumberTextError &e) {
@@ -111,6 +115,20 @@ platform::Done saveCardRow(platform::Database &db, const SalaryMonth &month, int
         return refusal(e.message());
     }
     return platform::Done::done();
+}
+
+void saveGridRow(platform::Database &db, const SalaryMonth &month, int emplyId,
+                 const QList<SalaryMonthItem> &monthItems, const TSuitArray &items,
+                 const std::vector<double> &asRead)
+{
+    QList<ItemAsRead> read;
+    for (size_t k = 0; k < asRead.size(); ++k)
+        read.append({int(k) + 1, asRead[k]});
+    platform::ExclusiveTransaction transaction(db, SalaryMonthLock);
+    checkStoredMonthRow(db, month, emplyId, read);
+    checkStoredMonthItems(db, month, monthItems);
+    SaveSalaryDetail(db, month.BatchNo, QString::number(emplyId), QString::number(month.SuitNo), month.Date, items);
+    transaction.commit();
 }
 
 } // namespace payroll

@@ -487,10 +487,33 @@ void TFrmSalaryDateFormat::printText(const QString &text, const QString &title)
     document.print(&printer);
 }
 
+void TFrmSalaryDateFormat::refusedOverAnotherCopy()
+{
+    platform::tell(platform::RecordChangedError::notice());
+    // The templates as stored; the text being edited too, when it is still there.
+    LoadTemplateList();
+    if (m_editingId == 0)
+        return;
+    for (int i = 0; i < LV_Left->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem *item = LV_Left->topLevelItem(i); item->data(0, Qt::UserRole).toInt() == m_editingId) {
+            const QSignalBlocker quiet(LV_Left);
+            LV_Left->setCurrentItem(item);
+            m_editingName = item->text(0);
+            LoadTemplate(m_editingId, RE_FormatModel);
+            return;
+        }
+    m_editingId = 0;
+    m_editingName.clear();
+    RE_FormatModel->clear();
+}
+
 bool TFrmSalaryDateFormat::AddTemplate(const QString &name)
 {
     try {
         return payroll::addSalaryFormat(db(), name, [] { return DMhrms->NextSerialNo(11); });
+    } catch (const platform::RecordChangedError &) {
+        refusedOverAnotherCopy();
+        return false;
     } catch (const platform::DbError &) {
         showDbError(DbMessages::AccessError);
         return false;
@@ -503,7 +526,7 @@ bool TFrmSalaryDateFormat::RenameTemplate(int id, const QString &nameAsRead, con
         payroll::renameSalaryFormat(db(), id, nameAsRead, name);
         return true;
     } catch (const platform::RecordChangedError &) {
-        platform::tell(platform::RecordChangedError::notice());
+        refusedOverAnotherCopy();
         return false;
     } catch (const platform::DbError &) {
         showDbError(DbMessages::AccessError);
@@ -518,7 +541,7 @@ bool TFrmSalaryDateFormat::DeleteTemplate(int id, const QString &nameAsRead)
                                     id == m_editingId ? std::optional(m_editingContent) : std::nullopt);
         return true;
     } catch (const platform::RecordChangedError &) {
-        platform::tell(platform::RecordChangedError::notice());
+        refusedOverAnotherCopy();
         return false;
     } catch (const platform::DbError &) {
         showDbError(QStringLiteral("删除数据库出现错误！"));
@@ -550,7 +573,7 @@ bool TFrmSalaryDateFormat::SaveTemplateContent(int id)
             m_editingContent = content;
         return true;
     } catch (const platform::RecordChangedError &) {
-        platform::tell(platform::RecordChangedError::notice());
+        refusedOverAnotherCopy();
         return false;
     } catch (const platform::DbError &) {
         showDbError(DbMessages::AccessError);

@@ -91,6 +91,9 @@ protected:
 
 private:
     QWidget *buildBottomPanel();
+    // A write refused over another copy's change: the one box, then the
+    // templates (and the text being edited) read again.
+    void refusedOverAnotherCopy();
     QTreeWidgetItem *selectedTemplate() const;
     bool nameListed(const QString &name) const;
     // Prints the text with the document name, after the print dialog.

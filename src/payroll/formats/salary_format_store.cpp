@@ -29,9 +29,27 @@ QStringList salaryFormatNames(platform::Database &db)
     return names;
 }
 
+namespace {
+
+// Taken by the writes that test the names again inside their transactions.
+const QString FormatsLock = QStringLiteral("salary formats");
+
+// Inside the write's transaction: no other template is stored under the name
+// (names compared trimmed, as the window compares them); one that another
+// copy added or renamed meanwhile refuses the write.
+void refuseNameStored(platform::Database &db, int id, const QString &name)
+{
+    for (const SalaryFormat &format : loadSalaryFormats(db))
+        if (format.id != id && format.name.trimmed() == name.trimmed())
+            throw platform::RecordChangedError();
+}
+
+} // namespace
+
 bool addSalaryFormat(platform::Database &db, const QString &name, const std::function<int()> &nextId)
 {
-    platform::Transaction transaction(db);
+    platform::ExclusiveTransaction transaction(db, FormatsLock);
+    refuseNameStored(db, 0, name);
     const int id = nextId();
     if (id < 0)
         return false;
@@ -65,9 +83,12 @@ QVariantMap columnAsRead(const QString &column, const std::optional<QString> &as
 
 void renameSalaryFormat(platform::Database &db, int id, const QString &nameAsRead, const QString &name)
 {
+    platform::ExclusiveTransaction transaction(db, FormatsLock);
+    refuseNameStored(db, id, name);
     writeIfAsRead(db, id, columnAsRead(QStringLiteral("sModelName"), nameAsRead),
                   QStringLiteral("UPDATE stSalaryFormat SET sModelName=:Name WHERE iFormatExportID=:Id"),
                   {{"Name", name}, {"Id", id}});
+    transaction.commit();
 }
 
 void deleteSalaryFormat(platform::Database &db, int id, const QString &nameAsRead,

@@ -22,7 +22,9 @@ QList<SalaryFormat> loadSalaryFormats(platform::Database &db);
 // The names as stored, for the export menu.
 QStringList salaryFormatNames(platform::Database &db);
 // A new template with empty text; its id from counter 11 through `nextId`.
-// False (nothing stored) when the counter is missing.
+// False (nothing stored) when the counter is missing. A name another copy
+// stored meanwhile (for this or, on a rename, another template) is refused
+// with platform::RecordChangedError.
 bool addSalaryFormat(platform::Database &db, const QString &name, const std::function<int()> &nextId);
 // The rename, the delete and the text's save take what the window read: a
 // template another copy changed or deleted since is refused with

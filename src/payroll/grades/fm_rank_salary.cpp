@@ -7,6 +7,7 @@
 #include "payroll/grades/grade_employee_list.h"
 #include "payroll/grades/salary_grade_store.h"
 #include "payroll/month/salary_month_view.h"
+#include "payroll/month/stored_month_row.h"
 #include "payroll/salary_list_globals.h"
 #include "payroll/tools/item_value_texts.h"
 #include "platform/clock.h"
@@ -286,6 +287,7 @@ void TFmRankSalary::LoadGradeTable()
         platform::databaseErrorBox(DbMessages::AccessError);
         return;
     }
+    m_listedGrades = grades;
     const QSignalBlocker block(LV_SalaryRank);
     LV_SalaryRank->clear();
     QList<QTreeWidgetItem *> items;
@@ -317,9 +319,39 @@ bool TFmRankSalary::LoadGradeRows()
         platform::databaseErrorBox(DbMessages::AccessError);
         return false;
     }
+    const payroll::SalaryMonth month{Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(), Lbl_Date->text()};
+    const QString deptCode = Lbl_DeptNo->text();
+    const int position = Lbl_Posit->text().toInt();
+    listed(rows, true, [=] { return payroll::loadGradeMonthRows(DMhrms->ADOConnectionHrms, month, deptCode, position); },
+           [this] { return LoadGradeRows(); });
     fillEmployees(rows, true);
     ShownEmployees.shown({});
     return true;
+}
+
+void TFmRankSalary::listed(const QList<payroll::GradeEmployee> &rows, bool fromMonth,
+                           std::function<QList<payroll::GradeEmployee>()> readAgain, std::function<bool()> showAgain)
+{
+    m_listedRows = rows;
+    m_listFromMonth = fromMonth;
+    m_readListAgain = std::move(readAgain);
+    m_showListAgain = std::move(showAgain);
+}
+
+std::function<void()> TFmRankSalary::listedAsStoredCheck() const
+{
+    return [rows = m_listedRows, readAgain = m_readListAgain, grades = m_listedGrades] {
+        if (readAgain)
+            payroll::requireListedAsStored(rows, readAgain());
+        payroll::requireListedAsStored(grades, payroll::loadSalaryGrades(DMhrms->ADOConnectionHrms));
+    };
+}
+
+void TFmRankSalary::readAgainAfterRefusal()
+{
+    if (m_showListAgain)
+        m_showListAgain();
+    LoadGradeTable();
 }
 
 bool TFmRankSalary::ListGradeEmployees(const platform::SqlStatement &codeOrSql, int kind)
@@ -332,6 +364,9 @@ bool TFmRankSalary::ListGradeEmployees(const platform::SqlStatement &codeOrSql, 
         platform::databaseErrorBox(DbMessages::AccessError);
         return false;
     }
+    const platform::SqlStatement statement = payroll::gradeEmployeeStatement(codeOrSql, kind);
+    listed(rows, false, [statement] { return payroll::loadGradeEmployees(DMhrms->ADOConnectionHrms, statement); },
+           [this, codeOrSql, kind] { return ListGradeEmployees(codeOrSql, kind); });
     fillEmployees(rows, false);
     return true;
 }
@@ -462,11 +497,18 @@ bool TFmRankSalary::SaveItemValue(const QString &month, int batchNo, int suitNo,
         if (row->checkState(0) == Qt::Checked)
             values.append({row->data(0, Qt::UserRole).toInt(), row->text(lastColumn())});
     }
+    // The amounts stand on the list and the grades as listed; a list of the
+    // month's rows writes into those rows only.
+    payroll::ItemImportBasis basis{listedAsStoredCheck(), m_listFromMonth};
     QList<int> refused;
     try {
         platform::BusyCursor busy;
         refused = payroll::saveItemValueTexts(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month},
-                                              position, values, CbB_Item->currentText().trimmed());
+                                              position, values, CbB_Item->currentText().trimmed(), basis);
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        readAgainAfterRefusal();
+        return false;
     } catch (const platform::DbError &) {
         // Rolled back: nothing of the import stays.
         platform::databaseErrorBox(QStringLiteral("保存数据出现错误！"));
@@ -475,6 +517,15 @@ bool TFmRankSalary::SaveItemValue(const QString &month, int batchNo, int suitNo,
     for (qsizetype i = 0; i < refused.size(); ++i)
         platform::databaseErrorBox(QStringLiteral("保存数据出现错误！"));
     return true;
+}
+
+payroll::SalaryGrade TFmRankSalary::listedGrade(const QTreeWidgetItem *grade) const
+{
+    const int id = grade->data(0, Qt::UserRole).toInt();
+    for (const payroll::SalaryGrade &listed : m_listedGrades)
+        if (listed.BaseInfoId == id)
+            return listed;
+    return {id, grade->text(0), 0, {}};
 }
 
 QTreeWidgetItem *TFmRankSalary::selectedGrade() const
@@ -521,8 +572,12 @@ void TFmRankSalary::DeleteRankClick()
         platform::notice(kHint, QStringLiteral("请选择要删除的工资项目！"));
         return;
     }
-    if (!platform::succeeded(payroll::deleteSalaryGrade(DMhrms->ADOConnectionHrms, grade->data(0, Qt::UserRole).toInt())))
+    const platform::Done deleted = payroll::deleteSalaryGrade(DMhrms->ADOConnectionHrms, listedGrade(grade));
+    if (!platform::succeeded(deleted)) {
+        if (deleted.notice() == platform::RecordChangedError::notice())
+            LoadGradeTable();
         return;
+    }
     delete grade;
     paintStripes(LV_SalaryRank, kGradeOddRowColour);
 }
@@ -547,7 +602,13 @@ void TFmRankSalary::BatchSetRankClick()
     platform::Done done = platform::Done::done();
     {
         platform::BusyCursor busy;
-        done = payroll::setEmployeesGrade(DMhrms->ADOConnectionHrms, grade->text(0), employees);
+        done = payroll::setEmployeesGrade(DMhrms->ADOConnectionHrms, listedGrade(grade), employees,
+                                          listedAsStoredCheck());
+    }
+    if (!done && done.notice() == platform::RecordChangedError::notice()) {
+        platform::tell(done.notice());
+        readAgainAfterRefusal();
+        return;
     }
     // The rows set show the grade as stored: the list is the employees', not
     // the grades' (which LoadGradeRows reads again).

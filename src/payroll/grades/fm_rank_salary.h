@@ -17,9 +17,10 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace payroll {
-struct GradeEmployee;
-}
+#include "payroll/grades/grade_employee_list.h"
+#include "payroll/grades/salary_grade_store.h"
+
+#include <functional>
 
 // Whose employees the employee list shows: a department subtree by a status
 // class; no department when it shows the month's rows or a search's.
@@ -132,7 +133,24 @@ private:
     void paintEmployeeRows();
     int lastColumn() const;
     QTreeWidgetItem *selectedGrade() const;
+    // The grade of the grade list's row as it was read.
+    payroll::SalaryGrade listedGrade(const QTreeWidgetItem *grade) const;
+    // The employee list now shows `rows`, read as `readAgain` reads them again.
+    void listed(const QList<payroll::GradeEmployee> &rows, bool fromMonth,
+                std::function<QList<payroll::GradeEmployee>()> readAgain, std::function<bool()> showAgain);
+    // Inside a write's transaction: the employee list and the grades are
+    // stored as listed (platform::RecordChangedError otherwise).
+    std::function<void()> listedAsStoredCheck() const;
+    // After a write refused over another copy's change: the list and the
+    // grades read again.
+    void readAgainAfterRefusal();
     bool m_shown = false;
+    // What the lists show, as read, and how the employee list is read again.
+    QList<payroll::GradeEmployee> m_listedRows;
+    bool m_listFromMonth = false; // the month's rows (else a department's or a search's employees)
+    std::function<QList<payroll::GradeEmployee>()> m_readListAgain;
+    std::function<bool()> m_showListAgain;
+    QList<payroll::SalaryGrade> m_listedGrades;
 };
 
 inline QPointer<TFmRankSalary> FmRankSalary;

@@ -28,6 +28,7 @@ struct GradeEmployee {
     QString SalaryRank;
     int Flag = 0;
     double Value = 0; // the target item of the month's row (empty reads as 0); 0 for other lists
+    bool operator==(const GradeEmployee &) const = default;
 };
 
 // The month's rows (batch, month, set) of the employees of the department

@@ -90,13 +90,18 @@ platform::Done saveSalaryGrade(platform::Database &db, const std::function<int()
     return platform::Done::done();
 }
 
-platform::Done deleteSalaryGrade(platform::Database &db, int id)
+platform::Done deleteSalaryGrade(platform::Database &db, const SalaryGrade &listed)
 {
     try {
+        platform::Transaction transaction(db);
+        listed.Version.check(db);
         platform::Query q(db);
         q.setSql(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID=:Id"));
-        q.bind(QStringLiteral("Id"), id);
+        q.bind(QStringLiteral("Id"), listed.BaseInfoId);
         q.execute();
+        transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return platform::Notice{GradeMessages::ErrorCaption, GradeMessages::DeleteFailed,
                                 platform::NoticeKind::DatabaseError, false};
@@ -104,17 +109,24 @@ platform::Done deleteSalaryGrade(platform::Database &db, int id)
     return platform::Done::done();
 }
 
-platform::Done setEmployeesGrade(platform::Database &db, const QString &gradeName, const QList<int> &employeeIds)
+platform::Done setEmployeesGrade(platform::Database &db, const SalaryGrade &grade, const QList<int> &employeeIds,
+                                 const std::function<void()> &checkAsStored)
 {
     try {
         platform::Transaction transaction(db);
+        if (checkAsStored)
+            checkAsStored();
+        grade.Version.check(db);
         platform::Query q(db);
         q.setSql(QStringLiteral("UPDATE sthrEmployee SET sSalaryRank=:SalaryRank WHERE iEmplyID=:EMID"));
         for (const int employee : employeeIds) {
-            q.bind(QStringLiteral("SalaryRank"), gradeName).bind(QStringLiteral("EMID"), employee);
-            q.execute();
+            q.bind(QStringLiteral("SalaryRank"), grade.Name).bind(QStringLiteral("EMID"), employee);
+            if (q.execute() == 0)
+                throw platform::RecordChangedError();
         }
         transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return platform::Notice{GradeMessages::HintCaption, GradeMessages::BatchFailed, platform::NoticeKind::Plain,
                                 false};

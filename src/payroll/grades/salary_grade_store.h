@@ -57,12 +57,19 @@ double gradeAmountFromText(const QString &text);
 platform::Done saveSalaryGrade(platform::Database &db, const std::function<int()> &nextCodeListId, int id,
                                const platform::RowVersion &read, const QString &name, const QString &amountText);
 
-// Removes the grade row; employees keep the name.
-platform::Done deleteSalaryGrade(platform::Database &db, int id);
+// Removes the grade row as listed; employees keep the name. A grade another
+// copy changed or deleted since it was listed is refused with
+// RecordChangedError's notice.
+platform::Done deleteSalaryGrade(platform::Database &db, const SalaryGrade &listed);
 
 // Gives every employee the grade's name, all in one transaction: after a
-// failure no employee keeps a new grade.
-platform::Done setEmployeesGrade(platform::Database &db, const QString &gradeName, const QList<int> &employeeIds);
+// failure no employee keeps a new grade. The grade as listed and, first,
+// `checkAsStored` (the window's list as stored; it throws
+// platform::RecordChangedError) are checked inside the transaction; a grade
+// changed or deleted elsewhere, or an employee gone, is refused with
+// RecordChangedError's notice and nothing is written.
+platform::Done setEmployeesGrade(platform::Database &db, const SalaryGrade &grade, const QList<int> &employeeIds,
+                                 const std::function<void()> &checkAsStored = {});
 
 // The amount text of each grade name, as a list of (name, amount text) gives
 // them in order: of two grades of one name the later one counts.

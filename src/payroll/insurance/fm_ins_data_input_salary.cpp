@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "payroll/insurance/insurance_dues_store.h"
 #include "payroll/month/salary_month_view.h"
+#include "payroll/month/stored_month_row.h"
 #include "payroll/tools/item_value_texts.h"
 #include "platform/clock.h"
 #include "platform/text/number_format.h"
@@ -186,6 +187,8 @@ bool TFmInsDataInputSalary::LoadInsuranceDues(QTreeWidget *list, const QString &
     } catch (const platform::DbError &) {
         return false;
     }
+    if (list == LV_Main)
+        m_listed = ListedDues{deptCode, beginYear, beginMonth, endYear, endMonth, dues};
     SB_MainPanel1->setText(QString::number(dues.size()) + QStringLiteral(" 条记录"));
     list->clear();
     QList<QTreeWidgetItem *> rows;
@@ -202,6 +205,19 @@ bool TFmInsDataInputSalary::LoadInsuranceDues(QTreeWidget *list, const QString &
     }
     list->addTopLevelItems(rows);
     return true;
+}
+
+QList<payroll::InsuranceDue> TFmInsDataInputSalary::ListedDues::readAgain() const
+{
+    return payroll::loadInsuranceDues(DMhrms->ADOConnectionHrms, deptCode, beginYear, beginMonth, endYear, endMonth);
+}
+
+void TFmInsDataInputSalary::readDuesAgain()
+{
+    // The period and department the list was read for, not what the boxes hold now.
+    if (const std::optional<ListedDues> listed = m_listed)
+        LoadInsuranceDues(LV_Main, listed->deptCode, listed->beginYear, listed->beginMonth, listed->endYear,
+                          listed->endMonth);
 }
 
 void TFmInsDataInputSalary::SelectAllClick()
@@ -239,11 +255,19 @@ void TFmInsDataInputSalary::SaveInsuranceValue(const QString &month, int batchNo
         if (row->checkState(0) == Qt::Checked)
             values.append({row->data(0, Qt::UserRole).toInt(), row->text(2)});
     }
+    // The dues are written only while they are stored as listed.
+    payroll::ItemImportBasis basis;
+    if (m_listed)
+        basis.checkAsStored = [listed = *m_listed] { payroll::requireListedAsStored(listed.dues, listed.readAgain()); };
     QList<int> refused;
     try {
         platform::BusyCursor busy;
         refused = payroll::saveItemValueTexts(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month},
-                                              position, values, kDuesItem);
+                                              position, values, kDuesItem, basis);
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        readDuesAgain();
+        return;
     } catch (const platform::DbError &) {
         // Rolled back: nothing of the import stays.
         platform::databaseErrorBox(QStringLiteral("保存数据出现错误！"));

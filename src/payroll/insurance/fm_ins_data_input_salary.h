@@ -1,5 +1,9 @@
 #pragma once
 
+#include "payroll/insurance/insurance_dues_store.h"
+
+#include <optional>
+
 #include "core/modules/module_registry.h"
 
 #include <QDialog>
@@ -64,6 +68,16 @@ protected:
 
 private:
     bool m_shown = false;
+    // The dues the list shows, as read, and how they are read again: an
+    // import writes them only while they are stored as listed.
+    struct ListedDues {
+        QString deptCode;
+        int beginYear = 0, beginMonth = 0, endYear = 0, endMonth = 0;
+        QList<payroll::InsuranceDue> dues;
+        QList<payroll::InsuranceDue> readAgain() const;
+    };
+    std::optional<ListedDues> m_listed;
+    void readDuesAgain();
 };
 
 inline QPointer<TFmInsDataInputSalary> FmInsDataInputSalary;

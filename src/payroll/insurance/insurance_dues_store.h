@@ -19,6 +19,7 @@ struct InsuranceDue {
     int Year = 0;
     int Month = 0;
     std::optional<double> SumP; // the person's subtotal of the month; none when empty
+    bool operator==(const InsuranceDue &) const = default;
 };
 
 // The dues of the insured employees of the department subtree whose year lies

@@ -3,6 +3,8 @@
 #include "core/datamodule/dm_hrms.h"
 #include "employees/workage/fm_workage_manage.h"
 #include "payroll/manage/month_handover.h"
+#include "payroll/month/stored_month_row.h"
+#include "platform/db/database.h"
 
 bool runWorkAgeSalaryImport(QWidget *owner, const ModuleArgs &month, const SalaryItemWriter &writer)
 {
@@ -14,7 +16,16 @@ bool runWorkAgeSalaryImport(QWidget *owner, const ModuleArgs &month, const Salar
                                {salaryMonth.SuitNo, salaryMonth.BatchNo, salaryMonth.Date,
                                 month.value(handover::DeptNo).toString(), month.value(handover::Posit, -1).toInt(),
                                 month.value(handover::Posit2, -1).toInt()},
+                               // The window lists the month's employees: each age goes into
+                               // his stored row, and a row gone stops the whole import.
                                [writer, salaryMonth](int emplyId, int position, double value) {
-                                   writer(DMhrms->ADOConnectionHrms, salaryMonth, emplyId, position, value);
+                                   if (writer(DMhrms->ADOConnectionHrms, salaryMonth, emplyId, position, value) == 0)
+                                       throw platform::RecordChangedError();
+                               },
+                               [](const std::function<void()> &writes) {
+                                   platform::ExclusiveTransaction transaction(DMhrms->ADOConnectionHrms,
+                                                                              payroll::SalaryMonthLock);
+                                   writes();
+                                   transaction.commit();
                                });
 }

@@ -14,6 +14,8 @@ using SalaryItemWriter =
 // The work-age window in salary mode over the month handed over (set, batch,
 // month, department, the positions of "工龄" and "本单位工龄" and
 // "Pnl_WgCount.Tag" 1), modal, owned by `owner` and released afterwards; it
-// writes the ages through `writer`. True when it closed with OK (the month
-// is then to be recomputed).
+// writes the ages through `writer`, all of an import in one transaction
+// under the month's lock: a row the writer finds gone (0 rows changed) writes
+// nothing of the import, and the window tells it and reads its list again.
+// True when it closed with OK (the month is then to be recomputed).
 bool runWorkAgeSalaryImport(QWidget *owner, const ModuleArgs &month, const SalaryItemWriter &writer);

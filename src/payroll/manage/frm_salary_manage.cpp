@@ -459,6 +459,8 @@ void TFrmSalaryManage::fillRows(const std::vector<payroll::SalaryListRow> &rows)
         item->setText(0, row.EmplyNo);
         item->setData(0, Qt::UserRole, row.EmplyId);
         item->setData(0, TickRole, true);
+        item->setData(0, ListedValuesRole,
+                      QVariant::fromValue(QList<double>(row.Values.begin(), row.Values.end())));
         if (RowChecksShown)
             item->setCheckState(0, Qt::Checked);
         item->setText(1, row.Name);
@@ -644,16 +646,21 @@ void TFrmSalaryManage::N_DeleteClick()
         != platform::Ok)
         return;
     platform::BusyCursor busy;
-    if (DeleteSalaryRow(employee, month.salaryMonth())) {
+    if (DeleteSalaryRow(employee, month.salaryMonth(), row->data(0, ListedValuesRole).value<QList<double>>())) {
         delete row;
         followDeletedRow(month);
     }
 }
 
-bool TFrmSalaryManage::DeleteSalaryRow(int emplyId, const payroll::SalaryMonth &month)
+bool TFrmSalaryManage::DeleteSalaryRow(int emplyId, const payroll::SalaryMonth &month,
+                                       const QList<double> &listedValues)
 {
     try {
-        payroll::deleteSalaryRow(DMhrms->ADOConnectionHrms, emplyId, month);
+        payroll::deleteSalaryRow(DMhrms->ADOConnectionHrms, emplyId, month, listedValues);
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        ShowListedMonthAgain();
+        return false;
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(QStringLiteral("删除数据出现错误！"));
         return false;

@@ -45,6 +45,8 @@ public:
 
     // Where a row keeps its tick while the check boxes are hidden.
     static constexpr int TickRole = Qt::UserRole + 1;
+    // Where a row keeps its items as read (QList<double>): what a delete checks.
+    static constexpr int ListedValuesRole = Qt::UserRole + 2;
 
     // --- contract with the other payroll windows
     int GetItemColumnIndex(const QString &itemName, const QString &month, int batchNo, int suitNo);
@@ -60,8 +62,10 @@ public:
     double SumItemByName(const QString &itemName);
     double SumDeptNetPay();
     void LoadUserRights();
-    // Removes the employee's row of the month, set and batch.
-    bool DeleteSalaryRow(int emplyId, const payroll::SalaryMonth &month);
+    // Removes the employee's row of the month, set and batch, as listed
+    // (`listedValues`); a row changed or deleted elsewhere is refused with the
+    // one box and the list read again.
+    bool DeleteSalaryRow(int emplyId, const payroll::SalaryMonth &month, const QList<double> &listedValues);
     bool FillDeptTree(QTreeWidget *tree, QStringList &codes);
     // Shows or hides the rows' check boxes, keeping the ticks; rows loaded
     // while they are shown come ticked.

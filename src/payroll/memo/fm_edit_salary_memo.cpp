@@ -101,6 +101,7 @@ void TFmEditSalaryMemo::LoadMemo(int employeeId)
 {
     Edt_Memo->clear();
     Lbl_EmName->setText(kNoEmployee);
+    m_read = {};
     std::optional<payroll::SalaryMemo> memo;
     try {
         memo = payroll::loadSalaryMemo(DMhrms->ADOConnectionHrms, employeeId);
@@ -112,6 +113,7 @@ void TFmEditSalaryMemo::LoadMemo(int employeeId)
         return;
     Edt_Memo->setText(memo->Memo);
     Lbl_EmName->setText(memo->Name);
+    m_read = memo->Version;
 }
 
 bool TFmEditSalaryMemo::SaveMemo(int employeeId)
@@ -119,8 +121,16 @@ bool TFmEditSalaryMemo::SaveMemo(int employeeId)
     // The total row carries no employee: nothing to store.
     if (employeeId <= 0)
         return true;
+    // Over the memo as read of this employee only.
+    platform::RowVersion read = m_read.key(QStringLiteral("iEmplyID")).toInt() == employeeId ? m_read
+                                                                                            : platform::RowVersion();
     try {
-        payroll::saveSalaryMemo(DMhrms->ADOConnectionHrms, employeeId, Edt_Memo->text());
+        payroll::saveSalaryMemo(DMhrms->ADOConnectionHrms, read, Edt_Memo->text());
+        m_read = read;
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        LoadMemo(EmployeeId());
+        return false;
     } catch (const platform::DbError &) {
         platform::databaseErrorBox(QStringLiteral("保存数据库出现错误！"));
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/row_version.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -20,7 +22,9 @@ public:
 
     // Shows the employee's name and memo ("|" and nothing when there is none).
     void LoadMemo(int employeeId);
-    // Stores the box's text; false after a failure (told, the text kept).
+    // Stores the box's text; false after a failure (told, the text kept), or
+    // when another copy changed the memo or deleted the employee since it
+    // was read (the one box, and the memo read again).
     bool SaveMemo(int employeeId);
 
     // --- handlers
@@ -41,6 +45,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    platform::RowVersion m_read; // the memo shown, as read
     // Selects the next (+1) or previous (-1) employee row of the payroll list.
     void step(int direction);
 };

@@ -14,13 +14,21 @@ std::optional<SalaryMemo> loadSalaryMemo(platform::Database &db, int employeeId)
     if (q.isEmpty())
         return std::nullopt;
     q.first();
-    return SalaryMemo{q.asString(QStringLiteral("sName")), q.asString(QStringLiteral("sServer5"))};
+    return SalaryMemo{q.asString(QStringLiteral("sName")), q.asString(QStringLiteral("sServer5")),
+                      platform::RowVersion(QStringLiteral("sthrEmployee"), {{QStringLiteral("iEmplyID"), employeeId}},
+                                           {{QStringLiteral("sServer5"), q.value(QStringLiteral("sServer5"))}})};
 }
 
-int saveSalaryMemo(platform::Database &db, int employeeId, const QString &memo)
+void saveSalaryMemo(platform::Database &db, platform::RowVersion &read, const QString &memo)
 {
-    return db.execute(QStringLiteral("Update sthrEmployee SET sServer5=:EmSaMemo WHERE iEmplyID=:Id"),
-                      {{QStringLiteral("EmSaMemo"), memo}, {QStringLiteral("Id"), employeeId}});
+    if (read.isEmpty())
+        throw platform::RecordChangedError();
+    platform::Transaction transaction(db);
+    read.check(db);
+    db.execute(QStringLiteral("Update sthrEmployee SET sServer5=:EmSaMemo WHERE iEmplyID=:Id"),
+               {{QStringLiteral("EmSaMemo"), memo}, {QStringLiteral("Id"), read.key(QStringLiteral("iEmplyID"))}});
+    transaction.commit();
+    read = read.withValue(QStringLiteral("sServer5"), memo);
 }
 
 int clearSalaryMemos(platform::Database &db, const QString &deptCode)

@@ -33,6 +33,7 @@ struct SalaryMonthItem {
     int SalaryItemNo = 0;
     QString ItemsName;
     QString Formula;
+    bool operator==(const SalaryMonthItem &) const = default;
 };
 
 // The month's item list: its stsyTitle rows in ascending item number. The

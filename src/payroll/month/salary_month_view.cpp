@@ -1,6 +1,7 @@
 #include "payroll/month/salary_month_view.h"
 
 #include "core/dept_subtree.h"
+#include "payroll/month/stored_month_row.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
@@ -216,14 +217,21 @@ double sumDeptNetPay(platform::Database &db, const QString &deptCode, const QStr
     }
 }
 
-void deleteSalaryRow(platform::Database &db, int emplyId, const SalaryMonth &month)
+void deleteSalaryRow(platform::Database &db, int emplyId, const SalaryMonth &month,
+                     const QList<double> &listedValues)
 {
+    QList<ItemAsRead> listed;
+    for (qsizetype k = 0; k < listedValues.size(); ++k)
+        listed.append({int(k) + 1, listedValues[k]});
+    platform::ExclusiveTransaction transaction(db, SalaryMonthLock);
+    checkStoredMonthRow(db, month, emplyId, listed);
     db.execute(QStringLiteral("DELETE FROM stsySalaryDetail WHERE sDate=:Date AND iBatchNo=:BatchNo "
                               "AND iSuitNo=:SuitNo AND iEmplyID=:EmplyID"),
                {{QStringLiteral("Date"), month.Date},
                 {QStringLiteral("BatchNo"), month.BatchNo},
                 {QStringLiteral("SuitNo"), month.SuitNo},
                 {QStringLiteral("EmplyID"), emplyId}});
+    transaction.commit();
 }
 
 QString sumOfTexts(const QStringList &texts, const QString &mask)

@@ -83,8 +83,11 @@ double sumItemByName(platform::Database &db, const QString &itemName, const QLis
 double sumDeptNetPay(platform::Database &db, const QString &deptCode, const QString &month);
 
 // Removes the employee's row of the month, set and batch (the one a list of
-// that set shows); the rows of the month's other sets stay.
-void deleteSalaryRow(platform::Database &db, int emplyId, const SalaryMonth &month);
+// that set shows); the rows of the month's other sets stay. Only the row as
+// listed: a row gone, or whose items 1..n no longer hold `listedValues`,
+// throws platform::RecordChangedError and nothing is deleted.
+void deleteSalaryRow(platform::Database &db, int emplyId, const SalaryMonth &month,
+                     const QList<double> &listedValues);
 
 // The sum of the shown texts read back as numbers (a text that is no number
 // counts 0), in the mask.

@@ -7,6 +7,7 @@
 #include "payroll/month/month_row_computation.h"
 #include "payroll/month/salary_detail_writer.h"
 #include "payroll/month/salary_row_updater.h"
+#include "payroll/month/stored_month_row.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
 #include "platform/text/blank_trim.h"
@@ -81,7 +82,7 @@ int RecountSalaryMonth(platform::Database &db, const SalaryMonth &month, const Q
 {
     // A second recompute of the month, from this or another computer, waits
     // for this one and then works on its result.
-    platform::ExclusiveTransaction transaction(db, QStringLiteral("salary month"));
+    platform::ExclusiveTransaction transaction(db, SalaryMonthLock);
 
     const QList<SalaryMonthItem> title = loadSalaryMonthItems(db, month);
     const int n = int(title.size());

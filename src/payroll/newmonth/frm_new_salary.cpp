@@ -268,6 +268,7 @@ void TFrmNewSalary::BitBtnOKClick()
     for (int i = 0; i < CboBoxReSuit->count(); ++i)
         if (CboBoxReSuit->itemData(i).isValid())
             request.SuitNos.append(CboBoxReSuit->itemData(i).toInt());
+    request.SuitsListed = true;
 
     // What the month holds already is given up only when the user says so.
     payroll::NewMonthEffect effect;
@@ -305,7 +306,10 @@ void TFrmNewSalary::BitBtnOKClick()
     try {
         payroll::createSalaryMonth(DMhrms->ADOConnectionHrms, request, hooks);
     } catch (const platform::RecordChangedError &) {
+        // Nothing was written: the sets and months offered are read again.
         platform::tell(platform::RecordChangedError::notice());
+        ListDeptSuits();
+        ListEarlierMonths();
         return;
     } catch (const platform::DbError &error) {
         platform::databaseErrorBox(error.engineText());

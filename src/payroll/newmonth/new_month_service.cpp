@@ -5,6 +5,7 @@
 #include "payroll/formula/formula_engine.h"
 #include "payroll/month/salary_detail_writer.h"
 #include "payroll/month/salary_month.h"
+#include "payroll/month/stored_month_row.h"
 #include "payroll/suits/suit_reader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -369,9 +370,17 @@ NewMonthEffect previewSalaryMonth(platform::Database &db, const NewMonthRequest 
 
 int createSalaryMonth(platform::Database &db, const NewMonthRequest &request, const NewMonthHooks &hooks)
 {
-    platform::ExclusiveTransaction transaction(db, QStringLiteral("salary month"));
+    platform::ExclusiveTransaction transaction(db, SalaryMonthLock);
     if (request.Agreed && previewSalaryMonth(db, request) != *request.Agreed)
         throw platform::RecordChangedError();
+    // The sets the user saw listed are the department's sets as stored.
+    if (request.SuitsListed && !request.Copy) {
+        QSet<int> stored;
+        for (const auto &[suit, name] : listDeptSuits(db, request.DeptCode))
+            stored.insert(suit);
+        if (stored != QSet<int>(request.SuitNos.begin(), request.SuitNos.end()))
+            throw platform::RecordChangedError();
+    }
     const int batch = hooks.DrawBatch();
     if (request.Copy)
         fromEarlierMonth(db, request, batch, hooks);

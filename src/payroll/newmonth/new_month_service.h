@@ -38,6 +38,9 @@ struct NewMonthRequest {
     QString DeptCode;          // the subtree: employees whose code begins with it
     QString TargetMonth;       // "yyyy-mm"
     QList<int> SuitNos;        // the department's sets, in list order (set mode)
+    // SuitNos are every set of the department as a window listed them: a run
+    // whose department has other sets now is refused.
+    bool SuitsListed = false;
     bool MakeUp = false;       // reuse a set's batch already in the month
     bool Copy = false;         // copy SourceMonth instead of using the sets
     QString SourceMonth;       // "yyyy-mm" (copy mode)
@@ -73,7 +76,9 @@ NewMonthEffect previewSalaryMonth(platform::Database &db, const NewMonthRequest 
 // value of the item of that name (0 when the set has none), the month's
 // formulas are computed over them, and the set's items the month lacks are
 // left out. With request.Agreed, a run whose effect is no longer the one
-// agreed to (another copy added a row or an item since) throws
+// agreed to (another copy added a row or an item since), or, with
+// request.SuitsListed, whose sets are no longer the department's sets as
+// stored, throws
 // platform::RecordChangedError and writes nothing.
 int createSalaryMonth(platform::Database &db, const NewMonthRequest &request, const NewMonthHooks &hooks);
 

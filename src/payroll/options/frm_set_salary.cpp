@@ -351,8 +351,12 @@ bool TFrmSetSalary::SaveOptionRow(int id, int kind, const QString &day)
     const platform::Outcome<int> saved = payroll::saveCutoffDay(DMhrms->ADOConnectionHrms, id, m_cutoffVersion, day, [] {
         return DMhrms->NextSerialNo(payroll::CutoffDayKind);
     });
-    if (!platform::succeeded(saved))
+    if (!platform::succeeded(saved)) {
+        // Changed or deleted elsewhere: the page shows the day as stored.
+        if (saved.notice() == platform::RecordChangedError::notice())
+            LoadCutoffDay(kind);
         return false;
+    }
     Lbl_CountSalaryMonthDay->setText(QString::number(*saved));
     return true;
 }

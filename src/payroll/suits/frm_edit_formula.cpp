@@ -166,7 +166,10 @@ void TFrmEditFormula::BBT_SaveClick()
             platform::notice(msg::SavedCaption, msg::Saved, platform::DialogIcon::Information);
             return;
         } catch (const platform::RecordChangedError &) {
+            // Nothing was saved: the set's items and the formula as stored.
             platform::tell(platform::RecordChangedError::notice());
+            m_editing = payroll::FormulaEditing();
+            LoadFormula();
             return;
         } catch (const platform::DbError &) {
         }

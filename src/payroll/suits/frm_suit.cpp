@@ -268,7 +268,9 @@ void TFrmSuit::NsEditClick()
         platform::dialogs().input({QStringLiteral("编辑工资账套"), QStringLiteral(" "), SelectedSuitName()});
     if (!name)
         return;
-    if (platform::succeeded(m_store.RenameSuit(readSuit(suitNo), *name)))
+    const platform::Done renamed = m_store.RenameSuit(readSuit(suitNo), *name);
+    // Saved, or refused over another copy's change: the sets as stored.
+    if (platform::succeeded(renamed) || renamed.notice() == platform::RecordChangedError::notice())
         LoadSuits();
 }
 
@@ -296,14 +298,21 @@ void TFrmSuit::NsDeletClick()
                       platform::DialogIcon::Question, platform::Yes | platform::No)
         != platform::Yes)
         return;
-    if (platform::succeeded(m_store.DeleteSuit(suitNo))) {
-        // Its items went with it.
-        LViewSalaryItem->clear();
-        StatusCount->clear();
-        m_items.clear();
-        if (!platform::readAgainOrTakeOut(LV_Suit, {suitNo}, [this] { return LoadSuits(); }))
-            m_suits.removeIf([suitNo](const payroll::SuitEntry &suit) { return suit.suitNo == suitNo; });
+    // Only the set as listed with what the question named.
+    const platform::Done deleted = m_store.DeleteSuit(readSuit(suitNo), payroll::SuitStore::Named{itemNames, users});
+    if (!platform::succeeded(deleted)) {
+        if (deleted.notice() == platform::RecordChangedError::notice()) {
+            LoadSuits();
+            LoadItems();
+        }
+        return;
     }
+    // Its items went with it.
+    LViewSalaryItem->clear();
+    StatusCount->clear();
+    m_items.clear();
+    if (!platform::readAgainOrTakeOut(LV_Suit, {suitNo}, [this] { return LoadSuits(); }))
+        m_suits.removeIf([suitNo](const payroll::SuitEntry &suit) { return suit.suitNo == suitNo; });
 }
 
 void TFrmSuit::openItemDialog(QTreeWidgetItem *row)

@@ -35,6 +35,14 @@ platform::Notice refusal(const QString &caption, const QString &text,
 
 double twoDecimals(double value) { return platform::roundTo(value, 2); }
 
+// Taken by the writes that test names and limits of the sets and their items
+// again inside their transactions: two computers adding the same name wait
+// for one another.
+const QString SetsLock = QStringLiteral("salary sets");
+
+// The refusal of a write over what another copy changed: nothing was written.
+platform::Notice changedElsewhere() { return platform::RecordChangedError::notice(); }
+
 } // namespace
 
 SuitStore::SuitStore(platform::Database &db, Counter nextSerialNo) : m_db(db), m_next(std::move(nextSerialNo)) {}
@@ -109,7 +117,9 @@ platform::Outcome<int> SuitStore::CreateSuit(const QString &typedName)
         return refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameTaken);
     }
     try {
-        platform::Transaction transaction(m_db);
+        platform::ExclusiveTransaction transaction(m_db, SetsLock);
+        if (suitNameStored(name))
+            return refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameTaken);
         const int suitNo = drawNumber(kSuitCounter);
         m_db.execute(QStringLiteral("INSERT INTO stsysuit (iSuitNo,sSuitName,iflag) VALUES (:SuitNo,:Name,1)"),
                      {{QStringLiteral("SuitNo"), suitNo}, {QStringLiteral("Name"), name}});
@@ -135,8 +145,10 @@ platform::Done SuitStore::RenameSuit(const SuitEntry &read, const QString &typed
         return refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameTaken);
     }
     try {
-        platform::Transaction transaction(m_db);
+        platform::ExclusiveTransaction transaction(m_db, SetsLock);
         read.version.check(m_db);
+        if (suitNameStored(name))
+            return refusal(SuitMessages::NewSuitCaption, SuitMessages::SuitNameTaken);
         m_db.execute(QStringLiteral("UPDATE stsysuit SET sSuitName=:Name WHERE iSuitNo=:SuitNo"),
                      {{QStringLiteral("Name"), name}, {QStringLiteral("SuitNo"), read.suitNo}});
         transaction.commit();
@@ -148,19 +160,50 @@ platform::Done SuitStore::RenameSuit(const SuitEntry &read, const QString &typed
     return platform::Done::done();
 }
 
-platform::Done SuitStore::DeleteSuit(int suitNo)
+platform::Done SuitStore::DeleteSuit(const SuitEntry &read, const std::optional<Named> &named)
 {
-    const QVariantMap params{{QStringLiteral("SuitNo"), suitNo}};
+    const QVariantMap params{{QStringLiteral("SuitNo"), read.suitNo}};
     try {
         platform::Transaction transaction(m_db);
+        read.version.check(m_db);
+        if (named) {
+            QStringList items;
+            for (const SalaryItemRow &item : readSuitItems(m_db, read.suitNo))
+                items << item.name;
+            QStringList users;
+            if (const auto listed = SuitUsers(read.suitNo, users); !listed)
+                return listed;
+            if (items != named->items || users != named->users)
+                return changedElsewhere();
+        }
         m_db.execute(QStringLiteral("UPDATE stsysuit SET iflag=0 WHERE iSuitNo=:SuitNo"), params);
         m_db.execute(QStringLiteral("DELETE FROM stsyEmandSuit WHERE iSuitNo=:SuitNo"), params);
         m_db.execute(QStringLiteral("DELETE FROM stsySalaryItem WHERE iSuitNo=:SuitNo"), params);
         transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return changedElsewhere();
     } catch (const platform::DbError &) {
         return failure(SuitMessages::DeleteFailed);
     }
     return platform::Done::done();
+}
+
+bool SuitStore::suitNameStored(const QString &name)
+{
+    const QList<SuitEntry> suits = readLiveSuits(m_db);
+    return std::any_of(suits.begin(), suits.end(), [&](const SuitEntry &s) { return s.name == name; });
+}
+
+bool SuitStore::itemNameStored(int suitNo, const QString &trimmedName, int exceptItemNo)
+{
+    return m_db
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM stsySalaryItem WHERE iSuitNo=:SuitNo AND "
+                                      "iSalaryItemNo<>:ItemNo AND substr(sSalaryItemName, 1)=:Name"),
+                       {{QStringLiteral("SuitNo"), suitNo},
+                        {QStringLiteral("ItemNo"), exceptItemNo},
+                        {QStringLiteral("Name"), trimmedName}})
+               .toInt()
+           > 0;
 }
 
 platform::Done SuitStore::SuitUsers(int suitNo, QStringList &names)
@@ -235,9 +278,21 @@ void SuitStore::moveNetPayLast(int suitNo)
 
 platform::Outcome<int> SuitStore::AddItem(int suitNo, const QString &trimmedName, double value, int kind)
 {
-    platform::Transaction transaction(m_db);
+    platform::ExclusiveTransaction transaction(m_db, SetsLock);
     int itemNo = 0;
     try {
+        // The set, its names and its limit as stored now.
+        if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM stsysuit WHERE iSuitNo=:SuitNo AND iflag=1"),
+                        {{QStringLiteral("SuitNo"), suitNo}})
+                .toInt()
+            == 0)
+            return changedElsewhere();
+        const QList<SalaryItemRow> items = readSuitItems(m_db, suitNo);
+        for (const SalaryItemRow &item : items)
+            if (item.name.trimmed() == trimmedName)
+                return refusal(SuitMessages::RemindCaption, SuitMessages::ItemNameTaken);
+        if (items.size() >= MaxItemsPerSuit)
+            return refusal(SuitMessages::RemindCaption, SuitMessages::ItemLimit);
         itemNo = drawNumber(kItemCounter);
         insertItem(itemNo, suitNo, trimmedName, value, kind, itemToken(itemNo), trimmedName);
     } catch (const platform::DbError &) {
@@ -259,14 +314,7 @@ platform::Done SuitStore::UpdateItem(int suitNo, const SalaryItemRow &read, cons
     QString oldName;
     bool taken = false;
     try {
-        taken = m_db
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM stsySalaryItem WHERE iSuitNo=:SuitNo AND "
-                                           "iSalaryItemNo<>:ItemNo AND substr(sSalaryItemName, 1)=:Name"),
-                            {{QStringLiteral("SuitNo"), suitNo},
-                             {QStringLiteral("ItemNo"), itemNo},
-                             {QStringLiteral("Name"), trimmedName}})
-                    .toInt()
-                > 0;
+        taken = itemNameStored(suitNo, trimmedName, itemNo);
         oldName = m_db
                       .scalar(QStringLiteral("SELECT sSalaryItemName FROM stsySalaryItem WHERE iSalaryItemNo=:ItemNo"),
                               {{QStringLiteral("ItemNo"), itemNo}})
@@ -278,8 +326,10 @@ platform::Done SuitStore::UpdateItem(int suitNo, const SalaryItemRow &read, cons
         return refusal(SuitMessages::RemindCaption, SuitMessages::ItemNameTaken);
     }
     try {
-        platform::Transaction transaction(m_db);
+        platform::ExclusiveTransaction transaction(m_db, SetsLock);
         read.version.check(m_db);
+        if (itemNameStored(suitNo, trimmedName, itemNo))
+            return refusal(SuitMessages::RemindCaption, SuitMessages::ItemNameTaken);
         m_db.execute(QStringLiteral("UPDATE stsySalaryItem SET sSalaryItemName=:Name,fItemValue=:Value,iflag=:Kind "
                                     "WHERE iSalaryItemNo=:ItemNo"),
                      {{QStringLiteral("Name"), trimmedName},
@@ -359,6 +409,19 @@ platform::Done SuitStore::DeleteItem(const SalaryItemRow &read)
     try {
         platform::Transaction transaction(m_db);
         read.version.check(m_db);
+        // A formula another copy made to use the item meanwhile keeps it.
+        QStringList dependents;
+        platform::Query q(m_db);
+        q.setSql(QStringLiteral("SELECT sSalaryItemName FROM stsySalaryItem WHERE iSuitNo=(SELECT iSuitNo FROM "
+                                "stsySalaryItem WHERE iSalaryItemNo=:ItemNo) AND iSalaryItemNo<>:ItemNo AND "
+                                "instr(sFormula,:Token)>0 ORDER BY iSalaryItemNo"));
+        q.bind(QStringLiteral("ItemNo"), read.itemNo).bind(QStringLiteral("Token"), itemToken(read.itemNo));
+        q.open();
+        q.forEachRow([&] { dependents.append(q.asString(QStringLiteral("sSalaryItemName"))); });
+        q.close();
+        if (!dependents.isEmpty())
+            return refusal(SuitMessages::CannotDeleteCaption, DependentItemsText(dependents),
+                           platform::NoticeKind::Error);
         m_db.execute(QStringLiteral("DELETE FROM stsySalaryItem WHERE iSalaryItemNo=:ItemNo"),
                      {{QStringLiteral("ItemNo"), read.itemNo}});
         transaction.commit();
@@ -401,6 +464,24 @@ void SuitStore::SaveFormula(SalaryItemRow &read, const QString &formulaText, con
 {
     platform::Transaction transaction(m_db);
     read.version.check(m_db);
+    // Every item the formula uses is still an item of the set; a server holds
+    // them until the commit, so that a delete of one waits and then finds the
+    // formula using it.
+    QList<int> used = splitFormula(formula).itemNumbers;
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (const int itemNo : used) {
+        if (itemNo == read.itemNo)
+            continue;
+        platform::Query q(m_db);
+        q.setSql(QStringLiteral("SELECT iSalaryItemNo FROM stsySalaryItem WHERE iSalaryItemNo=:Used AND iSuitNo=("
+                                "SELECT iSuitNo FROM stsySalaryItem WHERE iSalaryItemNo=:ItemId)")
+                 + (m_db.isServer() ? QStringLiteral(" FOR UPDATE") : QString()));
+        q.bind(QStringLiteral("Used"), itemNo).bind(QStringLiteral("ItemId"), read.itemNo);
+        q.open();
+        if (q.isEmpty())
+            throw platform::RecordChangedError();
+    }
     m_db.execute(QStringLiteral("Update stsySalaryItem set sFormulaText=:Text,sFormula=:Value where "
                                 "iSalaryItemNo=:ItemId"),
                  {{QStringLiteral("Text"), formulaText},

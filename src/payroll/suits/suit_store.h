@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace platform {
 class Database;
@@ -34,14 +35,25 @@ public:
     platform::Done LoadItem(int itemNo, SalaryItemRow &item, bool &found);
 
     // The typed name is trimmed; a new set gets its net-pay item. Gives the
-    // new set's number.
+    // new set's number. The names of the sets are tested again inside the
+    // write's transaction (another copy may have taken the name meanwhile);
+    // so are an item's name, the set and its limit below.
     platform::Outcome<int> CreateSuit(const QString &typedName);
     // The set as the window read it: a set another copy changed or deleted
     // since is refused with RecordChangedError's notice (so are the item
     // writes below that take the item as read).
     platform::Done RenameSuit(const SuitEntry &read, const QString &typedName);
-    // The flag, the set's assignments and its items in one transaction.
-    platform::Done DeleteSuit(int suitNo);
+    // What a set's delete question named besides the set: the item names and
+    // the users ("name(number)"), as SuitUsers gives them.
+    struct Named {
+        QStringList items;
+        QStringList users;
+    };
+    // The flag, the set's assignments and its items in one transaction, of
+    // the set as read and, when given, with the items and users named: a
+    // set another copy changed or deleted, or that has gained or lost an item
+    // or a user since, is refused with RecordChangedError's notice.
+    platform::Done DeleteSuit(const SuitEntry &read, const std::optional<Named> &named = std::nullopt);
     // The employees the set is assigned to, as "name(number)" in number
     // order: the assignments DeleteSuit takes.
     platform::Done SuitUsers(int suitNo, QStringList &names);
@@ -49,12 +61,14 @@ public:
     // The name test and the limit of a new item.
     platform::Done AcceptNewItem(int suitNo, const QString &trimmedName);
     // Inserts the item and gives the net-pay item a new highest number, in
-    // one transaction. Gives the new item's number.
+    // one transaction. Gives the new item's number. A set another copy
+    // deleted meanwhile is refused with RecordChangedError's notice.
     platform::Outcome<int> AddItem(int suitNo, const QString &trimmedName, double value, int kind);
     // Name, value and kind of an existing item; a changed name reaches the
     // display texts of the formulas that use the item.
     platform::Done UpdateItem(int suitNo, const SalaryItemRow &read, const QString &trimmedName, double value, int kind);
-    // The dependency test (without the confirmation) and the deletion.
+    // The dependency test (without the confirmation) and the deletion, which
+    // tests the dependencies again inside its transaction.
     platform::Done CanDeleteItem(int suitNo, int itemNo, const QString &name);
     platform::Done DeleteItem(const SalaryItemRow &read);
     // Names of the other items of the set whose formula holds the item's token.
@@ -63,8 +77,8 @@ public:
     // own token as formula, in one transaction.
     platform::Done ExchangeItems(const SalaryItemRow &first, const SalaryItemRow &second);
     // Throws platform::DbError on failure (RecordChangedError when another
-    // copy changed or deleted the item since it was read); `read` is then
-    // the item as saved.
+    // copy changed or deleted the item, or deleted an item the formula
+    // uses, since it was read); `read` is then the item as saved.
     void SaveFormula(SalaryItemRow &read, const QString &formulaText, const QString &formula);
 
     // Text of the refusal of a deletion because of the listed items.
@@ -72,6 +86,10 @@ public:
 
 private:
     int drawNumber(int counter);
+    // Inside a write's transaction: the set's names, its items' names and
+    // counts as stored, for the tests made again there.
+    bool suitNameStored(const QString &name);
+    bool itemNameStored(int suitNo, const QString &trimmedName, int exceptItemNo);
     platform::Done suitNameTaken(const QString &name, bool &taken);
     void insertItem(int itemNo, int suitNo, const QString &name, double value, int kind, const QString &formula,
                     const QString &formulaText);

@@ -62,10 +62,25 @@ platform::Done saveCessRow(platform::Database &db, CessRow &row)
     return platform::Done::done();
 }
 
-platform::Done deleteCessRow(platform::Database &db, int id)
+platform::Done deleteCessRow(platform::Database &db, const TaxBracket &listed)
 {
+    // The bracket's values as the list read them (the table's name is left
+    // to the list's read, which matches it as the database compares).
+    const platform::RowVersion asListed(QStringLiteral("sthrmsBaseInfo"), {{QStringLiteral("iBaseInfoID"), listed.id}},
+                                        {{QStringLiteral("iType"), CessRowType},
+                                         {QStringLiteral("fValue"), double(listed.level)},
+                                         {QStringLiteral("fPara1"), double(listed.rate)},
+                                         {QStringLiteral("fPara2"), double(listed.quickDeduction)},
+                                         {QStringLiteral("sPara1"), listed.start},
+                                         {QStringLiteral("sPara2"), listed.end}});
     try {
-        db.execute(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID=:Id"), {{QStringLiteral("Id"), id}});
+        platform::Transaction transaction(db);
+        asListed.check(db);
+        db.execute(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iBaseInfoID=:Id"),
+                   {{QStringLiteral("Id"), listed.id}});
+        transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return errorNotice(QStringLiteral("删除数据出现错误！"));
     }

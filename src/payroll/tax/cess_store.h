@@ -43,8 +43,10 @@ std::optional<CessRow> loadCessRow(platform::Database &db, int id);
 // row as written.
 platform::Done saveCessRow(platform::Database &db, CessRow &row);
 
-// Deletes the row of that id; a failure gives "删除数据出现错误！" (caption "错误").
-platform::Done deleteCessRow(platform::Database &db, int id);
+// Deletes the bracket as the list shows it (loadCessTable); a failure gives
+// "删除数据出现错误！" (caption "错误"), a bracket another copy changed or
+// deleted since it was listed RecordChangedError's notice.
+platform::Done deleteCessRow(platform::Database &db, const TaxBracket &listed);
 
 // The names of the bracket tables, in name order.
 QStringList loadCessTableNames(platform::Database &db);

@@ -277,8 +277,8 @@ bool TFrmPerTax::LoadMonthIncome(const QString &date, int batchNo, int posit, co
     platform::BusyCursor busy;
     std::vector<tax::MonthIncomeRow> rows;
     try {
-        rows = tax::loadMonthIncome(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, date}, posit,
-                                    TaxMode == 1 ? BonusItemPos : -1, deptNo);
+        rows = readMonthIncome(payroll::SalaryMonth{batchNo, suitNo, date}, posit, TaxMode == 1 ? BonusItemPos : -1,
+                               deptNo);
     } catch (const platform::DbError &) {
         platform::tell({QStringLiteral("错误"), QStringLiteral("访问数据库出现错误！"),
                         platform::NoticeKind::DatabaseError, true});
@@ -300,6 +300,16 @@ bool TFrmPerTax::LoadMonthIncome(const QString &date, int batchNo, int posit, co
     tax::paintOddRows(LV_PerTax, kEmployeeOddRow);
     LV_PerTax->setUpdatesEnabled(true);
     return true;
+}
+
+void TFrmPerTax::readListAgain()
+{
+    if (!m_listedIncome)
+        return;
+    const ListedIncome listed = *m_listedIncome;
+    if (LoadMonthIncome(listed.month.Date, listed.month.BatchNo, listed.position, listed.deptCode,
+                        listed.month.SuitNo))
+        CountAllPerTax(TaxMode);
 }
 
 void TFrmPerTax::setColumn(int column, const QString &caption, int width)
@@ -406,6 +416,7 @@ tax::EmployeeWrite TFrmPerTax::SavePerTaxRow(const QTreeWidgetItem *row, int tax
 {
     tax::EmployeeWrite write;
     write.employeeId = row->data(ColNo, Qt::UserRole).toInt();
+    write.asRead = incomeAsRead(write.employeeId);
     write.items.append({taxPos, double(tax::amountOf(row->text(ColTax)))});
     if (grossPos > 0)
         write.items.append({grossPos, double(tax::amountOf(row->text(ColExtra)))});
@@ -427,8 +438,15 @@ void TFrmPerTax::BBtn_ImportClick()
             if (row->checkState(ColNo) == Qt::Checked)
                 writes.push_back(SavePerTaxRow(row, taxPos, grossPos, ratePos));
         }
-        if (!platform::succeeded(tax::writeMonthItems(DMhrms->ADOConnectionHrms, month(), writes)))
+        // The tax was computed from the incomes listed: written only while
+        // the month holds them as listed.
+        const platform::Done written =
+            tax::writeMonthItems(DMhrms->ADOConnectionHrms, month(), writes, listedIncomeCheck());
+        if (!platform::succeeded(written)) {
+            if (written.notice() == platform::RecordChangedError::notice())
+                readListAgain();
             return;
+        }
     }
     accept();
 }

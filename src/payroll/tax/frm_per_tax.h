@@ -77,6 +77,9 @@ public:
     enum Column { ColNo = 0, ColName = 1, ColIncome = 2, ColTax = 3, ColExtra = 4, ColRate = 5 };
 
 private:
+    // After an import refused over another copy's change: the list read
+    // again as it was read before, and computed.
+    void readListAgain();
     void buildLeftPanel();
     void buildRightPanel();
     void fillBracketList();

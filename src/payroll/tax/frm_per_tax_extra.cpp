@@ -2,6 +2,7 @@
 
 #include "core/datamodule/dm_hrms.h"
 #include "payroll/month/salary_month_view.h"
+#include "payroll/month/stored_month_row.h"
 #include "payroll/salary_list_globals.h"
 #include "payroll/tax/cess_store.h"
 #include "payroll/tax/frm_edit_cess.h"
@@ -362,8 +363,7 @@ bool TFrmPerTaxExtra::LoadExtraIncome(const QString &date, int batchNo, int posi
 {
     std::vector<tax::MonthIncomeRow> rows;
     try {
-        rows = tax::loadMonthIncome(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, date}, posit, -1,
-                                    deptNo);
+        rows = readMonthIncome(payroll::SalaryMonth{batchNo, suitNo, date}, posit, -1, deptNo);
     } catch (const platform::DbError &) {
         platform::tell(kAccessError);
         return false;
@@ -415,7 +415,9 @@ void TFrmPerTaxExtra::CountAllExtraTax()
 
 tax::EmployeeWrite TFrmPerTaxExtra::SaveExtraTaxRow(const QTreeWidgetItem *row, int position) const
 {
-    return tax::EmployeeWrite{row->text(ColId).toInt(), {{position, double(tax::amountOf(row->text(ColTarget)))}}};
+    const int employeeId = row->text(ColId).toInt();
+    return tax::EmployeeWrite{employeeId, {{position, double(tax::amountOf(row->text(ColTarget)))}},
+                              incomeAsRead(employeeId)};
 }
 
 void TFrmPerTaxExtra::BBtn_ImportClick()
@@ -430,8 +432,28 @@ void TFrmPerTaxExtra::BBtn_ImportClick()
     std::vector<tax::EmployeeWrite> writes;
     for (int i = 0; i < LV_PerTax->topLevelItemCount(); ++i)
         writes.push_back(SaveExtraTaxRow(LV_PerTax->topLevelItem(i), position));
-    if (platform::succeeded(tax::writeMonthItems(DMhrms->ADOConnectionHrms, month(), writes)))
+    // Computed from the amounts and the brackets listed: written only while
+    // both are stored as listed.
+    const std::function<void()> incomeAsStored = listedIncomeCheck();
+    const auto asStored = [incomeAsStored, brackets = m_brackets, table = m_listedTable] {
+        if (incomeAsStored)
+            incomeAsStored();
+        payroll::requireListedAsStored(brackets, tax::loadCessTable(DMhrms->ADOConnectionHrms, table));
+    };
+    const platform::Done written = tax::writeMonthItems(DMhrms->ADOConnectionHrms, month(), writes, asStored);
+    if (platform::succeeded(written)) {
         accept();
+        return;
+    }
+    if (written.notice() != platform::RecordChangedError::notice())
+        return;
+    readCessTablesAgain();
+    if (m_listedIncome) {
+        const ListedIncome listed = *m_listedIncome;
+        if (LoadExtraIncome(listed.month.Date, listed.month.BatchNo, listed.position, listed.deptCode,
+                            listed.month.SuitNo))
+            CountAllExtraTax();
+    }
 }
 
 QTreeWidgetItem *TFrmPerTaxExtra::selectedBracket() const
@@ -496,7 +518,13 @@ void TFrmPerTaxExtra::N_EditClick()
 
 bool TFrmPerTaxExtra::DeleteCessRow(int id)
 {
-    return platform::succeeded(tax::deleteCessRow(DMhrms->ADOConnectionHrms, id));
+    // As listed: a bracket changed or deleted elsewhere is refused, and the list read again.
+    tax::TaxBracket listed;
+    listed.id = id;
+    for (const tax::TaxBracket &b : m_brackets)
+        if (b.id == id)
+            listed = b;
+    return platform::succeeded(tax::deleteCessRow(DMhrms->ADOConnectionHrms, listed));
 }
 
 void TFrmPerTaxExtra::N_DeleteClick()

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "payroll/month/salary_month.h"
+#include "payroll/tax/month_tax_store.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include <QDialog>
 
@@ -41,6 +46,25 @@ protected:
     int itemPosition(const QString &itemName) const;
 
     void showEvent(QShowEvent *event) override;
+
+    // The month's employees with their amounts (loadMonthIncome), kept as
+    // the list shows them: an import writes only while they are so stored.
+    std::vector<payroll::tax::MonthIncomeRow> readMonthIncome(const payroll::SalaryMonth &month, int position,
+                                                              int secondPosition, const QString &deptCode);
+    // Inside the import's transaction: the list read again as it was listed
+    // (platform::RecordChangedError otherwise).
+    std::function<void()> listedIncomeCheck() const;
+    // The employee's amounts as listed, by position: his values are written
+    // only while his row still holds them.
+    QList<payroll::ItemAsRead> incomeAsRead(int employeeId) const;
+    struct ListedIncome {
+        payroll::SalaryMonth month;
+        int position = 0;
+        int secondPosition = -1;
+        QString deptCode;
+        std::vector<payroll::tax::MonthIncomeRow> rows;
+    };
+    std::optional<ListedIncome> m_listedIncome;
 
     bool m_shown = false; // FormShow has run
 };

@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
+#include "payroll/month/stored_month_row.h"
 
 #include <stdexcept>
 
@@ -54,21 +55,28 @@ std::vector<MonthIncomeRow> loadMonthIncome(platform::Database &db, const Salary
 }
 
 platform::Done writeMonthItems(platform::Database &db, const SalaryMonth &month,
-                               const std::vector<EmployeeWrite> &rows)
+                               const std::vector<EmployeeWrite> &rows, const std::function<void()> &checkAsStored)
 {
+    const platform::Notice failed{QStringLiteral("错误"), QStringLiteral("保存数据出现错误！"),
+                                  platform::NoticeKind::DatabaseError, false};
     try {
-        platform::Transaction transaction(db);
-        for (const EmployeeWrite &row : rows)
+        platform::ExclusiveTransaction transaction(db, SalaryMonthLock);
+        if (checkAsStored)
+            checkAsStored();
+        for (const EmployeeWrite &row : rows) {
+            QList<ItemValue> values;
             for (const ItemWrite &item : row.items)
                 if (item.position > 0)
-                    updateSalaryItemValue(db, month, row.employeeId, item.position, item.value);
+                    values.append({item.position, item.value});
+            writeStoredMonthItems(db, month, row.employeeId, values, row.asRead);
+        }
         transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
-        return platform::Notice{QStringLiteral("错误"), QStringLiteral("保存数据出现错误！"),
-                                platform::NoticeKind::DatabaseError, false};
+        return failed;
     } catch (const std::out_of_range &) {
-        return platform::Notice{QStringLiteral("错误"), QStringLiteral("保存数据出现错误！"),
-                                platform::NoticeKind::DatabaseError, false};
+        return failed;
     }
     return platform::Done::done();
 }

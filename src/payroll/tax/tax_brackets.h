@@ -19,6 +19,7 @@ struct TaxBracket {
     long double rate = 0;
     long double quickDeduction = 0;
     int id = 0; // iBaseInfoID of a stored bracket; 0 for the fixed table
+    bool operator==(const TaxBracket &) const = default;
 };
 
 // What a lookup found: the bracket's rate and quick deduction and its row in

@@ -3,7 +3,9 @@
 #include "core/datamodule/dm_hrms.h"
 #include "payroll/manage/frm_salary_manage.h"
 #include "payroll/tools/group_item_edit.h"
+#include "platform/db/row_version.h"
 #include "platform/ui/busy_cursor.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/widgets/hidden_label.h"
 
@@ -183,8 +185,15 @@ void TFmEditSalaryGroup::BtnModifyClick()
             Lbl_funinfo->setText(QStringLiteral("请选择修改方式"));
             return;
         }
-        UpdateGroupItem(Lbl_Date->text(), Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(), position,
-                        Edt_Salary->text(), item.trimmed());
+        try {
+            UpdateGroupItem(Lbl_Date->text(), Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(), position,
+                            Edt_Salary->text(), item.trimmed());
+        } catch (const platform::RecordChangedError &) {
+            // Nothing was changed: the payroll list shows the month as stored.
+            platform::tell(platform::RecordChangedError::notice());
+            FrmSalaryManage->ShowListedMonthAgain();
+            return;
+        }
     }
     if (!ChB_AutoCount->isChecked())
         return;

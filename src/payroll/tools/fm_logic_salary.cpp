@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/datamodule/list_images.h"
 #include "payroll/month/salary_month_view.h"
+#include "payroll/month/stored_month_row.h"
 #include "payroll/salary_list_globals.h"
 #include "payroll/tools/item_logic_store.h"
 #include "payroll/tools/item_value_texts.h"
@@ -245,6 +246,7 @@ bool TFmlogicSalary::LoadSourceValues(const QString &month, int batchNo, int sui
         platform::databaseErrorBox(DbMessages::AccessError);
         return false;
     }
+    m_listed = ListedSource{payroll::SalaryMonth{batchNo, suitNo, month}, deptCode, position, rows};
     LV_Main->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
@@ -315,19 +317,46 @@ void TFmlogicSalary::BtnImportClick()
         accept();
 }
 
+QList<payroll::ItemAsRead> TFmlogicSalary::sourceAsRead(const QTreeWidgetItem *row) const
+{
+    if (!m_listed)
+        return {};
+    const int id = row->data(0, Qt::UserRole).toInt();
+    for (const payroll::LogicSourceRow &listed : m_listed->rows)
+        if (listed.EmplyId == id)
+            return {{m_listed->position, listed.Value}};
+    return {};
+}
+
 bool TFmlogicSalary::SaveLogicValue(const QString &month, int batchNo, int suitNo, int position)
 {
     QList<payroll::ItemValueText> values;
     for (int r = 0; r < LV_Main->topLevelItemCount(); ++r) {
         const QTreeWidgetItem *row = LV_Main->topLevelItem(r);
         if (row->checkState(0) == Qt::Checked)
-            values.append({row->data(0, Qt::UserRole).toInt(), row->text(kResultColumn)});
+            values.append({row->data(0, Qt::UserRole).toInt(), row->text(kResultColumn), sourceAsRead(row)});
     }
+    // The results were computed from the rows listed: they are written only
+    // while the month holds those rows as listed.
+    payroll::ItemImportBasis basis;
+    basis.intoStoredRows = true;
+    if (m_listed)
+        basis.checkAsStored = [listed = *m_listed] {
+            payroll::requireListedAsStored(listed.rows,
+                                           payroll::loadLogicSourceValues(DMhrms->ADOConnectionHrms, listed.month,
+                                                                          listed.deptCode, listed.position));
+        };
     QList<int> refused;
     try {
         platform::BusyCursor busy;
         refused = payroll::saveItemValueTexts(DMhrms->ADOConnectionHrms, payroll::SalaryMonth{batchNo, suitNo, month},
-                                              position, values, CbB_Item->currentText().trimmed());
+                                              position, values, CbB_Item->currentText().trimmed(), basis);
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        if (m_listed)
+            LoadSourceValues(m_listed->month.Date, m_listed->month.BatchNo, m_listed->month.SuitNo,
+                             m_listed->deptCode, m_listed->position);
+        return false;
     } catch (const platform::DbError &) {
         // Rolled back: nothing of the import stays.
         platform::databaseErrorBox(QStringLiteral("保存数据出现错误！"));

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/modules/module_registry.h"
+#include "payroll/month/stored_month_row.h"
+#include "payroll/tools/item_logic_store.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -13,6 +16,7 @@ class QSpinBox;
 class QToolButton;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // "工资项目逻辑处理工具": a floor applied to one item of the month handed
 // over, the results written into another item. Opened modally by the payroll
@@ -32,7 +36,9 @@ public:
     // The floor over the ticked rows of the list.
     void ApplyBaseRule(QTreeWidget *list);
     // Writes the ticked rows' results into the item at `position`, telling
-    // each refused row; false when the engine failed and nothing was written.
+    // each refused row; false when the engine failed and nothing was written,
+    // or when the month's rows no longer hold what the list shows (another
+    // copy changed or deleted one): then the box, and the list read again.
     bool SaveLogicValue(const QString &month, int batchNo, int suitNo, int position);
 
     // --- handlers
@@ -76,7 +82,17 @@ private:
     int suitNo() const;
     int batchNo() const;
     void paintRows();
+    // The source item of the row as listed: its result is written only while the row holds it.
+    QList<payroll::ItemAsRead> sourceAsRead(const QTreeWidgetItem *row) const;
     bool m_shown = false;
+    // What the list was read from, and the rows read: an import checks them as stored.
+    struct ListedSource {
+        payroll::SalaryMonth month;
+        QString deptCode;
+        int position = 0;
+        QList<payroll::LogicSourceRow> rows;
+    };
+    std::optional<ListedSource> m_listed;
 };
 
 inline QPointer<TFmlogicSalary> FmlogicSalary;

@@ -1,5 +1,6 @@
 #include "payroll/tools/group_item_edit.h"
 
+#include "payroll/month/stored_month_row.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
@@ -91,14 +92,21 @@ int updateGroupItems(platform::Database &db, const SalaryMonth &month, int posit
                         + QStringLiteral(" WHERE iBatchNo=:Batch AND sDate=:Month AND iSuitNo=:Suit "
                                          "AND iEmplyID=:Employee");
     int changed = 0;
-    platform::Transaction transaction(db);
+    platform::ExclusiveTransaction transaction(db, SalaryMonthLock);
+    // The item at that position, and every listed employee's row, as stored.
+    if (itemPosition(loadSalaryMonthItems(db, month), itemName) != position)
+        throw platform::RecordChangedError();
     refuseResultsOutOfRange(db, month, column, function, value, employeeIds, itemName);
-    for (const int employeeId : employeeIds)
-        changed += db.execute(sql, {{QStringLiteral("Value"), value},
-                                    {QStringLiteral("Batch"), month.BatchNo},
-                                    {QStringLiteral("Month"), month.Date},
-                                    {QStringLiteral("Suit"), month.SuitNo},
-                                    {QStringLiteral("Employee"), employeeId}});
+    for (const int employeeId : employeeIds) {
+        const int rows = db.execute(sql, {{QStringLiteral("Value"), value},
+                                          {QStringLiteral("Batch"), month.BatchNo},
+                                          {QStringLiteral("Month"), month.Date},
+                                          {QStringLiteral("Suit"), month.SuitNo},
+                                          {QStringLiteral("Employee"), employeeId}});
+        if (rows == 0)
+            throw platform::RecordChangedError();
+        changed += rows;
+    }
     transaction.commit();
     return changed;
 }

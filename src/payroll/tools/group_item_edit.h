@@ -23,7 +23,10 @@ QStringList loadGroupItemNames(platform::Database &db, int suitNo, int batchNo);
 
 // Changes the item at `position` (1..50) of each employee's row of the month:
 // replaced by the value, or the value added, subtracted, multiplied or
-// divided by it. All rows in one transaction. A value text that is no number,
+// divided by it. All rows in one transaction under the month's lock, each
+// employee's stored row of the month: a row gone, or the item no longer at
+// that position (the month made anew elsewhere), changes nothing and throws
+// platform::RecordChangedError. A value text that is no number,
 // and a division by 0, change nothing and return 0; otherwise the rows
 // changed. A value, or a result for any row, beyond a double changes nothing
 // and throws platform::NumberRangeError naming `itemName`. An engine failure

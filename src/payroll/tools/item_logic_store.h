@@ -21,6 +21,7 @@ struct LogicSourceRow {
     QString Name;
     QString Sex;
     double Value = 0;
+    bool operator==(const LogicSourceRow &) const = default;
 };
 
 // The month's rows (batch, month, set) of the employees of the department

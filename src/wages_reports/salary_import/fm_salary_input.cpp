@@ -34,6 +34,8 @@ using wages_reports::ImportKey;
 
 const QColor kOddRow(255, 238, 230);
 constexpr int kColumnWidth = 68;
+// Where a row keeps whether its employee had a row of the month as listed.
+constexpr int InMonthRole = Qt::UserRole + 1;
 
 const QStringList kGuidance{
     QStringLiteral("特别提示："),
@@ -149,6 +151,11 @@ void TFmSalaryInput::ApplyArgs(const ModuleArgs &args)
             label->setText(args.value(label->objectName()).toString());
 }
 
+payroll::SalaryMonth TFmSalaryInput::month() const
+{
+    return {Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(), Lbl_Date->text()};
+}
+
 ImportKey TFmSalaryInput::importKey() const
 {
     return RBtn_ByEmNo->isChecked() ? ImportKey::ByNumber : ImportKey::ByName;
@@ -250,10 +257,17 @@ bool TFmSalaryInput::ReadExcelHeader(const platform::SheetContent &sheet)
 void TFmSalaryInput::ReadExcelRows(const platform::SheetContent &sheet)
 {
     LV_Get->clear();
-    const wages_reports::ItemRows read = wages_reports::readItemRows(
+    wages_reports::ItemRows read = wages_reports::readItemRows(
         DMhrms->ADOConnectionHrms, sheet, m_headings, importKey(), [this](int percent) { showProgress(percent); });
     if (read.matchFailed)
         platform::notice(QStringLiteral("错误"), QStringLiteral("访问数据库出现错误！"));
+    // Who has a row of the month as listed: the import writes into those
+    // rows only while they are stored. Unreadable, none is marked, and an
+    // employee without a row is passed over as ever.
+    try {
+        wages_reports::markRowsInMonth(DMhrms->ADOConnectionHrms, month(), read.rows);
+    } catch (const platform::DbError &) {
+    }
     appendLines(read.lines);
 
     QList<QTreeWidgetItem *> items;
@@ -263,6 +277,7 @@ void TFmSalaryInput::ReadExcelRows(const platform::SheetContent &sheet)
         texts.append(row.values);
         auto *item = new QTreeWidgetItem(texts);
         item->setData(0, Qt::UserRole, row.employeeId);
+        item->setData(0, InMonthRole, row.inMonth);
         item->setCheckState(0, Qt::Checked);
         if (items.size() % 2 == 1)
             for (int c = 0; c < texts.size(); ++c)
@@ -283,23 +298,28 @@ void TFmSalaryInput::BitBtn_InputClick()
         const QTreeWidgetItem *item = LV_Get->topLevelItem(r);
         if (item->checkState(0) != Qt::Checked)
             continue;
-        wages_reports::ItemRow row{item->text(0), item->data(0, Qt::UserRole).toInt(), {}};
+        wages_reports::ItemRow row{item->text(0), item->data(0, Qt::UserRole).toInt(), {},
+                                   item->data(0, InMonthRole).toBool()};
         for (int c = 1; c < LV_Get->columnCount(); ++c)
             row.values.append(item->text(c));
         rows.append(std::move(row));
     }
     const QStringList items = m_headings.captions.mid(1);
-    const payroll::SalaryMonth month{Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(), Lbl_Date->text()};
     QStringList lines;
     std::optional<platform::Done> written;
     {
         const platform::BusyCursor busy;
-        written = wages_reports::importSalaryItems(DMhrms->ADOConnectionHrms, month, items, rows, lines,
+        written = wages_reports::importSalaryItems(DMhrms->ADOConnectionHrms, month(), items, rows, lines,
                                                    [this](int percent) { showProgress(percent); });
     }
     appendLines(lines);
-    if (!platform::succeeded(*written))
+    if (!platform::succeeded(*written)) {
+        // A row another copy deleted: nothing was written; the list is read
+        // again from the workbook and the month as they are now.
+        if (written->notice() == platform::RecordChangedError::notice())
+            readWorkbook(Edt_FileName->text().trimmed());
         return;
+    }
     Imported = true;
     PB_Main->setValue(0);
     BitBtn_Input->setEnabled(false);

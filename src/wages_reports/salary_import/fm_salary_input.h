@@ -41,6 +41,8 @@ public:
     void done(int result) override;
 
     wages_reports::ImportKey importKey() const;
+    // The month handed over.
+    payroll::SalaryMonth month() const;
 
     QLabel *Lbl_SuitNo = nullptr;
     QLabel *Lbl_BatchNo = nullptr;

@@ -1,12 +1,14 @@
 #include "wages_reports/salary_import/salary_item_import.h"
 
 #include "payroll/month/salary_items_writer.h"
+#include "payroll/month/stored_month_row.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/spreadsheet/sheet_content.h"
 #include "platform/text/number_format.h"
 
+#include <QSet>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -159,70 +161,89 @@ ItemRows readItemRows(platform::Database &db, const platform::SheetContent &shee
     return result;
 }
 
+void markRowsInMonth(platform::Database &db, const payroll::SalaryMonth &month, QList<ItemRow> &rows)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT iEmplyID FROM stsySalaryDetail WHERE sDate=:Date AND iBatchNo=:Batch "
+                            "AND iSuitNo=:Suit"));
+    q.bind(QStringLiteral("Date"), month.Date)
+        .bind(QStringLiteral("Batch"), month.BatchNo)
+        .bind(QStringLiteral("Suit"), month.SuitNo);
+    q.open();
+    QSet<int> inMonth;
+    q.forEachRow([&] { inMonth.insert(q.asInt(QStringLiteral("iEmplyID"))); });
+    for (ItemRow &row : rows)
+        row.inMonth = inMonth.contains(row.employeeId);
+}
+
 platform::Done importSalaryItems(platform::Database &db, const payroll::SalaryMonth &month, const QStringList &items,
                                  const QList<ItemRow> &rows, QStringList &lines, const ImportProgress &progress)
 {
-    // The month's item list, read once; unreadable, every item counts as missing.
-    QList<payroll::SalaryMonthItem> monthItems;
     try {
-        monthItems = payroll::loadSalaryMonthItems(db, month);
-    } catch (const platform::DbError &) {
-        monthItems.clear();
-    }
-    QList<qsizetype> found; // the indexes of the items the month has
-    QList<int> positions;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const int position = payroll::itemPosition(monthItems, items[i]);
-        if (position < 1 || position > payroll::MaxSalaryItems) {
-            lines.append(QStringLiteral("没有导入：因为工资单中没有【") + items[i] + QStringLiteral("】工资项目"));
-            continue;
+        // The month's item list and rows stay as read here until the commit.
+        platform::ExclusiveTransaction transaction(db, payroll::SalaryMonthLock);
+        // Read once; unreadable, every item counts as missing.
+        QList<payroll::SalaryMonthItem> monthItems;
+        try {
+            monthItems = payroll::loadSalaryMonthItems(db, month);
+        } catch (const platform::DbError &) {
+            monthItems.clear();
         }
-        found.append(i);
-        positions.append(position);
-    }
-    if (found.isEmpty() || rows.isEmpty())
-        return platform::Done::done();
-
-    // Every value is converted before anything is written.
-    std::vector<QList<double>> values(size_t(rows.size()));
-    bool allNumbers = true;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        QList<double> &rowValues = values[size_t(r)];
-        rowValues.reserve(found.size());
-        for (qsizetype i : found) {
-            const QString text = rows[r].values.value(i).trimmed();
-            std::optional<double> value = 0;
-            try {
-                if (!text.isEmpty())
-                    value = platform::strToStoredFloat(text, items[i]);
-            } catch (const platform::NumberRangeError &e) {
-                lines.append(QStringLiteral("【") + rows[r].key + QStringLiteral("】") + e.message() + QStringLiteral("：")
-                             + text);
-                allNumbers = false;
+        QList<qsizetype> found; // the indexes of the items the month has
+        QList<int> positions;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const int position = payroll::itemPosition(monthItems, items[i]);
+            if (position < 1 || position > payroll::MaxSalaryItems) {
+                lines.append(QStringLiteral("没有导入：因为工资单中没有【") + items[i] + QStringLiteral("】工资项目"));
                 continue;
             }
-            if (!value) {
-                lines.append(QStringLiteral("【") + rows[r].key + QStringLiteral("】的【") + items[i]
-                             + QStringLiteral("】不是有效的数字：") + text);
-                allNumbers = false;
-                continue;
-            }
-            rowValues.append(*value);
+            found.append(i);
+            positions.append(position);
         }
-    }
-    if (!allNumbers)
-        return platform::Notice{QStringLiteral("错误"), QStringLiteral("有不是数字的数据，没有导入任何数据！"),
-                                platform::NoticeKind::Plain, false};
+        if (found.isEmpty() || rows.isEmpty())
+            return platform::Done::done();
 
-    PassProgress pass(progress, rows.size());
-    try {
-        platform::Transaction transaction(db);
+        // Every value is converted before anything is written.
+        std::vector<QList<double>> values(size_t(rows.size()));
+        bool allNumbers = true;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            QList<double> &rowValues = values[size_t(r)];
+            rowValues.reserve(found.size());
+            for (qsizetype i : found) {
+                const QString text = rows[r].values.value(i).trimmed();
+                std::optional<double> value = 0;
+                try {
+                    if (!text.isEmpty())
+                        value = platform::strToStoredFloat(text, items[i]);
+                } catch (const platform::NumberRangeError &e) {
+                    lines.append(QStringLiteral("【") + rows[r].key + QStringLiteral("】") + e.message()
+                                 + QStringLiteral("：") + text);
+                    allNumbers = false;
+                    continue;
+                }
+                if (!value) {
+                    lines.append(QStringLiteral("【") + rows[r].key + QStringLiteral("】的【") + items[i]
+                                 + QStringLiteral("】不是有效的数字：") + text);
+                    allNumbers = false;
+                    continue;
+                }
+                rowValues.append(*value);
+            }
+        }
+        if (!allNumbers)
+            return platform::Notice{QStringLiteral("错误"), QStringLiteral("有不是数字的数据，没有导入任何数据！"),
+                                    platform::NoticeKind::Plain, false};
+
+        PassProgress pass(progress, rows.size());
         payroll::SalaryItemsWriter writer(db, month, positions);
         for (qsizetype r = 0; r < rows.size(); ++r) {
-            writer.write(rows[r].employeeId, values[size_t(r)]);
+            if (writer.write(rows[r].employeeId, values[size_t(r)]) == 0 && rows[r].inMonth)
+                throw platform::RecordChangedError();
             pass.done(r + 1);
         }
         transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &e) {
         lines.append(e.engineText());
         return platform::Notice{QStringLiteral("错误"), QStringLiteral("保存数据出现错误！"),

@@ -50,6 +50,7 @@ struct ItemRow {
     QString key;
     int employeeId = 0;
     QStringList values; // one per item, "0" for an empty cell
+    bool inMonth = false; // the employee had a row of the month when the list was read
 };
 
 struct ItemRows {
@@ -86,12 +87,19 @@ private:
 ItemRows readItemRows(platform::Database &db, const platform::SheetContent &sheet, const ItemHeadings &headings,
                       ImportKey key, const ImportProgress &progress = {});
 
+// Marks the rows whose employee has a row of the month now (ItemRow::inMonth).
+// Throws platform::DbError.
+void markRowsInMonth(platform::Database &db, const payroll::SalaryMonth &month, QList<ItemRow> &rows);
+
 // Writes the rows' values into the items of the month named by `items`,
-// by name: an item the month lacks gets its line and is passed over. Every
-// value is checked first; one that is no number writes nothing, each such
-// value getting its line. Then one UPDATE per row, all in one transaction:
-// a failure writes nothing (the engine's words go to the lines). An
-// employee without a row of the month changes nothing.
+// by name, as the month stores them: all in one transaction under the
+// month's lock, which reads the month's item list first. An item the month
+// lacks gets its line and is passed over. Every value is checked first; one
+// that is no number writes nothing, each such value getting its line. Then
+// one UPDATE per row: a failure writes nothing (the engine's words go to the
+// lines). An employee without a row of the month changes nothing, but a row
+// marked inMonth that is gone (another copy deleted it, or made the month
+// anew) writes nothing at all and answers with RecordChangedError's notice.
 platform::Done importSalaryItems(platform::Database &db, const payroll::SalaryMonth &month, const QStringList &items,
                                  const QList<ItemRow> &rows, QStringList &lines,
                                  const ImportProgress &progress = {});
