@@ -353,10 +353,12 @@ TEST_F(PayrollSavesOverAnotherCopyTest, NamesLimitsAndUsesAreTestedAgainWhenTheW
         SCOPED_TRACE(c.write);
         reset();
         // What the window tests first passes.
-        if (QString::fromUtf8(c.write).startsWith(QStringLiteral("item added")))
+        if (QString::fromUtf8(c.write).startsWith(QStringLiteral("item added"))) {
             ASSERT_TRUE(suits().AcceptNewItem(1, QStringLiteral("津贴")));
-        if (QString::fromUtf8(c.write) == QStringLiteral("item deleted"))
+        }
+        if (QString::fromUtf8(c.write) == QStringLiteral("item deleted")) {
             ASSERT_TRUE(suits().CanDeleteItem(1, 10, QStringLiteral("基本工资")));
+        }
         bool landed = false;
         if (c.atBegin)
             db().setBeforeStatement([&](const QString &statement) {
