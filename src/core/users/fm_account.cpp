@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -260,9 +261,12 @@ void TFmAccount::currentChanged(QTreeWidgetItem *current, QTreeWidgetItem *previ
     // The disable box still shows the node being left.
     if (previous && NodeChanged(previous) && askSaveFirst()) {
         try {
-            // Refused: the tree was read again, and `current` with it is gone.
-            if (!SaveOrReadAgain(previous))
+            if (!SaveOrTell(previous)) {
+                // The tree is read again once the change of node has settled:
+                // its items must outlive the signal that reports it.
+                QTimer::singleShot(0, this, GuardedSlot(this, [this] { runOwn([this] { LoadUsers(); }); }));
                 return;
+            }
         } catch (...) {
             // Not saved: the window stays on the node it shows, with its edit,
             // so that a save takes that node.
@@ -553,16 +557,13 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
     SB_Cancel->setEnabled(false);
 }
 
-bool TFmAccount::SaveOrReadAgain(QTreeWidgetItem *node)
+bool TFmAccount::SaveOrTell(QTreeWidgetItem *node)
 {
     try {
         SaveNode(node);
     } catch (const platform::RecordChangedError &) {
-        {
-            OwnScope open(m_ownRunning);
-            platform::tell(platform::RecordChangedError::notice());
-        }
-        LoadUsers();
+        OwnScope open(m_ownRunning);
+        platform::tell(platform::RecordChangedError::notice());
         return false;
     }
     return true;
@@ -570,8 +571,9 @@ bool TFmAccount::SaveOrReadAgain(QTreeWidgetItem *node)
 
 void TFmAccount::SB_SaveClick()
 {
-    if (SaveOrReadAgain(UserTree->currentItem()))
-        LoadUsers();
+    // Saved or refused, the tree is read again: refused, without the edits.
+    SaveOrTell(UserTree->currentItem());
+    LoadUsers();
     UserTree->setFocus();
 }
 
@@ -629,8 +631,8 @@ bool TFmAccount::event(QEvent *e)
             m_keepTreeOnActivate = false;
         else
             runOwn([this]() {
-                if (unsaved() && askSaveFirst() && !SaveOrReadAgain(UserTree->currentItem()))
-                    return; // read again already
+                if (unsaved() && askSaveFirst())
+                    SaveOrTell(UserTree->currentItem());
                 LoadUsers();
             });
     }

@@ -48,9 +48,9 @@ public:
     // Writes the node's own change and the deletion list (no reload).
     void SaveNode(QTreeWidgetItem *node);
     // SaveNode, where another copy's change of what the save rests on (see
-    // AccountStore::Save) refuses it: one box, nothing stored, and the tree
-    // read again without the edits. False then.
-    bool SaveOrReadAgain(QTreeWidgetItem *node);
+    // AccountStore::Save) refuses it: one box and nothing stored; false then,
+    // and the caller reads the tree again, dropping the edits.
+    bool SaveOrTell(QTreeWidgetItem *node);
 
     bool NodeChanged(const QTreeWidgetItem *node) const;
     static TUserRecord Record(const QTreeWidgetItem *node);
