@@ -12,7 +12,7 @@
 #include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 #include "support/going_on.h"
-#include "support/lock_waiters.h"
+#include "support/another_copy_at_work.h"
 #include "support/user_clicks.h"
 #include "support/scoped_core_windows.h"
 
@@ -21,9 +21,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace testing_support;
 using platform::DialogIcon;
@@ -563,16 +561,8 @@ TEST_F(RightsWindowTest, AnotherCopysDeleteOfTheGroupWaitsForAGrantUnderWay)
 {
     open();
     chooseGroup("财务");
-    platform::Database observer;
-    observer.open(env.location());
-    LockWaiters waiters(observer);
-    std::atomic<bool> opened{false}, go{false}, done{false};
     QString otherFailure;
-    std::thread other([&] {
-        platform::Database own;
-        own.open(env.location());
-        opened = true;
-        eventually([&] { return go.load(); });
+    AnotherCopyAtWork other(env.location(), [&](platform::Database &own) {
         AccountStore::SaveRequest deleteZhang;
         deleteZhang.deletions = {"zhang"};
         try {
@@ -580,20 +570,17 @@ TEST_F(RightsWindowTest, AnotherCopysDeleteOfTheGroupWaitsForAGrantUnderWay)
         } catch (const platform::DbError &e) {
             otherFailure = e.engineText();
         }
-        done = true;
     });
-    ASSERT_TRUE(eventually([&] { return opened.load(); }));
-    bool otherWaited = false;
+    bool otherWaited = false, let = false;
     db().setBeforeStatement([&](const QString &statement) {
-        if (go || !statement.contains("INSERT INTO tUserPower"))
-            return;
-        go = true;
-        otherWaited = eventually([&] { return waiters.seen() || done; }) && waiters.seen();
+        if (!let && statement.contains("INSERT INTO tUserPower")) {
+            let = true;
+            otherWaited = other.goAndSeeItWait();
+        }
     });
     RunGuarded([&] { w->GrantNode(byText(w->TV_All, "社会保险")); });
     db().setBeforeStatement({});
-    go = true;
-    other.join();
+    other.finish();
     EXPECT_TRUE(otherWaited) << "the other copy's delete did not wait for the grant";
     EXPECT_EQ(otherFailure, QString());
     EXPECT_EQ(db().scalar("SELECT count(*) FROM tLogin WHERE uGroup='财务'").toInt(), 0);

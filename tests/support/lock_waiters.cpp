@@ -18,8 +18,8 @@ bool LockWaiters::seen()
 {
     if (!m_seen && m_observer.isServer())
         m_seen = m_observer
-                     .scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND database = "
-                                            "(SELECT oid FROM pg_database WHERE datname = current_database())"))
+                     .scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                            "WHERE NOT l.granted AND a.datname = current_database()"))
                      .toInt()
                  > 0;
     if (!m_seen)

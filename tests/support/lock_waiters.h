@@ -13,9 +13,10 @@ namespace testing_support {
 // that a connection of the test holds, so that the holder lets go only once
 // the other is known to be waiting. On a file the program's own wait tells
 // it (the lock-wait listener, taken over while this object lives); on a
-// server the waiting lock of the database (an advisory or a table's lock)
-// shows in pg_locks, read through `observer`, a connection of the thread
-// that asks.
+// server a connection to the test's database waiting for any lock (an
+// advisory lock, a table's, or a row's, which waits for the transaction
+// holding it) shows in pg_locks, read through `observer`, a connection of
+// the thread that asks.
 class LockWaiters {
 public:
     explicit LockWaiters(platform::Database &observer);
