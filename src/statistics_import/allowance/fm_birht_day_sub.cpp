@@ -12,6 +12,7 @@
 #include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/hidden_label.h"
 #include "statistics_import/allowance/birthday_allowance.h"
+#include "platform/db/row_version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,8 +249,16 @@ void TFmBirhtDaySub::SBtn_InportClick()
     const platform::BusyCursor busy;
     const QString typed = CbB_Item->currentText();
     const payroll::SalaryMonth month{Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(), Lbl_Date->text()};
-    const int itemPos = payroll::getItemColumnIndex(DMhrms->ADOConnectionHrms, typed.trimmed(), month.Date,
-                                                    month.BatchNo, month.SuitNo);
+    // The item is looked up in the month as stored, inside the import.
+    statistics_import::AllowanceImport import(DMhrms->ADOConnectionHrms, month);
+    int itemPos = -1;
+    try {
+        itemPos = import.ItemPosition(typed.trimmed());
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        FormShow();
+        return;
+    }
     if (itemPos < 0) {
         platform::notice(QStringLiteral("提醒"), QStringLiteral("不能导入：此工资套帐没有指定【") + typed
                                                     + QStringLiteral("】\r请您请先到[套帐维护]指定【") + typed
@@ -259,7 +268,6 @@ void TFmBirhtDaySub::SBtn_InportClick()
     const auto saveError = [] {
         platform::notice(QStringLiteral("错误"), QStringLiteral("保存数据出现错误！"), platform::DialogIcon::Error);
     };
-    statistics_import::AllowanceImport import(DMhrms->ADOConnectionHrms, month);
     for (int r = 0; r < LV_Main->topLevelItemCount(); ++r) {
         const QTreeWidgetItem *row = LV_Main->topLevelItem(r);
         if (row->checkState(0) != Qt::Checked)
