@@ -2,8 +2,11 @@
 
 #include "core/datamodule/dm_hrms.h"
 #include "platform/db/db_error.h"
+#include "platform/db/row_version.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace column_layouts {
 
@@ -21,7 +24,51 @@ platform::Notice failure(const QString &text, bool beep)
     return platform::Notice{messages::ErrorCaption, text, platform::NoticeKind::DatabaseError, beep};
 }
 
+// Every write of the layouts takes this lock, so that what one checks of a
+// layout stays so until it commits.
+const QString LayoutsLock = QStringLiteral("column layouts");
+
+std::vector<int> sorted(std::vector<int> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Inside the write's transaction: the layout's rows as stored.
+std::vector<int> storedRowIds(TDMhrms &dm, int layout)
+{
+    platform::Query q(dm.ADOConnectionHrms);
+    q.setSql(QStringLiteral("SELECT iBaseInfoID FROM sthrmsBaseInfo WHERE iType =32 AND fPara2=:PfPara2"));
+    q.bind(QStringLiteral("PfPara2"), double(layout));
+    q.open();
+    std::vector<int> ids;
+    q.forEachRow([&] { ids.push_back(q.asInt(QStringLiteral("iBaseInfoID"))); });
+    return sorted(ids);
+}
+
+// Inside the write's transaction: refuses a layout that is no longer stored
+// under the name the window lists.
+void requireListedName(TDMhrms &dm, int layout, const QString &listedName)
+{
+    platform::Query q(dm.ADOConnectionHrms);
+    q.setSql(QStringLiteral("SELECT DISTINCT sPara2 FROM sthrmsBaseInfo WHERE iType =32 AND fPara2=:PfPara2"));
+    q.bind(QStringLiteral("PfPara2"), double(layout));
+    q.open();
+    QStringList names;
+    q.forEachRow([&] { names << q.asString(QStringLiteral("sPara2")); });
+    if (names != QStringList{listedName})
+        throw platform::RecordChangedError();
+}
+
 } // namespace
+
+std::vector<int> rowIds(const std::vector<LayoutColumn> &columns)
+{
+    std::vector<int> ids;
+    for (const LayoutColumn &c : columns)
+        ids.push_back(c.id);
+    return sorted(ids);
+}
 
 std::vector<Layout> readLayouts(TDMhrms &dm)
 {
@@ -59,14 +106,19 @@ std::vector<LayoutColumn> readLayoutColumns(TDMhrms &dm, int layout)
     return columns;
 }
 
-platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const std::vector<LayoutColumn> &columns)
+platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const std::vector<LayoutColumn> &columns,
+                          std::vector<int> *rowsAsRead)
 {
     platform::Query &q = dm.ADOQueryOA1;
     q.close();
     // Delete and insert belong together: a failure in between must not leave
     // a layout cut short.
-    platform::Transaction transaction(dm.ADOConnectionHrms);
+    std::optional<platform::ExclusiveTransaction> transaction;
+    std::vector<int> written;
     try {
+        transaction.emplace(dm.ADOConnectionHrms, LayoutsLock);
+        if (rowsAsRead && storedRowIds(dm, layout) != sorted(*rowsAsRead))
+            return platform::RecordChangedError::notice();
         q.setSql(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iType =32 AND fPara2=:PfPara2"));
         q.bind(QStringLiteral("PfPara2"), double(layout));
         q.execute();
@@ -94,34 +146,43 @@ platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const st
                 .bind(QStringLiteral("Para2"), name)
                 .bind(QStringLiteral("PfPara2"), double(layout));
             q.execute();
+            written.push_back(id);
         }
         q.close();
-        transaction.commit();
+        transaction->commit();
     } catch (const platform::DbError &) {
         q.close();
         return failure(messages::UpdateError, false);
     }
+    if (rowsAsRead)
+        *rowsAsRead = sorted(written);
     return platform::Done::done();
 }
 
-void renameLayout(TDMhrms &dm, int layout, const QString &name)
+void renameLayout(TDMhrms &dm, int layout, const QString &listedName, const QString &name)
 {
+    platform::ExclusiveTransaction transaction(dm.ADOConnectionHrms, LayoutsLock);
+    requireListedName(dm, layout, listedName);
     platform::Query &q = dm.ADOQueryOA1;
     q.close();
     q.setSql(QStringLiteral("UPDATE sthrmsBaseInfo SET sPara2=:Para2 WHERE iType =32 AND fPara2=:PfPara2"));
     q.bind(QStringLiteral("Para2"), name).bind(QStringLiteral("PfPara2"), double(layout));
     q.execute();
     q.close();
+    transaction.commit();
 }
 
-void deleteLayout(TDMhrms &dm, int layout)
+void deleteLayout(TDMhrms &dm, int layout, const QString &listedName)
 {
+    platform::ExclusiveTransaction transaction(dm.ADOConnectionHrms, LayoutsLock);
+    requireListedName(dm, layout, listedName);
     platform::Query &q = dm.ADOQueryOA1;
     q.close();
     q.setSql(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iType =32 AND fPara2=:PfPara2"));
     q.bind(QStringLiteral("PfPara2"), double(layout));
     q.execute();
     q.close();
+    transaction.commit();
 }
 
 } // namespace column_layouts

@@ -41,12 +41,23 @@ std::vector<LayoutColumn> readLayoutColumns(TDMhrms &dm, int layout);
 
 // Replaces every row of the layout with `columns` (their positions and widths
 // as given, new ids from counter 9), in one transaction: a failure keeps the
-// old layout and answers with the message of its step.
-platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const std::vector<LayoutColumn> &columns);
+// old layout and answers with the message of its step. With `rowsAsRead`
+// (the ids of the layout's rows as the window read them, none for a layout
+// not stored then), the save writes only over those: another copy's save,
+// rename or delete of the layout since answers with RecordChangedError's
+// notice and writes nothing; after the save it holds the rows as written.
+platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const std::vector<LayoutColumn> &columns,
+                          std::vector<int> *rowsAsRead = nullptr);
 
-// Each writes at once. Throw platform::DbError.
-void renameLayout(TDMhrms &dm, int layout, const QString &name);
-void deleteLayout(TDMhrms &dm, int layout);
+// Each writes at once, the layout as the window lists it under `listedName`:
+// a layout another copy renamed or deleted since throws
+// platform::RecordChangedError and nothing is written. Throw
+// platform::DbError.
+void renameLayout(TDMhrms &dm, int layout, const QString &listedName, const QString &name);
+void deleteLayout(TDMhrms &dm, int layout, const QString &listedName);
+
+// The ids of the columns, as a save's `rowsAsRead`.
+std::vector<int> rowIds(const std::vector<LayoutColumn> &columns);
 
 // The messages of a failed save.
 namespace messages {

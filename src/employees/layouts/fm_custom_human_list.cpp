@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/datamodule/list_images.h"
 #include "core/layouts/column_layout_store.h"
+#include "platform/db/row_version.h"
 #include "employees/layouts/employee_field_catalog.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/text/named_in_question.h"
@@ -360,10 +361,27 @@ void TFmCustomHumanList::LoadLayoutColumns(int layout)
         for (int i = 0; i < FixedColumns; ++i)
             columns.push_back({catalog[i].title, catalog[i].field, QStringLiteral("0"), NewColumnWidth});
     }
+    m_layoutRowsAsRead = column_layouts::rowIds(rows);
     m_selectedColumn = 0;
     Edt_Title->clear();
     Btn_ModifyTitle->setEnabled(false);
     setGridColumns(columns);
+}
+
+QString TFmCustomHumanList::listedName(int layout) const
+{
+    for (int i = 0; i < LV_left->topLevelItemCount(); ++i)
+        if (LV_left->topLevelItem(i)->text(0).toInt() == layout)
+            return LV_left->topLevelItem(i)->text(1);
+    return {};
+}
+
+void TFmCustomHumanList::readAgainAfterRefusal()
+{
+    platform::tell(platform::RecordChangedError::notice());
+    LoadLayouts();
+    if (m_layoutRowsAsRead)
+        LoadLayoutColumns(m_layout);
 }
 
 void TFmCustomHumanList::Btn_AddClick()
@@ -406,7 +424,10 @@ void TFmCustomHumanList::Btn_ModifyClick()
 void TFmCustomHumanList::RenameLayout(const QString &name, int layout)
 {
     try {
-        column_layouts::renameLayout(m_dm, layout, name);
+        column_layouts::renameLayout(m_dm, layout, listedName(layout), name);
+    } catch (const platform::RecordChangedError &) {
+        readAgainAfterRefusal();
+        return;
     } catch (const platform::DbError &) {
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
         return;
@@ -435,7 +456,10 @@ void TFmCustomHumanList::Btn_DeleteClick()
 void TFmCustomHumanList::DeleteLayout(int layout)
 {
     try {
-        column_layouts::deleteLayout(m_dm, layout);
+        column_layouts::deleteLayout(m_dm, layout, listedName(layout));
+    } catch (const platform::RecordChangedError &) {
+        readAgainAfterRefusal();
+        return;
     } catch (const platform::DbError &) {
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
         return;
@@ -583,7 +607,17 @@ void TFmCustomHumanList::SaveListLayout(int layout)
         r.width = columns[size_t(i)].width;
         rows.push_back(r);
     }
-    platform::succeeded(column_layouts::saveLayout(m_dm, layout, name, rows));
+    // The grid holds the shown layout's columns: saved into that layout it
+    // writes only over its rows as read; into another, over what is there.
+    std::optional<std::vector<int>> asRead = layout == m_layout ? m_layoutRowsAsRead : std::nullopt;
+    const platform::Done saved =
+        column_layouts::saveLayout(m_dm, layout, name, rows, asRead ? &*asRead : nullptr);
+    if (!saved && saved.notice() == platform::RecordChangedError::notice()) {
+        readAgainAfterRefusal();
+        return;
+    }
+    if (platform::succeeded(saved) && asRead)
+        m_layoutRowsAsRead = asRead; // the rows as written stand for the next save
 }
 
 void ShowCustomHumanList(TDMhrms &dm, QWidget *owner)

@@ -86,8 +86,18 @@ private:
     void paintGrid();
     void selectColumn(int column);
 
+    // A write refused because another copy changed the layouts since they
+    // were read: one box, then the layouts and the shown layout's columns
+    // read again.
+    void readAgainAfterRefusal();
+    // The name the list shows for the layout.
+    QString listedName(int layout) const;
+
     TDMhrms &m_dm;
     int m_layout = 0;
+    // The ids of the shown layout's rows as read (none: not stored then),
+    // for its save; empty of value while no layout's columns were read.
+    std::optional<std::vector<int>> m_layoutRowsAsRead;
     int m_selectedColumn = 0; // 0: none
     bool m_sortBoxUntouched = true;
 };
