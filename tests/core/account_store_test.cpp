@@ -249,3 +249,83 @@ TEST_F(AccountStoreTest, TheSavedRowStandsForTheNextSave)
 }
 
 } // namespace
+
+namespace {
+
+// Another copy changes what a save rests on after this window read the
+// accounts: a group it writes into or renames is gone, a new name is taken,
+// an account deleted is changed or gone, a group deleted whole has a new
+// account. The save is refused and writes nothing.
+TEST_F(AccountStoreTest, ASaveOverAnotherCopysChangeOfWhatItRestsOnIsRefused)
+{
+    const auto asRead = [this](const QString &name) {
+        for (const AccountStore::AccountRow &row : AccountStore::LoadAccounts(db()))
+            if (row.name == name)
+                return row.version;
+        return platform::RowVersion();
+    };
+    const auto saving = [this](const Request &request, const AccountStore::RestsOn &restsOn) {
+        return [=, this] {
+            try {
+                AccountStore::Save(db(), request, restsOn);
+            } catch (const platform::RecordChangedError &e) {
+                return e.engineText();
+            }
+            return QString();
+        };
+    };
+    using K = Request::Kind;
+    const auto insertIntoHR = [&] { return saving({K::InsertAccount, {}, "zhao", "HR", false, {}, {}}, {true, {}, {}}); };
+    const auto moveZhangToHR = [&] {
+        return saving({K::UpdateAccount, "zhang", "zhang", "HR", false, {}, asRead("zhang")}, {true, {}, {}});
+    };
+    const auto renameHR = [&] { return saving({K::RenameGroup, "HR", "人事", {}, false, {}, {}}, {}); };
+    const auto deleteWang = [&] {
+        return saving({K::Nothing, {}, {}, {}, false, {"wang"}, {}},
+                      {false, {AccountStore::DeletionAsRead(asRead("wang"))}, {}});
+    };
+    const auto deleteGroupHR = [&] {
+        return saving({K::Nothing, {}, {}, {}, false, {"wang"}, {}},
+                      {false, {AccountStore::DeletionAsRead(asRead("wang"))}, {{"HR", {"wang"}}}});
+    };
+    const char *hrGone = "DELETE FROM tLogin WHERE uGroup='HR'";
+    const std::vector<AnotherCopyCase> cases{
+        {"a new account into a group deleted", "tLogin", hrGone, insertIntoHR},
+        {"a new account into a group renamed", "tLogin", "UPDATE tLogin SET uGroup='人事' WHERE uGroup='HR'",
+         insertIntoHR},
+        {"a new account whose name was taken", "tLogin", "INSERT INTO tLogin (uID,uGroup,uDisable) VALUES ('ZHAO','财务',0)",
+         insertIntoHR},
+        {"a move into a group deleted", "tLogin", hrGone, moveZhangToHR},
+        {"a rename of a group deleted", "tLogin", hrGone, renameHR},
+        {"a delete of an account disabled", "tLogin", "UPDATE tLogin SET uDisable=1 WHERE uID='wang'", deleteWang},
+        {"a delete of an account moved", "tLogin", "UPDATE tLogin SET uGroup='财务' WHERE uID='wang'", deleteWang},
+        {"a delete of an account deleted", "tLogin", "DELETE FROM tLogin WHERE uID='wang'", deleteWang},
+        {"a delete of a group given another account", "tLogin",
+         "INSERT INTO tLogin (uID,uGroup,uDisable) VALUES ('zhou','HR',0)", deleteGroupHR},
+    };
+    expectRefusedOverAnotherCopy(db(), env.location(), cases, [this] {
+        db().execute("DELETE FROM tLogin WHERE uID<>'admin'");
+        addAccount("zhang", "财务", 0);
+        addAccount("li", "财务", 1);
+        addAccount("wang", "HR", 0);
+    });
+}
+
+// What a deletion rests on is the account as the tree shows it: a login
+// recorded elsewhere since (time, computer, online mark) does not refuse it,
+// and neither does an account of the group the window read there, wherever
+// its tree moved it.
+TEST_F(AccountStoreTest, ADeletionRestsOnlyOnWhatTheTreeShows)
+{
+    platform::RowVersion wang;
+    for (const AccountStore::AccountRow &row : AccountStore::LoadAccounts(db()))
+        if (row.name == "wang")
+            wang = row.version;
+    runOn(env.location(), "UPDATE tLogin SET uComputer='PC-2', ubOnline=1, uDate='2026-01-05' WHERE uID='wang'");
+    addAccount("zhou", "HR", 0); // read in HR, shown elsewhere in the tree
+    AccountStore::Save(db(), {Request::Kind::Nothing, {}, {}, {}, false, {"wang"}, {}},
+                       {false, {AccountStore::DeletionAsRead(wang)}, {{"HR", {"wang", "zhou"}}}});
+    EXPECT_EQ(accounts(), QStringList({"li|财务|1", "zhang|财务|0", "zhou|HR|0"}));
+}
+
+} // namespace

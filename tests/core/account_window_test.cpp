@@ -7,6 +7,7 @@
 #include "core/widgets/node_drag_tree.h"
 #include "platform/db/query.h"
 #include "platform/ui/guarded_slot.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 #include "support/going_on.h"
 #include "support/refused_writes.h"
@@ -611,6 +612,93 @@ TEST_F(AccountWindowTest, ASaveOnLeavingANodeKeepsTheRowsItWroteAsRead)
     RunGuarded([&] { w->SB_SaveClick(); });
     EXPECT_EQ(dialogs.seen().size(), seen);
     EXPECT_EQ(accounts(), QStringList({"admin|系统管理员|0", "li|会计|1", "wang|HR|0", "zhang2|会计|1"}));
+}
+
+} // namespace
+
+namespace {
+
+// Another copy changes what the window's save rests on: the save is refused
+// with one box, stores nothing, and the tree is read again without the edits.
+TEST_F(AccountWindowTest, ASaveOverAnotherCopysChangeIsRefusedAndTheTreeReadAgain)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> edit;
+        const char *otherCopy;
+        QStringList shownAfter;
+    };
+    const QList<Case> cases = {
+        {"a new account into a group deleted",
+         [this] {
+             select("HR");
+             dialogs.answerInput("zhao");
+             w->SB_AddClick();
+         },
+         "DELETE FROM tLogin WHERE uGroup='HR'",
+         {"系统管理员", "系统管理员/admin", "财务", "财务/li", "财务/zhang"}},
+        {"a delete of an account disabled",
+         [this] {
+             select("财务/zhang");
+             dialogs.answer(platform::Yes);
+             w->SB_DeleteClick();
+         },
+         "UPDATE tLogin SET uDisable=1 WHERE uID='zhang'",
+         {"HR", "HR/wang", "系统管理员", "系统管理员/admin", "财务", "财务/li", "财务/zhang"}},
+        {"a delete of a group given another account",
+         [this] {
+             select("HR");
+             dialogs.answer(platform::Yes);
+             w->SB_DeleteClick();
+         },
+         "INSERT INTO tLogin (uID,uGroup,uDisable) VALUES ('zhou','HR',0)",
+         {"HR", "HR/wang", "HR/zhou", "系统管理员", "系统管理员/admin", "财务", "财务/li", "财务/zhang"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute("DELETE FROM tLogin WHERE uID<>'admin'");
+        addAccount("zhang", "财务", 0);
+        addAccount("li", "财务", 1);
+        addAccount("wang", "HR", 0);
+        w->LoadUsers();
+        c.edit();
+        ASSERT_TRUE(saveEnabled());
+        runOn(env.location(), QString::fromUtf8(c.otherCopy));
+        const QStringList stored = accounts();
+        const size_t seen = dialogs.seen().size();
+        dialogs.answer(platform::Ok);
+        RunGuarded([&] { w->SB_SaveClick(); });
+        ASSERT_EQ(dialogs.seen().size(), seen + 1);
+        EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+        EXPECT_EQ(accounts(), stored);
+        EXPECT_EQ(shape(), c.shownAfter);
+        EXPECT_TRUE(saveDisabled());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The save asked for on leaving an account, refused because another copy
+// deleted the account meanwhile: one box, nothing stored, the tree read
+// again with the root marked.
+TEST_F(AccountWindowTest, ASaveOnLeavingAnAccountDeletedElsewhereIsRefusedAndTheTreeReadAgain)
+{
+    w->show();
+    clickItem(w->UserTree, node("财务/zhang"));
+    pressAndRelease(w->CHB_Disable, QPoint(8, w->CHB_Disable->height() / 2));
+    ASSERT_TRUE(saveEnabled());
+    runOn(env.location(), "DELETE FROM tLogin WHERE uID='zhang'");
+    dialogs.answer(platform::Yes).answer(platform::Ok);
+    clickItem(w->UserTree, node("HR/wang"));
+    settle();
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[1].text, RecordChangedRefusal);
+    EXPECT_EQ(accounts(), QStringList({"admin|系统管理员|0", "li|财务|1", "wang|HR|0"}));
+    EXPECT_EQ(shape(), QStringList({"HR", "HR/wang", "系统管理员", "系统管理员/admin", "财务", "财务/li"}));
+    EXPECT_EQ(w->UserTree->currentItem(), w->UserTree->topLevelItem(0));
+    EXPECT_TRUE(saveDisabled());
 }
 
 } // namespace

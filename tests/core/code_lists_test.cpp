@@ -449,3 +449,23 @@ TEST_F(CodeListEditorTest, ARenameOrDeleteOverAnotherCopysChangeIsRefused)
         EXPECT_EQ(listed(), c.stays); // read again after the refusal
     }
 }
+
+namespace {
+
+// Another copy adds the same text after this window listed the entries:
+// the add is refused like any write over another copy's change, nothing is
+// stored twice, and the list read again shows the other copy's entry.
+TEST_F(CodeListEditorTest, AnAddOfATextAnotherCopyAddedMeanwhileIsRefused)
+{
+    addRow("本科");
+    chooseEducation();
+    runOn(env.location(), "INSERT INTO sthrmsBaseInfo (iBaseInfoID,iType,sName) VALUES (9001,104,' 硕士')");
+    window->EdtInput->setText("硕士 ");
+    dialogs.answer(platform::Ok);
+    window->BitBtnAddClick();
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(stored(), QStringList({"本科", " 硕士"}));
+    EXPECT_EQ(listed(), stored());
+}
+
+} // namespace

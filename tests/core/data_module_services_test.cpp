@@ -276,3 +276,25 @@ TEST_F(ServicesTest, NamesThatAreNoTableOrColumnRunNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Another copy starting for the same user adds the user's rows after this
+// one looked and found none: the defaults are added once, by the other.
+TEST_F(ServicesTest, TheDefaultOptionsAreAddedOnceWhenAnotherCopyAddsThemMeanwhile)
+{
+    bool added = false;
+    db().setBeforeStatement([&](const QString &statement) {
+        if (!added && statement.startsWith("BEGIN")) {
+            added = true;
+            testing_support::runOn(env.location(), "INSERT INTO stIni (sUserId,iTypeID,sparaName,sParaValue,ifFlag) "
+                                                   "VALUES ('Zhang',201,'部门','sDept',1)");
+        }
+    });
+    EXPECT_TRUE(dm().EnsureUserColumns("Zhang"));
+    db().setBeforeStatement({});
+    EXPECT_TRUE(added);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM stIni WHERE sUserId='Zhang'").toInt(), 1);
+}
+
+} // namespace

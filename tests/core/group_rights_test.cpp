@@ -3,6 +3,7 @@
 #include "core/rights/group_rights.h"
 #include "core/rights/operation_rights.h"
 #include "platform/db/query.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,11 @@ protected:
     }
     platform::Database &db() { return dm().ADOConnectionHrms; }
 
+    // A group exists only in its accounts.
+    void account(const QString &name, const QString &group)
+    {
+        db().execute("INSERT INTO tLogin (uID,uGroup) VALUES (:n,:g)", {{"n", name}, {"g", group}});
+    }
     void row(const QString &group, const QString &code, const QVariant &flag = {})
     {
         db().execute("INSERT INTO tUserPower (uID,uRes,iNew,iEdit,iDelete) VALUES (:g,:c,:f,:f,:f)",
@@ -81,6 +87,7 @@ TEST_F(GroupRightsTest, GrantsAndRevokesWorkOnWholeSubtrees)
         {"revoking a child keeps its parent and its siblings", {"01", "0101", "0102", "010201", "0103"},
          Case::Revoke, "0102", {"01", "0101", "0103"}},
     };
+    account("a", "组A");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         db().beginTransaction();
@@ -90,7 +97,7 @@ TEST_F(GroupRightsTest, GrantsAndRevokesWorkOnWholeSubtrees)
         if (c.op == Case::Grant)
             GroupRights::Grant(db(), "组A", c.code);
         else
-            GroupRights::Revoke(db(), "组A", c.code);
+            GroupRights::Revoke(db(), "组A", c.code, GroupRights::GrantedCodes(db(), "组A"));
         EXPECT_EQ(rows("组A"), c.after);
         EXPECT_EQ(rows("组B"), QStringList({"01:111"}));
         db().rollback();
@@ -99,6 +106,7 @@ TEST_F(GroupRightsTest, GrantsAndRevokesWorkOnWholeSubtrees)
 
 TEST_F(GroupRightsTest, AFailingGrantWritesNothing)
 {
+    account("a", "组A");
     row("组A", "01", 1);
     row("组A", "0101", 1);
     testing_support::refuseWrites(db(), "no_new_rights", "INSERT", "tUserPower");
@@ -163,11 +171,75 @@ TEST_F(GroupRightsTest, OperationRightsReadTheRowOrNothing)
 
 TEST_F(GroupRightsTest, SavedFlagsAreOneOrZero)
 {
+    account("cashier", "财务");
     row("财务", "0201");
-    GroupRights::SaveOperationFlags(db(), "财务", "0201", true, false, true);
+    platform::RowVersion asRead;
+    ReadOperationRights(db(), "0201", "财务", &asRead);
+    GroupRights::SaveOperationFlags(db(), "财务", "0201", true, false, true, asRead);
     EXPECT_EQ(rows("财务"), QStringList({"0201:101"}));
-    GroupRights::SaveOperationFlags(db(), "财务", "0105", true, true, true); // no row: nothing
+    ReadOperationRights(db(), "0105", "财务", &asRead);
+    EXPECT_TRUE(asRead.isEmpty());
+    // A node without a row has nothing to set: refused, nothing written.
+    EXPECT_THROW(GroupRights::SaveOperationFlags(db(), "财务", "0105", true, true, true, asRead),
+                 platform::RecordChangedError);
     EXPECT_EQ(rows("财务"), QStringList({"0201:101"}));
+}
+
+} // namespace
+
+namespace {
+
+// Another copy of the program changes the group or its rights after this one
+// read them: each write is refused and leaves the rights as the other copy
+// left them.
+TEST_F(GroupRightsTest, AWriteOverAnotherCopysChangeOfTheGroupOrItsRightsIsRefused)
+{
+    const auto refusal = [](const std::function<void()> &write) {
+        try {
+            write();
+        } catch (const platform::RecordChangedError &e) {
+            return e.engineText();
+        }
+        return QString();
+    };
+    const auto grant = [&] {
+        return [&] { return refusal([&] { GroupRights::Grant(db(), "组A", "03"); }); };
+    };
+    const auto revoke = [&] {
+        const QStringList asRead = GroupRights::GrantedCodes(db(), "组A");
+        return [&, asRead] { return refusal([&] { GroupRights::Revoke(db(), "组A", "01", asRead); }); };
+    };
+    const auto setFlags = [&] {
+        platform::RowVersion asRead;
+        ReadOperationRights(db(), "0101", "组A", &asRead);
+        return [&, asRead] {
+            return refusal([&] { GroupRights::SaveOperationFlags(db(), "组A", "0101", true, true, false, asRead); });
+        };
+    };
+    // The rights are what a refused write must leave alone, whichever table
+    // the other copy changed.
+    const std::vector<AnotherCopyCase> cases{
+        {"grant to a group whose accounts were deleted", "tUserPower", "DELETE FROM tLogin WHERE uGroup='组A'", grant},
+        {"grant to a group renamed", "tUserPower", "UPDATE tLogin SET uGroup='组C' WHERE uGroup='组A'", grant},
+        {"revoke from a group whose accounts were deleted", "tUserPower", "DELETE FROM tLogin WHERE uGroup='组A'",
+         revoke},
+        {"revoke of a node granted more below it", "tUserPower",
+         "INSERT INTO tUserPower (uID,uRes) VALUES ('组A','0103')", revoke},
+        {"revoke of a node revoked", "tUserPower", "DELETE FROM tUserPower WHERE uID='组A' AND uRes LIKE '01%'",
+         revoke},
+        {"flags of a group whose accounts were deleted", "tUserPower", "DELETE FROM tLogin WHERE uGroup='组A'",
+         setFlags},
+        {"flags changed", "tUserPower", "UPDATE tUserPower SET iDelete=1 WHERE uID='组A' AND uRes='0101'", setFlags},
+        {"flags of a right revoked", "tUserPower", "DELETE FROM tUserPower WHERE uID='组A' AND uRes='0101'",
+         setFlags},
+    };
+    expectRefusedOverAnotherCopy(db(), env.location(), cases, [this] {
+        db().execute("DELETE FROM tLogin WHERE uID='a' OR uGroup IN ('组A','组C')");
+        db().execute("DELETE FROM tUserPower WHERE uID IN ('组A','组C')");
+        account("a", "组A");
+        row("组A", "01");
+        row("组A", "0101");
+    });
 }
 
 } // namespace

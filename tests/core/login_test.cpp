@@ -277,9 +277,89 @@ TEST_F(LoginTest, AChangedPasswordIsStoredAsAHashAndLogsIn)
     EXPECT_EQ(LoginService::CheckAndRecord(db(), "zhang", "Pa55").outcome, LoginService::Outcome::WrongPair);
 
     // An emptied password logs in only with an empty one.
-    LoginService::StorePassword(db(), "zhang", "");
+    LoginService::StorePassword(db(), "zhang", "新密码9", "");
     EXPECT_EQ(LoginService::CheckAndRecord(db(), "zhang", "").outcome, LoginService::Outcome::Accepted);
     EXPECT_EQ(LoginService::CheckAndRecord(db(), "zhang", " ").outcome, LoginService::Outcome::WrongPair);
+}
+
+} // namespace
+
+namespace {
+
+// Another copy changes the password after the dialog checked the old one, or
+// deletes the account: the change is refused with one box and stores
+// nothing; the success box does not follow.
+TEST_F(LoginTest, APasswordChangeOverAnotherCopysChangeIsRefused)
+{
+    CurrentUser = "zhang";
+    struct Case {
+        const char *what;
+        QString otherCopy;
+        QVariantMap params;
+    };
+    const QList<Case> cases = {
+        {"password changed", "UPDATE tLogin SET uPassword=:p WHERE uID='zhang'", {{"p", Passwords::Hash("别处改的")}}},
+        {"account deleted", "DELETE FROM tLogin WHERE uID='zhang'", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute("DELETE FROM tLogin WHERE uID='zhang'");
+        addAccount("zhang", "经理组", "Pa55", 0);
+        QStringList before; // as the other copy left it
+        dialogs
+            .answerModal(QDialog::Accepted,
+                         [&](QDialog &dialog) {
+                             auto &d = static_cast<TfrmModPWD &>(dialog);
+                             d.edtPWD->setText("Pa55");
+                             d.Edit1->setText("新密码9");
+                             d.Edit2->setText("新密码9");
+                             d.btnOKClick();
+                             runOn(env.location(), c.otherCopy, c.params);
+                             before = rowTexts(db(), "SELECT * FROM tLogin ORDER BY uID");
+                         })
+            .answer(platform::Ok);
+        ChangeCurrentUserPassword(nullptr);
+        EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+        EXPECT_EQ(rowTexts(db(), "SELECT * FROM tLogin ORDER BY uID"), before);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Another copy disables the account, or changes its password, between the
+// login's look at it and the record of the login: nothing is recorded for
+// the account as it was, and the login answers for it as it is now.
+TEST_F(LoginTest, ALoginChangedElsewhereBeforeItsRecordAnswersForTheAccountAsStored)
+{
+    struct Case {
+        const char *otherCopy;
+        QVariantMap params;
+        LoginService::Outcome outcome;
+    };
+    const QList<Case> cases = {
+        {"UPDATE tLogin SET uDisable=1 WHERE uID='zhang'", {}, LoginService::Outcome::Disabled},
+        {"UPDATE tLogin SET uPassword=:p WHERE uID='zhang'", {{"p", Passwords::Hash("别处改的")}},
+         LoginService::Outcome::WrongPair},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.otherCopy);
+        db().execute("DELETE FROM tLogin WHERE uID='zhang'");
+        addAccount("zhang", "经理组", "Pa55", 0);
+        bool changed = false;
+        db().setBeforeStatement([&](const QString &statement) {
+            if (!changed && statement.startsWith("BEGIN")) {
+                changed = true;
+                runOn(env.location(), c.otherCopy, c.params);
+            }
+        });
+        const LoginService::CheckResult result = LoginService::CheckAndRecord(db(), "zhang", "Pa55");
+        db().setBeforeStatement({});
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(db().scalar("SELECT uComputer FROM tLogin WHERE uID='zhang'").toString(), QString());
+    }
 }
 
 } // namespace

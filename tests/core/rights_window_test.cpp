@@ -5,10 +5,14 @@
 #include "core/modules/module_registry.h"
 #include "core/rights/frm_power.h"
 #include "core/rights/resource_code_tree.h"
+#include "core/users/account_store.h"
 #include "core/widgets/node_drag_tree.h"
 #include "platform/db/query.h"
+#include "platform/ui/guarded_slot.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 #include "support/going_on.h"
+#include "support/another_copy_at_work.h"
 #include "support/user_clicks.h"
 #include "support/scoped_core_windows.h"
 
@@ -32,6 +36,10 @@ protected:
     void SetUp() override
     {
         openDatabase();
+        seed();
+    }
+    void seed()
+    {
         for (const auto &[name, group] : {std::pair<QString, QString>{"zhang", "财务"}, {"wang", "O'Neil's"}})
             db().execute("INSERT INTO tLogin (uID,uGroup) VALUES (:n,:g)", {{"n", name}, {"g", group}});
         for (const char *code : {"02", "0201", "0202x"})
@@ -454,6 +462,129 @@ TEST_F(RightsWindowTest, NodeRightsOpensOneWindowWhateverItsFormName)
     first->SB_CloseClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frmPower.isNull());
+}
+
+} // namespace
+
+namespace {
+
+// Another copy of the program deletes the group shown, or changes its rights,
+// after the window read them: the window's grant, revoke or flags are refused
+// with one box, store nothing, and the groups and the group's rights are read
+// again (a group gone is no longer offered, and no other group takes its
+// place).
+TEST_F(RightsWindowTest, AWriteOverAnotherCopysChangeIsRefusedAndTheGroupsAreReadAgain)
+{
+    const QStringList groupGone{"DELETE FROM tLogin WHERE uGroup='财务'", "DELETE FROM tUserPower WHERE uID='财务'"};
+    struct Case {
+        const char *what;
+        QStringList otherCopy;
+        std::function<void()> mark; // the node marked (and its flags read) before the other copy's change
+        std::function<void()> write;
+        int boxes; // the question, if any, and the refusal
+        QStringList groupsAfter;
+        QString shownAfter;
+    };
+    const QList<Case> cases = {
+        {"grant to a group deleted", groupGone, [this] { w->TV_All->setCurrentItem(byText(w->TV_All, "社会保险")); },
+         [this] {
+             dialogs.answer(platform::Yes).answer(platform::Ok);
+             w->SB_AddClick();
+         },
+         2, {"O'Neil's", "系统管理员"}, ""},
+        {"revoke of a node granted more below it elsewhere",
+         {"INSERT INTO tUserPower (uID,uRes) VALUES ('财务','0203')"},
+         [this] { w->TV_Group->setCurrentItem(groupNodeWithCode("02")); },
+         [this] {
+             dialogs.answer(platform::Yes).answer(platform::Ok);
+             w->SB_DelClick();
+         },
+         2, {"O'Neil's", "系统管理员", "财务"}, "财务"},
+        {"flags changed elsewhere", {"UPDATE tUserPower SET iEdit=1 WHERE uID='财务' AND uRes='0201'"},
+         [this] { w->TV_Group->setCurrentItem(groupNodeWithCode("0201")); },
+         [this] {
+             w->CB_CanDel->setChecked(false);
+             dialogs.answer(platform::Ok);
+             w->SBtn_ModalContrlOKClick();
+         },
+         1, {"O'Neil's", "系统管理员", "财务"}, "财务"},
+        {"flags of a group deleted", groupGone, [this] { w->TV_Group->setCurrentItem(groupNodeWithCode("0201")); },
+         [this] {
+             dialogs.answer(platform::Ok);
+             w->SBtn_ModalContrlOKClick();
+         },
+         1, {"O'Neil's", "系统管理员"}, ""},
+    };
+    const auto restore = [this] {
+        db().execute("DELETE FROM tLogin WHERE uID IN ('zhang','wang')");
+        db().execute("DELETE FROM tUserPower WHERE uID='财务'");
+        seed();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        restore();
+        open();
+        chooseGroup("财务");
+        c.mark();
+        // What the write would change stays as the other copy left it.
+        for (const QString &statement : c.otherCopy)
+            runOn(env.location(), statement);
+        const QStringList rights = rowTexts(db(), "SELECT * FROM tUserPower ORDER BY uID,uRes");
+        const size_t seen = dialogs.seen().size();
+        RunGuarded(c.write);
+        EXPECT_EQ(dialogs.seen().size(), seen + size_t(c.boxes));
+        EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+        EXPECT_EQ(rowTexts(db(), "SELECT * FROM tUserPower ORDER BY uID,uRes"), rights);
+        QStringList groups;
+        for (int i = 0; i < w->cbGroup->count(); ++i)
+            groups << w->cbGroup->itemText(i);
+        EXPECT_EQ(groups, c.groupsAfter);
+        EXPECT_EQ(w->CurrentGroupName(), c.shownAfter);
+        TfrmPower fresh;
+        fresh.cbGroup->setCurrentIndex(fresh.cbGroup->findText(c.shownAfter));
+        if (c.shownAfter.isEmpty())
+            EXPECT_EQ(w->TV_Group->topLevelItemCount(), 0);
+        else
+            EXPECT_EQ(shape(w->TV_Group), shape(fresh.TV_Group)) << "the group's rights as stored";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Another copy deletes the group's only account (and with it the group's
+// rights) while the window's grant stands between its check of the group
+// and its insert: the delete waits for the grant to end and then takes the
+// rights just granted too, so that no rights are left without an account.
+TEST_F(RightsWindowTest, AnotherCopysDeleteOfTheGroupWaitsForAGrantUnderWay)
+{
+    open();
+    chooseGroup("财务");
+    QString otherFailure;
+    AnotherCopyAtWork other(env.location(), [&](platform::Database &own) {
+        AccountStore::SaveRequest deleteZhang;
+        deleteZhang.deletions = {"zhang"};
+        try {
+            AccountStore::Save(own, deleteZhang);
+        } catch (const platform::DbError &e) {
+            otherFailure = e.engineText();
+        }
+    });
+    bool otherWaited = false, let = false;
+    db().setBeforeStatement([&](const QString &statement) {
+        if (!let && statement.contains("INSERT INTO tUserPower")) {
+            let = true;
+            otherWaited = other.goAndSeeItWait();
+        }
+    });
+    RunGuarded([&] { w->GrantNode(byText(w->TV_All, "社会保险")); });
+    db().setBeforeStatement({});
+    other.finish();
+    EXPECT_TRUE(otherWaited) << "the other copy's delete did not wait for the grant";
+    EXPECT_EQ(otherFailure, QString());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM tLogin WHERE uGroup='财务'").toInt(), 0);
+    EXPECT_EQ(rows("财务"), QStringList());
 }
 
 } // namespace

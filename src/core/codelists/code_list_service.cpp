@@ -45,19 +45,42 @@ platform::Done CodeListService::Insert(int listType, const QString &text)
     }
     platform::Query &q = m_dm.ADOQueryOA1;
     try {
+        // Inserts of every copy take turns, so that the check below holds
+        // until the commit.
+        platform::ExclusiveTransaction transaction(m_dm.ADOConnectionHrms, QStringLiteral("code list entries"));
+        // The window refuses a text its list shows: one stored now came from
+        // another copy since the list was read.
+        if (storedTexts(listType).contains(text.trimmed())) {
+            q.close();
+            return platform::RecordChangedError::notice();
+        }
         const int id = m_dm.NextSerialNo(kCodeListCounter);
         if (id == -1) {
+            q.close();
             return writeFailure(CodeListMessages::SaveFailed);
         }
         q.setSql(QStringLiteral("INSERT INTO sthrmsBaseInfo (iBaseInfoID,iType,sName) VALUES (:Id,:Type,:Name)"));
         q.bind(QStringLiteral("Id"), id).bind(QStringLiteral("Type"), listType).bind(QStringLiteral("Name"), text);
         q.execute();
+        transaction.commit();
     } catch (const platform::DbError &) {
         q.close();
         return writeFailure(CodeListMessages::SaveFailed);
     }
     q.close();
     return platform::Done::done();
+}
+
+QStringList CodeListService::storedTexts(int listType)
+{
+    platform::Query &q = m_dm.ADOQueryOA1;
+    q.setSql(QStringLiteral("SELECT sName FROM sthrmsBaseInfo WHERE iType=:Type"));
+    q.bind(QStringLiteral("Type"), listType);
+    q.open();
+    QStringList texts;
+    q.forEachRow([&] { texts << q.asString(QStringLiteral("sName")).trimmed(); });
+    q.close();
+    return texts;
 }
 
 platform::Done CodeListService::Rename(const CodeListEntry &read, const QString &text)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class TDMhrms;
@@ -24,7 +25,9 @@ public:
 
     // The entries of a list in the order they were added.
     platform::Done Load(int listType, QList<CodeListEntry> &entries);
-    // A new entry with an id from counter 9; the text is stored as given.
+    // A new entry with an id from counter 9; the text is stored as given. A
+    // text (trimmed) the list holds as stored, added by another copy since the
+    // window read it, is refused with RecordChangedError's notice.
     platform::Done Insert(int listType, const QString &text);
     // The entry as the window read it: another copy's change or delete of it
     // since is refused with RecordChangedError's notice.
@@ -32,6 +35,8 @@ public:
     platform::Done Delete(const CodeListEntry &read);
 
 private:
+    // The list's texts as stored, trimmed (inside the caller's transaction).
+    QStringList storedTexts(int listType);
     platform::Done writeChecked(const CodeListEntry &read, const QString &failure, const QString &sql,
                                 const QVariantMap &params);
 

@@ -106,18 +106,35 @@ void TDMhrms::AddIniSetting(const QString &userId, int typeId, const QString &ca
 
 bool TDMhrms::EnsureUserColumns(const QString &userId)
 {
-    ADOQueryHrm2.setSql(QStringLiteral("select sUserID from stIni where sUserID=:UserId"));
-    ADOQueryHrm2.bind(QStringLiteral("UserId"), userId);
-    if (!ADOQueryHrm2.tryOpen()) {
+    const auto hasRows = [&] {
+        return ADOConnectionHrms
+            .scalar(QStringLiteral("select sUserID from stIni where sUserID=:UserId"), {{QStringLiteral("UserId"), userId}})
+            .isValid();
+    };
+    // Two copies starting for the same user at once must not both add the
+    // defaults: the look and the inserts take turns, and are all or none.
+    // Most users have their rows: a plain read answers for them.
+    try {
+        if (hasRows())
+            return true;
+        platform::ExclusiveTransaction transaction(ADOConnectionHrms, QStringLiteral("user options"));
+        if (!hasRows()) {
+            platform::Query insert(ADOConnectionHrms);
+            for (const DefaultOption &option : kDefaultOptions) {
+                insert.setSql(QStringLiteral("INSERT INTO stIni (sUserId,iTypeID,sparaName,sParaValue,ifFlag) "
+                                             "VALUES (:UserId,:TypeID,:paraName,:ParaValue,1)"));
+                insert.bind(QStringLiteral("UserId"), userId)
+                    .bind(QStringLiteral("TypeID"), option.type)
+                    .bind(QStringLiteral("paraName"), QString::fromUtf8(option.caption))
+                    .bind(QStringLiteral("ParaValue"), QString::fromUtf8(option.key));
+                insert.execute();
+            }
+        }
+        transaction.commit();
+    } catch (const platform::DbError &) {
         beepAndReport();
         return false;
     }
-    const bool hasRows = !ADOQueryHrm2.isEmpty();
-    ADOQueryHrm2.close();
-    if (hasRows)
-        return true;
-    for (const DefaultOption &option : kDefaultOptions)
-        AddIniSetting(userId, option.type, QString::fromUtf8(option.caption), QString::fromUtf8(option.key), 1);
     return true;
 }
 

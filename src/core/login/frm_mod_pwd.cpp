@@ -2,6 +2,7 @@
 
 #include "core/datamodule/dm_hrms.h"
 #include "core/login/login_service.h"
+#include "platform/db/row_version.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
 
@@ -80,10 +81,16 @@ void ChangeCurrentUserPassword(QWidget *owner)
     const auto dialog = std::make_unique<TfrmModPWD>(owner);
     frmModPWD = dialog.get();
     const int result = platform::dialogs().runModal(*dialog);
+    const QString oldPassword = dialog->edtPWD->text();
     const QString newPassword = dialog->Edit1->text();
     if (result != QDialog::Accepted)
         return;
-    LoginService::StorePassword(DMhrms->ADOConnectionHrms, CurrentUser, newPassword);
+    try {
+        LoginService::StorePassword(DMhrms->ADOConnectionHrms, CurrentUser, oldPassword, newPassword);
+    } catch (const platform::RecordChangedError &) {
+        platform::tell(platform::RecordChangedError::notice());
+        return;
+    }
     platform::notice(QStringLiteral("提示"), QStringLiteral("密码已经被成功修改，下次登录的时候请用新密码登录"),
                      platform::DialogIcon::Information);
 }

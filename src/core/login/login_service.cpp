@@ -4,6 +4,7 @@
 #include "core/passwords.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 #include "platform/registry.h"
 
 namespace LoginService {
@@ -13,7 +14,13 @@ const QString kLogedUser = QStringLiteral("LogedUser");
 const QString kLastUser = QStringLiteral("LastUser");
 } // namespace
 
-CheckResult CheckAndRecord(platform::Database &db, const QString &user, const QString &password)
+namespace {
+
+// One look at the account and, when it may log in, the record of the login,
+// which rests on the account as verified: another copy's change of it in
+// between (a delete, a disable, a new password) throws RecordChangedError
+// and records nothing.
+CheckResult checkAndRecordOnce(platform::Database &db, const QString &user, const QString &password)
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT uID, uGroup, uDisable, uPassword FROM tLogin WHERE uID=:User"));
@@ -28,20 +35,42 @@ CheckResult CheckAndRecord(platform::Database &db, const QString &user, const QS
     if (q.asInt(QStringLiteral("uDisable")) == 1)
         return {Outcome::Disabled, {}};
     const QString group = q.asString(QStringLiteral("uGroup"));
+    const platform::RowVersion verified = platform::RowVersion::of(
+        q, QStringLiteral("tLogin"), {QStringLiteral("uID")},
+        {QStringLiteral("uGroup"), QStringLiteral("uDisable"), QStringLiteral("uPassword")});
 
-    q.setSql(QStringLiteral("UPDATE tLogin SET uDate=:LoginDate, uComputer=:Computer, uIP=:IP, ubOnline=:Online "
-                            "WHERE uID=:User"));
-    q.bind(QStringLiteral("LoginDate"), platform::Clock::now())
-        .bind(QStringLiteral("Computer"), MachineInfo::computerName())
-        .bind(QStringLiteral("IP"), MachineInfo::localIp())
-        .bind(QStringLiteral("Online"), true)
-        .bind(QStringLiteral("User"), user);
     try {
-        q.execute();
+        platform::Transaction transaction(db);
+        verified.check(db);
+        db.execute(QStringLiteral("UPDATE tLogin SET uDate=:LoginDate, uComputer=:Computer, uIP=:IP, ubOnline=:Online "
+                                  "WHERE uID=:User"),
+                   {{QStringLiteral("LoginDate"), platform::Clock::now()},
+                    {QStringLiteral("Computer"), MachineInfo::computerName()},
+                    {QStringLiteral("IP"), MachineInfo::localIp()},
+                    {QStringLiteral("Online"), true},
+                    {QStringLiteral("User"), user}});
+        transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        throw;
     } catch (const platform::DbError &) {
         return {Outcome::RecordFailed, {}};
     }
     return {Outcome::Accepted, group};
+}
+
+} // namespace
+
+CheckResult CheckAndRecord(platform::Database &db, const QString &user, const QString &password)
+{
+    // Changed between the look and the record: looked at again as it is now.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return checkAndRecordOnce(db, user, password);
+        } catch (const platform::RecordChangedError &) {
+            if (attempt == 3)
+                return {Outcome::RecordFailed, {}};
+        }
+    }
 }
 
 QString RefusalText(Outcome outcome)
@@ -71,10 +100,23 @@ OldPassword CheckOldPassword(platform::Database &db, const QString &user, const 
     return OldPassword::Correct;
 }
 
-void StorePassword(platform::Database &db, const QString &user, const QString &newPassword)
+void StorePassword(platform::Database &db, const QString &user, const QString &oldPassword,
+                   const QString &newPassword)
 {
+    // Hashing takes long: it happens before the write's transaction, which
+    // then only checks that the hash verified is still the one stored.
+    const QVariant stored = db.scalar(QStringLiteral("SELECT uPassword FROM tLogin WHERE uID=:User"),
+                                      {{QStringLiteral("User"), user}});
+    if (!stored.isValid() || !Passwords::Verify(stored.toString(), oldPassword))
+        throw platform::RecordChangedError();
+    const QString hash = Passwords::Hash(newPassword);
+    platform::Transaction transaction(db);
+    platform::RowVersion(QStringLiteral("tLogin"), {{QStringLiteral("uID"), user}},
+                         {{QStringLiteral("uPassword"), stored}})
+        .check(db);
     db.execute(QStringLiteral("UPDATE tLogin SET uPassword=:Password WHERE uID=:User"),
-               {{QStringLiteral("Password"), Passwords::Hash(newPassword)}, {QStringLiteral("User"), user}});
+               {{QStringLiteral("Password"), hash}, {QStringLiteral("User"), user}});
+    transaction.commit();
 }
 
 QString LastUser() { return platform::Registry::value(kLastUser); }

@@ -25,8 +25,12 @@ QString RefusalText(Outcome outcome);
 
 enum class OldPassword { Correct, Wrong, LookupFailed };
 OldPassword CheckOldPassword(platform::Database &db, const QString &user, const QString &oldPassword);
-// Stores the new password (as a hash) of the account. Throws DbError on failure.
-void StorePassword(platform::Database &db, const QString &user, const QString &newPassword);
+// Stores the new password (as a hash) of the account, which must still hold
+// the old one: an account deleted, or its password changed by another copy,
+// since the old one was checked throws platform::RecordChangedError and
+// stores nothing. Throws DbError on failure.
+void StorePassword(platform::Database &db, const QString &user, const QString &oldPassword,
+                   const QString &newPassword);
 
 // Login names remembered on this computer (settings): the last one and all.
 QString LastUser();

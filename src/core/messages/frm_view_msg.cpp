@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/messages/message_store.h"
 #include "core/shell/frm_shell_main.h"
+#include "platform/db/row_version.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -157,7 +159,7 @@ void TfrmViewMsg::markRead(QTreeWidgetItem *item)
 {
     if (item->data(0, ViewedRole).toBool())
         return;
-    MessageStore::markViewed(DMhrms->ADOConnectionHrms, item->data(0, IdRole).toInt());
+    MessageStore::markViewed(DMhrms->ADOConnectionHrms, item->data(0, IdRole).toInt(), ShellUser);
     item->setData(0, ViewedRole, true);
     item->setData(0, TDMhrms::ImageIndexRole, ReadImage);
     item->setIcon(0, DMhrms->ilCommon.icon(ReadImage));
@@ -178,7 +180,15 @@ void TfrmViewMsg::selectionChanged(const QItemSelection &selected, const QItemSe
     QTreeWidgetItem *last = nullptr;
     for (int row : rows) {
         QTreeWidgetItem *item = lvMsg->topLevelItem(row);
-        markRead(item);
+        try {
+            markRead(item);
+        } catch (const platform::RecordChangedError &) {
+            // The list is read again once the selection has settled: its
+            // items must outlive the change that selected them.
+            platform::tell(platform::RecordChangedError::notice());
+            QTimer::singleShot(0, this, GuardedSlot(this, [this] { LoadMessages(); }));
+            return;
+        }
         last = item;
     }
     if (last)
@@ -226,9 +236,20 @@ void TfrmViewMsg::btnDeleteClick()
             ids << item->data(0, IdRole).toInt();
         }
     }
-    MessageStore::remove(DMhrms->ADOConnectionHrms, ids);
+    try {
+        MessageStore::remove(DMhrms->ADOConnectionHrms, ids, ShellUser);
+    } catch (const platform::RecordChangedError &) {
+        readAgainAfterRefusal();
+        return;
+    }
     qDeleteAll(doomed);
     paintRows();
+}
+
+void TfrmViewMsg::readAgainAfterRefusal()
+{
+    platform::tell(platform::RecordChangedError::notice());
+    LoadMessages();
 }
 
 void TfrmViewMsg::btnSelectAllClick() { lvMsg->selectAll(); }

@@ -47,5 +47,8 @@ private:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void markRead(QTreeWidgetItem *item);
     void paintRows();
+    // A mark or delete refused because another copy deleted a message meanwhile:
+    // one box, then the list read again.
+    void readAgainAfterRefusal();
     bool m_loaded = false;
 };

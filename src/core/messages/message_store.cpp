@@ -1,6 +1,7 @@
 #include "core/messages/message_store.h"
 
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 
 namespace MessageStore {
 
@@ -110,22 +111,25 @@ bool hasUnread(platform::Database &db, const QString &user)
     return !q.isEmpty();
 }
 
-void markViewed(platform::Database &db, int id)
+void markViewed(platform::Database &db, int id, const QString &user)
 {
     platform::Query q(db);
-    q.setSql(QStringLiteral("UPDATE stshMessages SET bIsViewed=:Viewed WHERE iID=:ID"));
-    q.bind(QStringLiteral("Viewed"), true).bind(QStringLiteral("ID"), id);
-    q.execute();
+    q.setSql(QStringLiteral("UPDATE stshMessages SET bIsViewed=:Viewed WHERE iID=:ID AND sReceiver=:User"));
+    q.bind(QStringLiteral("Viewed"), true).bind(QStringLiteral("ID"), id).bind(QStringLiteral("User"), user);
+    if (q.execute() == 0)
+        throw platform::RecordChangedError();
 }
 
-void remove(platform::Database &db, const QList<int> &ids)
+void remove(platform::Database &db, const QList<int> &ids, const QString &user)
 {
     platform::Transaction transaction(db);
     platform::Query q(db);
     for (int id : ids) {
-        q.setSql(QStringLiteral("DELETE FROM stshMessages WHERE iID=:ID"));
-        q.bind(QStringLiteral("ID"), id);
-        q.execute();
+        q.setSql(QStringLiteral("DELETE FROM stshMessages WHERE iID=:ID AND sReceiver=:User"));
+        q.bind(QStringLiteral("ID"), id).bind(QStringLiteral("User"), user);
+        // The question named the messages listed: each must still be there.
+        if (q.execute() == 0)
+            throw platform::RecordChangedError();
     }
     transaction.commit();
 }

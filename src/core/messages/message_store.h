@@ -53,9 +53,13 @@ int storeMessage(platform::Database &db, const QString &sender, const QString &r
 // The user's messages: read ones first, newest first within each group.
 std::vector<Message> messagesOf(platform::Database &db, const QString &user);
 bool hasUnread(platform::Database &db, const QString &user);
-void markViewed(platform::Database &db, int id);
-// Deletes the messages in one transaction.
-void remove(platform::Database &db, const QList<int> &ids);
+// Marks the user's message read. One no longer stored for the user (another
+// copy deleted it) throws platform::RecordChangedError.
+void markViewed(platform::Database &db, int id, const QString &user);
+// Deletes the user's messages in one transaction. When one of them is no
+// longer stored for the user (another copy deleted it), throws
+// platform::RecordChangedError and deletes none.
+void remove(platform::Database &db, const QList<int> &ids, const QString &user);
 
 // Enabled accounts by user id, all of them or one group's.
 std::vector<Account> enabledAccounts(platform::Database &db);

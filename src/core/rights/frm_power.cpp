@@ -216,7 +216,12 @@ void TfrmPower::GrantNode(QTreeWidgetItem *allNode)
     const QString group = *ShownGroup;
     if (!allNode || group.isEmpty())
         return;
-    GroupRights::Grant(db(), group, TDMhrms::TreeNodeCode(AllCodes, allNode));
+    try {
+        GroupRights::Grant(db(), group, TDMhrms::TreeNodeCode(AllCodes, allNode));
+    } catch (const platform::RecordChangedError &) {
+        readAgainAfterRefusal();
+        return;
+    }
     ShownGroup.readAgain(); // the group granted to, whatever the box stands on
 }
 
@@ -225,8 +230,29 @@ void TfrmPower::RevokeNode(QTreeWidgetItem *groupNode)
     const QString group = *ShownGroup;
     if (!groupNode || group.isEmpty())
         return;
-    GroupRights::Revoke(db(), group, TDMhrms::TreeNodeCode(GroupCodes, groupNode));
+    const QString code = TDMhrms::TreeNodeCode(GroupCodes, groupNode);
+    try {
+        GroupRights::Revoke(db(), group, code, GroupRights::SubtreeCodes(GroupCodes, code));
+    } catch (const platform::RecordChangedError &) {
+        readAgainAfterRefusal();
+        return;
+    }
     ShownGroup.readAgain();
+}
+
+void TfrmPower::readAgainAfterRefusal()
+{
+    platform::tell(platform::RecordChangedError::notice());
+    const QStringList groups = GroupRights::Groups(db());
+    const int shownAt = ShownGroup.isShown() ? int(groups.indexOf(*ShownGroup)) : -1;
+    m_loadingGroups = true;
+    cbGroup->clear();
+    cbGroup->addItems(groups);
+    cbGroup->setCurrentIndex(shownAt);
+    m_loadingGroups = false;
+    // A group gone is not replaced by another: nothing is granted to a
+    // group the user did not choose.
+    BuildGroupTree(shownAt >= 0 ? groups.at(shownAt) : QString());
 }
 
 QString TfrmPower::revokeQuestion(const QTreeWidgetItem *groupNode) const
@@ -277,11 +303,13 @@ void TfrmPower::TV_GroupChange(QTreeWidgetItem *node)
     const QString code = node ? TDMhrms::TreeNodeCode(GroupCodes, node) : QString();
     const bool withFlags = node && GroupRights::OperationResources().contains(code);
     Pnl_perControl->setVisible(withFlags);
+    FlagsAsRead = {};
     if (!withFlags)
         return;
     OperationRights rights;
     try {
-        rights = ReadOperationRights(db(), code, *ShownGroup); // the node is of the group shown
+        // The node is of the group shown.
+        rights = ReadOperationRights(db(), code, *ShownGroup, &FlagsAsRead);
     } catch (const platform::DbError &) {
         platform::tell(RightsAccessError());
         return;
@@ -300,14 +328,22 @@ void TfrmPower::SBtn_ModalContrlOKClick()
     if (!node)
         return;
     bool saved = true;
+    bool refused = false;
     {
         platform::BusyCursor busy;
         try {
             GroupRights::SaveOperationFlags(db(), *ShownGroup, TDMhrms::TreeNodeCode(GroupCodes, node),
-                                            CB_CanAdd->isChecked(), CB_CanMod->isChecked(), CB_CanDel->isChecked());
+                                            CB_CanAdd->isChecked(), CB_CanMod->isChecked(), CB_CanDel->isChecked(),
+                                            FlagsAsRead);
+        } catch (const platform::RecordChangedError &) {
+            refused = true;
         } catch (const platform::DbError &) {
             saved = false;
         }
+    }
+    if (refused) {
+        readAgainAfterRefusal();
+        return;
     }
     if (!saved) {
         platform::tell(RightsAccessError());

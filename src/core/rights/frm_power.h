@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_version.h"
 #include "platform/shown_subject.h"
 
 #include <QPointer>
@@ -65,6 +66,9 @@ public:
     // The group whose rights the right tree shows, once they were read:
     // granting and revoking take its rights, whatever the group box stands on.
     platform::ShownSubject<QString> ShownGroup;
+    // The flags row of the node the panel shows, as read: its save writes
+    // only over that.
+    platform::RowVersion FlagsAsRead;
 
 private:
     platform::Database &db() const;
@@ -73,6 +77,10 @@ private:
     bool confirm(const QString &text);
     // The revoke's question, naming the group and the node with every node below it.
     QString revokeQuestion(const QTreeWidgetItem *groupNode) const;
+    // A write refused because another copy changed the group or its rights
+    // since they were read: one box, then the groups and the group shown (if
+    // it still exists) read again.
+    void readAgainAfterRefusal();
 
     bool m_loadingGroups = false;
 };

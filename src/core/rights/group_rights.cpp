@@ -1,7 +1,10 @@
 #include "core/rights/group_rights.h"
 
 #include "core/resource_tree.h"
+#include "core/users/accounts_transaction.h"
 #include "platform/db/query.h"
+
+#include <algorithm>
 
 namespace GroupRights {
 
@@ -41,7 +44,8 @@ QStringList GrantedCodes(platform::Database &db, const QString &group)
 
 void Grant(platform::Database &db, const QString &group, const QString &code)
 {
-    platform::Transaction transaction(db);
+    AccountsTransaction transaction(db);
+    RequireStoredGroup(db, group);
     deleteSubtree(db, group, code);
     // The root's code is empty (or null): every node of the tree.
     db.execute(QStringLiteral("INSERT INTO tUserPower(uID,uRes) SELECT :G, fID FROM tModule WHERE fID LIKE :C || '%'"),
@@ -57,9 +61,25 @@ void Grant(platform::Database &db, const QString &group, const QString &code)
     transaction.commit();
 }
 
-void Revoke(platform::Database &db, const QString &group, const QString &code)
+QStringList SubtreeCodes(const QStringList &codes, const QString &code)
 {
+    QStringList under;
+    for (const QString &c : codes)
+        if (!c.isEmpty() && c.startsWith(code))
+            under << c;
+    std::sort(under.begin(), under.end());
+    return under;
+}
+
+void Revoke(platform::Database &db, const QString &group, const QString &code, const QStringList &subtreeAsRead)
+{
+    AccountsTransaction transaction(db);
+    RequireStoredGroup(db, group);
+    // The question named the nodes the window showed: those are what goes.
+    if (SubtreeCodes(GrantedCodes(db, group), code) != SubtreeCodes(subtreeAsRead, code))
+        throw platform::RecordChangedError();
     deleteSubtree(db, group, code);
+    transaction.commit();
 }
 
 const QStringList &OperationResources()
@@ -70,14 +90,22 @@ const QStringList &OperationResources()
 }
 
 void SaveOperationFlags(platform::Database &db, const QString &group, const QString &code, bool canAdd,
-                        bool canEdit, bool canDelete)
+                        bool canEdit, bool canDelete, const platform::RowVersion &asRead)
 {
+    AccountsTransaction transaction(db);
+    RequireStoredGroup(db, group);
+    // A node whose row was not there when the window read it: another copy
+    // took it away, and there is nothing to set.
+    if (asRead.isEmpty())
+        throw platform::RecordChangedError();
+    asRead.check(db);
     db.execute(QStringLiteral("UPDATE tUserPower SET iNew=:New,iEdit=:Edit,iDelete=:Delete WHERE uRes=:Res AND uID=:ID"),
                {{QStringLiteral("New"), canAdd ? 1 : 0},
                 {QStringLiteral("Edit"), canEdit ? 1 : 0},
                 {QStringLiteral("Delete"), canDelete ? 1 : 0},
                 {QStringLiteral("Res"), code},
                 {QStringLiteral("ID"), group}});
+    transaction.commit();
 }
 
 } // namespace GroupRights

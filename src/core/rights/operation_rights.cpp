@@ -3,7 +3,8 @@
 #include "core/datamodule/dm_hrms.h"
 #include "platform/db/query.h"
 
-OperationRights ReadOperationRights(platform::Database &db, const QString &resource, const QString &group)
+OperationRights ReadOperationRights(platform::Database &db, const QString &resource, const QString &group,
+                                    platform::RowVersion *asRead)
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT * FROM tUserPower WHERE uRes=:Res AND uID=:ID"));
@@ -11,8 +12,12 @@ OperationRights ReadOperationRights(platform::Database &db, const QString &resou
     q.bind(QStringLiteral("ID"), group);
     q.open();
     OperationRights rights;
+    if (asRead)
+        *asRead = {};
     if (q.isEmpty())
         return rights;
+    if (asRead)
+        *asRead = platform::RowVersion::of(q, QStringLiteral("tUserPower"), {QStringLiteral("uID"), QStringLiteral("uRes")});
     rights.found = true;
     rights.iNew = q.asInt(QStringLiteral("iNew"));
     rights.iEdit = q.asInt(QStringLiteral("iEdit"));

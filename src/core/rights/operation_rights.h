@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/row_version.h"
 #include "platform/outcome.h"
 
 #include <QString>
@@ -21,8 +22,11 @@ struct OperationRights {
     bool operator==(const OperationRights &) const = default;
 };
 
-// Throws DbError when the rights cannot be read.
-OperationRights ReadOperationRights(platform::Database &db, const QString &resource, const QString &group);
+// Throws DbError when the rights cannot be read. With `asRead`, that
+// receives the row as read, every column (empty when there is none), for a
+// save of its flags.
+OperationRights ReadOperationRights(platform::Database &db, const QString &resource, const QString &group,
+                                    platform::RowVersion *asRead = nullptr);
 
 // The logged-in group's rights on the resource, for a module window that is
 // opening; a database failure gives the notice RightsAccessError().

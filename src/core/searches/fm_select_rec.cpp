@@ -2,6 +2,7 @@
 
 #include "core/datamodule/dm_hrms.h"
 #include "core/searches/saved_queries.h"
+#include "platform/db/row_version.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/text/named_in_question.h"
 #include "platform/ui/dialogs.h"
@@ -80,7 +81,10 @@ void TFmSelectRec::BtnDeleteClick()
                       platform::DialogIcon::Question, platform::Yes | platform::No, platform::No)
         != platform::Yes)
         return;
-    searches::deleteSavedQuery(DMhrms->ADOConnectionHrms, item->data(0, Qt::UserRole).toInt());
+    // Gone: another copy deleted it since the list was read.
+    if (searches::deleteSavedQuery(DMhrms->ADOConnectionHrms, item->data(0, Qt::UserRole).toInt(), CurrentUser)
+        == searches::SavedQueryDeletion::Gone)
+        platform::tell(platform::RecordChangedError::notice());
     LoadList();
 }
 

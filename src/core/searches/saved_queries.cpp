@@ -92,18 +92,20 @@ QList<SavedQueryName> listSavedQueries(platform::Database &db, const QString &ow
     return names;
 }
 
-bool deleteSavedQuery(platform::Database &db, int recId)
+SavedQueryDeletion deleteSavedQuery(platform::Database &db, int recId, const QString &owner)
 {
     try {
         platform::Transaction transaction(db);
-        db.execute(QStringLiteral("Delete from sthrQueryCustomMaster where iRecId=:RecId"),
-                   {{QStringLiteral("RecId"), recId}});
+        if (db.execute(QStringLiteral("Delete from sthrQueryCustomMaster where iRecId=:RecId and sOwner=:Owner"),
+                       {{QStringLiteral("RecId"), recId}, {QStringLiteral("Owner"), owner}})
+            == 0)
+            return SavedQueryDeletion::Gone;
         db.execute(QStringLiteral("Delete from sthrQueryCustomDetail where iMasterId=:MasterId"),
                    {{QStringLiteral("MasterId"), recId}});
         transaction.commit();
-        return true;
+        return SavedQueryDeletion::Deleted;
     } catch (const platform::DbError &) {
-        return false;
+        return SavedQueryDeletion::Failed;
     }
 }
 

@@ -32,8 +32,10 @@ QList<QueryGridLine> loadQueryCondition(platform::Database &db, int masterId, co
 // The owner's saved conditions of every subject, by name in GBK order.
 QList<SavedQueryName> listSavedQueries(platform::Database &db, const QString &owner);
 
-// Deletes the master and its details in one transaction; false (and nothing
-// deleted) when it fails.
-bool deleteSavedQuery(platform::Database &db, int recId);
+// Deletes the owner's master and its details in one transaction; Failed
+// (and nothing deleted) when it fails, Gone (nothing deleted) when another
+// copy deleted it since it was listed.
+enum class SavedQueryDeletion { Deleted, Gone, Failed };
+SavedQueryDeletion deleteSavedQuery(platform::Database &db, int recId, const QString &owner);
 
 } // namespace searches

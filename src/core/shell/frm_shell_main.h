@@ -124,6 +124,9 @@ private:
     void setNavPanelVisible(bool visible);
     void setTaskPanelVisible(bool visible);
     void setUpTaskPanel();
+    // A change of the tasks refused because another copy changed them since
+    // the panel was read: one box, then the panel read again.
+    void readTasksAgainAfterRefusal();
     bool taskDragEvent(QObject *watched, QEvent *event);
     void openTreeNodeByKey(QTreeWidgetItem *item);
     void buildPanesOnceADialogHasPainted();

@@ -2,6 +2,8 @@
 
 #include "core/sysinit/init_groups.h"
 
+#include <QRegularExpression>
+
 namespace SystemInit {
 
 QString CounterPastKeptIdsStatement(int counter)
@@ -35,10 +37,36 @@ QStringList Statements(const QList<int> &groups, bool keepDepartments)
     return out;
 }
 
+QStringList Tables(const QList<int> &groups, bool keepDepartments)
+{
+    static const QRegularExpression written(QStringLiteral("^\\s*(?:delete\\s+from|update)\\s+(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    const auto add = [&tables](const QString &table) {
+        if (!tables.contains(table, Qt::CaseInsensitive))
+            tables << table;
+    };
+    const QList<InitGroup> &all = InitGroups();
+    for (int g = 0; g < all.size(); ++g) {
+        if (!groups.contains(g))
+            continue;
+        for (const InitStatement &s : all[g].statements)
+            if (const QRegularExpressionMatch m = written.match(s.sql); m.hasMatch() && !(keepDepartments && s.departmentTree))
+                add(m.captured(1));
+        for (int counter : all[g].countersPastKeptIds) {
+            add(QStringLiteral("sthrmsSerial"));
+            for (const IdColumn &c : IdColumnsOfCounter(counter))
+                add(c.table);
+        }
+    }
+    return tables;
+}
+
 void Run(platform::Database &db, const QList<int> &groups, bool keepDepartments)
 {
     const QStringList statements = Statements(groups, keepDepartments);
     platform::Transaction transaction(db);
+    db.lockTablesAgainstWrites(Tables(groups, keepDepartments));
     for (const QString &sql : statements)
         db.execute(sql);
     transaction.commit();

@@ -15,8 +15,13 @@ namespace SystemInit {
 // largest of its ids still in use.
 QStringList Statements(const QList<int> &groups, bool keepDepartments);
 
+// The tables those statements write or read the kept ids from.
+QStringList Tables(const QList<int> &groups, bool keepDepartments);
+
 // Runs them in one transaction: on a failure nothing is deleted and no
-// counter changes, and the engine's DbError reaches the caller.
+// counter changes, and the engine's DbError reaches the caller. Other copies
+// of the program cannot write to those tables until it ends, so that no
+// row of theirs lands between its statements.
 void Run(platform::Database &db, const QList<int> &groups, bool keepDepartments);
 
 // Sets the counter to the largest of its ids that any row still carries (0

@@ -1,6 +1,7 @@
 #include "core/tasks/common_task_store.h"
 
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -46,6 +47,25 @@ void insertTask(platform::Database &db, const QString &user, const Task &task)
         .bind(QStringLiteral("IntParam2"), QVariant(QMetaType(QMetaType::Int)))
         .bind(QStringLiteral("TaskNo"), nextTaskNo(db, user));
     q.execute();
+}
+
+// Removes the user's rows of the node (and condition), which must be the
+// `listed` ones the panel shows, under the lock every change of the tasks
+// takes.
+void removeListed(platform::Database &db, const QString &user, const QString &node, const QString &condition,
+                  int listed)
+{
+    platform::ExclusiveTransaction transaction(db, QStringLiteral("common tasks"));
+    const QVariantMap key{{QStringLiteral("User"), user}, {QStringLiteral("Node"), node}};
+    const int stored =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM stshTask WHERE sUID=:User AND sNode=:Node") + condition, key)
+            .toInt();
+    if (stored != listed)
+        throw platform::RecordChangedError();
+    if (stored == 0)
+        return; // nothing listed, nothing stored: nothing to do
+    db.execute(QStringLiteral("DELETE FROM stshTask WHERE sUID=:User AND sNode=:Node") + condition, key);
+    transaction.commit();
 }
 
 } // namespace
@@ -112,20 +132,14 @@ QString addFileTask(platform::Database &db, const QString &user, const QString &
     return node;
 }
 
-void removeTask(platform::Database &db, const QString &user, const QString &node)
+void removeTask(platform::Database &db, const QString &user, const QString &node, int listed)
 {
-    platform::Query q(db);
-    q.setSql(QStringLiteral("DELETE FROM stshTask WHERE sUID=:User AND sNode=:Node"));
-    q.bind(QStringLiteral("User"), user).bind(QStringLiteral("Node"), node);
-    q.execute();
+    removeListed(db, user, node, {}, listed);
 }
 
-void removeNodeTask(platform::Database &db, const QString &user, const QString &node)
+void removeNodeTask(platform::Database &db, const QString &user, const QString &node, int listed)
 {
-    platform::Query q(db);
-    q.setSql(QStringLiteral("DELETE FROM stshTask WHERE sUID=:User AND sNode=:Node AND iRunMode=2"));
-    q.bind(QStringLiteral("User"), user).bind(QStringLiteral("Node"), node);
-    q.execute();
+    removeListed(db, user, node, QStringLiteral(" AND iRunMode=2"), listed);
 }
 
 } // namespace CommonTaskStore

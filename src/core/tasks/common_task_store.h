@@ -43,9 +43,13 @@ NodeNumberSource randomNodeNumbers();
 QString addFileTask(platform::Database &db, const QString &user, const QString &path,
                     const NodeNumberSource &nextNumber = randomNodeNumbers());
 
-// Removes every run mode of the node.
-void removeTask(platform::Database &db, const QString &user, const QString &node);
-// Removes the node's resource task only (run mode 2).
-void removeNodeTask(platform::Database &db, const QString &user, const QString &node);
+// Removes every run mode of the node: the `listed` tasks of it the panel
+// shows. When the user's stored tasks of the node are not as many (another
+// copy added or removed one since), throws platform::RecordChangedError and
+// removes nothing.
+void removeTask(platform::Database &db, const QString &user, const QString &node, int listed);
+// Removes the node's resource task only (run mode 2), `listed` of them (0 or
+// 1); refused the same way.
+void removeNodeTask(platform::Database &db, const QString &user, const QString &node, int listed);
 
 } // namespace CommonTaskStore

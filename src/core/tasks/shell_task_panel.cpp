@@ -5,6 +5,7 @@
 #include "core/messages/message_store.h"
 #include "core/shell/frm_shell_main.h"
 #include "core/tasks/common_task_store.h"
+#include "platform/db/row_version.h"
 #include "platform/ui/guarded_slot.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/desktop.h"
@@ -42,14 +43,23 @@ QVariantList taskValues(const QListWidgetItem *item)
 
 // The removal's question, naming the tasks of the list it takes: those of
 // the node (of the run mode, when one is given), by caption.
-QString removalQuestion(const QListWidget *list, const QString &node, int runMode = -1)
+// The panel's tasks of the node (of one run mode, or all).
+QList<const QListWidgetItem *> listedTasks(const QListWidget *list, const QString &node, int runMode = -1)
 {
-    QStringList names;
+    QList<const QListWidgetItem *> listed;
     for (int i = 0; i < list->count(); ++i) {
         const QVariantList values = taskValues(list->item(i));
         if (values.at(0).toString() == node && (runMode < 0 || values.at(1).toInt() == runMode))
-            names << u'【' + list->item(i)->text() + u'】';
+            listed << list->item(i);
     }
+    return listed;
+}
+
+QString removalQuestion(const QListWidget *list, const QString &node, int runMode = -1)
+{
+    QStringList names;
+    for (const QListWidgetItem *task : listedTasks(list, node, runMode))
+        names << u'【' + task->text() + u'】';
     return platform::questionAbout(QStringLiteral("是否要将选中的常用任务删除？"),
                                    platform::namesInAll(names, QStringLiteral("项")));
 }
@@ -209,9 +219,18 @@ void TfrmShellMain::lvTaskDragDrop(QTreeWidgetItem *node)
     if (!askYesNo(QStringLiteral("是否要将选中的模块添加到常用模块中？")))
         return;
     platform::BusyCursor busy;
-    if (CommonTaskStore::addNodeTask(DMhrms->ADOConnectionHrms, ShellUser, node->data(0, CodeRole).toString(),
-                                     node->text(0), node->data(0, TDMhrms::ImageIndexRole).toInt()))
+    const QString code = node->data(0, CodeRole).toString();
+    if (CommonTaskStore::addNodeTask(DMhrms->ADOConnectionHrms, ShellUser, code, node->text(0),
+                                     node->data(0, TDMhrms::ImageIndexRole).toInt()))
         LoadTaskList();
+    else if (listedTasks(lvTask, code, CommonTaskStore::OpenNode).isEmpty())
+        readTasksAgainAfterRefusal(); // added by another copy since the panel was read
+}
+
+void TfrmShellMain::readTasksAgainAfterRefusal()
+{
+    platform::tell(platform::RecordChangedError::notice());
+    LoadTaskList();
 }
 
 void TfrmShellMain::TreeView1DragDrop(QListWidgetItem *task)
@@ -221,7 +240,13 @@ void TfrmShellMain::TreeView1DragDrop(QListWidgetItem *task)
     const QString node = taskValues(task).at(0).toString();
     if (!askYesNo(removalQuestion(lvTask, node, CommonTaskStore::OpenNode)))
         return;
-    CommonTaskStore::removeNodeTask(DMhrms->ADOConnectionHrms, ShellUser, node);
+    try {
+        CommonTaskStore::removeNodeTask(DMhrms->ADOConnectionHrms, ShellUser, node,
+                                        int(listedTasks(lvTask, node, CommonTaskStore::OpenNode).size()));
+    } catch (const platform::RecordChangedError &) {
+        readTasksAgainAfterRefusal();
+        return;
+    }
     LoadTaskList();
 }
 
@@ -247,7 +272,16 @@ void TfrmShellMain::MN_DeleteTaskClick()
     const QString node = taskValues(task).at(0).toString();
     if (!askYesNo(removalQuestion(lvTask, node)))
         return;
-    CommonTaskStore::removeTask(DMhrms->ADOConnectionHrms, ShellUser, node);
+    // The message entry is no stored task: the refresh brings it back.
+    if (node != kMessageEntry) {
+        try {
+            CommonTaskStore::removeTask(DMhrms->ADOConnectionHrms, ShellUser, node,
+                                        int(listedTasks(lvTask, node).size()));
+        } catch (const platform::RecordChangedError &) {
+            readTasksAgainAfterRefusal();
+            return;
+        }
+    }
     LoadTaskList();
 }
 

@@ -1,7 +1,10 @@
 #include "core/users/account_store.h"
 
 #include "core/passwords.h"
+#include "core/users/accounts_transaction.h"
 #include "platform/db/query.h"
+
+#include <algorithm>
 
 namespace AccountStore {
 
@@ -63,6 +66,17 @@ void deleteAccounts(platform::Database &db, const QStringList &names)
         "DELETE FROM tUserPower WHERE uID NOT IN (SELECT uGroup FROM tLogin WHERE uGroup IS NOT NULL)"));
 }
 
+QStringList accountsOf(platform::Database &db, const QString &group)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT uID FROM tLogin WHERE uGroup=:Group"));
+    q.bind(QStringLiteral("Group"), group);
+    q.open();
+    QStringList names;
+    q.forEachRow([&] { names << q.asString(QStringLiteral("uID")); });
+    return names;
+}
+
 } // namespace
 
 QList<AccountRow> LoadAccounts(platform::Database &db)
@@ -83,28 +97,51 @@ bool IsSystemAccount(const QString &name) { return name.trimmed().toUpper() == Q
 
 bool SameName(const QString &a, const QString &b) { return foldLatin(a) == foldLatin(b); }
 
-platform::RowVersion Save(platform::Database &db, const SaveRequest &request)
+platform::RowVersion DeletionAsRead(const platform::RowVersion &asRead)
 {
-    platform::Transaction transaction(db);
+    if (asRead.isEmpty())
+        return {};
+    return platform::RowVersion(QStringLiteral("tLogin"), {{QStringLiteral("uID"), asRead.key(QStringLiteral("uID"))}},
+                                {{QStringLiteral("uGroup"), asRead.value(QStringLiteral("uGroup"))},
+                                 {QStringLiteral("uDisable"), asRead.value(QStringLiteral("uDisable"))}});
+}
+
+platform::RowVersion Save(platform::Database &db, const SaveRequest &request, const RestsOn &restsOn)
+{
+    AccountsTransaction transaction(db);
     platform::RowVersion saved;
     switch (request.kind) {
     case SaveRequest::Kind::RenameGroup:
+        RequireStoredGroup(db, request.storedName);
         renameGroup(db, request);
         break;
     case SaveRequest::Kind::UpdateAccount:
         request.asRead.check(db);
+        if (restsOn.groupStored)
+            RequireStoredGroup(db, request.group);
         updateAccount(db, request);
         saved = platform::RowVersion::read(db, QStringLiteral("tLogin"), {{QStringLiteral("uID"), request.name}});
         break;
     case SaveRequest::Kind::InsertAccount:
+        // The window refuses a name it knows: one stored now came from another copy.
+        platform::RowVersion::absent(QStringLiteral("tLogin"), {{QStringLiteral("uID"), request.name}}).check(db);
+        if (restsOn.groupStored)
+            RequireStoredGroup(db, request.group);
         insertAccount(db, request);
         saved = platform::RowVersion::read(db, QStringLiteral("tLogin"), {{QStringLiteral("uID"), request.name}});
         break;
     case SaveRequest::Kind::Nothing:
         break;
     }
+    for (const platform::RowVersion &deleted : restsOn.deletedAsRead)
+        deleted.check(db);
     if (!request.deletions.isEmpty())
         deleteAccounts(db, request.deletions);
+    for (const RestsOn::DeletedGroup &group : restsOn.deletedGroups)
+        for (const QString &left : accountsOf(db, group.name))
+            if (std::none_of(group.readAccounts.begin(), group.readAccounts.end(),
+                             [&](const QString &read) { return SameName(read, left); }))
+                throw platform::RecordChangedError();
     transaction.commit();
     return saved;
 }

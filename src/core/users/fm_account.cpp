@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -220,6 +221,8 @@ void TFmAccount::LoadUsers()
     FlagScope quiet(m_quiet);
     KnownNames = {kRootName};
     DeleteList.clear();
+    DeletedAsRead.clear();
+    DeletedGroups.clear();
     UserTree->clear();
     QTreeWidgetItem *root = addNode(nullptr, NodeKind::Root, kRootText, {kRootText, {}, false, false, false, {}});
     QTreeWidgetItem *group = nullptr;
@@ -228,7 +231,7 @@ void TFmAccount::LoadUsers()
     bool first = true;
     for (const AccountStore::AccountRow &row : rows) {
         if (!row.group.isEmpty() && (first || row.group != previousGroup)) {
-            group = addNode(root, NodeKind::Group, row.group, {row.group, {}, false, false, false, {}});
+            group = addNode(root, NodeKind::Group, row.group, {row.group, {}, false, false, false, {}, true});
             KnownNames << row.group;
         }
         if (first || row.name != previousName) {
@@ -258,7 +261,12 @@ void TFmAccount::currentChanged(QTreeWidgetItem *current, QTreeWidgetItem *previ
     // The disable box still shows the node being left.
     if (previous && NodeChanged(previous) && askSaveFirst()) {
         try {
-            SaveNode(previous);
+            if (!SaveOrTell(previous)) {
+                // The tree is read again once the change of node has settled:
+                // its items must outlive the signal that reports it.
+                QTimer::singleShot(0, this, GuardedSlot(this, [this] { runOwn([this] { LoadUsers(); }); }));
+                return;
+            }
         } catch (...) {
             // Not saved: the window stays on the node it shows, with its edit,
             // so that a save takes that node.
@@ -402,9 +410,22 @@ void TFmAccount::SB_DeleteClick()
     // The stored names: an account renamed in the tree is stored under its old one.
     forEachNode(node, [this](QTreeWidgetItem *n) {
         const TUserRecord d = Record(n);
-        if (Kind(n) == NodeKind::Account && !d.IsNew)
+        if (Kind(n) == NodeKind::Account && !d.IsNew) {
             DeleteList << d.Name;
+            DeletedAsRead << AccountStore::DeletionAsRead(d.AsRead);
+        }
     });
+    // A stored group goes whole: every account read in it, wherever the tree
+    // now shows it, is known to the window.
+    if (!account && Record(node).Stored) {
+        AccountStore::RestsOn::DeletedGroup deleted{Record(node).Name, {}};
+        forEachNode(UserTree->invisibleRootItem(), [&](QTreeWidgetItem *n) {
+            const TUserRecord d = Record(n);
+            if (Kind(n) == NodeKind::Account && !d.IsNew && AccountStore::SameName(d.Group, deleted.name))
+                deleted.readAccounts << d.Name;
+        });
+        DeletedGroups << deleted;
+    }
     {
         FlagScope quiet(m_quiet);
         delete node;
@@ -458,10 +479,16 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
     using Request = AccountStore::SaveRequest;
     Request request;
     request.deletions = DeleteList;
+    AccountStore::RestsOn restsOn;
+    restsOn.deletedAsRead = DeletedAsRead;
+    restsOn.deletedGroups = DeletedGroups;
     const TUserRecord d = Record(node);
     const bool disabled = CHB_Disable->isChecked();
     const QString name = node ? node->text(0).trimmed() : QString();
     const QString parentName = node && node->parent() ? node->parent()->text(0).trimmed() : QString();
+    // A group read from the database and not renamed in the tree.
+    const bool parentStored = node && node->parent() && Record(node->parent()).Stored
+                              && node->parent()->text(0) == Record(node->parent()).Name;
     if (node && Kind(node) == NodeKind::Group && node->text(0) != d.Name) {
         request.kind = Request::Kind::RenameGroup;
         request.storedName = d.Name;
@@ -471,6 +498,7 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
         request.name = name;
         request.group = parentName;
         request.disabled = disabled;
+        restsOn.groupStored = parentStored;
     } else if (node && Kind(node) == NodeKind::Account && NodeChanged(node)) {
         request.kind = Request::Kind::UpdateAccount;
         request.storedName = d.Name;
@@ -478,8 +506,9 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
         request.name = name;
         request.group = parentName;
         request.disabled = disabled;
+        restsOn.groupStored = parentStored;
     }
-    const platform::RowVersion saved = AccountStore::Save(db(), request);
+    const platform::RowVersion saved = AccountStore::Save(db(), request, restsOn);
 
     // The tree now knows what is stored.
     switch (request.kind) {
@@ -508,20 +537,42 @@ void TFmAccount::SaveNode(QTreeWidgetItem *node)
         if (Kind(node) == NodeKind::Account) {
             stored.Group = parentName;
             stored.IsNew = false;
-            if (request.kind != Request::Kind::Nothing)
+            if (request.kind != Request::Kind::Nothing) {
                 stored.AsRead = saved;
+                // The account holds its group now.
+                if (QTreeWidgetItem *group = node->parent(); group && group->text(0).trimmed() == parentName) {
+                    TUserRecord g = Record(group);
+                    g.Stored = true;
+                    setRecord(group, g);
+                }
+            }
         }
         stored.Disabled = disabled;
         setRecord(node, stored);
     }
     DeleteList.clear();
+    DeletedAsRead.clear();
+    DeletedGroups.clear();
     SB_Save->setEnabled(false);
     SB_Cancel->setEnabled(false);
 }
 
+bool TFmAccount::SaveOrTell(QTreeWidgetItem *node)
+{
+    try {
+        SaveNode(node);
+    } catch (const platform::RecordChangedError &) {
+        OwnScope open(m_ownRunning);
+        platform::tell(platform::RecordChangedError::notice());
+        return false;
+    }
+    return true;
+}
+
 void TFmAccount::SB_SaveClick()
 {
-    SaveNode(UserTree->currentItem());
+    // Saved or refused, the tree is read again: refused, without the edits.
+    SaveOrTell(UserTree->currentItem());
     LoadUsers();
     UserTree->setFocus();
 }
@@ -581,7 +632,7 @@ bool TFmAccount::event(QEvent *e)
         else
             runOwn([this]() {
                 if (unsaved() && askSaveFirst())
-                    SaveNode(UserTree->currentItem());
+                    SaveOrTell(UserTree->currentItem());
                 LoadUsers();
             });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/users/account_store.h"
 #include "core/users/user_record.h"
 #include "platform/ui/dialogs.h"
 
@@ -46,6 +47,10 @@ public:
     bool UserTreeDragDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
     // Writes the node's own change and the deletion list (no reload).
     void SaveNode(QTreeWidgetItem *node);
+    // SaveNode, where another copy's change of what the save rests on (see
+    // AccountStore::Save) refuses it: one box and nothing stored; false then,
+    // and the caller reads the tree again, dropping the edits.
+    bool SaveOrTell(QTreeWidgetItem *node);
 
     bool NodeChanged(const QTreeWidgetItem *node) const;
     static TUserRecord Record(const QTreeWidgetItem *node);
@@ -72,6 +77,9 @@ public:
     // accounts removed in the tree since the last load.
     QStringList KnownNames;
     QStringList DeleteList;
+    // What the deletions rest on, as read (see AccountStore::SaveRequest).
+    QList<platform::RowVersion> DeletedAsRead;
+    QList<AccountStore::RestsOn::DeletedGroup> DeletedGroups;
 
 protected:
     bool event(QEvent *e) override;

@@ -15,6 +15,10 @@ struct TUserRecord {
     // A stored account's row as read (or as this window last saved it),
     // every column: its save is refused when another copy changed any of them.
     platform::RowVersion AsRead;
+    // A group read from the database (or since written by this window), as
+    // against one added in the tree: an account saved into it rests on an
+    // account still holding it.
+    bool Stored = false;
 };
 
 Q_DECLARE_METATYPE(TUserRecord)

@@ -425,6 +425,17 @@ void Database::lockExclusively(const QString &resource)
         runStatement(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(lockKey(resource)));
 }
 
+void Database::lockTablesAgainstWrites(const QStringList &tables)
+{
+    if (m_depth <= 0)
+        throw DbError(QStringLiteral("独占锁只能在事务中使用。"));
+    // SHARE ROW EXCLUSIVE: no other transaction inserts, updates or deletes
+    // rows of the tables, nor takes the same lock, until this one ends; plain
+    // reads go on. Held to the end of the outermost transaction.
+    if (isServer() && !tables.isEmpty())
+        runStatement(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", "))));
+}
+
 void Database::checkpoint()
 {
     if (isOpen() && !isServer())

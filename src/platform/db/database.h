@@ -70,6 +70,14 @@ public:
     // read-then-write that must not interleave between two copies of the
     // program takes one (see ExclusiveTransaction).
     void lockExclusively(const QString &resource);
+    // Inside a transaction: keeps every other connection from writing to the
+    // tables (their writes wait) until the outermost transaction ends, while
+    // reading them stays open. For a step that decides what to write from a
+    // set of rows rather than one row it can hold (no row with a key yet, the
+    // accounts of a group), so that the set stays as read until the commit.
+    // Nothing to do on a file, whose transaction holds the write lock from its
+    // start. The tables are the program's own, named in its code.
+    void lockTablesAgainstWrites(const QStringList &tables);
 
     // Writes the write-ahead log back into the main file (before a copy);
     // nothing to do on a server.

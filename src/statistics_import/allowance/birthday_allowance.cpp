@@ -1,6 +1,8 @@
 #include "statistics_import/allowance/birthday_allowance.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/held_rows.h"
+#include "platform/db/row_version.h"
 #include "platform/text/number_format.h"
 
 #include <cmath>
@@ -30,6 +32,26 @@ std::optional<double> allowanceAmount(const QString &text)
 AllowanceImport::AllowanceImport(platform::Database &db, const payroll::SalaryMonth &month)
     : m_db(db), m_month(month), m_transaction(db)
 {
+}
+
+int AllowanceImport::ItemPosition(const QString &itemName)
+{
+    // The month's rows as stored, held so that no other copy deletes them
+    // under the writes that follow.
+    const QVariant held =
+        m_db.scalar(QStringLiteral("SELECT iEmplyID FROM stsySalaryDetail WHERE iBatchNo=:Batch AND iSuitNo=:Suit "
+                                   "AND sDate=:Month")
+                        + platform::heldRows(m_db),
+                    {{QStringLiteral("Batch"), m_month.BatchNo},
+                     {QStringLiteral("Suit"), m_month.SuitNo},
+                     {QStringLiteral("Month"), m_month.Date}});
+    if (!held.isValid())
+        throw platform::RecordChangedError();
+    try {
+        return payroll::itemPosition(payroll::loadSalaryMonthItems(m_db, m_month), itemName);
+    } catch (const platform::DbError &) {
+        return -1;
+    }
 }
 
 AllowanceWrite AllowanceImport::WriteAllowance(const QString &amount, int employeeId, int itemPos)

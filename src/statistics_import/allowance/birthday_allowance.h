@@ -34,6 +34,13 @@ class AllowanceImport {
 public:
     AllowanceImport(platform::Database &db, const payroll::SalaryMonth &month);
 
+    // The 1-based position of the item in the month's item list as stored,
+    // -1 when the month has no such item or the list cannot be read. Holds
+    // the month's rows until the import ends. A month with no rows any more
+    // (another copy deleted it since the window opened) throws
+    // platform::RecordChangedError.
+    int ItemPosition(const QString &itemName);
+
     // One employee's amount into the item at `itemPos` (1 to 50) of his row
     // of the month; only that column changes and no row is created.
     AllowanceWrite WriteAllowance(const QString &amount, int employeeId, int itemPos);

@@ -12,6 +12,7 @@
 #include "platform/ui/tool_bar_button.h"
 #include "platform/widgets/hidden_label.h"
 #include "statistics_import/allowance/birthday_allowance.h"
+#include "platform/db/row_version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -248,28 +250,43 @@ void TFmBirhtDaySub::SBtn_InportClick()
     const platform::BusyCursor busy;
     const QString typed = CbB_Item->currentText();
     const payroll::SalaryMonth month{Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(), Lbl_Date->text()};
-    const int itemPos = payroll::getItemColumnIndex(DMhrms->ADOConnectionHrms, typed.trimmed(), month.Date,
-                                                    month.BatchNo, month.SuitNo);
-    if (itemPos < 0) {
-        platform::notice(QStringLiteral("提醒"), QStringLiteral("不能导入：此工资套帐没有指定【") + typed
-                                                    + QStringLiteral("】\r请您请先到[套帐维护]指定【") + typed
-                                                    + QStringLiteral("】工资项！"));
+    // The item is looked up in the month as stored, inside the import. No
+    // box shows while the import's transaction holds the database: each
+    // waits until it has ended.
+    std::optional<statistics_import::AllowanceImport> import(std::in_place, DMhrms->ADOConnectionHrms, month);
+    int itemPos = -1;
+    bool monthGone = false;
+    try {
+        itemPos = import->ItemPosition(typed.trimmed());
+    } catch (const platform::RecordChangedError &) {
+        monthGone = true;
+    }
+    if (monthGone || itemPos < 0) {
+        import.reset(); // nothing written
+        if (monthGone) {
+            platform::tell(platform::RecordChangedError::notice());
+            FormShow();
+        } else {
+            platform::notice(QStringLiteral("提醒"), QStringLiteral("不能导入：此工资套帐没有指定【") + typed
+                                                        + QStringLiteral("】\r请您请先到[套帐维护]指定【") + typed
+                                                        + QStringLiteral("】工资项！"));
+        }
         return;
     }
-    const auto saveError = [] {
-        platform::notice(QStringLiteral("错误"), QStringLiteral("保存数据出现错误！"), platform::DialogIcon::Error);
-    };
-    statistics_import::AllowanceImport import(DMhrms->ADOConnectionHrms, month);
+    int failedRows = 0;
     for (int r = 0; r < LV_Main->topLevelItemCount(); ++r) {
         const QTreeWidgetItem *row = LV_Main->topLevelItem(r);
         if (row->checkState(0) != Qt::Checked)
             continue;
-        if (import.WriteAllowance(row->text(AmountColumn), row->data(0, Qt::UserRole).toInt(), itemPos)
+        if (import->WriteAllowance(row->text(AmountColumn), row->data(0, Qt::UserRole).toInt(), itemPos)
             == statistics_import::AllowanceWrite::Failed)
-            saveError();
+            ++failedRows;
     }
-    if (!import.commit())
-        saveError();
+    const bool committed = import->commit();
+    import.reset();
+    // One box for each row that failed, then for a refused commit.
+    for (int told = 0; told < failedRows + (committed ? 0 : 1); ++told)
+        platform::notice(QStringLiteral("错误"), QStringLiteral("保存数据出现错误！"), platform::DialogIcon::Error);
     if (ChB_AutoCount->isChecked())
         accept();
 }

@@ -1,6 +1,7 @@
 #include "statistics_import/employee_import/employee_import_profile.h"
 
 #include "platform/db/database.h"
+#include "platform/db/held_rows.h"
 #include "platform/db/query.h"
 #include "statistics_import/excel_import/import_values.h"
 
@@ -100,7 +101,10 @@ std::optional<QString> findDeptNo(platform::Database &db, const QString &deptNam
     if (deptName.isEmpty())
         return std::nullopt;
     platform::Query query(db);
-    query.setSql(QStringLiteral("SELECT sDeptNo FROM sthrDept WHERE sDept=:Name ORDER BY iDeptID"));
+    // Inside the import's transaction the department found stays until the
+    // commit: no other copy renames or deletes it under the employees filed.
+    query.setSql(QStringLiteral("SELECT sDeptNo FROM sthrDept WHERE sDept=:Name ORDER BY iDeptID")
+                 + (db.transactionDepth() > 0 ? platform::heldRows(db, platform::RowHold::Shared) : QString()));
     query.bind(QStringLiteral("Name"), deptName);
     query.open();
     if (query.isEmpty())

@@ -1,6 +1,7 @@
 #include "statistics_import/excel_import/excel_import_scheme.h"
 
 #include "platform/db/database.h"
+#include "platform/db/held_rows.h"
 #include "platform/db/prepared_statement.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/spreadsheet/workbook_reader.h"
@@ -236,8 +237,14 @@ ImportResult ExcelImportScheme::ImportCheckedColumns(const QString &fileName, QL
     QString phase = ImportTexts::ExistsFailed;
     try {
         platform::Transaction transaction(m_db);
-        platform::PreparedStatement exists(m_db, by == ImportKey::ByNumber ? m_profile.existsByNumber
-                                                                           : m_profile.existsByName);
+        // Imports into one table take turns: what one finds on file, or not,
+        // stays so until it commits.
+        m_db.lockExclusively(QStringLiteral("Excel import into ") + m_profile.table);
+        // An append holds the rows it finds, so that no other copy deletes
+        // or changes them before they are written.
+        platform::PreparedStatement exists(
+            m_db, (by == ImportKey::ByNumber ? m_profile.existsByNumber : m_profile.existsByName)
+                      + (mode == ImportMode::Append ? platform::heldRows(m_db) : QString()));
         std::unique_ptr<platform::PreparedStatement> write;
         const QString writeSql = mode == ImportMode::NewRecords ? insertSql : updateSql;
         if (!writeSql.isEmpty())

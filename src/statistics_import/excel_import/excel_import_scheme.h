@@ -60,7 +60,9 @@ QString wrongHeadingLine(int column, const QString &found, const QString &headin
 // row import, driven by a profile. Reads the first worksheet once per scan
 // and per import. An import checks every ticked cell first and writes
 // nothing when one cannot be read; then it writes all rows in one
-// transaction, and any failure undoes all of it.
+// transaction, and any failure undoes all of it. Inside it each row is
+// checked on file as stored: imports into one table take turns, and an
+// append holds the rows it finds until the commit.
 class ExcelImportScheme {
 public:
     ExcelImportScheme(platform::Database &db, ImportProfile profile, std::function<int(int)> nextSerialNo);

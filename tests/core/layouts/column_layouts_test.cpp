@@ -2,6 +2,7 @@
 #include "core/layouts/column_layout_store.h"
 #include "core/layouts/frm_prit_db_grid.h"
 #include "platform/registry.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 #include "support/log_capture.h"
 #include "support/qt_warning_watch.h"
@@ -65,13 +66,13 @@ TEST_F(ColumnLayoutTest, RenameAndDeleteTouchOnlyTheirLayout)
 {
     ASSERT_TRUE(cl::saveLayout(dm(), 1, "甲", threeColumns()));
     ASSERT_TRUE(cl::saveLayout(dm(), 2, "乙", threeColumns()));
-    cl::renameLayout(dm(), 1, "丙");
+    cl::renameLayout(dm(), 1, "甲", "丙");
     const std::vector<cl::Layout> layouts = cl::readLayouts(dm());
     ASSERT_EQ(layouts.size(), 3u);
     EXPECT_EQ(layouts[0], (cl::Layout{0, "本系统默认"}));
     EXPECT_EQ(layouts[1], (cl::Layout{1, "丙"}));
     EXPECT_EQ(layouts[2], (cl::Layout{2, "乙"}));
-    cl::deleteLayout(dm(), 1);
+    cl::deleteLayout(dm(), 1, "丙");
     EXPECT_TRUE(layoutRows(1).isEmpty());
     EXPECT_EQ(layoutRows(2).size(), 3);
     EXPECT_EQ(layoutRows(0).size(), 75);
@@ -311,6 +312,55 @@ TEST_F(GridPreviewTest, TheDefaultLayoutStartsEveryPageAcrossWithTheRowNumber)
         EXPECT_EQ(first->text, "序号") << p;
     }
     w->preview()->close();
+}
+
+} // namespace
+
+namespace {
+
+// Another copy saves, renames or deletes a layout after this window read it
+// (or creates the layout this window adds): the save, rename or delete is
+// refused and writes nothing.
+TEST_F(ColumnLayoutTest, AWriteOverAnotherCopysChangeOfTheLayoutIsRefused)
+{
+    const auto refusal = [](const std::function<void()> &write) {
+        try {
+            write();
+        } catch (const platform::RecordChangedError &e) {
+            return e.engineText();
+        }
+        return QString();
+    };
+    const auto saveOver = [&](int layout) {
+        return [&, layout] {
+            std::vector<int> asRead = cl::rowIds(cl::readLayoutColumns(dm(), layout));
+            return [&, layout, asRead]() mutable {
+                const platform::Done saved = cl::saveLayout(dm(), layout, "甲", threeColumns(), &asRead);
+                return saved ? QString() : saved.notice().text;
+            };
+        };
+    };
+    const auto rename = [&] { return [&] { return refusal([&] { cl::renameLayout(dm(), 1, "甲", "丙"); }); }; };
+    const auto remove = [&] { return [&] { return refusal([&] { cl::deleteLayout(dm(), 1, "甲"); }); }; };
+    const char *renamed = "UPDATE sthrmsBaseInfo SET sPara2='乙' WHERE iType=32 AND fPara2=1";
+    const char *deleted = "DELETE FROM sthrmsBaseInfo WHERE iType=32 AND fPara2=1";
+    const std::vector<AnotherCopyCase> cases{
+        {"a save over a layout saved", "sthrmsBaseInfo",
+         "UPDATE sthrmsBaseInfo SET iBaseInfoID=iBaseInfoID+100000 WHERE iType=32 AND fPara2=1", saveOver(1)},
+        {"a save over a layout deleted", "sthrmsBaseInfo", deleted, saveOver(1)},
+        {"a save of a new layout another copy made", "sthrmsBaseInfo",
+         "INSERT INTO sthrmsBaseInfo (iBaseInfoID,iType,sName,fValue,sPara1,fPara1,sPara2,fPara2) "
+         "VALUES (99999,32,'员工姓名',0,'sName',80,'别处',2)",
+         saveOver(2)},
+        {"a rename of a layout renamed", "sthrmsBaseInfo", renamed, rename},
+        {"a rename of a layout deleted", "sthrmsBaseInfo", deleted, rename},
+        {"a delete of a layout renamed", "sthrmsBaseInfo", renamed, remove},
+        {"a delete of a layout deleted", "sthrmsBaseInfo", deleted, remove},
+    };
+    expectRefusedOverAnotherCopy(db(), env.location(), cases, [this] {
+        db().execute("DELETE FROM sthrmsBaseInfo WHERE iType=32 AND fPara2 IN (1,2)");
+        ASSERT_TRUE(cl::saveLayout(dm(), 1, "甲", threeColumns()));
+    });
 }
 
 } // namespace

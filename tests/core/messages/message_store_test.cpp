@@ -1,6 +1,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/messages/message_store.h"
 #include "platform/db/db_error.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 #include "support/refused_writes.h"
 
@@ -92,12 +93,12 @@ TEST_F(MessageStoreTest, ReadMessagesComeFirstNewestFirstOnlyTheUsers)
     EXPECT_EQ(ids, QList<int>({2, 5, 3, 1}));
     EXPECT_TRUE(MessageStore::hasUnread(db(), "zhang"));
 
-    MessageStore::markViewed(db(), 1);
-    MessageStore::markViewed(db(), 3);
+    MessageStore::markViewed(db(), 1, "zhang");
+    MessageStore::markViewed(db(), 3, "zhang");
     EXPECT_FALSE(MessageStore::hasUnread(db(), "zhang"));
     EXPECT_TRUE(MessageStore::hasUnread(db(), "li"));
 
-    MessageStore::remove(db(), {2, 3});
+    MessageStore::remove(db(), {2, 3}, "zhang");
     EXPECT_EQ(rowTexts(db(), "SELECT iID FROM stshMessages ORDER BY iID"), QStringList({"1", "4", "5"}));
 }
 
@@ -110,6 +111,44 @@ TEST_F(MessageStoreTest, RecipientsAreTheEnabledAccounts)
         all << a.user + "/" + a.group;
     EXPECT_EQ(all, QStringList({"admin/系统管理员", "an/财务", "wang/HR", "zhang/财务"}));
     EXPECT_EQ(MessageStore::enabledAccountsOfGroup(db(), "财务"), QStringList({"an", "zhang"}));
+}
+
+} // namespace
+
+namespace {
+
+// Another copy (the same user on another computer) deletes a message after
+// this one listed it: marking it read or deleting it is refused and stores
+// nothing; a delete of several deletes none of them. A message read
+// elsewhere meanwhile is marked read all the same.
+TEST_F(MessageStoreTest, AMarkOrDeleteOfAMessageDeletedElsewhereIsRefused)
+{
+    const auto refusal = [](const std::function<void()> &write) {
+        return [write] {
+            try {
+                write();
+            } catch (const platform::RecordChangedError &e) {
+                return e.engineText();
+            }
+            return QString();
+        };
+    };
+    const auto markRead = [&] { return refusal([this] { MessageStore::markViewed(db(), 1, "zhang"); }); };
+    const auto removeBoth = [&] { return refusal([this] { MessageStore::remove(db(), {1, 2}, "zhang"); }); };
+    const std::vector<AnotherCopyCase> cases{
+        {"read mark of a message deleted", "stshMessages", "DELETE FROM stshMessages WHERE iID=1", markRead},
+        {"delete of a message deleted", "stshMessages", "DELETE FROM stshMessages WHERE iID=2", removeBoth},
+    };
+    const auto reset = [this] {
+        db().execute("DELETE FROM stshMessages");
+        MessageStore::send(db(), "li", "zhang;zhang;", "x", sent);
+    };
+    expectRefusedOverAnotherCopy(db(), env.location(), cases, reset);
+
+    reset();
+    runOn(env.location(), "UPDATE stshMessages SET bIsViewed=-1 WHERE iID=1");
+    MessageStore::markViewed(db(), 1, "zhang");
+    EXPECT_EQ(rowTexts(db(), "SELECT iID, bIsViewed FROM stshMessages ORDER BY iID"), QStringList({"1|-1", "2|0"}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/shell/frm_shell_main.h"
 #include "core/widgets/node_drag_tree.h"
 #include "support/data_module_fixture.h"
+#include "support/going_on.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -317,6 +318,34 @@ TEST_F(MessageWindowTest, AMessageTravelsFromTheWriterToTheReaderAndBack)
     });
     MessageDialogs::readMessages(nullptr);
     EXPECT_EQ(rowTexts(db(), "SELECT iID FROM stshMessages"), QStringList({"2"}));
+}
+
+} // namespace
+
+namespace {
+
+// Another copy deletes a listed message: selecting it, or deleting the marked
+// messages, shows one box, stores nothing and reads the list again.
+TEST_F(MessageViewerTest, AMarkOrDeleteOfAMessageDeletedElsewhereIsRefusedAndTheListReadAgain)
+{
+    runOn(env.location(), "DELETE FROM stshMessages WHERE iID=3");
+    dialogs.answer(platform::Ok);
+    item(2)->setSelected(true); // third, deleted elsewhere
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    settle();
+    EXPECT_EQ(column(w->lvMsg, 2), QStringList({"second", "fifth", "first"}));
+    EXPECT_EQ(viewed(1), "0");
+
+    runOn(env.location(), "DELETE FROM stshMessages WHERE iID=5");
+    item(0)->setSelected(true);
+    item(1)->setSelected(true); // fifth, deleted elsewhere
+    dialogs.answer(platform::Yes).answer(platform::Ok);
+    const size_t seen = dialogs.seen().size();
+    w->btnDeleteClick();
+    EXPECT_EQ(dialogs.seen().size(), seen + 2);
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(rowTexts(db(), "SELECT iID FROM stshMessages ORDER BY iID"), QStringList({"1", "2", "4"}));
+    EXPECT_EQ(column(w->lvMsg, 2), QStringList({"second", "first"}));
 }
 
 } // namespace

@@ -230,7 +230,8 @@ TEST_F(GeneralQueryTest, SaveAndLoadKeepLinesNumbersAndOneMoment)
     EXPECT_TRUE(orphaned.at(1)[QcPosition].isEmpty());
     EXPECT_TRUE(buildQueryStatement(db(), orphaned, changed).refused);
 
-    EXPECT_TRUE(deleteSavedQuery(db(), id));
+    EXPECT_EQ(deleteSavedQuery(db(), id, "other"), SavedQueryDeletion::Gone); // not the other user's
+    EXPECT_EQ(deleteSavedQuery(db(), id, "admin"), SavedQueryDeletion::Deleted);
     EXPECT_EQ(scalarOn(env.location(), "SELECT COUNT(*) FROM sthrQueryCustomDetail WHERE iMasterId=:m", {{"m", id}}),
               0);
     EXPECT_EQ(scalarOn(env.location(), "SELECT COUNT(*) FROM sthrQueryCustomMaster"), 1);
@@ -361,6 +362,28 @@ TEST_F(GeneralQueryTest, SavedListShowsTheUsersOwnInNameOrderAndDeletes)
     list.BtnDeleteClick();
     EXPECT_EQ(list.LVQuery->topLevelItemCount(), 2);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sthrQueryCustomDetail").toInt(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// Another copy deletes a saved condition after the list was read: deleting
+// it shows one box and reads the list again.
+TEST_F(GeneralQueryTest, ADeleteOfAConditionDeletedElsewhereIsRefusedAndTheListReadAgain)
+{
+    const QDateTime moment(QDate(2026, 1, 1), QTime(0, 0));
+    for (const char *name : {"张", "王"})
+        saveQueryCondition(db(), name, "admin", 1, {line("sName", "Like", "a")}, catalogue, moment);
+    TFmSelectRec list;
+    runOn(env.location(), "DELETE FROM sthrQueryCustomMaster WHERE sName='王'");
+    list.LVQuery->setCurrentItem(list.LVQuery->topLevelItem(0)); // 王
+    dialogs.answer(platform::Yes).answer(platform::Ok);
+    list.BtnDeleteClick();
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    ASSERT_EQ(list.LVQuery->topLevelItemCount(), 1);
+    EXPECT_EQ(list.LVQuery->topLevelItem(0)->text(0), "张");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sthrQueryCustomMaster").toInt(), 1);
 }
 
 } // namespace

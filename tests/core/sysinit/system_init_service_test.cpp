@@ -1,5 +1,6 @@
 #include "core/sysinit/init_groups.h"
 #include "core/sysinit/system_init_service.h"
+#include "support/another_copy_at_work.h"
 #include "system_init_support.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,52 @@ TEST(SystemInitService, EveryColumnThatHoldsAnEmployeeIdIsConsulted)
     inSchema.sort();
     listed.sort();
     EXPECT_EQ(listed, inSchema);
+}
+
+} // namespace
+
+namespace {
+
+// Every table a group empties is among those the run keeps other copies
+// from writing to.
+TEST(SystemInitService, TheRunHoldsEveryTableItEmpties)
+{
+    for (int group = 0; group < InitGroups().size(); ++group) {
+        QSet<QString> held;
+        for (const QString &table : SystemInit::Tables({group}, false))
+            held.insert(table.toLower());
+        for (const QString &table : emptiedTables(group))
+            EXPECT_TRUE(held.contains(table)) << InitGroups()[group].caption.toStdString() << ": " << table.toStdString();
+    }
+}
+
+// Another copy writes a reward while the initialisation runs: its write
+// waits until the run has ended, so it is neither emptied half way nor
+// lost, and lands after it.
+TEST(SystemInitService, AnotherCopysWriteWaitsForTheRun)
+{
+    SeededDatabase t;
+    QString otherFailure;
+    testing_support::AnotherCopyAtWork other(t.env.location(), [&](platform::Database &own) {
+        try {
+            own.execute("INSERT INTO sthrRewPun (iRecId,iEmplyId,sName) VALUES (9999,7,'别处')");
+        } catch (const platform::DbError &e) {
+            otherFailure = e.engineText();
+        }
+    });
+    bool otherWaited = false, let = false;
+    t.db().setBeforeStatement([&](const QString &statement) {
+        if (!let && statement.startsWith("Delete From sthrEmployee")) {
+            let = true;
+            otherWaited = other.goAndSeeItWait();
+        }
+    });
+    SystemInit::Run(t.db(), {0, 1, 2, 3, 4, 5, 6, 7}, false);
+    t.db().setBeforeStatement({});
+    other.finish();
+    EXPECT_TRUE(otherWaited) << "the other copy's write did not wait for the run";
+    EXPECT_EQ(otherFailure, QString());
+    EXPECT_EQ(t.db().scalar("SELECT count(*) FROM sthrRewPun").toInt(), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/tasks/common_task_store.h"
 #include "platform/db/query.h"
 #include "platform/ui/desktop.h"
+#include "support/another_copy.h"
 #include "support/data_module_fixture.h"
 
 #include <QApplication>
@@ -300,6 +301,72 @@ TEST_F(CommonTasksTest, TheMessageButtonsOpenTheDialogsAndAReplyFollowsTheViewer
     ASSERT_EQ(dialogs.seen().size(), 4u);
     EXPECT_EQ(dialogs.seen()[2].caption, "内部留言管理");
     EXPECT_EQ(dialogs.seen()[3].caption, "留言");
+}
+
+} // namespace
+
+namespace {
+
+// Another copy (the same user elsewhere) changes the tasks after the panel
+// read them: a removal that no longer takes what the panel lists is refused
+// and removes nothing.
+TEST_F(CommonTasksTest, ARemovalOverAnotherCopysChangeIsRefused)
+{
+    const auto refusal = [](const std::function<void()> &write) {
+        return [write] {
+            try {
+                write();
+            } catch (const platform::RecordChangedError &e) {
+                return e.engineText();
+            }
+            return QString();
+        };
+    };
+    const auto removeBoth = [&] { return refusal([this] { CommonTaskStore::removeTask(db(), "clerk", "0101", 2); }); };
+    const auto removeNode = [&] {
+        return refusal([this] { CommonTaskStore::removeNodeTask(db(), "clerk", "0101", 1); });
+    };
+    const std::vector<AnotherCopyCase> cases{
+        {"every run mode, one removed", "stshTask", "DELETE FROM stshTask WHERE sNode='0101' AND iRunMode=1",
+         removeBoth},
+        {"every run mode, one added", "stshTask",
+         "INSERT INTO stshTask (sUID,sNode,iRunMode,sCaption,iIcon,bIsFixed,iTaskNo) "
+         "VALUES ('clerk','0101',3,'x',1,-1,9)",
+         removeBoth},
+        {"the node's task, removed", "stshTask", "DELETE FROM stshTask WHERE sNode='0101' AND iRunMode=2", removeNode},
+    };
+    expectRefusedOverAnotherCopy(db(), env.location(), cases, [this] {
+        db().execute("DELETE FROM stshTask");
+        task("clerk", "0101", 2, "人员档案管理", {}, 1);
+        task("clerk", "0101", 1, "odd.txt", "/odd.txt", 2);
+    });
+}
+
+// Through the panel: a task removed elsewhere, and a node added elsewhere
+// that the panel does not show yet, give one box each and the panel read
+// again.
+TEST_F(CommonTasksTest, ThePanelReadsAgainAfterAChangeElsewhere)
+{
+    task("clerk", "42", 1, "file.txt", "/file.txt", 1);
+    shell->LoadTaskList();
+    runOn(env.location(), "DELETE FROM stshTask WHERE sNode='42'");
+    shell->lvTask->setCurrentItem(entry("file.txt"));
+    dialogs.answer(platform::Yes).answer(platform::Ok);
+    shell->MN_DeleteTaskClick();
+    EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+    EXPECT_TRUE(captions().isEmpty());
+
+    runOn(env.location(), "INSERT INTO stshTask (sUID,sNode,iRunMode,sCaption,iIcon,bIsFixed,iTaskNo) "
+                          "VALUES ('clerk','0103',2,'奖惩管理',1,-1,1)");
+    dialogs.answer(platform::Yes).answer(platform::Ok);
+    shell->lvTaskDragDrop(treeNode("0103"));
+    EXPECT_EQ(dialogs.last().text, RecordChangedRefusal);
+    EXPECT_EQ(stored(), QStringList({"0103|2"}));
+    EXPECT_EQ(captions(), QStringList({"奖惩管理"}));
+    const size_t seen = dialogs.seen().size();
+    dialogs.answer(platform::Yes);
+    shell->lvTaskDragDrop(treeNode("0103")); // listed now: nothing to add, nothing to say
+    EXPECT_EQ(dialogs.seen().size(), seen + 1);
 }
 
 } // namespace

@@ -434,4 +434,35 @@ TEST_F(CustomHumanListTest, ALayoutSavedHereIsSavedAgainOverItsOwnSave)
     EXPECT_EQ(rowTexts(db(), "SELECT DISTINCT sPara2 FROM sthrmsBaseInfo WHERE iType=32 AND fPara2=5"), QStringList{"丙"});
 }
 
+// Another copy saves layout 1 after this window read its columns: the save
+// is refused with one box, writes nothing, and the layouts and the layout's
+// columns are read again; saved again then, and once more without a read,
+// it goes through.
+TEST_F(CustomHumanListTest, ASaveOverAnotherCopysSaveOfTheLayoutIsRefusedAndReadAgain)
+{
+    choose(1);
+    window->SG_HumanMouseDown(5);
+    window->Btn_DeleteTitleClick();
+    runOn(env.location(), "UPDATE sthrmsBaseInfo SET sName='别处改的', iBaseInfoID=iBaseInfoID+100000 "
+                          "WHERE iType=32 AND fPara2=1 AND sPara1='sSex'");
+    const QStringList stored = rowTexts(db(), "SELECT * FROM sthrmsBaseInfo WHERE iType=32 ORDER BY iBaseInfoID");
+    dialogs.answer(platform::Ok);
+    window->Btn_SaveClick();
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(rowTexts(db(), "SELECT * FROM sthrmsBaseInfo WHERE iType=32 ORDER BY iBaseInfoID"), stored);
+    EXPECT_EQ(titles(), QStringList({"员工姓名", "员工编号", "别处改的", "身高", "自定文字型3", "入社保"}));
+    EXPECT_NE(row(4), nullptr);
+
+    choose(1);
+    window->SG_HumanMouseDown(5);
+    window->Btn_DeleteTitleClick();
+    const size_t seen = dialogs.seen().size();
+    window->Btn_SaveClick();
+    window->SG_HumanMouseDown(4);
+    window->Btn_DeleteTitleClick();
+    window->Btn_SaveClick();
+    EXPECT_EQ(dialogs.seen().size(), seen);
+    EXPECT_EQ(cl::readLayoutColumns(dm(), 1).size(), 4u);
+}
+
 } // namespace

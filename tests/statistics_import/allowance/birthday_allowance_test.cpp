@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "statistics_import/allowance/birthday_allowance.h"
 #include "statistics_import/allowance/fm_birht_day_sub.h"
+#include "support/another_copy_at_work.h"
 #include "support/text_print_reading.h"
 
 #include <QCheckBox>
@@ -269,6 +270,56 @@ TEST_F(BirthdayAllowanceTest, TheExportProposesAnUntitledWorkbook)
     window->MMN_P_EMlistExcelClick();
     EXPECT_EQ(dialogs.last().kind, testing_support::SeenDialog::File);
     EXPECT_EQ(dialogs.last().text, ".xlsx");
+}
+
+} // namespace
+
+namespace {
+
+// Another copy deletes the salary month after the window opened on it: the
+// import is refused with one box, stores nothing (no row of it is made
+// again), and the list is read again.
+TEST_F(BirthdayAllowanceTest, AnImportIntoAMonthDeletedElsewhereIsRefused)
+{
+    open();
+    window->SBtn_CountClick();
+    ASSERT_EQ(listed(), QStringList({"李四|50|x", "张三|50|x"}));
+    testing_support::runOn(env.location(), "DELETE FROM stsySalaryDetail WHERE iBatchNo=5 AND iSuitNo=1 AND "
+                                           "sDate='2024-03'");
+    const QStringList before = allowances();
+    dialogs.answer(platform::Ok);
+    window->SBtn_InportClick();
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(allowances(), before);
+    EXPECT_EQ(listed(), QStringList({"李四|0|x", "张三|0|x"})) << "the list read again";
+}
+
+// Another copy deletes the month while the import writes into it: the
+// delete waits until the import has committed.
+TEST_F(BirthdayAllowanceTest, AnotherCopysDeleteOfTheMonthWaitsForTheImport)
+{
+    open();
+    QString otherFailure;
+    testing_support::AnotherCopyAtWork other(env.location(), [&](platform::Database &own) {
+        try {
+            own.execute("DELETE FROM stsySalaryDetail WHERE iBatchNo=5 AND iSuitNo=1 AND sDate='2024-03'");
+        } catch (const platform::DbError &e) {
+            otherFailure = e.engineText();
+        }
+    });
+    bool otherWaited = false, let = false;
+    db().setBeforeStatement([&](const QString &statement) {
+        if (!let && statement.startsWith("UPDATE stsySalaryDetail")) {
+            let = true;
+            otherWaited = other.goAndSeeItWait();
+        }
+    });
+    window->SBtn_InportClick();
+    db().setBeforeStatement({});
+    other.finish();
+    EXPECT_TRUE(otherWaited) << "the other copy's delete did not wait for the import";
+    EXPECT_EQ(otherFailure, QString());
+    EXPECT_EQ(rowCount(QStringLiteral("iBatchNo=5 AND iSuitNo=1 AND sDate='2024-03'")), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "statistics_import/data_import/fm_hum_data_inport_cur.h"
 #include "statistics_import/excel_import/excel_import_scheme.h"
 #include "statistics_import/statistics_import_windows.h"
+#include "support/another_copy_at_work.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,7 +129,17 @@ protected:
     }
     ImportResult import(int mode, const QString &file, ImportMode how, ImportKey by, const QList<int> &ticked = {})
     {
-        ExcelImportScheme s = scheme(mode);
+        return importWith(mode, file, how, by, ticked, {});
+    }
+    // The import with `between` run for each row between its check on file
+    // and its write.
+    ImportResult importWith(int mode, const QString &file, ImportMode how, ImportKey by, const QList<int> &ticked,
+                            const std::function<void(const RowValues &)> &between)
+    {
+        ImportProfile profile = profileOf(mode);
+        if (between)
+            profile.completeRow = [between](RowValues &row) { between(row); };
+        ExcelImportScheme s(db(), profile, [this](int type) { return dm().NextSerialNo(type); });
         QList<ImportColumn> columns = s.FillColumnList();
         for (ImportColumn &c : columns)
             c.ticked = ticked.isEmpty() || ticked.contains(c.number);
@@ -323,6 +334,65 @@ TEST_F(DataImportWindowTest, TheHelpLinkShowsOnlyForCustomFieldsWithThePicture)
         w.Lbl_selfinphelpClick();
         EXPECT_EQ(tag, -1);
     });
+}
+
+} // namespace
+
+namespace {
+
+// Another copy deletes a product after the append found it on file and before
+// it is written: the delete waits until the import has committed, so that the
+// row the log names as imported was written (and is deleted only after).
+TEST_F(DataImportTest, AnotherCopysDeleteOfARowAnAppendFoundWaitsForTheImport)
+{
+    db().execute("INSERT INTO stProduct (iProdID,sName,sNo,fPrice) VALUES (1,'螺母','P01',1), (2,'垫片','P02',1)");
+    const QString file = modeBook(data_import::Products, {{"螺母", "P01", {}, {}, 2.0}, {"垫片", "P02", {}, {}, 3.0}});
+    QString otherFailure;
+    testing_support::AnotherCopyAtWork other(env.location(), [&](platform::Database &own) {
+        try {
+            own.execute("DELETE FROM stProduct WHERE sName='垫片'");
+        } catch (const platform::DbError &e) {
+            otherFailure = e.engineText();
+        }
+    });
+    bool otherWaited = false;
+    const ImportResult result = importWith(
+        data_import::Products, file, ImportMode::Append, ImportKey::ByName, {1, 5}, [&](const RowValues &row) {
+            if (row.row == 3)
+                otherWaited = other.goAndSeeItWait(); // 垫片 found on file, not yet written
+        });
+    other.finish();
+    EXPECT_TRUE(otherWaited) << "the other copy's delete did not wait for the import";
+    ASSERT_FALSE(result.failure);
+    EXPECT_TRUE(result.refused.isEmpty());
+    EXPECT_EQ(otherFailure, QString());
+    EXPECT_EQ(products(), QStringList({"1|螺母|P01|||2"}));
+}
+
+// Two copies import the same new products at once: the second waits for the
+// first and then finds every row on file, so that nothing is stored twice.
+TEST_F(DataImportTest, ASecondCopysImportOfTheSameNewRowsWaitsAndFindsThemOnFile)
+{
+    const QString file = modeBook(data_import::Products, {{"螺母", "P01"}, {"垫片", "P02"}});
+    ImportResult second;
+    testing_support::AnotherCopyAtWork other(env.location(), [&](platform::Database &own) {
+        ExcelImportScheme scheme(own, profileOf(data_import::Products), [](int) { return -1; });
+        QList<ImportColumn> columns = scheme.FillColumnList();
+        second = scheme.ImportCheckedColumns(file, columns, ImportMode::NewRecords, ImportKey::ByName);
+    });
+    bool otherWaited = false;
+    const ImportResult first = importWith(data_import::Products, file, ImportMode::NewRecords, ImportKey::ByName, {},
+                                          [&](const RowValues &row) {
+                                              if (row.row == 2)
+                                                  otherWaited = other.goAndSeeItWait(); // 螺母 not on file
+                                          });
+    other.finish();
+    EXPECT_TRUE(otherWaited) << "the second import did not wait for the first";
+    ASSERT_FALSE(first.failure);
+    EXPECT_FALSE(second.failure);
+    EXPECT_EQ(second.refused, (QList<RefusedRow>{{2, "螺母", "***已经有[螺母]信息，未新增导入"},
+                                                 {3, "垫片", "***已经有[垫片]信息，未新增导入"}}));
+    EXPECT_EQ(products().size(), 2);
 }
 
 } // namespace

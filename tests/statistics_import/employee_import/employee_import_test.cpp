@@ -7,6 +7,7 @@
 #include "statistics_import/employee_import/employee_import_profile.h"
 #include "statistics_import/employee_import/fm_hum_data_inport.h"
 #include "statistics_import/statistics_import_windows.h"
+#include "support/another_copy_at_work.h"
 
 #include <QFile>
 #include <QLabel>
@@ -290,6 +291,40 @@ TEST_F(EmployeeImportWindowTest, TheKeptWindowKeepsItsStateTheBrowsersStartsAfre
     });
     ShowModuleWindow("TFmHumDataInport", "人员档案数据导入", ShowMode::ModalKept);
     delete kept.data();
+}
+
+} // namespace
+
+namespace {
+
+// Another copy deletes a department the import has looked up for an employee
+// it files there: the delete waits until the import has committed, so that
+// no employee is filed under a department gone before him.
+TEST_F(EmployeeImportTest, AnotherCopysDeleteOfADepartmentLookedUpWaitsForTheImport)
+{
+    const QString file = workbook({{{1, "甲"}, {12, "财务部"}}, {{1, "乙"}, {12, "总部"}}});
+    QString otherFailure;
+    testing_support::AnotherCopyAtWork other(env.location(), [&](platform::Database &own) {
+        try {
+            own.execute("DELETE FROM sthrDept WHERE sDept='财务部'");
+        } catch (const platform::DbError &e) {
+            otherFailure = e.engineText();
+        }
+    });
+    // The second row's look-up comes after the first row's was held.
+    int lookUps = 0;
+    bool otherWaited = false;
+    db().setBeforeStatement([&](const QString &statement) {
+        if (statement.contains("FROM sthrDept") && ++lookUps == 2)
+            otherWaited = other.goAndSeeItWait();
+    });
+    const ImportResult result = import(file, ImportMode::NewRecords, ImportKey::ByName, {1, 12});
+    db().setBeforeStatement({});
+    other.finish();
+    EXPECT_TRUE(otherWaited) << "the other copy's delete did not wait for the import";
+    ASSERT_FALSE(result.failure);
+    EXPECT_EQ(otherFailure, QString());
+    EXPECT_EQ(rows("sName,sDeptNo,sDept"), (QStringList{"甲|000101|财务部", "乙|0001|总部"}));
 }
 
 } // namespace
