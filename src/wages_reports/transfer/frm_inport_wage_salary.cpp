@@ -48,7 +48,8 @@ QDateEdit *datePicker(QWidget *parent, const QString &name)
 
 } // namespace
 
-TFrmInportWageSalary::TFrmInportWageSalary(WageKind kind, QWidget *parent) : QDialog(parent), m_kind(kind)
+TFrmInportWageSalary::TFrmInportWageSalary(WageKind kind, QWidget *parent)
+    : QDialog(parent), m_kind(kind), m_listed{kind, {}, {}, {}}
 {
     const QString item = wages_reports::wageItemName(kind);
     setObjectName(kind == WageKind::PieceRate ? QStringLiteral("FrmInportCountSalary")
