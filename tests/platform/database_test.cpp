@@ -519,8 +519,9 @@ namespace {
 
 // Whether an action's write has landed, which a box about a server lost
 // afterwards tells ("刚才的修改已经保存"): a write outside a transaction or a
-// commit that holds one; not reads, a rollback, a read-only transaction, or
-// a note counted as a read.
+// commit that holds one; not reads, a rollback, a read-only transaction, a
+// level rolled back inside a commit, a write that matched no row, or a note
+// counted as a read or as part of a save to come.
 TEST_F(DatabaseTest, AWriteLandsWhenItIsCommittedOrWrittenOutsideATransaction)
 {
     const struct {
@@ -563,6 +564,82 @@ TEST_F(DatabaseTest, AWriteLandsWhenItIsCommittedOrWrittenOutsideATransaction)
              d.execute("INSERT INTO tProbe (iID, sName) VALUES (5, 'a')");
          },
          false},
+        {"an insert counted as part of a save to come",
+         [](Database &d) {
+             const LossCountedAs part(CountedAs::PartOfASave);
+             Transaction t(d);
+             d.execute("INSERT INTO tProbe (iID, sName) VALUES (6, 'a')");
+             t.commit();
+         },
+         false},
+        {"a level with an insert rolled back, the outer level committed",
+         [](Database &d) {
+             Transaction outer(d);
+             d.scalar("SELECT COUNT(*) FROM tProbe");
+             {
+                 Transaction inner(d);
+                 d.execute("INSERT INTO tProbe (iID, sName) VALUES (7, 'a')");
+             }
+             outer.commit();
+         },
+         false},
+        {"a level with an insert released, the outer level committed",
+         [](Database &d) {
+             Transaction outer(d);
+             {
+                 Transaction inner(d);
+                 d.execute("INSERT INTO tProbe (iID, sName) VALUES (8, 'a')");
+                 inner.commit();
+             }
+             outer.commit();
+         },
+         true},
+        {"a level with an insert released, the outer level rolled back",
+         [](Database &d) {
+             Transaction outer(d);
+             Transaction inner(d);
+             d.execute("INSERT INTO tProbe (iID, sName) VALUES (9, 'a')");
+             inner.commit();
+         },
+         false},
+        {"an insert, then a level rolled back, committed",
+         [](Database &d) {
+             Transaction outer(d);
+             d.execute("INSERT INTO tProbe (iID, sName) VALUES (10, 'a')");
+             {
+                 Transaction inner(d);
+                 d.execute("DELETE FROM tProbe WHERE iID=10");
+             }
+             outer.commit();
+         },
+         true},
+        {"an update of a row", [](Database &d) { d.execute("UPDATE tProbe SET sName='b' WHERE iID=1"); }, true},
+        {"an update matching no row", [](Database &d) { d.execute("UPDATE tProbe SET sName='b' WHERE iID=99"); },
+         false},
+        {"a delete matching no row, committed",
+         [](Database &d) {
+             Transaction t(d);
+             d.execute("DELETE FROM tProbe WHERE iID=99");
+             t.commit();
+         },
+         false},
+        {"an insert of the rows a select found none of",
+         [](Database &d) { d.execute("INSERT INTO tProbe (iID, sName) SELECT iID+100, sName FROM tProbe WHERE iID=99"); },
+         false},
+        {"a prepared update matching no row",
+         [](Database &d) {
+             PreparedStatement update(d, "UPDATE tProbe SET sName='c' WHERE iID=:Id");
+             update.bind("Id", 99);
+             update.execute();
+         },
+         false},
+        {"a prepared delete of a row",
+         [](Database &d) {
+             PreparedStatement remove(d, "DELETE FROM tProbe WHERE iID=:Id");
+             remove.bind("Id", 2);
+             remove.execute();
+         },
+         true},
     };
     for (const auto &c : cases) {
         ServerLoss action;

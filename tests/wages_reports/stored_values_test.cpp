@@ -96,7 +96,9 @@ TEST_F(WageStoredValuesTest, ATransferredTotalBeyondADoubleWritesNothing)
 {
     db().execute("INSERT INTO stsySalaryDetail (iEmplyID, sDate, iBatchNo, iSuitNo, fItem1) "
                  "VALUES (1, '2026-01', 1, 1, 5)");
-    const auto written = wages_reports::writeWageTotals(db(), {1, 1, "2026-01"}, 1, {{1, "1e400"}});
+    const auto written = wages_reports::writeWageTotals(
+        db(), {1, 1, "2026-01"}, 1, {{1, "1e400"}},
+        {wages_reports::WageKind::PieceRate, "01", QDate(2026, 1, 1), QDate(2026, 1, 31)});
     EXPECT_FALSE(written);
     EXPECT_EQ(db().scalar("SELECT fItem1 FROM stsySalaryDetail WHERE iEmplyID=1").toDouble(), 5.0);
 }

@@ -57,11 +57,12 @@ platform::SchemaTable aliasedSchemaNames(platform::Database &db, const QString &
 
 int TDMhrms::NextSerialNo(int typeId)
 {
-    // Handing out a number is no save of the user's (a card takes one as it
-    // opens): a server lost after it has saved nothing of his, unless a save
-    // that declared itself takes the number.
-    const platform::LossCountedAs noting(platform::lossCountedAsSave() ? platform::CountedAs::Save
-                                                                       : platform::CountedAs::Read);
+    // A number is taken for a row to be saved: where the server is gone, the
+    // save failed ("没有保存"), not a read. Handed out, it is no save of the
+    // user's yet (a card takes one as it opens): a server lost after it has
+    // saved nothing of his, unless a save that declared itself takes it.
+    const platform::LossCountedAs taking(platform::lossCountedAsSave() ? platform::CountedAs::Save
+                                                                       : platform::CountedAs::PartOfASave);
     // Read and write back under the counters' lock, so that two copies of
     // the program never hand out the same id.
     platform::ExclusiveTransaction transaction(ADOConnectionHrms, QStringLiteral("sthrmsSerial"));

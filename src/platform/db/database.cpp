@@ -224,6 +224,7 @@ void Database::open(const DatabaseLocation &location, const QStringList &require
             openFile(m_db, location.file);
         m_location = location;
         m_depth = 0;
+        m_levelWrote.clear();
         m_opened = true;
         m_caseInsensitiveColumns.clear();
         requireTables(requiredTables);
@@ -256,6 +257,7 @@ void Database::close()
         m_db.close();
     m_opened = false;
     m_depth = 0;
+    m_levelWrote.clear();
 }
 
 bool Database::isOpen() const { return m_opened && m_db.isValid() && (isServer() || m_db.isOpen()); }
@@ -351,9 +353,10 @@ void Database::beginTransaction()
     // everything read inside it stays as read until the commit.
     if (m_depth == 0) {
         runStatement(isServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-        m_transactionWrote = false;
+        m_levelWrote.clear();
     } else
         runStatement(QStringLiteral("SAVEPOINT level%1").arg(m_depth));
+    m_levelWrote.push_back(false);
     ++m_depth;
 }
 
@@ -373,19 +376,35 @@ void Database::commit()
         if (isServer())
             runStatement(QStringLiteral("SELECT 1"));
         runStatement(QStringLiteral("COMMIT"));
-        if (std::exchange(m_transactionWrote, false))
-            noteWriteLanded();
     } else
         runStatement(QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
-    m_depth = level;
+    const bool levelWrote = leaveLevel(level);
+    if (level == 0) {
+        if (levelWrote)
+            noteWriteLanded();
+    } else if (levelWrote) {
+        // A released level's writes are the outer level's now: they land
+        // with its commit, or go with its rollback.
+        m_levelWrote[size_t(level - 1)] = true;
+    }
 }
 
-void Database::wrote()
+bool Database::leaveLevel(int level)
 {
+    const bool levelWrote = size_t(level) < m_levelWrote.size() && m_levelWrote[size_t(level)];
+    m_levelWrote.resize(size_t(level));
+    m_depth = level;
+    return levelWrote;
+}
+
+void Database::wentThrough(const QString &statement, int rowsAffected)
+{
+    if (!changesWhatIsStored(statement, rowsAffected) || !writeIsTheUsers())
+        return;
     if (m_depth == 0)
         noteWriteLanded();
-    else
-        m_transactionWrote = true;
+    else if (!m_levelWrote.empty())
+        m_levelWrote.back() = true;
 }
 
 void Database::rollback()
@@ -395,7 +414,7 @@ void Database::rollback()
     const int level = m_depth - 1;
     if (connectionLost()) {
         // The server ended the transaction with the connection.
-        m_depth = level;
+        leaveLevel(level);
         return;
     }
     if (level == 0) {
@@ -410,7 +429,8 @@ void Database::rollback()
         runStatement(QStringLiteral("ROLLBACK TO SAVEPOINT level%1").arg(level));
         runStatement(QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
     }
-    m_depth = level;
+    // What the level wrote is gone with it.
+    leaveLevel(level);
 }
 
 void Database::lockExclusively(const QString &resource)

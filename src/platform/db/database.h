@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 class QSqlError;
 
@@ -133,9 +134,13 @@ public:
     // what an operation sends to the engine.
     qint64 statementCount() const { return m_statementCount; }
     void countStatement() { ++m_statementCount; }
-    // A statement that writes went through: its write has landed now, or
-    // lands with the outermost commit (see noteWriteLanded).
-    void wrote();
+    // A statement went through that changed `rowsAffected` rows (as the
+    // driver counts them): where it changed what is stored, its write has
+    // landed now, or lands with the outermost commit of the levels it was
+    // written in (see noteWriteLanded). A read, and a statement that writes
+    // rows but matched none (an UPDATE, DELETE or INSERT ... SELECT), change
+    // nothing; a level rolled back takes its writes with it.
+    void wentThrough(const QString &statement, int rowsAffected);
     // Statements that found the server gone, for tests that check what an
     // action did when it could not reach the server.
     qint64 lostStatementCount() const { return m_lostStatementCount; }
@@ -156,6 +161,9 @@ private:
     // inside a transaction or when it writes.
     DbError lostConnection(const QString &statement);
     void readCaseInsensitiveColumns();
+    // Ends the transaction level `level` (0 the outermost) on this side:
+    // whether a write of the user's stood in it.
+    bool leaveLevel(int level);
 
     QSqlDatabase m_db;
     QString m_name;
@@ -163,7 +171,9 @@ private:
     bool m_opened = false;
     QSet<QString> m_caseInsensitiveColumns;
     int m_depth = 0;
-    bool m_transactionWrote = false;
+    // For each open level, outermost first: whether a write of the user's
+    // stands in it (its own, or one of a level released into it).
+    std::vector<bool> m_levelWrote;
     qint64 m_statementCount = 0;
     qint64 m_lostStatementCount = 0;
     std::function<void(const QString &)> m_beforeStatement;

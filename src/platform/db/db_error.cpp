@@ -24,7 +24,7 @@ bool countsAsWriting(EngineFailure failure, bool whileWriting)
 {
     if (failure != EngineFailure::ConnectionLost || !countedAs)
         return whileWriting;
-    return *countedAs == CountedAs::Save;
+    return *countedAs != CountedAs::Read;
 }
 } // namespace
 
@@ -64,11 +64,13 @@ LossCountedAs::~LossCountedAs() { countedAs = m_outer; }
 
 bool lossCountedAsSave() { return countedAs == CountedAs::Save; }
 
+bool writeIsTheUsers() { return !countedAs || *countedAs == CountedAs::Save; }
+
 ServerLoss *actionServerLoss() { return serverLoss; }
 
 void noteWriteLanded()
 {
-    if (serverLoss && !serverLoss->lost && (!countedAs || *countedAs == CountedAs::Save))
+    if (serverLoss && !serverLoss->lost && writeIsTheUsers())
         serverLoss->savedBefore = true;
 }
 

@@ -87,16 +87,23 @@ struct ServerLoss {
 
 // A write of the action under way has landed (committed, or written
 // outside a transaction): a server lost after it leaves the save in place,
-// and only what the action reads next is missing. A note counted as a read
-// (LossCountedAs) is no save of the user's.
+// and only what the action reads next is missing. A write that is no save
+// of the user's (see LossCountedAs) does not count.
 void noteWriteLanded();
 
-// What a statement that finds the server gone counts as while a
-// LossCountedAs lives, whatever the statement is: the reads a save makes
-// before it writes (its checks) are part of the save, so nothing was saved;
-// a note the program keeps for itself (the module last opened) is no save of
-// the user's, who only opened something.
-enum class CountedAs { Save, Read };
+// While a LossCountedAs lives, what a statement that finds the server gone
+// counts as, whatever the statement is, and whether a write that lands is a
+// save of the user's:
+// - Save: the reads a save makes before it writes (its checks) are part of
+//   the save, so nothing was saved; its writes are the user's save.
+// - PartOfASave: a write the program makes for a save (the number a new row
+//   takes): where it fails, the save failed; where it lands, it is no save
+//   of the user's until the save itself lands (a card may take its number
+//   as it opens, and be closed unsaved).
+// - Read: a note the program keeps for itself (the module last opened):
+//   where it fails, nothing was read; where it lands, it is no save of the
+//   user's, who only opened something.
+enum class CountedAs { Save, PartOfASave, Read };
 
 class LossCountedAs {
 public:
@@ -111,6 +118,9 @@ private:
 
 // Whether a save has declared itself (LossCountedAs Save) under way.
 bool lossCountedAsSave();
+// Whether a write landing now is a save of the user's: unless a
+// LossCountedAs says otherwise.
+bool writeIsTheUsers();
 
 // The record of the action under way; nullptr outside any action.
 ServerLoss *actionServerLoss();

@@ -84,4 +84,13 @@ bool isReadingStatement(const QString &statement)
     return reading.match(statement).hasMatch();
 }
 
+bool changesWhatIsStored(const QString &statement, int rowsAffected)
+{
+    if (isReadingStatement(statement))
+        return false;
+    static const QRegularExpression writesRows(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE|MERGE)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return rowsAffected != 0 || !writesRows.match(statement).hasMatch();
+}
+
 } // namespace platform

@@ -28,4 +28,11 @@ DbError connectionLostError(const QString &statement = {});
 // Whether a statement only reads (SELECT, WITH, VALUES, SHOW, PRAGMA).
 bool isReadingStatement(const QString &statement);
 
+// Whether a statement that went through, changing `rowsAffected` rows as
+// the driver counts them, changed what is stored: not a read; a statement
+// that writes rows (INSERT, UPDATE, DELETE, REPLACE, MERGE) only where it
+// wrote one (a count the driver does not know counts as written); any
+// other (a schema change) always.
+bool changesWhatIsStored(const QString &statement, int rowsAffected);
+
 } // namespace platform

@@ -298,18 +298,19 @@ int PreparedStatement::execute()
         sqlite3_reset(m_statement);
         if (sqlite3_stmt_readonly(m_statement))
             return 0;
-        m_db.wrote();
-        return sqlite3_changes(m_connection);
+        const int changed = sqlite3_changes(m_connection);
+        m_db.wentThrough(m_sql, changed);
+        return changed;
     }
     for (size_t i = 0; i < m_values.size(); ++i)
         m_query->bindValue(int(i), m_values[i]);
     if (!m_query->exec())
         throw m_db.failure(m_query->lastError(), m_sql);
     const int affected = m_query->numRowsAffected();
-    const bool writes = !m_query->isSelect() && !isReadingStatement(m_sql);
+    const bool select = m_query->isSelect();
     m_query->finish();
-    if (writes)
-        m_db.wrote();
+    if (!select)
+        m_db.wentThrough(m_sql, affected);
     return affected;
 }
 

@@ -186,15 +186,17 @@ void Query::run(bool keepRows)
         }
         if (q.lastError().isValid())
             throw m_db.failure(q.lastError(), m_sql);
-    } else if (!q.isSelect()) {
-        m_rows.push_back(QVariantList{q.numRowsAffected()});
     }
+    const bool select = q.isSelect();
+    const int affected = select ? 0 : q.numRowsAffected();
+    if (!select)
+        m_rows.push_back(QVariantList{affected});
     q.finish();
     // It went through: a failure met before it is not what the program
     // reports next.
     forgetRecentFailure();
-    if (!q.isSelect() && !isReadingStatement(m_sql))
-        m_db.wrote();
+    if (!select)
+        m_db.wentThrough(m_sql, affected);
     m_pos = 0;
     m_active = keepRows;
     if (!keepRows)

@@ -90,6 +90,8 @@ RowVersion RowVersion::absent(const QString &table, const QVariantMap &key)
     return none;
 }
 
+RowVersion RowVersion::present(const QString &table, const QVariantMap &key) { return RowVersion(table, key, {}); }
+
 RowVersion RowVersion::of(const Query &query, const QString &table, const QStringList &keyColumns,
                           const QStringList &columns)
 {

@@ -23,6 +23,9 @@ public:
     // The refusal as every window tells it (one caption and icon), also
     // as a service's answer to its window.
     static Notice notice();
+    // Whether a service's notice is this refusal (a window reads its list
+    // again after it).
+    static bool tells(const Notice &told) { return told == notice(); }
 };
 
 // Two stored values alike: numbers by value, texts and bytes exactly (a
@@ -48,6 +51,10 @@ public:
     // No row of the table with that key was read: the check refuses when
     // another copy has added one since.
     static RowVersion absent(const QString &table, const QVariantMap &key);
+    // A row of the table with that key was to be edited but was not found
+    // when read (another copy deleted it): the check refuses while there is
+    // none, so that a save does not bring it back.
+    static RowVersion present(const QString &table, const QVariantMap &key);
 
     bool isEmpty() const { return m_table.isEmpty(); }
     bool operator==(const RowVersion &) const = default;

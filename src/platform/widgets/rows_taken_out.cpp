@@ -54,9 +54,12 @@ QTreeWidgetItem *putInRow(QTreeWidget *list, int id, const QStringList &texts, i
     return row;
 }
 
-QTreeWidgetItem *putInListedRow(QTreeWidget *list, int id, const QStringList &texts, bool listsEveryRow, int role)
+QTreeWidgetItem *putInAsListed(QTreeWidget *list, int id, const std::optional<QStringList> &texts, int role)
 {
-    return rowKeyed(list, id, role) || listsEveryRow ? putInRow(list, id, texts, role) : nullptr;
+    if (texts)
+        return putInRow(list, id, *texts, role);
+    takeOutRows(list, {id}, role);
+    return nullptr;
 }
 
 } // namespace platform

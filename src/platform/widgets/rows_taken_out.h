@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <Qt>
 #include <functional>
+#include <optional>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -33,10 +34,10 @@ bool readAgainOrTakeOut(QTreeWidget *list, const QList<int> &ids, const std::fun
 // again: the texts of the top-level row whose key is `id`, or a new row at
 // the end keyed so when the list has none. The row, for the window to mark.
 QTreeWidgetItem *putInRow(QTreeWidget *list, int id, const QStringList &texts, int role = Qt::UserRole);
-// The same for a row the window's own read may not list: a row listed is
-// replaced; one not listed is added only where `listsEveryRow` (a search's
-// rows are those its read found). The row, or nullptr.
-QTreeWidgetItem *putInListedRow(QTreeWidget *list, int id, const QStringList &texts, bool listsEveryRow,
-                                int role = Qt::UserRole);
+// The same as the list's own read lists the row a window wrote: `texts`
+// where that read lists it (see platform::ListedWrite), the row taken out
+// where it does not. The row put in, or nullptr.
+QTreeWidgetItem *putInAsListed(QTreeWidget *list, int id, const std::optional<QStringList> &texts,
+                               int role = Qt::UserRole);
 
 } // namespace platform

@@ -76,26 +76,46 @@ const CatalogueSpec &workProCatalogue()
     return spec;
 }
 
-platform::Outcome<std::vector<CatalogueEntry>> listEntries(platform::Database &db, const CatalogueSpec &spec,
-                                                           int searchField, const QString &typed)
+std::optional<platform::ListingRead> entriesRead(const CatalogueSpec &spec, int searchField, const QString &typed)
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + spec.table;
-    platform::Query q(db);
+    platform::ListingRead read;
+    read.keyColumn = spec.keyColumn;
+    read.sql = QStringLiteral("SELECT * FROM ") + spec.table;
     if (searchField >= 0) {
         // The column comes from the fixed list, never from what was typed.
         if (searchField >= spec.searchColumns.size())
-            return databaseNotice(OpenFailedText);
+            return std::nullopt;
         QString column = spec.searchColumns.at(searchField);
         if (column == spec.priceColumn)
             column = QStringLiteral("CStr(") + column + QLatin1Char(')');
-        sql += QStringLiteral(" WHERE ") + platform::likeCondition(column, QStringLiteral("Pattern"));
+        read.sql += QStringLiteral(" WHERE ") + platform::likeCondition(column, QStringLiteral("Pattern"));
+        read.params.insert(QStringLiteral("Pattern"), platform::likePattern(typed, platform::SearchMatch::Contains));
     }
-    sql += QStringLiteral(" ORDER BY ") + spec.keyColumn;
-    q.setSql(sql);
-    if (searchField >= 0)
-        q.bind(QStringLiteral("Pattern"), platform::likePattern(typed, platform::SearchMatch::Contains));
+    read.sql += QStringLiteral(" ORDER BY ") + spec.keyColumn;
+    return read;
+}
+
+platform::Outcome<std::vector<CatalogueEntry>> listEntries(platform::Database &db, const CatalogueSpec &spec,
+                                                           int searchField, const QString &typed)
+{
+    const std::optional<platform::ListingRead> read = entriesRead(spec, searchField, typed);
+    if (!read)
+        return databaseNotice(OpenFailedText);
+    platform::Query q(db);
+    read->prepare(q);
     if (!q.tryOpen())
         return databaseNotice(OpenFailedText);
+    std::vector<CatalogueEntry> rows;
+    q.forEachRow([&] { rows.push_back(entryOf(q, spec)); });
+    return rows;
+}
+
+std::vector<CatalogueEntry> listedEntries(platform::Database &db, const CatalogueSpec &spec,
+                                          const platform::ListingRead &read, const QList<int> &ids)
+{
+    platform::Query q(db);
+    read.prepareKeptTo(q, ids);
+    q.open();
     std::vector<CatalogueEntry> rows;
     q.forEachRow([&] { rows.push_back(entryOf(q, spec)); });
     return rows;
@@ -104,9 +124,11 @@ platform::Outcome<std::vector<CatalogueEntry>> listEntries(platform::Database &d
 platform::Done deleteEntry(platform::Database &db, const CatalogueSpec &spec, int id)
 {
     try {
-        db.execute(QStringLiteral("DELETE FROM ") + spec.table + QStringLiteral(" WHERE ") + spec.keyColumn
-                       + QStringLiteral("=:ID"),
-                   {{QStringLiteral("ID"), id}});
+        if (db.execute(QStringLiteral("DELETE FROM ") + spec.table + QStringLiteral(" WHERE ") + spec.keyColumn
+                           + QStringLiteral("=:ID"),
+                       {{QStringLiteral("ID"), id}})
+            == 0)
+            return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return databaseNotice(AccessFailedText);
     }
@@ -146,11 +168,12 @@ void insertEntry(platform::Database &db, const CatalogueSpec &spec, int id, cons
 }
 
 platform::Outcome<int> saveEntry(platform::Database &db, const CatalogueSpec &spec, int id, platform::RowVersion &version,
-                                 CatalogueEntry entry, const QString &priceText, const std::function<int()> &nextId)
+                                 CatalogueEntry entry, const QString &priceText, const std::function<int()> &nextId,
+                                 const std::function<void(int)> &beforeCommit)
 {
     entry.price = numberFromText(priceText.trimmed(), PriceItem);
     return replaceRow(db, spec.table, spec.keyColumn, id, version, nextId,
-                      [&](int newId) { insertEntry(db, spec, newId, entry); });
+                      [&](int newId) { insertEntry(db, spec, newId, entry); }, beforeCommit);
 }
 
 } // namespace piecework

@@ -61,6 +61,11 @@ platform::Outcome<std::optional<CountSalaryRecord>> loadCountSalary(platform::Da
     return std::optional<CountSalaryRecord>(r);
 }
 
+platform::RowVersion goneRecord(int id)
+{
+    return platform::RowVersion::present(QStringLiteral("stCountSalary"), {{QStringLiteral("iCouSalaryID"), id}});
+}
+
 CountSalaryRecord storedCountSalary(const CountSalaryRecord &record)
 {
     CountSalaryRecord r = record;
@@ -72,33 +77,6 @@ CountSalaryRecord storedCountSalary(const CountSalaryRecord &record)
     r.ifSec = paid ? 1 : 0;
     r.secRate = paid ? r.secRate.value_or(0) : 0.0;
     return r;
-}
-
-wagelist::WrittenRecord writtenCountSalary(int id, const CountSalaryRecord &record)
-{
-    const CountSalaryRecord r = storedCountSalary(record);
-    return {id,
-            {{QStringLiteral("sEmplyNo"), r.emplyNo},
-             {QStringLiteral("sName"), r.emplyName},
-             {QStringLiteral("sDept"), r.dept},
-             {QStringLiteral("sNo"), r.no},
-             {QStringLiteral("sProductNo"), r.productNo},
-             {QStringLiteral("sProductName"), r.productName},
-             {QStringLiteral("sProductType"), r.productType},
-             {QStringLiteral("sWorkProNo"), r.workProNo},
-             {QStringLiteral("sWorkName"), r.workName},
-             {QStringLiteral("sWorkSort"), r.workSort},
-             {QStringLiteral("fPrice"), r.price},
-             {QStringLiteral("iAmount"), r.amount},
-             {QStringLiteral("fSum"), r.sum},
-             {QStringLiteral("sDate"), r.date},
-             {QStringLiteral("iGetmatrl"), *r.getMatrl},
-             {QStringLiteral("iWorkRub"), *r.workRub},
-             {QStringLiteral("iMatrlRub"), *r.matrlRub},
-             {QStringLiteral("iSecond"), *r.second},
-             {QStringLiteral("iSeqNo"), *r.seqNo},
-             {QStringLiteral("iIFSec"), *r.ifSec},
-             {QStringLiteral("fSecRate"), *r.secRate}}};
 }
 
 void insertCountSalary(platform::Database &db, int id, const CountSalaryRecord &record)
@@ -138,10 +116,11 @@ void deleteOldRecord(platform::Database &db, int id)
 }
 
 platform::Outcome<int> saveCountSalary(platform::Database &db, int id, platform::RowVersion &version,
-                                       const CountSalaryRecord &record, const std::function<int()> &nextId)
+                                       const CountSalaryRecord &record, const std::function<int()> &nextId,
+                                       const std::function<void(int)> &beforeCommit)
 {
     return replaceRow(db, QStringLiteral("stCountSalary"), QStringLiteral("iCouSalaryID"), id, version, nextId,
-                      [&](int newId) { insertCountSalary(db, newId, record); });
+                      [&](int newId) { insertCountSalary(db, newId, record); }, beforeCommit);
 }
 
 platform::Outcome<std::optional<CatalogueMatch>> lookupProductOrWorkPro(platform::Database &db, LookupKind kind,

@@ -48,20 +48,21 @@ struct CountSalaryRecord {
 // The record with its employee (none when either is missing); a failure
 // "打开数据库出现错误！" with a beep.
 platform::Outcome<std::optional<CountSalaryRecord>> loadCountSalary(platform::Database &db, int id);
+// The version of a record to be edited that was not found: its save is
+// refused while there is none.
+platform::RowVersion goneRecord(int id);
 // The record as its insert stores it: texts trimmed, empty counts 0, the
 // rate 0 unless the defects are paid.
 CountSalaryRecord storedCountSalary(const CountSalaryRecord &record);
-// What a save of the record under `id` wrote, for the lists: its stored
-// values and its employee as the record carries him.
-wagelist::WrittenRecord writtenCountSalary(int id, const CountSalaryRecord &record);
 // The statements of a save. Both throw platform::DbError.
 void insertCountSalary(platform::Database &db, int id, const CountSalaryRecord &record);
 void deleteOldRecord(platform::Database &db, int id);
 // Replaces the record of `id` (0: a new one, its id from `nextId`) in one
 // unit; gives the id written. The empty counts are stored as 0, the texts
-// trimmed.
+// trimmed. `beforeCommit` as replaceRow runs it.
 platform::Outcome<int> saveCountSalary(platform::Database &db, int id, platform::RowVersion &version,
-                                       const CountSalaryRecord &record, const std::function<int()> &nextId);
+                                       const CountSalaryRecord &record, const std::function<int()> &nextId,
+                                       const std::function<void(int)> &beforeCommit = {});
 
 // Kinds of LookupProductOrWorkPro: the column the typed text is matched on.
 enum class LookupKind { ProductName = 1, ProductNo = 2, WorkProName = 3, WorkProNo = 4 };

@@ -169,12 +169,17 @@ QList<int> TFrmCountSalary::checkedIds() const
     return ids;
 }
 
-std::optional<QList<wagelist::WrittenRecord>> TFrmCountSalary::UpdatePrices(const QList<int> &ids, long double price)
+std::optional<QList<wagelist::StoredRecord>> TFrmCountSalary::UpdatePrices(const QList<int> &ids, long double price)
 {
-    const auto written = piecework::updatePrices(DMhrms->ADOConnectionHrms, ids, price);
+    const wagelist::ListedRecords ask = askWhatIsListed();
+    QList<wagelist::WageRow> listed;
+    const auto written = piecework::updatePrices(DMhrms->ADOConnectionHrms, ids, price,
+                                                 [&](const QList<int> &stored) { listed = platform::askListed(ask, stored); });
     if (!platform::succeeded(written))
         return std::nullopt;
-    return *written;
+    QList<wagelist::StoredRecord> stored;
+    platform::noteListedWrites(stored, *written, listed);
+    return stored;
 }
 
 void TFrmCountSalary::SBtn_ModPriceClick()
@@ -185,12 +190,12 @@ void TFrmCountSalary::SBtn_ModPriceClick()
     const double price = piecework::numberFromText(text, piecework::PriceItem);
     if (LV_Main->topLevelItemCount() == 0 || !checkBoxesShown())
         return;
-    std::optional<QList<wagelist::WrittenRecord>> written;
+    std::optional<QList<wagelist::StoredRecord>> written;
     {
         platform::BusyCursor busy;
         written = UpdatePrices(checkedIds(), price);
     }
-    readAgainWhatIsListed({}, written.value_or(QList<wagelist::WrittenRecord>()));
+    readAgainWhatIsListed({}, written.value_or(QList<wagelist::StoredRecord>()));
     if (written)
         platform::notice(QStringLiteral("提示"), QStringLiteral("批量修改单价成功！"));
 }

@@ -29,9 +29,10 @@ public:
         return ListRecords(deptCode, begin, end, mode);
     }
     bool DeleteCountSalary(int id) { return DeleteRecord(id); }
-    // The new price on each record, its amount recomputed; what was stored,
-    // nothing (told) when nothing was written.
-    std::optional<QList<wagelist::WrittenRecord>> UpdatePrices(const QList<int> &ids, long double price);
+    // The new price on each record, its amount recomputed; the records
+    // stored, as the listing lists them; nothing (told) when nothing was
+    // written.
+    std::optional<QList<wagelist::StoredRecord>> UpdatePrices(const QList<int> &ids, long double price);
     // The keys of the checked record rows.
     QList<int> checkedIds() const;
 

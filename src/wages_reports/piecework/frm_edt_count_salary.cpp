@@ -362,8 +362,11 @@ bool TFrmEdtCountSalary::LoadCountSalary(int id)
     const auto loaded = piecework::loadCountSalary(DMhrms->ADOConnectionHrms, id);
     if (!platform::succeeded(loaded))
         return false;
-    if (!*loaded)
+    if (!*loaded) {
+        // Listed, but deleted elsewhere since: a save must not bring it back.
+        m_version = piecework::goneRecord(id);
         return true;
+    }
     const piecework::CountSalaryRecord &r = **loaded;
     m_version = r.version;
     m_filling = true;
@@ -588,10 +591,6 @@ piecework::CountSalaryRecord TFrmEdtCountSalary::recordFromCard() const
     const bool paid = ChkBo_IfSecond->isChecked();
     r.ifSec = paid ? 1 : 0;
     r.secRate = paid ? piecework::numberFromText(CBB_SecondCount->currentText(), piecework::SecondRateItem) : 0.0;
-    // The employee as his lookup found him on file.
-    r.emplyNo = Edt_EmNo->text();
-    r.emplyName = Edt_EmName->text();
-    r.dept = Edt_Dept->text();
     return r;
 }
 
@@ -612,13 +611,17 @@ bool TFrmEdtCountSalary::BBtn_OKClick()
                != platform::Ok)
         return false;
     platform::BusyCursor busy;
-    const auto saved = piecework::saveCountSalary(DMhrms->ADOConnectionHrms, Lbl_ID->text().toInt(), m_version, record, [] {
-        return DMhrms->NextSerialNo(piecework::CountSalaryCounter);
-    });
+    QList<wagelist::WageRow> listed;
+    const auto saved = piecework::saveCountSalary(
+        DMhrms->ADOConnectionHrms, Lbl_ID->text().toInt(), m_version, record,
+        [] { return DMhrms->NextSerialNo(piecework::CountSalaryCounter); },
+        [&](int written) { listed = platform::askListed(AskListed, {written}); });
+    if (!saved)
+        Refused = Refused || platform::RecordChangedError::tells(saved.notice());
     if (!platform::succeeded(saved))
         return false;
     SavedAny = true;
-    wagelist::noteWritten(Written, piecework::writtenCountSalary(*saved, record));
+    platform::noteListedWrites(Written, {*saved}, listed);
     Lbl_ID->setText(QString::number(*saved));
     if (ChB_SaveAutoNew->isChecked())
         ClearCard();

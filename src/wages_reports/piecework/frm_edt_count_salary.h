@@ -30,7 +30,11 @@ public:
 
     QString SumMask; // "cSPPoint", read once; "0.0000" when empty
     bool SavedAny = false; // a record was saved since the card opened
-    QList<wagelist::WrittenRecord> Written; // the records saved since, as stored
+    bool Refused = false;  // a save was refused over another copy's change
+    // The records saved since, as the opener's listing lists them (asked of
+    // AskListed inside each save).
+    QList<wagelist::StoredRecord> Written;
+    wagelist::ListedRecords AskListed;
 
     RuledPanel *Pnl_Pnt = nullptr;
     QLabel *Lbl_ID = nullptr;

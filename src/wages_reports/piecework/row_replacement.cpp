@@ -14,7 +14,7 @@ platform::Notice databaseNotice(const QString &text, bool beep)
 
 platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, const QString &keyColumn, int id,
                                   platform::RowVersion &version, const std::function<int()> &nextId,
-                                  const std::function<void(int)> &insert)
+                                  const std::function<void(int)> &insert, const std::function<void(int)> &beforeCommit)
 {
     try {
         const platform::SchemaTable names(db, table);
@@ -39,6 +39,8 @@ platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, 
         }
         insert(id);
         const platform::RowVersion saved = platform::RowVersion::read(db, checkedTable, {{checkedKey, id}});
+        if (beforeCommit)
+            beforeCommit(id);
         transaction.commit();
         version = saved;
         return id;

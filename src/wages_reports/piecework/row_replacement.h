@@ -27,9 +27,13 @@ platform::Notice databaseNotice(const QString &text, bool beep = true);
 // (each with a beep). `version` is the row as the editor read it: a row
 // another copy changed or deleted since is refused with RecordChangedError's
 // notice and nothing is written; after the save it is the row as written.
+// `beforeCommit`, where given, runs inside the transaction with the id once
+// the row is written (a throw undoes the save): what the window's list
+// lists of it is asked there.
 platform::Outcome<int> replaceRow(platform::Database &db, const QString &table, const QString &keyColumn, int id,
                                   platform::RowVersion &version, const std::function<int()> &nextId,
-                                  const std::function<void(int)> &insert);
+                                  const std::function<void(int)> &insert,
+                                  const std::function<void(int)> &beforeCommit = {});
 
 // A number typed into the field `item`: an empty text is 0; a text that is
 // no number, or a number beyond a double, stops the operation with the

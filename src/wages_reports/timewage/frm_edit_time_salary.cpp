@@ -328,8 +328,11 @@ bool TFrmEditTimeSalary::LoadTimeSalary(int id)
         platform::tell(timewage::openFailed(true));
         return false;
     }
-    if (!loaded)
+    if (!loaded) {
+        // Listed, but deleted elsewhere since: a save must not bring it back.
+        m_version = timewage::goneRecord(id);
         return false;
+    }
     m_version = loaded->version;
     showCard(timewage::loadedCard(card(), *loaded, PriceMask));
     return true;
@@ -449,30 +452,31 @@ void TFrmEditTimeSalary::BBtn_OKClick()
 void TFrmEditTimeSalary::saveSingle(const timewage::TimeSalaryCard &values)
 {
     const timewage::TimeSalaryTexts texts = timewage::savedTexts(values);
+    QList<wagelist::WageRow> listed;
     const platform::Outcome<int> saved = [&] {
         platform::BusyCursor busy;
-        return timewage::SaveTimeSalary(DMhrms->ADOConnectionHrms, values.id.toInt(), m_version, values.emplyId,
-                                        texts, [] { return DMhrms->NextSerialNo(timewage::TimeSalaryCounter); });
+        return timewage::SaveTimeSalary(
+            DMhrms->ADOConnectionHrms, values.id.toInt(), m_version, values.emplyId, texts,
+            [] { return DMhrms->NextSerialNo(timewage::TimeSalaryCounter); },
+            [&](const QList<int> &written) { listed = platform::askListed(AskListed, written); });
     }();
+    if (!saved)
+        Refused = Refused || platform::RecordChangedError::tells(saved.notice());
     if (!platform::succeeded(saved))
         return;
     SavedAny = true;
-    wagelist::noteWritten(Written,
-                          timewage::writtenTimeSalary(
-                              *saved, {values.emplyId, values.emplyNo, values.emplyName, values.dept}, texts));
+    platform::noteListedWrites(Written, {*saved}, listed);
     Lbl_ID->setText(QString::number(*saved));
 }
 
 void TFrmEditTimeSalary::saveBatch(const timewage::TimeSalaryCard &values)
 {
     QList<int> employees;
-    QList<timewage::WrittenEmployee> writtenFor;
     const QTreeWidgetItem *last = nullptr;
     for (int i = 0; i < LV_Show->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = LV_Show->topLevelItem(i);
         if (row->checkState(0) == Qt::Checked) {
             employees.append(row->data(0, Qt::UserRole).toInt());
-            writtenFor.append({employees.constLast(), row->text(1), row->text(0), row->text(2)});
             last = row;
         }
     }
@@ -481,17 +485,18 @@ void TFrmEditTimeSalary::saveBatch(const timewage::TimeSalaryCard &values)
         return;
     }
     const timewage::TimeSalaryTexts texts = timewage::savedTexts(values);
+    QList<wagelist::WageRow> listed;
     const platform::Outcome<QList<int>> saved = [&] {
         platform::BusyCursor busy;
-        return timewage::SaveTimeSalaryBatch(DMhrms->ADOConnectionHrms, employees, texts,
-                                             [] { return DMhrms->NextSerialNo(timewage::TimeSalaryCounter); });
+        return timewage::SaveTimeSalaryBatch(
+            DMhrms->ADOConnectionHrms, employees, texts,
+            [] { return DMhrms->NextSerialNo(timewage::TimeSalaryCounter); },
+            [&](const QList<int> &written) { listed = platform::askListed(AskListed, written); });
     }();
     if (!platform::succeeded(saved))
         return;
     SavedAny = true;
-    // The ids come in the order of the employees given.
-    for (qsizetype i = 0; i < saved->size(); ++i)
-        wagelist::noteWritten(Written, timewage::writtenTimeSalary(saved->at(i), writtenFor.at(i), texts));
+    platform::noteListedWrites(Written, *saved, listed);
     // The card stays with the last employee, bound to the last record.
     Lbl_EmID->setText(QString::number(employees.constLast()));
     Edt_EmName->setText(last->text(0));

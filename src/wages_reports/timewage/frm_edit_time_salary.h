@@ -30,7 +30,11 @@ public:
 
     QString PriceMask;     // "tSPPoint", read when the card is made
     bool SavedAny = false; // a record was saved since the card opened
-    QList<wagelist::WrittenRecord> Written; // the records saved since, as stored
+    bool Refused = false;  // a save was refused over another copy's change
+    // The records saved since, as the opener's listing lists them (asked of
+    // AskListed inside each save).
+    QList<wagelist::StoredRecord> Written;
+    wagelist::ListedRecords AskListed;
     QStringList DeptCodes; // the code of each node of tvDept, at its absolute index
 
     QLabel *Lbl_ID = nullptr;

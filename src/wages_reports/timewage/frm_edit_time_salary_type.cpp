@@ -106,13 +106,16 @@ bool TFrmEditTimeSalaryType::LoadWorkType(int id)
 {
     std::optional<timewage::WorkType> row;
     try {
-        row = timewage::LoadWorkType(DMhrms->ADOConnectionHrms, id);
+        row = timewage::LoadWorkType(DMhrms->ADOConnectionHrms, id, &m_version);
     } catch (const platform::DbError &) {
         platform::tell(timewage::openFailed(true));
         return false;
     }
-    if (!row)
+    if (!row) {
+        // Listed, but deleted elsewhere since: a save must not bring it back.
+        m_version = timewage::goneWorkType(id);
         return false;
+    }
     Edt_WorkType->setText(row->workType);
     Edt_TimeUnit->setEditText(row->unit);
     Edt_Price->setText(platform::formatFloat(PriceMask, row->price));
@@ -122,6 +125,7 @@ bool TFrmEditTimeSalaryType::LoadWorkType(int id)
 void TFrmEditTimeSalaryType::Btn_NewClick()
 {
     Lbl_ID->setText(QStringLiteral("0"));
+    m_version = {};
     Edt_WorkType->clear();
     Edt_TimeUnit->setEditText(QString());
     Edt_Price->clear();
@@ -133,15 +137,17 @@ void TFrmEditTimeSalaryType::Btn_SaveClick()
     if (Edt_Price->text().trimmed().isEmpty())
         Edt_Price->setText(PriceMask);
     const timewage::WorkTypeTexts texts{Edt_WorkType->text(), Edt_TimeUnit->currentText(), Edt_Price->text()};
+    QList<timewage::WorkType> listed;
     const platform::Outcome<timewage::WorkType> saved = [&] {
         platform::BusyCursor busy;
-        return timewage::SaveWorkType(DMhrms->ADOConnectionHrms, Lbl_ID->text().toInt(), texts, PriceMask,
-                                      [] { return DMhrms->NextSerialNo(timewage::WorkTypeCounter); });
+        return timewage::SaveWorkType(
+            DMhrms->ADOConnectionHrms, Lbl_ID->text().toInt(), texts, PriceMask,
+            [] { return DMhrms->NextSerialNo(timewage::WorkTypeCounter); }, &m_version,
+            [&](int written) { listed = platform::askListed(AskListed, {written}); });
     }();
     if (!platform::succeeded(saved))
         return;
-    Saved.removeIf([&](const timewage::WorkType &row) { return row.id == saved->id; });
-    Saved.append(*saved);
+    platform::noteListedWrites(Saved, {saved->id}, listed);
 }
 
 void TFrmEditTimeSalaryType::Btn_CloseClick() { reject(); }

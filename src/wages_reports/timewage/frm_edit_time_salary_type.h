@@ -31,8 +31,10 @@ public:
     QPushButton *Btn_Save = nullptr;
     QPushButton *Btn_Close = nullptr;
 
-    // The work types this editor stored, as stored (one each, its last save).
-    QList<timewage::WorkType> Saved;
+    // The work types this editor stored (one each, its last save), as the
+    // opener's list lists them (asked of AskListed inside each save).
+    QList<timewage::StoredWorkType> Saved;
+    timewage::ListedWorkTypes AskListed;
 
     // The work type into the boxes; false (after the message) when it cannot
     // be read.
@@ -49,6 +51,7 @@ protected:
 
 private:
     bool m_shown = false;
+    platform::RowVersion m_version; // the work type shown, as read or last saved
 };
 
 inline QPointer<TFrmEditTimeSalaryType> FrmEditTimeSalaryType;

@@ -172,13 +172,7 @@ bool TFrmTimeSalaryType::fillWorkTypes(QTreeWidget *list, const EntryListing &li
 
 bool TFrmTimeSalaryType::DeleteWorkType(int id)
 {
-    try {
-        timewage::DeleteWorkType(DMhrms->ADOConnectionHrms, id);
-        return true;
-    } catch (const platform::DbError &) {
-        platform::tell(timewage::accessFailed(true));
-        return false;
-    }
+    return platform::succeeded(timewage::deleteListedWorkType(DMhrms->ADOConnectionHrms, id));
 }
 
 QTreeWidgetItem *TFrmTimeSalaryType::selectedRow() const
@@ -193,19 +187,33 @@ void TFrmTimeSalaryType::runEditor(const QString &caption, int id)
     FrmEditTimeSalaryType = editor;
     editor->setWindowTitle(caption);
     editor->Lbl_ID->setText(QString::number(id));
+    editor->AskListed = askWhatIsListed();
     platform::dialogs().runModal(*editor);
-    const QList<timewage::WorkType> saved = editor->Saved;
+    const QList<timewage::StoredWorkType> saved = editor->Saved;
     delete editor;
     readAgainShowing(saved);
 }
 
-void TFrmTimeSalaryType::readAgainShowing(const QList<timewage::WorkType> &saved)
+void TFrmTimeSalaryType::readAgainShowing(const QList<timewage::StoredWorkType> &saved)
 {
     m_listed.readAgainOr([&] {
-        for (const timewage::WorkType &row : saved)
-            if (QTreeWidgetItem *item = platform::putInListedRow(LV_Main, row.id, workTypeTexts(row), m_listed->condition < 0))
+        for (const timewage::StoredWorkType &row : saved)
+            if (QTreeWidgetItem *item = platform::putInAsListed(
+                    LV_Main, row.id, row.listed ? std::optional<QStringList>(workTypeTexts(*row.listed)) : std::nullopt))
                 item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     });
+}
+
+timewage::ListedWorkTypes TFrmTimeSalaryType::askWhatIsListed() const
+{
+    if (!m_listed.isShown())
+        return {};
+    const std::optional<platform::ListingRead> read = timewage::workTypesRead(m_listed->condition, m_listed->text);
+    if (!read)
+        return {};
+    return [read = *read](const QList<int> &ids) {
+        return timewage::listedWorkTypes(DMhrms->ADOConnectionHrms, read, ids);
+    };
 }
 
 QStringList TFrmTimeSalaryType::workTypeTexts(const timewage::WorkType &row) const
@@ -244,7 +252,9 @@ void TFrmTimeSalaryType::BBtn_DeletClick()
         return;
     }
     const int id = row->data(0, Qt::UserRole).toInt();
-    if (DeleteWorkType(id))
+    const platform::Done deleted = timewage::deleteListedWorkType(DMhrms->ADOConnectionHrms, id);
+    // Deleted here, or elsewhere before (told): the list is read again without it.
+    if (platform::succeeded(deleted) || platform::RecordChangedError::tells(deleted.notice()))
         readAgainWhatIsListed(id);
 }
 

@@ -75,9 +75,12 @@ private:
     // was read or the read failed, the deleted work type's row is taken out.
     void readAgainWhatIsListed(int deletedId = 0);
     // After an editor's saves: reads again what is listed; where that read
-    // fails, puts the work types saved on the list (a new one only where the
-    // list lists every work type), the other rows kept.
-    void readAgainShowing(const QList<timewage::WorkType> &saved);
+    // fails, puts the work types saved on the list as its read lists them
+    // (out where it does not), the other rows kept.
+    void readAgainShowing(const QList<timewage::StoredWorkType> &saved);
+    // Asked inside a save's transaction: which of the work types it stored
+    // the list shown lists, as its read lists them.
+    timewage::ListedWorkTypes askWhatIsListed() const;
     QStringList workTypeTexts(const timewage::WorkType &row) const;
     platform::ShownSubject<EntryListing> m_listed;
     bool m_shown = false;

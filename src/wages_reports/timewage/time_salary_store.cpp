@@ -50,6 +50,11 @@ std::optional<LoadedTimeSalary> LoadTimeSalary(platform::Database &db, int id)
     return loaded;
 }
 
+platform::RowVersion goneRecord(int id)
+{
+    return platform::RowVersion::present(QStringLiteral("sttimesalary"), {{QStringLiteral("iTimeSalaryID"), id}});
+}
+
 void InsertTimeSalary(platform::Database &db, const TimeSalaryRecord &record)
 {
     db.execute(QStringLiteral("INSERT INTO sttimesalary (iTimeSalaryID,iEmplyId,sNo,sWorkType,sUnit,fTime,fPrice,"
@@ -105,24 +110,9 @@ TimeSalaryRecord recordFromTexts(const TimeSalaryTexts &texts, int emplyId)
     return r;
 }
 
-wagelist::WrittenRecord writtenTimeSalary(int id, const WrittenEmployee &employee, const TimeSalaryTexts &texts)
-{
-    const TimeSalaryRecord r = recordFromTexts(texts, employee.id);
-    return {id,
-            {{QStringLiteral("sEmplyNo"), employee.no},
-             {QStringLiteral("sName"), employee.name},
-             {QStringLiteral("sDept"), employee.dept},
-             {QStringLiteral("sNo"), r.no},
-             {QStringLiteral("sDate"), r.date},
-             {QStringLiteral("sWorkType"), r.workType},
-             {QStringLiteral("sUnit"), r.unit},
-             {QStringLiteral("fTime"), r.time},
-             {QStringLiteral("fPrice"), r.price},
-             {QStringLiteral("fTimeSalary"), r.timeSalary}}};
-}
-
 platform::Outcome<int> SaveTimeSalary(platform::Database &db, int id, platform::RowVersion &version, int emplyId,
-                                      const TimeSalaryTexts &texts, const std::function<int()> &nextId)
+                                      const TimeSalaryTexts &texts, const std::function<int()> &nextId,
+                                      const std::function<void(const QList<int> &)> &beforeCommit)
 {
     TimeSalaryRecord record = recordFromTexts(texts, emplyId);
     try {
@@ -140,6 +130,8 @@ platform::Outcome<int> SaveTimeSalary(platform::Database &db, int id, platform::
         InsertTimeSalary(db, record);
         const platform::RowVersion saved = platform::RowVersion::read(
             db, QStringLiteral("sttimesalary"), {{QStringLiteral("iTimeSalaryID"), record.id}});
+        if (beforeCommit)
+            beforeCommit({record.id});
         transaction.commit();
         version = saved;
         return record.id;
@@ -151,7 +143,8 @@ platform::Outcome<int> SaveTimeSalary(platform::Database &db, int id, platform::
 }
 
 platform::Outcome<QList<int>> SaveTimeSalaryBatch(platform::Database &db, const QList<int> &emplyIds,
-                                                  const TimeSalaryTexts &texts, const std::function<int()> &nextId)
+                                                  const TimeSalaryTexts &texts, const std::function<int()> &nextId,
+                                                  const std::function<void(const QList<int> &)> &beforeCommit)
 {
     TimeSalaryRecord record = recordFromTexts(texts, 0);
     QList<int> ids;
@@ -165,6 +158,8 @@ platform::Outcome<QList<int>> SaveTimeSalaryBatch(platform::Database &db, const 
             replaceRecord(db, record);
             ids.append(record.id);
         }
+        if (beforeCommit)
+            beforeCommit(ids);
         transaction.commit();
         return ids;
     } catch (const platform::DbError &) {

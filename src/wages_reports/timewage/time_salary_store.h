@@ -44,6 +44,9 @@ struct LoadedTimeSalary {
 // Nothing when there is no such record (or its employee is gone from the
 // employee file). Throws platform::DbError.
 std::optional<LoadedTimeSalary> LoadTimeSalary(platform::Database &db, int id);
+// The version of a record to be edited that was not found: its save is
+// refused while there is none.
+platform::RowVersion goneRecord(int id);
 // Throws platform::DbError.
 void InsertTimeSalary(platform::Database &db, const TimeSalaryRecord &record);
 // Throws platform::DbError.
@@ -68,18 +71,6 @@ struct TimeSalaryTexts {
 // trimmed texts. Throws NumberConversionError for a number that is none.
 TimeSalaryRecord recordFromTexts(const TimeSalaryTexts &texts, int emplyId);
 
-// The employee a record is written for, as the card found him on file.
-struct WrittenEmployee {
-    int id = 0;
-    QString no;
-    QString name;
-    QString dept;
-};
-
-// What a save of the texts under `id` wrote, for the lists: the record as
-// recordFromTexts makes it for the save, and its employee.
-wagelist::WrittenRecord writtenTimeSalary(int id, const WrittenEmployee &employee, const TimeSalaryTexts &texts);
-
 // Replaces the record `id` (0: a new id from `nextId`) in one transaction:
 // delete, then insert. Every number is read first, so a text that is no
 // number throws the conversion error and nothing is written. Gives the id
@@ -87,15 +78,20 @@ wagelist::WrittenRecord writtenTimeSalary(int id, const WrittenEmployee &employe
 // as a failed insert); a failed insert leaves the stored record. `version`
 // is the record as the card loaded it: one another copy changed or deleted
 // since is refused with RecordChangedError's notice; after the save it is
-// the record as written.
+// the record as written. `beforeCommit`, where given, runs inside the
+// transaction with the ids written (a throw undoes the save): what the
+// window's list lists of them is asked there.
 platform::Outcome<int> SaveTimeSalary(platform::Database &db, int id, platform::RowVersion &version, int emplyId,
-                                      const TimeSalaryTexts &texts, const std::function<int()> &nextId);
+                                      const TimeSalaryTexts &texts, const std::function<int()> &nextId,
+                                      const std::function<void(const QList<int> &)> &beforeCommit = {});
 
 // One new record for each employee, in the order given, all with the same
 // values and consecutive new ids from `nextId`, in one transaction: any
-// failure writes none of them ("保存数据库出现错误！"). Gives the ids written.
+// failure writes none of them ("保存数据库出现错误！"). Gives the ids written;
+// `beforeCommit` as SaveTimeSalary runs it.
 platform::Outcome<QList<int>> SaveTimeSalaryBatch(platform::Database &db, const QList<int> &emplyIds,
                                                   const TimeSalaryTexts &texts,
-                                                  const std::function<int()> &nextId);
+                                                  const std::function<int()> &nextId,
+                                                  const std::function<void(const QList<int> &)> &beforeCommit = {});
 
 } // namespace timewage

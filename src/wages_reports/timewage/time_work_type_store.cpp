@@ -8,6 +8,8 @@ namespace timewage {
 
 namespace {
 
+const QString WorkTypeTable = QStringLiteral("stTimeWorkType");
+
 WorkType readWorkType(const platform::Query &q)
 {
     WorkType w;
@@ -31,32 +33,53 @@ const QList<WorkTypeSearchField> &workTypeSearchFields()
     return fields;
 }
 
+std::optional<platform::ListingRead> workTypesRead(int condition, const QString &text)
+{
+    platform::ListingRead read;
+    read.keyColumn = QStringLiteral("iD");
+    if (condition < 0) {
+        read.sql = QStringLiteral("SELECT * FROM stTimeWorkType ORDER BY iD");
+        return read;
+    }
+    if (condition >= workTypeSearchFields().size())
+        return std::nullopt;
+    // Only a column of the fixed list is ever named in the statement.
+    read.sql = QStringLiteral("SELECT * FROM stTimeWorkType WHERE ")
+               + platform::likeCondition(workTypeSearchFields()[condition].column, QStringLiteral("Pattern"))
+               + QStringLiteral(" ORDER BY iD");
+    read.params.insert(QStringLiteral("Pattern"), platform::likePattern(text, platform::SearchMatch::Contains));
+    return read;
+}
+
 QList<WorkType> ListWorkTypes(platform::Database &db, int condition, const QString &text)
 {
+    const std::optional<platform::ListingRead> read = workTypesRead(condition, text);
+    if (!read)
+        throw platform::DbError(QStringLiteral("Unknown search field %1").arg(condition));
     platform::Query q(db);
-    if (condition < 0) {
-        q.setSql(QStringLiteral("SELECT * FROM stTimeWorkType ORDER BY iD"));
-    } else {
-        if (condition >= workTypeSearchFields().size())
-            throw platform::DbError(QStringLiteral("Unknown search field %1").arg(condition));
-        // Only a column of the fixed list is ever named in the statement.
-        q.setSql(QStringLiteral("SELECT * FROM stTimeWorkType WHERE ")
-                 + platform::likeCondition(workTypeSearchFields()[condition].column, QStringLiteral("Pattern"))
-                 + QStringLiteral(" ORDER BY iD"));
-        q.bind(QStringLiteral("Pattern"), platform::likePattern(text, platform::SearchMatch::Contains));
-    }
+    read->prepare(q);
     q.open();
     QList<WorkType> out;
     q.forEachRow([&] { out.append(readWorkType(q)); });
     return out;
 }
 
-void DeleteWorkType(platform::Database &db, int id)
+QList<WorkType> listedWorkTypes(platform::Database &db, const platform::ListingRead &read, const QList<int> &ids)
 {
-    db.execute(QStringLiteral("DELETE FROM stTimeWorkType WHERE iD=:ID"), {{QStringLiteral("ID"), id}});
+    platform::Query q(db);
+    read.prepareKeptTo(q, ids);
+    q.open();
+    QList<WorkType> out;
+    q.forEachRow([&] { out.append(readWorkType(q)); });
+    return out;
 }
 
-std::optional<WorkType> LoadWorkType(platform::Database &db, int id)
+int DeleteWorkType(platform::Database &db, int id)
+{
+    return db.execute(QStringLiteral("DELETE FROM stTimeWorkType WHERE iD=:ID"), {{QStringLiteral("ID"), id}});
+}
+
+std::optional<WorkType> LoadWorkType(platform::Database &db, int id, platform::RowVersion *version)
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT * FROM stTimeWorkType WHERE iD=:ID"));
@@ -65,7 +88,25 @@ std::optional<WorkType> LoadWorkType(platform::Database &db, int id)
     if (q.isEmpty())
         return std::nullopt;
     q.first();
+    if (version)
+        *version = platform::RowVersion::of(q, WorkTypeTable, {QStringLiteral("iD")});
     return readWorkType(q);
+}
+
+platform::Done deleteListedWorkType(platform::Database &db, int id)
+{
+    try {
+        if (DeleteWorkType(db, id) == 0)
+            return platform::RecordChangedError::notice();
+    } catch (const platform::DbError &) {
+        return accessFailed(true);
+    }
+    return platform::Done::done();
+}
+
+platform::RowVersion goneWorkType(int id)
+{
+    return platform::RowVersion::present(WorkTypeTable, {{QStringLiteral("iD"), id}});
 }
 
 void InsertWorkType(platform::Database &db, const WorkType &workType)
@@ -79,7 +120,8 @@ void InsertWorkType(platform::Database &db, const WorkType &workType)
 }
 
 platform::Outcome<WorkType> SaveWorkType(platform::Database &db, int id, const WorkTypeTexts &texts,
-                                         const QString &mask, const std::function<int()> &nextId)
+                                         const QString &mask, const std::function<int()> &nextId,
+                                         platform::RowVersion *version, const std::function<void(int)> &beforeCommit)
 {
     const QString priceText = texts.price.trimmed().isEmpty() ? mask : texts.price.trimmed();
     WorkType row;
@@ -91,14 +133,23 @@ platform::Outcome<WorkType> SaveWorkType(platform::Database &db, int id, const W
         row.id = id > 0 ? id : nextId();
         if (row.id < 0)
             return saveFailed(true);
+        if (id > 0 && version)
+            version->check(db);
         try {
             DeleteWorkType(db, row.id);
         } catch (const platform::DbError &) {
             return accessFailed(true);
         }
         InsertWorkType(db, row);
+        const platform::RowVersion written = platform::RowVersion::read(db, WorkTypeTable, {{QStringLiteral("iD"), row.id}});
+        if (beforeCommit)
+            beforeCommit(row.id);
         transaction.commit();
+        if (version)
+            *version = written;
         return row;
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return saveFailed(true);
     }

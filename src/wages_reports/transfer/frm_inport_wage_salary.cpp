@@ -6,6 +6,7 @@
 #include "payroll/manage/month_handover.h"
 #include "payroll/month/salary_month_view.h"
 #include "platform/db/db_error.h"
+#include "platform/db/row_version.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_slot.h"
@@ -47,7 +48,8 @@ QDateEdit *datePicker(QWidget *parent, const QString &name)
 
 } // namespace
 
-TFrmInportWageSalary::TFrmInportWageSalary(WageKind kind, QWidget *parent) : QDialog(parent), m_kind(kind)
+TFrmInportWageSalary::TFrmInportWageSalary(WageKind kind, QWidget *parent)
+    : QDialog(parent), m_kind(kind), m_listed{kind, {}, {}, {}}
 {
     const QString item = wages_reports::wageItemName(kind);
     setObjectName(kind == WageKind::PieceRate ? QStringLiteral("FrmInportCountSalary")
@@ -148,6 +150,8 @@ bool TFrmInportWageSalary::ListWageTotals(const QString &deptNo, const QDate &be
             return false;
         }
     }
+    if (list == LV_Main)
+        m_listed = {m_kind, deptNo, begin, end};
     // The count is taken before the payroll list's filter.
     StatusCount->setText(QString::number(totals.size()));
 
@@ -199,7 +203,7 @@ void TFrmInportWageSalary::BitBtn_InportClick()
             }
             const payroll::SalaryMonth month{Lbl_BatchNo->text().toInt(), Lbl_SuitNo->text().toInt(),
                                              Lbl_Date->text()};
-            written = wages_reports::writeWageTotals(DMhrms->ADOConnectionHrms, month, position, writes);
+            written = wages_reports::writeWageTotals(DMhrms->ADOConnectionHrms, month, position, writes, m_listed);
         }
     }
     if (!written) {
@@ -209,6 +213,8 @@ void TFrmInportWageSalary::BitBtn_InportClick()
     }
     if (platform::succeeded(*written))
         accept();
+    else if (platform::RecordChangedError::tells(written->notice()))
+        ListWageTotals(m_listed.deptCode, m_listed.begin, m_listed.end, LV_Main);
 }
 
 void RegisterWageTransferWindows()

@@ -28,7 +28,9 @@ public:
 
     // Replaces the list by the totals of the subtree in the range, of the
     // employees listed by the payroll window. False when the totals could
-    // not be read (the list then keeps its rows).
+    // not be read (the list then keeps its rows). The transfer writes only
+    // while the totals stored are those listed: otherwise it is refused and
+    // the list read again for what it was read for.
     bool ListWageTotals(const QString &deptNo, const QDate &begin, const QDate &end, QTreeWidget *list);
 
     // --- handlers
@@ -59,6 +61,8 @@ private:
 
     wages_reports::WageKind m_kind;
     bool m_shown = false;
+    // What the list shows was read for (not the dates as they stand since).
+    wages_reports::WageTotalsListing m_listed;
 };
 
 inline QPointer<TFrmInportWageSalary> FrmInportCountSalary;

@@ -4,8 +4,10 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 #include "platform/text/number_format.h"
 
+#include <QHash>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -48,8 +50,24 @@ QList<WageTotal> listWageTotals(platform::Database &db, WageKind kind, const QSt
 
 QString wageAmountText(double total) { return platform::formatFloat(QStringLiteral("0.0000"), total); }
 
+namespace {
+
+// Whether each total written is the one the list showed, as stored now.
+bool totalsAsListed(platform::Database &db, const QList<WageWrite> &writes, const WageTotalsListing &listed)
+{
+    QHash<int, QString> stored;
+    for (const WageTotal &t : listWageTotals(db, listed.kind, listed.deptCode, listed.begin, listed.end))
+        stored.insert(t.employeeId, wageAmountText(t.total));
+    for (const WageWrite &w : writes)
+        if (!stored.contains(w.employeeId) || stored.value(w.employeeId) != w.amountText)
+            return false;
+    return true;
+}
+
+} // namespace
+
 platform::Done writeWageTotals(platform::Database &db, const payroll::SalaryMonth &month, int position,
-                               const QList<WageWrite> &writes)
+                               const QList<WageWrite> &writes, const WageTotalsListing &listed)
 {
     const platform::Notice saveError{QStringLiteral("错误"), QStringLiteral("保存数据出现错误！"),
                                      platform::NoticeKind::DatabaseError, true};
@@ -64,9 +82,14 @@ platform::Done writeWageTotals(platform::Database &db, const payroll::SalaryMont
     }
     try {
         platform::Transaction transaction(db);
+        if (!totalsAsListed(db, writes, listed))
+            throw platform::RecordChangedError();
         for (qsizetype i = 0; i < writes.size(); ++i)
-            payroll::updateSalaryItemValue(db, month, writes[i].employeeId, position, values[i]);
+            if (payroll::updateSalaryItemValue(db, month, writes[i].employeeId, position, values[i]) == 0)
+                throw platform::RecordChangedError();
         transaction.commit();
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return saveError;
     } catch (const std::out_of_range &) { // no item column at that position

@@ -42,11 +42,23 @@ struct WageWrite {
     QString amountText; // as listed
 };
 
+// What the list of totals was read for: the kind, the department subtree and
+// the dates (listWageTotals).
+struct WageTotalsListing {
+    WageKind kind = WageKind::PieceRate;
+    QString deptCode;
+    QDate begin;
+    QDate end;
+};
+
 // Writes each amount (its text read back as a number) into the item at
-// `position` of the employee's row of the month, replacing what it held; an
-// employee without a row of that month, batch and set is passed over. All in
-// one transaction: a failure writes nothing and gives its notice.
+// `position` of the employee's row of the month, replacing what it held. All
+// in one transaction, and only while what was listed is what is stored: a
+// total that is no longer the one listed (another computer added, changed or
+// deleted a record since the list was read) or a listed employee whose row
+// of that month, batch and set is gone refuses the whole transfer with
+// RecordChangedError's notice. A failure writes nothing and gives its notice.
 platform::Done writeWageTotals(platform::Database &db, const payroll::SalaryMonth &month, int position,
-                               const QList<WageWrite> &writes);
+                               const QList<WageWrite> &writes, const WageTotalsListing &listed);
 
 } // namespace wages_reports

@@ -3,6 +3,7 @@
 #include "core/dept_subtree.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
+#include "platform/db/row_version.h"
 #include "platform/registry.h"
 #include "platform/text/number_format.h"
 #include "platform/text/search_title.h"
@@ -32,22 +33,8 @@ SearchField searchField(const char16_t *caption, const char *column, FieldKind k
     return {QString::fromUtf16(caption), QString::fromLatin1(column), kind};
 }
 
-// Written values read as a row read gives them: a missing value is empty or 0.
-class WrittenValues {
-public:
-    explicit WrittenValues(const QVariantMap &values) : m_values(values) {}
-    bool has(const QString &field) const { return m_values.contains(field); }
-    QString asString(const QString &field) const { return m_values.value(field).toString(); }
-    int asInt(const QString &field) const { return m_values.value(field).toInt(); }
-    double asFloat(const QString &field) const { return m_values.value(field).toDouble(); }
-
-private:
-    const QVariantMap &m_values;
-};
-
-// The list text of a column from a row read (platform::Query) or a record written (WrittenValues).
-template <typename Values>
-QString cellText(const Values &v, const WageColumn &c, const QString &mask)
+// The list text of a column from a row read.
+QString cellText(const platform::Query &v, const WageColumn &c, const QString &mask)
 {
     switch (c.kind) {
     case CellKind::Masked:
@@ -62,10 +49,8 @@ QString cellText(const Values &v, const WageColumn &c, const QString &mask)
     return v.asString(c.field);
 }
 
-platform::Outcome<QList<WageRow>> readRows(platform::Query &q, const WageTableSpec &spec, const QString &mask)
+QList<WageRow> rowsOf(platform::Query &q, const WageTableSpec &spec, const QString &mask)
 {
-    if (!q.tryOpen())
-        return databaseNotice(OpenFailedText, false);
     QList<WageRow> rows;
     q.forEachRow([&] {
         WageRow row;
@@ -210,75 +195,81 @@ QString readMask(const WageTableSpec &spec)
     return mask.isEmpty() ? QStringLiteral("0.0000") : mask;
 }
 
+platform::ListingRead departmentRead(const WageTableSpec &spec, const QString &deptCode, const QString &begin,
+                                     const QString &end)
+{
+    return {spec.listSql,
+            {{QStringLiteral("DeptNo"), deptSubtreePattern(deptCode)},
+             {QStringLiteral("BegDate"), begin},
+             {QStringLiteral("EndDate"), end}},
+            spec.keyColumn};
+}
+
 platform::Outcome<QList<WageRow>> listDepartment(platform::Database &db, const WageTableSpec &spec,
                                                  const QString &mask, const QString &deptCode, const QString &begin,
                                                  const QString &end)
 {
-    platform::Query q(db);
-    q.setSql(spec.listSql);
-    bindDeptSubtree(q, QStringLiteral("DeptNo"), deptCode);
-    q.bind(QStringLiteral("BegDate"), begin);
-    q.bind(QStringLiteral("EndDate"), end);
-    return readRows(q, spec, mask);
+    return listRecords(db, spec, mask, departmentRead(spec, deptCode, begin, end));
+}
+
+std::optional<platform::ListingRead> searchRead(const WageTableSpec &spec, const WageSearch &search)
+{
+    // The column comes from the fixed list, never from what was typed.
+    if (search.field < 0 || search.field >= spec.searchFields.size())
+        return std::nullopt;
+    platform::ListingRead read;
+    read.keyColumn = spec.keyColumn;
+    read.sql = spec.searchHead
+               + platform::likeCondition(conditionColumn(spec.searchFields.at(search.field)), QStringLiteral("Name"));
+    read.params.insert(QStringLiteral("Name"), platform::likeTypedPattern(search.text));
+    if (search.withDates) {
+        read.sql += QStringLiteral(" AND sDate>=:BegDate AND sDate<=:EndDate");
+        read.params.insert(QStringLiteral("BegDate"), search.begin);
+        read.params.insert(QStringLiteral("EndDate"), search.end);
+    }
+    read.sql += spec.searchOrder;
+    return read;
 }
 
 platform::Outcome<QList<WageRow>> searchRecords(platform::Database &db, const WageTableSpec &spec,
                                                 const QString &mask, const WageSearch &search)
 {
-    // The column comes from the fixed list, never from what was typed.
-    if (search.field < 0 || search.field >= spec.searchFields.size())
+    return listRecords(db, spec, mask, searchRead(spec, search));
+}
+
+platform::Outcome<QList<WageRow>> listRecords(platform::Database &db, const WageTableSpec &spec, const QString &mask,
+                                              const std::optional<platform::ListingRead> &read)
+{
+    if (!read)
         return databaseNotice(OpenFailedText, false);
-    QString sql = spec.searchHead
-                  + platform::likeCondition(conditionColumn(spec.searchFields.at(search.field)), QStringLiteral("Name"));
-    if (search.withDates)
-        sql += QStringLiteral(" AND sDate>=:BegDate AND sDate<=:EndDate");
-    sql += spec.searchOrder;
     platform::Query q(db);
-    q.setSql(sql);
-    q.bind(QStringLiteral("Name"), platform::likeTypedPattern(search.text));
-    if (search.withDates) {
-        q.bind(QStringLiteral("BegDate"), search.begin);
-        q.bind(QStringLiteral("EndDate"), search.end);
-    }
-    return readRows(q, spec, mask);
+    read->prepare(q);
+    if (!q.tryOpen())
+        return databaseNotice(OpenFailedText, false);
+    return rowsOf(q, spec, mask);
+}
+
+QList<WageRow> listedRecords(platform::Database &db, const WageTableSpec &spec, const QString &mask,
+                             const platform::ListingRead &read, const QList<int> &ids)
+{
+    platform::Query q(db);
+    read.prepareKeptTo(q, ids);
+    q.open();
+    return rowsOf(q, spec, mask);
 }
 
 platform::Done deleteRecord(platform::Database &db, const WageTableSpec &spec, int id)
 {
     try {
-        db.execute(QStringLiteral("DELETE FROM ") + spec.table + QStringLiteral(" WHERE ") + spec.keyColumn
-                       + QStringLiteral("=:ID"),
-                   {{QStringLiteral("ID"), id}});
+        if (db.execute(QStringLiteral("DELETE FROM ") + spec.table + QStringLiteral(" WHERE ") + spec.keyColumn
+                           + QStringLiteral("=:ID"),
+                       {{QStringLiteral("ID"), id}})
+            == 0)
+            return platform::RecordChangedError::notice();
     } catch (const platform::DbError &) {
         return databaseNotice(AccessFailedText, true);
     }
     return platform::Done::done();
-}
-
-void noteWritten(QList<WrittenRecord> &written, const WrittenRecord &record)
-{
-    for (WrittenRecord &earlier : written)
-        if (earlier.id == record.id) {
-            earlier = record;
-            return;
-        }
-    written << record;
-}
-
-WageRow writtenRow(const WageTableSpec &spec, const QString &mask, const WrittenRecord &record,
-                   const QStringList &kept)
-{
-    const WrittenValues values(record.values);
-    WageRow row;
-    row.id = record.id;
-    row.sex = values.asString(QStringLiteral("sSex"));
-    for (int c = 0; c < spec.columns.size(); ++c) {
-        const WageColumn &column = spec.columns.at(c);
-        const bool written = values.has(column.field)
-                             && (column.kind != CellKind::SecRate || values.has(SecRateFlag));
-        row.cells << (written ? cellText(values, column, mask) : kept.value(c));
-    }
-    return row;
 }
 
 QStringList sumCells(const WageTableSpec &spec, const QList<QStringList> &rows)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/listed_writes.h"
+#include "platform/db/listing_read.h"
 #include "platform/outcome.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
+#include <optional>
 
 // The wage record lists of the piece-rate and time-wage windows: one shape,
 // told apart by a WageTableSpec (the table, its statements, its list columns
@@ -65,31 +67,21 @@ struct WageRow {
     bool operator==(const WageRow &) const = default;
 };
 
-// A record as a write stored it: its key and the values it wrote, by the
-// field names the list reads (the employee's number, name and department as
-// the writer found them on file). A write of a few fields (a new price and
-// the amount it gives) holds only those.
-struct WrittenRecord {
-    int id = 0;
-    QVariantMap values;
-    bool operator==(const WrittenRecord &) const = default;
-};
-
-// Adds a record written to what a run of writes wrote; a record written
-// again takes the place of its earlier values.
-void noteWritten(QList<WrittenRecord> &written, const WrittenRecord &record);
-
-// The list row of a written record as the list's read would give it: each
-// column's text from the written values, in the mask; a column whose field
-// the write did not write keeps its text in `kept` (the row as listed).
-WageRow writtenRow(const WageTableSpec &spec, const QString &mask, const WrittenRecord &record,
-                   const QStringList &kept = {});
+// A record a write stored, with its row as the window's listing lists it
+// (none where it does not), and the question that answers it inside the
+// write's transaction (see platform::ListedWrite).
+using StoredRecord = platform::ListedWrite<WageRow>;
+using ListedRecords = platform::ListedRowsOf<QList<WageRow>>;
 
 // The mask of the table's amounts: its setting, "0.0000" when missing or empty.
 QString readMask(const WageTableSpec &spec);
 
-// The records of employees of the department subtree dated from `begin` to
-// `end` ("yyyy-mm-dd", both included). A failure: "打开数据库出现错误！".
+// The read of the records of employees of the department subtree dated
+// from `begin` to `end` ("yyyy-mm-dd", both included), in entry order.
+platform::ListingRead departmentRead(const WageTableSpec &spec, const QString &deptCode, const QString &begin,
+                                     const QString &end);
+
+// The records departmentRead reads. A failure: "打开数据库出现错误！".
 platform::Outcome<QList<WageRow>> listDepartment(platform::Database &db, const WageTableSpec &spec,
                                                  const QString &mask, const QString &deptCode, const QString &begin,
                                                  const QString &end);
@@ -102,13 +94,30 @@ struct WageSearch {
     QString end;
 };
 
-// The records of all departments whose field is LIKE the text (numbers
-// compared through their shortest text). A failure, or a field outside the
-// fixed list: "打开数据库出现错误！".
+// The read of the records of all departments whose field is LIKE the text
+// (numbers compared through their shortest text), in entry order; none for
+// a field outside the fixed list.
+std::optional<platform::ListingRead> searchRead(const WageTableSpec &spec, const WageSearch &search);
+
+// The records searchRead reads. A failure, or a field outside the fixed
+// list: "打开数据库出现错误！".
 platform::Outcome<QList<WageRow>> searchRecords(platform::Database &db, const WageTableSpec &spec,
                                                 const QString &mask, const WageSearch &search);
 
-// Deletes the record; a failure: "访问数据库出现错误！" with a beep.
+// The records a read lists (none: a search of a field outside the fixed
+// list). A failure: "打开数据库出现错误！".
+platform::Outcome<QList<WageRow>> listRecords(platform::Database &db, const WageTableSpec &spec, const QString &mask,
+                                              const std::optional<platform::ListingRead> &read);
+
+// Of the records keyed `ids`, those the read lists, as it lists them; asked
+// inside a write's transaction (see ListingRead::prepareKeptTo). Throws
+// platform::DbError.
+QList<WageRow> listedRecords(platform::Database &db, const WageTableSpec &spec, const QString &mask,
+                             const platform::ListingRead &read, const QList<int> &ids);
+
+// Deletes the record; a record gone already (another copy deleted it since
+// it was listed): RecordChangedError's notice; a failure: "访问数据库出现错误！"
+// with a beep.
 platform::Done deleteRecord(platform::Database &db, const WageTableSpec &spec, int id);
 
 // The cells of the "合计" row over the listed rows' cells: the sum of each

@@ -229,6 +229,36 @@ TEST_F(CatalogueWindowTest, TheEditorsAddEditAndDeleteThroughTheList)
     EXPECT_EQ(list->LV_Main->topLevelItemCount(), 3);
 }
 
+// An entry another computer deleted since the list showed it: 删除 deletes
+// nothing and says so, and 编辑's save does not bring it back; after each
+// the list is read again without it.
+TEST_F(CatalogueWindowTest, WritesOverAnEntryDeletedElsewhereAreToldAndTheListReadAgain)
+{
+    auto list = openList<TFrmWorkProcedure>();
+    ASSERT_EQ(list->LV_Main->topLevelItemCount(), 3);
+    runOn(env.location(), "DELETE FROM stWorkProcedure WHERE iWorkProID=2");
+    select(*list, 0);
+    dialogs.answer(platform::Ok);
+    list->BBtn_Delet->click();
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(list->LV_Main->topLevelItemCount(), 2);
+
+    runOn(env.location(), "DELETE FROM stWorkProcedure WHERE iWorkProID=4");
+    select(*list, 0);
+    dialogs.answerModal(QDialog::Accepted, [this](QDialog &d) {
+        auto &editor = static_cast<TFrmEditWorkPro &>(d);
+        d.show(); // nothing to read
+        editor.Edt_WorkProNo->setText("g02");
+        editor.Edt_WorkProName->setText("铣削");
+        dialogs.answer(platform::Ok);
+        editor.Btn_Save->click();
+    });
+    list->BBtn_Edit->click();
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stWorkProcedure WHERE iWorkProID=4").toInt(), 0);
+    EXPECT_EQ(list->LV_Main->topLevelItemCount(), 1);
+}
+
 TEST_F(CatalogueWindowTest, ARepeatedNumberIsAskedAboutAndCancelWritesNothing)
 {
     TFrmEditProduct editor;

@@ -337,6 +337,26 @@ TEST_F(CountSalaryWindowTest, AFailingBatchPriceChangeWritesNoRow)
     EXPECT_EQ(stored(2), "1/10");
 }
 
+// A ticked record another computer deleted since the list was read: the
+// change stores nothing (all or none), one box says so, and the list is
+// read again without the record.
+TEST_F(CountSalaryWindowTest, ABatchPriceChangeOverARecordDeletedElsewhereWritesNoRowAndReadsTheListAgain)
+{
+    add({.id = 1, .no = "P-1", .amount = 12, .price = 1});
+    add({.id = 2, .no = "P-2", .amount = 10, .price = 1});
+    auto w = openWindow<TFrmCountSalary>();
+    choose(*w, "0101");
+    w->ChB_ModPrice->click();
+    runOn(env.location(), QStringLiteral("DELETE FROM stCountSalary WHERE iCouSalaryID=2"));
+    w->Edt_Price->setText("3");
+    dialogs.answer(platform::Ok);
+    w->SBtn_ModPrice->click();
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(stored(1), "1/12");
+    EXPECT_EQ(ids(w->LV_Main), QStringList({"1", "-1"}));
+}
+
 TEST_F(CountSalaryWindowTest, GridLinesAndDecimalsAreKept)
 {
     add({.id = 1, .no = "P-1", .amount = 3, .price = 1.5});

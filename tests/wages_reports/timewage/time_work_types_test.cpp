@@ -339,6 +339,44 @@ TEST_F(WorkTypeWindowTest, DeleteRemovesTheSelectedRowAtOnce)
     EXPECT_TRUE(dialogs.seen().empty());
 }
 
+// A work type another computer changed or deleted since the list showed
+// it: 编辑's save stores nothing over it (a deleted one is not brought back),
+// 删除 deletes nothing; each says so once, and the list is read again.
+TEST_F(WorkTypeWindowTest, WritesOverAWorkTypeChangedOrDeletedElsewhereAreToldAndTheListReadAgain)
+{
+    auto list = openList();
+    select(*list, 0); // 电焊工
+    expectEditor("编辑工种", [this](TFrmEditTimeSalaryType &editor) {
+        runOn(env.location(), "UPDATE stTimeWorkType SET fPrice=200 WHERE iD=1");
+        editor.Edt_Price->setText("190");
+        dialogs.answer(platform::Ok);
+        editor.Btn_SaveClick();
+    });
+    list->BBtn_EditClick();
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(listTexts(list->LV_Main).constFirst(), "电焊工|天|200.0000");
+
+    runOn(env.location(), "DELETE FROM stTimeWorkType WHERE iD=1");
+    select(*list, 0);
+    expectEditor("编辑工种", [this](TFrmEditTimeSalaryType &editor) {
+        editor.Edt_WorkType->setText("电焊工");
+        editor.Edt_Price->setText("190");
+        dialogs.answer(platform::Ok);
+        editor.Btn_SaveClick();
+    });
+    list->BBtn_EditClick();
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM stTimeWorkType WHERE iD=1").toInt(), 0);
+    EXPECT_EQ(listTexts(list->LV_Main), QStringList({"搬运工|小时|8.0000", "焊工|小时|12.5000"}));
+
+    runOn(env.location(), "DELETE FROM stTimeWorkType WHERE iD=2");
+    select(*list, 0);
+    dialogs.answer(platform::Ok);
+    list->BBtn_DeletClick();
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(listTexts(list->LV_Main), QStringList({"焊工|小时|12.5000"}));
+}
+
 TEST_F(WorkTypeWindowTest, ASaveThatFailsTellsItWithABeep)
 {
     TFrmEditTimeSalaryType editor;

@@ -87,4 +87,48 @@ TEST_F(WorkTypesServerLoss, ABatchTickWhoseDepartmentsWereNotReadLeavesTheCardAs
     EXPECT_EQ(card->tvDept->topLevelItemCount(), 1);
 }
 
+// 删除 of a work type another computer deleted first deletes nothing: one box
+// says so, and where the list's read again then finds the server stopped,
+// its box does not say that a change was saved.
+TEST_F(WorkTypesServerLoss, ADeleteThatDeletedNothingIsNoSavedChange)
+{
+    dm().ADOConnectionHrms.executeScript(
+        QStringLiteral("INSERT INTO stTimeWorkType (iD, sWorkType, sUnit, fPrice) VALUES (1, '电焊工', '天', 180);"
+                       "INSERT INTO stTimeWorkType (iD, sWorkType, sUnit, fPrice) VALUES (2, '搬运工', '小时', 8)"));
+    auto list = std::make_unique<TFrmTimeSalaryType>();
+    list->show();
+    ASSERT_EQ(list->LV_Main->topLevelItemCount(), 2);
+    {
+        platform::Database other;
+        other.open(dm().ADOConnectionHrms.location());
+        other.execute(QStringLiteral("DELETE FROM stTimeWorkType WHERE iD=1"));
+    }
+
+    // The server stops at the first statement after the delete.
+    bool deleteSent = false;
+    bool stopped = false;
+    dm().ADOConnectionHrms.setBeforeStatement([&](const QString &statement) {
+        if (stopped)
+            return;
+        if (deleteSent)
+            stopped = server->stop();
+        deleteSent = deleteSent || statement.startsWith(QStringLiteral("DELETE FROM stTimeWorkType"));
+    });
+    const size_t before = dialogs.seen().size();
+    dialogs.answer(platform::Ok).answer(platform::Ok);
+    list->LV_Main->topLevelItem(0)->setSelected(true);
+    list->BBtn_Delet->click();
+    dm().ADOConnectionHrms.setBeforeStatement({});
+    ASSERT_TRUE(stopped);
+
+    ASSERT_EQ(dialogs.seen().size(), before + 2);
+    EXPECT_EQ(dialogs.seen()[before].text, QStringLiteral("数据已被其他用户修改或删除，请刷新后再试。"));
+    const SeenDialog &lost = dialogs.seen()[before + 1];
+    EXPECT_EQ(lost.explanation, platform::explainFailure(platform::EngineFailure::ConnectionLost, false));
+    // The row it could not delete, gone elsewhere, is taken out.
+    ASSERT_EQ(list->LV_Main->topLevelItemCount(), 1);
+    EXPECT_EQ(list->LV_Main->topLevelItem(0)->text(0), QStringLiteral("搬运工"));
+    ASSERT_TRUE(server->start());
+}
+
 } // namespace

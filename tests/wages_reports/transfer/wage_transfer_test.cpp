@@ -223,12 +223,51 @@ TEST_F(WageTransferTest, TheTransferWritesTheCheckedTotalsIntoTheItemOnly)
     }
 }
 
-TEST_F(WageTransferTest, AnEmployeeWithoutARowOfTheMonthIsPassedOver)
+// A write that finds the employee without a row of the month (gone since
+// the payroll list showed it), or a total that is no longer the one listed,
+// stores nothing: not the other employees' totals either.
+TEST_F(WageTransferTest, ATotalNoLongerListedOrAMonthRowGoneWritesNothing)
 {
+    standardRecords(WageKind::PieceRate);
+    const wages_reports::WageTotalsListing listed{WageKind::PieceRate, "01", QDate(2024, 3, 1), QDate(2024, 3, 31)};
     const QStringList before = salaryRows();
-    ASSERT_TRUE(wages_reports::writeWageTotals(db(), month, 2, {{4, QStringLiteral("66.0000")}}));
-    EXPECT_EQ(salaryRows(), before);
+    const struct {
+        const char *what;
+        QList<wages_reports::WageWrite> writes;
+    } cases[] = {
+        {"赵六 has no row of the month", {{1, "150.7500"}, {4, "66.0000"}}},
+        {"张三's total is another now", {{2, "10.1235"}, {1, "150.0000"}}},
+        {"王五 is not of the subtree listed", {{3, "55.0000"}}},
+    };
+    for (const auto &c : cases) {
+        const auto written = wages_reports::writeWageTotals(db(), month, 2, c.writes, listed);
+        ASSERT_FALSE(written) << c.what;
+        EXPECT_EQ(written.notice().text, "数据已被其他用户修改或删除，请刷新后再试。") << c.what;
+        EXPECT_EQ(salaryRows(), before) << c.what;
+    }
     EXPECT_EQ(rowCount(QStringLiteral("iEmplyID=4")), 0);
+}
+
+// Another computer adds a record after the dialog listed the totals: the
+// transfer stores nothing, says so once, stays open and lists the totals
+// again for the dates it listed them for.
+TEST_F(WageTransferTest, ATransferOverTotalsChangedElsewhereIsRefusedAndTheListReadAgain)
+{
+    showPayroll();
+    standardRecords(WageKind::PieceRate);
+    openDialog(WageKind::PieceRate);
+    const QStringList before = salaryRows();
+    testing_support::runOn(env.location(),
+                           QStringLiteral("INSERT INTO stCountSalary (iCouSalaryID, iEmplyId, fSum, sDate) "
+                                          "VALUES (900, 2, 5, '2024-03-12')"));
+    dialog->DTP_EndDate->setDate(QDate(2024, 3, 5)); // typed since, not listed
+    dialogs.answer(platform::Ok);
+    dialog->BitBtn_InportClick();
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, "数据已被其他用户修改或删除，请刷新后再试。");
+    EXPECT_EQ(salaryRows(), before);
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(listed(), QStringList({"1|A002|张三|150.7500|x", "2|A001|李四|15.1235|x"}));
 }
 
 TEST_F(WageTransferTest, AMissingItemRefusesTheTransferAndKeepsTheDialogOpen)

@@ -1,4 +1,6 @@
 #include "wages_reports/piecework/frm_count_salary.h"
+#include "wages_reports/piecework/frm_edt_count_salary.h"
+#include "wages_reports/timewage/frm_edit_time_salary.h"
 #include "wages_reports/timewage/frm_time_salary.h"
 
 #include "../list_outputs.h"
@@ -385,6 +387,113 @@ TEST_P(WageWindowTwinTest, ListingFailuresAndMissingDepartmentsAreTold)
     auto empty = twin().open(*this);
     EXPECT_EQ(dialogs.last().caption, "提示");
     EXPECT_EQ(dialogs.last().text, twin().noDepartment);
+}
+
+// The card of either window, its quantity typed anew (the material drawn
+// with it, so that the piece-rate card asks nothing), then saved.
+void typeQuantityAndSave(QDialog &card, const QString &quantity)
+{
+    if (auto *piece = dynamic_cast<TFrmEdtCountSalary *>(&card)) {
+        piece->Edt_Amount->setText(quantity);
+        piece->Edt_iGetmatrl->setText(quantity);
+        piece->BBtn_OKClick();
+        return;
+    }
+    auto &time = dynamic_cast<TFrmEditTimeSalary &>(card);
+    time.Edt_TimeCount->setText(quantity);
+    time.Edt_TimeCountExit();
+    time.BBtn_OKClick();
+}
+
+// A card whose record another computer deleted before it opened: the
+// employee looked up and the record typed in, then saved.
+void fillAndSave(QDialog &card)
+{
+    if (auto *piece = dynamic_cast<TFrmEdtCountSalary *>(&card)) {
+        piece->Edt_EmNo->setText(QStringLiteral("A02"));
+        piece->Edt_EmNoExit();
+    } else {
+        auto &time = dynamic_cast<TFrmEditTimeSalary &>(card);
+        time.Edt_EmNo->setText(QStringLiteral("A02"));
+        time.Edt_EmNoExit();
+        time.Edt_WorkType->setText(QStringLiteral("焊工"));
+        time.Edt_TimeUnit->setText(QStringLiteral("小时"));
+        time.Edt_Price->setText(QStringLiteral("1"));
+    }
+    typeQuantityAndSave(card, QStringLiteral("5"));
+}
+
+// What another computer did to a listed record between the list's read and
+// the window's write: the write stores nothing, one box says so, and the
+// list is read again (the other computer's change shown, a deleted record
+// gone).
+TEST_P(WageWindowTwinTest, AWriteOverAListedRecordAnotherComputerChangedOrDeletedIsRefusedAndTheListReadAgain)
+{
+    struct Case {
+        const char *what;
+        const char *otherComputer;
+        std::function<void(WageModuleWindow &, ScriptedDialogs &, const std::function<void()> &otherComputer)> write;
+        QStringList listed; // the ids then
+    };
+    const QString table = twin().table;
+    const QString key = table == "stCountSalary" ? "iCouSalaryID" : "iTimeSalaryID";
+    const QString quantity = table == "stCountSalary" ? "iAmount" : "fTime";
+    const std::vector<Case> cases{
+        {"a delete of a record deleted since", "DELETE FROM %1 WHERE %2=1",
+         [](WageModuleWindow &w, ScriptedDialogs &d, const std::function<void()> &other) {
+             other();
+             d.answer(platform::Yes).answer(platform::Ok);
+             w.DeleteClick();
+         },
+         {"2", "-1"}},
+        {"a card's save of a record changed since it opened", "UPDATE %1 SET %3=7 WHERE %2=1",
+         [](WageModuleWindow &w, ScriptedDialogs &d, const std::function<void()> &other) {
+             d.answerModal(QDialog::Rejected, [&](QDialog &card) {
+                 card.show(); // the record read
+                 other();
+                 d.answer(platform::Ok);
+                 typeQuantityAndSave(card, QStringLiteral("9"));
+             });
+             w.EditClick();
+         },
+         {"1", "2", "-1"}},
+        {"a card's save of a record deleted before it opened", "DELETE FROM %1 WHERE %2=1",
+         [](WageModuleWindow &w, ScriptedDialogs &d, const std::function<void()> &other) {
+             other();
+             d.answerModal(QDialog::Rejected, [&](QDialog &card) {
+                 card.show(); // nothing to read
+                 d.answer(platform::Ok);
+                 fillAndSave(card);
+             });
+             w.EditClick();
+         },
+         {"2", "-1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        run("DELETE FROM " + table);
+        add(1, 12, "N-1", "2026-01-05", 2);
+        add(2, 12, "N-2", "2026-01-06", 3);
+        auto w = twin().open(*this);
+        choose(*w, "0101");
+        ASSERT_EQ(ids(w->LV_Main), QStringList({"1", "2", "-1"}).replaceInStrings("-1", twin().sumKey));
+        w->LV_Main->setCurrentItem(w->LV_Main->topLevelItem(0));
+        const size_t before = dialogs.seen().size();
+        const QString other = QString::fromUtf8(c.otherComputer).arg(table, key, quantity);
+        c.write(*w, dialogs, [&] { runOn(env.location(), other); });
+
+        QStringList told;
+        for (size_t i = before; i < dialogs.seen().size(); ++i)
+            if (dialogs.seen()[i].kind == SeenDialog::Message && dialogs.seen()[i].buttons == platform::Ok)
+                told << dialogs.seen()[i].text;
+        EXPECT_EQ(told, QStringList{"数据已被其他用户修改或删除，请刷新后再试。"});
+        EXPECT_EQ(ids(w->LV_Main), QStringList(c.listed).replaceInStrings("-1", twin().sumKey));
+        // Nothing stored over the other computer's change: the record as it left it, or none.
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + table + " WHERE " + key + "=1 AND " + quantity + "<>7").toInt(), 0);
+        if (c.listed.size() == 3) {
+            EXPECT_EQ(w->LV_Main->topLevelItem(0)->text(twin().table == "stCountSalary" ? 14 : 7).toDouble(), 7);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WageWindowTwinTest, ::testing::ValuesIn(Twins),

@@ -1,7 +1,8 @@
 // The piece-rate and the time-wage windows when their server stops right
 // after a write has landed: the read again fails, and the list, its "合计"
-// row and its count show what is stored, as the read shows it once the
-// server is back.
+// row and its count show what is stored, as the list's own read (the
+// department's, or the search's as it was made) shows it once the server is
+// back: a record written that the read does not list is not shown.
 #include "core/datamodule/dm_hrms.h"
 #include "support/lost_server.h"
 #include "support/stop_once_written.h"
@@ -14,6 +15,7 @@
 #include "../two_wage_departments.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <tuple>
 
 using namespace testing_support;
 
@@ -93,6 +96,33 @@ struct WageWrite {
 };
 
 void PrintTo(const WageWrite &write, std::ostream *out) { *out << write.name; }
+
+// What the window lists when the write is made, with record 1 its first row.
+struct WageListing {
+    const char *name;
+    bool search;
+    int field = 0;        // of the search
+    const char *text = ""; // as typed, in the piece-rate window (the time-wage one types "T" for "N")
+    bool withDates = false;
+
+    QString typed(bool pieceRate) const
+    {
+        QString t = QString::fromUtf8(text);
+        return pieceRate ? t : t.replace(u'n', u't').replace(u'N', u'T');
+    }
+};
+
+const WageListing Listings[] = {
+    {"Department", false},
+    // 张三's records of the period: 钱七's are not listed, nor one dated out of it.
+    {"NameSearch", true, 0, "张三", true},
+    // Every number of two characters after "N-", letter case ignored as the
+    // database compares, whatever its date: the new " N-9 " (stored trimmed)
+    // and 钱七's too.
+    {"NumberPatternSearch", true, 2, "n-_", false},
+};
+
+void PrintTo(const WageListing &listing, std::ostream *out) { *out << listing.name; }
 
 template <typename Card>
 std::function<void(QDialog &)> onCard(std::function<void(Card &)> fill)
@@ -183,17 +213,18 @@ QStringList textsOf(const QTreeWidgetItem *item)
     return texts;
 }
 
-class WageWriteServerLoss : public LostServerTest, public ::testing::WithParamInterface<WageWrite> {
+class WageWriteServerLoss : public LostServerTest,
+                            public ::testing::WithParamInterface<std::tuple<WageWrite, WageListing>> {
 protected:
     void SetUp() override
     {
         if (!setUpAsAdmin())
             return;
         seedTwoWageDepartments(dm().ADOConnectionHrms);
-        dm().ADOConnectionHrms.execute(QString::fromUtf8(GetParam().pieceRate ? PieceRecords : TimeRecords));
+        dm().ADOConnectionHrms.execute(QString::fromUtf8(pieceRate() ? PieceRecords : TimeRecords));
         // New records from 11 on.
         dm().ADOConnectionHrms.execute(QStringLiteral("UPDATE sthrmsSerial SET iValue=10 WHERE iTypeId IN (12,15)"));
-        if (GetParam().pieceRate)
+        if (pieceRate())
             window = std::make_unique<TFrmCountSalary>();
         else
             window = std::make_unique<TFrmTimeSalary>();
@@ -204,16 +235,47 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
+    bool pieceRate() const { return std::get<0>(GetParam()).pieceRate; }
+    const WageListing &listing() const { return std::get<1>(GetParam()); }
+
+    // Lists as a user does: a click on 生产部, or the search typed and pressed.
+    void list()
+    {
+        if (!listing().search) {
+            ASSERT_TRUE(clickItemNamed(window->TV_Left, QStringLiteral("生产部")));
+            return;
+        }
+        window->CbB_SearchText->setCurrentIndex(listing().field);
+        window->Edt_SearchText->setText(listing().typed(pieceRate()));
+        window->ChB_SearchReDate->setChecked(listing().withDates);
+        window->SBtn_SearchClick();
+    }
+
+    // The listing's own read, once the server is back.
+    QList<wagelist::WageRow> storedListing()
+    {
+        const wagelist::WageTableSpec &table = pieceRate() ? wagelist::countSalaryTable() : wagelist::timeSalaryTable();
+        const QString begin = QStringLiteral("2026-01-01");
+        const QString end = QStringLiteral("2026-01-31");
+        const auto stored =
+            listing().search
+                ? wagelist::searchRecords(dm().ADOConnectionHrms, table, window->Mask,
+                                          {listing().field, listing().typed(pieceRate()), listing().withDates, begin, end})
+                : wagelist::listDepartment(dm().ADOConnectionHrms, table, window->Mask, QStringLiteral("01"), begin, end);
+        EXPECT_TRUE(stored);
+        return stored ? *stored : QList<wagelist::WageRow>();
+    }
+
     std::unique_ptr<WageModuleWindow> window;
 };
 
 TEST_P(WageWriteServerLoss, TheListShowsWhatIsStoredWhereItsReadAgainFails)
 {
-    const WageWrite &write = GetParam();
-    ASSERT_TRUE(clickItemNamed(window->TV_Left, QStringLiteral("生产部")));
+    const WageWrite &write = std::get<0>(GetParam());
+    list();
     QTreeWidget *list = window->LV_Main;
-    ASSERT_EQ(list->topLevelItemCount(), 4); // three records and 合计
-    ASSERT_EQ(list->topLevelItem(3)->text(write.pieceRate ? 12 : 9), "254.5"); // 合计金额, 计时工资
+    ASSERT_GT(list->topLevelItemCount(), 3); // three records or more, and 合计
+    ASSERT_EQ(list->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 1);
     list->setCurrentItem(list->topLevelItem(0));
 
     const size_t before = dialogs.seen().size();
@@ -242,11 +304,8 @@ TEST_P(WageWriteServerLoss, TheListShowsWhatIsStoredWhereItsReadAgainFails)
     ASSERT_TRUE(server->start());
     const wagelist::WageTableSpec &table =
         write.pieceRate ? wagelist::countSalaryTable() : wagelist::timeSalaryTable();
-    const auto stored = wagelist::listDepartment(dm().ADOConnectionHrms, table, window->Mask, QStringLiteral("01"),
-                                                 QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"));
-    ASSERT_TRUE(stored);
     QList<QStringList> storedCells;
-    for (const wagelist::WageRow &row : *stored)
+    for (const wagelist::WageRow &row : storedListing())
         storedCells << row.cells;
     EXPECT_EQ(shown, storedCells);
     QStringList storedSum = wagelist::sumCells(table, storedCells);
@@ -255,7 +314,10 @@ TEST_P(WageWriteServerLoss, TheListShowsWhatIsStoredWhereItsReadAgainFails)
     EXPECT_EQ(shownCount, QString::number(storedCells.size()) + QStringLiteral(" 条记录"));
 }
 
-INSTANTIATE_TEST_SUITE_P(, WageWriteServerLoss, ::testing::ValuesIn(Writes),
-                         [](const ::testing::TestParamInfo<WageWrite> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, WageWriteServerLoss, ::testing::Combine(::testing::ValuesIn(Writes), ::testing::ValuesIn(Listings)),
+                         [](const ::testing::TestParamInfo<std::tuple<WageWrite, WageListing>> &info) {
+                             return std::string(std::get<0>(info.param).name) + "On"
+                                    + std::get<1>(info.param).name;
+                         });
 
 } // namespace

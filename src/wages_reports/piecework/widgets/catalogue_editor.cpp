@@ -109,8 +109,11 @@ bool CatalogueEditor::loadEntry(int id)
     const auto loaded = piecework::loadEntry(DMhrms->ADOConnectionHrms, *m_config.spec, id);
     if (!platform::succeeded(loaded))
         return false;
-    if (!*loaded)
+    if (!*loaded) {
+        // Listed, but deleted elsewhere since: a save must not bring it back.
+        m_version = platform::RowVersion::present(m_config.spec->table, {{m_config.spec->keyColumn, id}});
         return true;
+    }
     const piecework::CatalogueEntry &entry = **loaded;
     m_version = entry.version;
     for (std::size_t i = 0; i < m_config.fields.size(); ++i)
@@ -181,16 +184,13 @@ bool CatalogueEditor::saveEntry()
                != platform::Ok)
         return false;
     const int counter = m_config.spec->counter;
-    const auto saved = piecework::saveEntry(DMhrms->ADOConnectionHrms, *m_config.spec, Lbl_ID->text().toInt(),
-                                            m_version, entryFromEdits(), Edt_Price->text(),
-                                            [counter] { return NextCatalogueId(counter); });
+    std::vector<piecework::CatalogueEntry> listed;
+    const auto saved = piecework::saveEntry(
+        DMhrms->ADOConnectionHrms, *m_config.spec, Lbl_ID->text().toInt(), m_version, entryFromEdits(),
+        Edt_Price->text(), [counter] { return NextCatalogueId(counter); },
+        [&](int written) { listed = platform::askListed(AskListed, {written}); });
     if (!platform::succeeded(saved))
         return false;
-    // As the save stored it: the texts trimmed, the price read from its text.
-    piecework::CatalogueEntry written = entryFromEdits();
-    written.id = *saved;
-    written.price = piecework::numberFromText(Edt_Price->text().trimmed(), piecework::PriceItem);
-    std::erase_if(Saved, [&](const piecework::CatalogueEntry &entry) { return entry.id == written.id; });
-    Saved.push_back(std::move(written));
+    platform::noteListedWrites(Saved, {*saved}, listed);
     return true;
 }

@@ -61,8 +61,10 @@ public:
     // True when the entry was stored.
     bool SaveClick();
 
-    // The entries this editor stored, as stored (one each, its last save).
-    std::vector<piecework::CatalogueEntry> Saved;
+    // The entries this editor stored (one each, its last save), as the
+    // opener's list lists them (asked of AskListed inside each save).
+    QList<piecework::StoredEntry> Saved;
+    piecework::ListedEntries AskListed;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -196,18 +196,33 @@ void CatalogueList::openEditor(const QString &caption, const QString &id)
     std::unique_ptr<CatalogueEditor> editor(makeEditor());
     editor->setWindowTitle(caption);
     editor->Lbl_ID->setText(id);
+    editor->AskListed = askWhatIsListed();
     platform::dialogs().runModal(*editor);
-    const std::vector<piecework::CatalogueEntry> saved = std::move(editor->Saved);
+    const QList<piecework::StoredEntry> saved = std::move(editor->Saved);
     editor.reset();
     readAgainShowing(saved);
 }
 
-void CatalogueList::readAgainShowing(const std::vector<piecework::CatalogueEntry> &saved)
+void CatalogueList::readAgainShowing(const QList<piecework::StoredEntry> &saved)
 {
     m_listed.readAgainOr([&] {
-        for (const piecework::CatalogueEntry &entry : saved)
-            platform::putInListedRow(LV_Main, entry.id, entryTexts(entry), m_listed->condition < 0);
+        for (const piecework::StoredEntry &entry : saved)
+            platform::putInAsListed(LV_Main, entry.id,
+                                    entry.listed ? std::optional<QStringList>(entryTexts(*entry.listed)) : std::nullopt);
     });
+}
+
+piecework::ListedEntries CatalogueList::askWhatIsListed() const
+{
+    if (!m_listed.isShown())
+        return {};
+    const std::optional<platform::ListingRead> read =
+        piecework::entriesRead(*m_config.spec, m_listed->condition, m_listed->text);
+    if (!read)
+        return {};
+    return [read = *read, spec = m_config.spec](const QList<int> &ids) {
+        return piecework::listedEntries(DMhrms->ADOConnectionHrms, *spec, read, ids);
+    };
 }
 
 QStringList CatalogueList::entryTexts(const piecework::CatalogueEntry &entry) const
@@ -239,7 +254,9 @@ void CatalogueList::DeleteClick()
         return;
     }
     const int id = row->data(0, Qt::UserRole).toInt();
-    if (deleteEntry(id))
+    const platform::Done deleted = piecework::deleteEntry(DMhrms->ADOConnectionHrms, *m_config.spec, id);
+    // Deleted here, or elsewhere before (told): the list is read again without it.
+    if (platform::succeeded(deleted) || platform::RecordChangedError::tells(deleted.notice()))
         readAgainWhatIsListed(id);
 }
 

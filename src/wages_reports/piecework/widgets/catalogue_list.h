@@ -100,9 +100,12 @@ private:
     // was read or the read failed, the deleted entry's row is taken out.
     void readAgainWhatIsListed(int deletedId = 0);
     // After an editor's saves: reads again what is listed; where that read
-    // fails, puts the entries saved on the list (a new one only where the
-    // list lists every entry), the other rows kept.
-    void readAgainShowing(const std::vector<piecework::CatalogueEntry> &saved);
+    // fails, puts the entries saved on the list as its read lists them (out
+    // where it does not), the other rows kept.
+    void readAgainShowing(const QList<piecework::StoredEntry> &saved);
+    // Asked inside a save's transaction: which of the entries it stored the
+    // list shown lists, as its read lists them.
+    piecework::ListedEntries askWhatIsListed() const;
     QStringList entryTexts(const piecework::CatalogueEntry &entry) const;
 
     CatalogueListConfig m_config;

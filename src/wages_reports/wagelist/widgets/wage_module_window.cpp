@@ -3,6 +3,7 @@
 #include "core/datamodule/dm_hrms.h"
 #include "core/datamodule/list_images.h"
 #include "platform/clock.h"
+#include "platform/db/row_version.h"
 #include "platform/text/date_text.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/text/named_in_question.h"
@@ -371,14 +372,9 @@ bool WageModuleWindow::ListRecords(const QString &deptCode, const QString &begin
 
 bool WageModuleWindow::readListing(const WageListing &listing)
 {
-    platform::Database &db = DMhrms->ADOConnectionHrms;
-    const wagelist::WageTableSpec &table = *m_config.table;
-    const QString begin = dateText(listing.begin);
-    const QString end = dateText(listing.end);
+    const std::optional<platform::ListingRead> read = readOf(listing);
     platform::Outcome<QList<wagelist::WageRow>> rows =
-        listing.search
-            ? wagelist::searchRecords(db, table, Mask, {listing.field, listing.text, listing.withDates, begin, end})
-            : wagelist::listDepartment(db, table, Mask, listing.deptCode, begin, end);
+        wagelist::listRecords(DMhrms->ADOConnectionHrms, *m_config.table, Mask, read);
     if (!rows) {
         platform::Notice notice = rows.notice();
         notice.beep = m_config.beepOnListError;
@@ -464,9 +460,11 @@ QTreeWidgetItem *WageModuleWindow::selectedRecord() const
     return selected.constFirst();
 }
 
-bool WageModuleWindow::DeleteRecord(int id)
+bool WageModuleWindow::DeleteRecord(int id) { return platform::succeeded(deleteListed(id)); }
+
+platform::Done WageModuleWindow::deleteListed(int id)
 {
-    return platform::succeeded(wagelist::deleteRecord(DMhrms->ADOConnectionHrms, *m_config.table, id));
+    return wagelist::deleteRecord(DMhrms->ADOConnectionHrms, *m_config.table, id);
 }
 
 void WageModuleWindow::refreshFromTree()
@@ -484,60 +482,50 @@ void WageModuleWindow::refreshFromTree()
 }
 
 void WageModuleWindow::readAgainWhatIsListed(const QList<int> &deletedIds,
-                                             const QList<wagelist::WrittenRecord> &written)
+                                             const QList<wagelist::StoredRecord> &written)
 {
     platform::BusyCursor busy;
     m_listing.readAgainOr([&] { showStored(deletedIds, written); });
 }
 
-void WageModuleWindow::showStored(const QList<int> &deletedIds, const QList<wagelist::WrittenRecord> &written)
+void WageModuleWindow::showStored(const QList<int> &deletedIds, const QList<wagelist::StoredRecord> &written)
 {
     if (!m_listing.isShown())
         return;
-    QList<int> out = deletedIds;
-    bool putIn = false;
-    for (const wagelist::WrittenRecord &record : written) {
-        const QTreeWidgetItem *listed = rowOf(record.id);
-        if (!listingHolds(record)) {
-            out << record.id;
-            continue;
-        }
-        QStringList kept;
-        for (int c = 0; listed && c < LV_Main->columnCount(); ++c)
-            kept << listed->text(c);
-        const wagelist::WageRow row = wagelist::writtenRow(*m_config.table, Mask, record, kept);
-        QTreeWidgetItem *item = platform::putInRow(LV_Main, record.id, row.cells);
-        if (!listed)
-            markRow(item, row);
-        putIn = true;
-    }
     // The "合计" row's key is never a record's.
-    if (platform::takeOutRows(LV_Main, out) > 0 || putIn)
+    bool changed = platform::takeOutRows(LV_Main, deletedIds) > 0;
+    for (const wagelist::StoredRecord &record : written) {
+        const bool wasListed = rowOf(record.id) != nullptr;
+        QTreeWidgetItem *item = platform::putInAsListed(
+            LV_Main, record.id, record.listed ? std::optional<QStringList>(record.listed->cells) : std::nullopt);
+        if (item && !wasListed)
+            markRow(item, *record.listed);
+        changed = changed || item || wasListed;
+    }
+    if (changed)
         countAndSum();
 }
 
-bool WageModuleWindow::listingHolds(const wagelist::WrittenRecord &record) const
+std::optional<platform::ListingRead> WageModuleWindow::readOf(const WageListing &listing) const
 {
-    const WageListing &listing = *m_listing;
-    const QVariant date = record.values.value(QStringLiteral("sDate"));
-    if (date.isValid() && (!listing.search || listing.withDates)
-        && (date.toString() < dateText(listing.begin) || date.toString() > dateText(listing.end)))
-        return false;
-    const QVariant dept = record.values.value(QStringLiteral("sDept"));
-    if (!dept.isValid() || listing.search)
-        return true;
-    // The employee's department by its name in the tree; a name the tree
-    // does not show cannot tell. A subtree holds the codes that begin with
-    // its own, letter case ignored, as the listing's condition reads them.
-    bool named = false;
-    for (QTreeWidgetItemIterator it(TV_Left); *it; ++it) {
-        if ((*it)->text(0) != dept.toString())
-            continue;
-        named = true;
-        if (TDMhrms::TreeNodeCode(DeptCodes, *it).startsWith(listing.deptCode, Qt::CaseInsensitive))
-            return true;
-    }
-    return !named;
+    const wagelist::WageTableSpec &table = *m_config.table;
+    const QString begin = dateText(listing.begin);
+    const QString end = dateText(listing.end);
+    if (listing.search)
+        return wagelist::searchRead(table, {listing.field, listing.text, listing.withDates, begin, end});
+    return wagelist::departmentRead(table, listing.deptCode, begin, end);
+}
+
+wagelist::ListedRecords WageModuleWindow::askWhatIsListed() const
+{
+    if (!m_listing.isShown())
+        return {};
+    const std::optional<platform::ListingRead> read = readOf(*m_listing);
+    if (!read)
+        return {};
+    return [read = *read, table = m_config.table, mask = Mask](const QList<int> &ids) {
+        return wagelist::listedRecords(DMhrms->ADOConnectionHrms, *table, mask, read, ids);
+    };
 }
 
 // The "合计" row's key is never a record's.
@@ -598,7 +586,9 @@ void WageModuleWindow::DeleteClick()
         != platform::Yes)
         return;
     const int id = row->data(0, Qt::UserRole).toInt();
-    if (DeleteRecord(id))
+    const platform::Done deleted = deleteListed(id);
+    // Deleted here, or elsewhere before (told): the list is read again without it.
+    if (platform::succeeded(deleted) || platform::RecordChangedError::tells(deleted.notice()))
         readAgainWhatIsListed({id});
 }
 

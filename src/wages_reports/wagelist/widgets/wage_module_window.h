@@ -119,6 +119,8 @@ public:
     // Mode 0 the department listing, 1 the search; true on success.
     bool ListRecords(const QString &deptCode, const QString &begin, const QString &end, int mode);
     void AddSumRow(QTreeWidget *list);
+    // True when the record was deleted; a record already gone is told (see
+    // wagelist::deleteRecord), as is a failure.
     bool DeleteRecord(int id);
 
     // The row chosen for a record command: the selected row, never the "合计" row.
@@ -156,12 +158,16 @@ protected:
     virtual void addModuleButtons(QToolBar *bar) = 0;
     // The module's own controls of the left bottom panel, before "小数点：".
     virtual void addLeftBottomControls(QWidget *panel, QVBoxLayout *layout);
-    // What a card wrote: the records as stored; nothing when it saved none.
-    using CardWrites = std::optional<QList<wagelist::WrittenRecord>>;
+    // What a card wrote: the records it stored, as the listing lists them;
+    // nothing when it saved none.
+    using CardWrites = std::optional<QList<wagelist::StoredRecord>>;
     // Shows the card of the module modally, captioned, for the id (0: new).
     virtual CardWrites runCard(const QString &caption, int id) = 0;
     // The module's card made for the run, held in `open` while it runs
-    // (the card's id label `Lbl_ID`, its mark `SavedAny`, its `Written`).
+    // (the card's id label `Lbl_ID`, its mark `SavedAny`, its `Written`,
+    // and `AskListed`, which its saves ask what the listing lists). A card
+    // whose save was refused over another copy's change (`Refused`) has the
+    // list read again too.
     template <typename Card>
     CardWrites runCardOf(QPointer<Card> &open, const QString &caption, int id)
     {
@@ -169,19 +175,25 @@ protected:
         open = card.get();
         card->setWindowTitle(caption);
         card->Lbl_ID->setText(QString::number(id));
+        card->AskListed = askWhatIsListed();
         platform::dialogs().runModal(*card);
-        return card->SavedAny ? CardWrites(card->Written) : std::nullopt;
+        if (card->SavedAny || card->Refused)
+            return CardWrites(card->Written);
+        return std::nullopt;
     }
+    // Asked inside a write's transaction: which of the records it stored the
+    // listing shown lists, as its read lists them (none while nothing is listed).
+    wagelist::ListedRecords askWhatIsListed() const;
 
     // The department listing of the selected node; nothing without one.
     void refreshFromTree();
     // Reads again what the list holds after a write (the department and
     // period, or the search, it was read for). Where the read fails, the list
-    // shows what the write stored: the rows of `deletedIds` taken out, the
-    // `written` records with their stored values, every other row as it was,
-    // and the count and the sum over those rows.
+    // shows what the write stored: the rows of `deletedIds` taken out, each
+    // `written` record as the listing lists it (out where it does not), every
+    // other row as it was, and the count and the sum over those rows.
     void readAgainWhatIsListed(const QList<int> &deletedIds = {},
-                               const QList<wagelist::WrittenRecord> &written = {});
+                               const QList<wagelist::StoredRecord> &written = {});
     // Check boxes on every record row (not the "合计" row), or none.
     void showCheckBoxes(bool on);
     bool checkBoxesShown() const { return m_checkBoxes; }
@@ -204,12 +216,12 @@ private:
     void countAndSum();
     // A list row's key, picture and check box.
     void markRow(QTreeWidgetItem *item, const wagelist::WageRow &row) const;
+    // Deletes the listed record (see wagelist::deleteRecord).
+    platform::Done deleteListed(int id);
     // What a write stored, on the list that could not be read again.
-    void showStored(const QList<int> &deletedIds, const QList<wagelist::WrittenRecord> &written);
-    // Whether the listing shown would hold the record as written, as far as
-    // its values tell: its date within the period read, its employee's
-    // department in the subtree listed.
-    bool listingHolds(const wagelist::WrittenRecord &record) const;
+    void showStored(const QList<int> &deletedIds, const QList<wagelist::StoredRecord> &written);
+    // The read of a listing; none for a search of a field outside the list.
+    std::optional<platform::ListingRead> readOf(const WageListing &listing) const;
     QTreeWidgetItem *rowOf(int id) const;
     void paintRows();
     void setGridLines(bool on);
