@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace column_layouts {
 
@@ -24,51 +23,27 @@ platform::Notice failure(const QString &text, bool beep)
     return platform::Notice{messages::ErrorCaption, text, platform::NoticeKind::DatabaseError, beep};
 }
 
-// Every write of the layouts takes this lock, so that what one checks of a
-// layout stays so until it commits.
+// Writes of layouts hold it from their check to their commit: two copies
+// replacing one layout's rows at once would leave both sets.
 const QString LayoutsLock = QStringLiteral("column layouts");
 
-std::vector<int> sorted(std::vector<int> ids)
+// Inside the write's transaction: the layout is stored under the name the
+// window listed, else another copy renamed or deleted it.
+void checkListedName(TDMhrms &dm, int layout, const QString &listedName)
 {
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
-
-// Inside the write's transaction: the layout's rows as stored.
-std::vector<int> storedRowIds(TDMhrms &dm, int layout)
-{
-    platform::Query q(dm.ADOConnectionHrms);
-    q.setSql(QStringLiteral("SELECT iBaseInfoID FROM sthrmsBaseInfo WHERE iType =32 AND fPara2=:PfPara2"));
-    q.bind(QStringLiteral("PfPara2"), double(layout));
-    q.open();
-    std::vector<int> ids;
-    q.forEachRow([&] { ids.push_back(q.asInt(QStringLiteral("iBaseInfoID"))); });
-    return sorted(ids);
-}
-
-// Inside the write's transaction: refuses a layout that is no longer stored
-// under the name the window lists.
-void requireListedName(TDMhrms &dm, int layout, const QString &listedName)
-{
-    platform::Query q(dm.ADOConnectionHrms);
+    platform::Query &q = dm.ADOQueryOA1;
+    q.close();
     q.setSql(QStringLiteral("SELECT DISTINCT sPara2 FROM sthrmsBaseInfo WHERE iType =32 AND fPara2=:PfPara2"));
     q.bind(QStringLiteral("PfPara2"), double(layout));
     q.open();
     QStringList names;
     q.forEachRow([&] { names << q.asString(QStringLiteral("sPara2")); });
+    q.close();
     if (names != QStringList{listedName})
         throw platform::RecordChangedError();
 }
 
 } // namespace
-
-std::vector<int> rowIds(const std::vector<LayoutColumn> &columns)
-{
-    std::vector<int> ids;
-    for (const LayoutColumn &c : columns)
-        ids.push_back(c.id);
-    return sorted(ids);
-}
 
 std::vector<Layout> readLayouts(TDMhrms &dm)
 {
@@ -106,19 +81,29 @@ std::vector<LayoutColumn> readLayoutColumns(TDMhrms &dm, int layout)
     return columns;
 }
 
-platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const std::vector<LayoutColumn> &columns,
-                          std::vector<int> *rowsAsRead)
+platform::Outcome<std::vector<LayoutColumn>> saveLayout(TDMhrms &dm, int layout, const QString &name,
+                                                        const std::vector<LayoutColumn> &columns,
+                                                        const std::optional<std::vector<LayoutColumn>> &asRead)
 {
+    std::vector<LayoutColumn> written;
     platform::Query &q = dm.ADOQueryOA1;
     q.close();
     // Delete and insert belong together: a failure in between must not leave
     // a layout cut short.
-    std::optional<platform::ExclusiveTransaction> transaction;
-    std::vector<int> written;
+    platform::ExclusiveTransaction transaction(dm.ADOConnectionHrms, LayoutsLock);
     try {
-        transaction.emplace(dm.ADOConnectionHrms, LayoutsLock);
-        if (rowsAsRead && storedRowIds(dm, layout) != sorted(*rowsAsRead))
+        if (asRead && readLayoutColumns(dm, layout) != *asRead)
             return platform::RecordChangedError::notice();
+        // A stored layout keeps the name it is listed under.
+        if (asRead && !asRead->empty())
+            checkListedName(dm, layout, name);
+    } catch (const platform::RecordChangedError &) {
+        return platform::RecordChangedError::notice();
+    } catch (const platform::DbError &) {
+        q.close();
+        return failure(messages::AccessError, true);
+    }
+    try {
         q.setSql(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iType =32 AND fPara2=:PfPara2"));
         q.bind(QStringLiteral("PfPara2"), double(layout));
         q.execute();
@@ -146,23 +131,26 @@ platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const st
                 .bind(QStringLiteral("Para2"), name)
                 .bind(QStringLiteral("PfPara2"), double(layout));
             q.execute();
-            written.push_back(id);
+            LayoutColumn stored = c;
+            stored.id = id;
+            written.push_back(stored);
         }
         q.close();
-        transaction->commit();
+        transaction.commit();
     } catch (const platform::DbError &) {
         q.close();
         return failure(messages::UpdateError, false);
     }
-    if (rowsAsRead)
-        *rowsAsRead = sorted(written);
-    return platform::Done::done();
+    std::stable_sort(written.begin(), written.end(),
+                     [](const LayoutColumn &a, const LayoutColumn &b) { return a.position < b.position; });
+    return written;
 }
 
-void renameLayout(TDMhrms &dm, int layout, const QString &listedName, const QString &name)
+void renameLayout(TDMhrms &dm, int layout, const QString &name, const std::optional<QString> &listedName)
 {
     platform::ExclusiveTransaction transaction(dm.ADOConnectionHrms, LayoutsLock);
-    requireListedName(dm, layout, listedName);
+    if (listedName)
+        checkListedName(dm, layout, *listedName);
     platform::Query &q = dm.ADOQueryOA1;
     q.close();
     q.setSql(QStringLiteral("UPDATE sthrmsBaseInfo SET sPara2=:Para2 WHERE iType =32 AND fPara2=:PfPara2"));
@@ -172,10 +160,11 @@ void renameLayout(TDMhrms &dm, int layout, const QString &listedName, const QStr
     transaction.commit();
 }
 
-void deleteLayout(TDMhrms &dm, int layout, const QString &listedName)
+void deleteLayout(TDMhrms &dm, int layout, const std::optional<QString> &listedName)
 {
     platform::ExclusiveTransaction transaction(dm.ADOConnectionHrms, LayoutsLock);
-    requireListedName(dm, layout, listedName);
+    if (listedName)
+        checkListedName(dm, layout, *listedName);
     platform::Query &q = dm.ADOQueryOA1;
     q.close();
     q.setSql(QStringLiteral("DELETE FROM sthrmsBaseInfo WHERE iType =32 AND fPara2=:PfPara2"));

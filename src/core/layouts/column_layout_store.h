@@ -3,6 +3,7 @@
 #include "platform/outcome.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class TDMhrms;
@@ -41,23 +42,21 @@ std::vector<LayoutColumn> readLayoutColumns(TDMhrms &dm, int layout);
 
 // Replaces every row of the layout with `columns` (their positions and widths
 // as given, new ids from counter 9), in one transaction: a failure keeps the
-// old layout and answers with the message of its step. With `rowsAsRead`
-// (the ids of the layout's rows as the window read them, none for a layout
-// not stored then), the save writes only over those: another copy's save,
-// rename or delete of the layout since answers with RecordChangedError's
-// notice and writes nothing; after the save it holds the rows as written.
-platform::Done saveLayout(TDMhrms &dm, int layout, const QString &name, const std::vector<LayoutColumn> &columns,
-                          std::vector<int> *rowsAsRead = nullptr);
+// old layout and answers with the message of its step. With `asRead`, the
+// layout's columns as the window read them (none: a layout it added) and
+// `name` as it lists the layout, a layout another copy saved, renamed or
+// deleted since is refused with RecordChangedError's notice and kept as that
+// copy left it.
+// Gives the rows written, as readLayoutColumns would read them.
+platform::Outcome<std::vector<LayoutColumn>> saveLayout(
+    TDMhrms &dm, int layout, const QString &name, const std::vector<LayoutColumn> &columns,
+    const std::optional<std::vector<LayoutColumn>> &asRead = std::nullopt);
 
-// Each writes at once, the layout as the window lists it under `listedName`:
-// a layout another copy renamed or deleted since throws
-// platform::RecordChangedError and nothing is written. Throw
-// platform::DbError.
-void renameLayout(TDMhrms &dm, int layout, const QString &listedName, const QString &name);
-void deleteLayout(TDMhrms &dm, int layout, const QString &listedName);
-
-// The ids of the columns, as a save's `rowsAsRead`.
-std::vector<int> rowIds(const std::vector<LayoutColumn> &columns);
+// Each writes at once. With `listedName`, the layout's name as the window
+// listed it, a layout another copy renamed or deleted since is refused
+// (platform::RecordChangedError). Throw platform::DbError.
+void renameLayout(TDMhrms &dm, int layout, const QString &name, const std::optional<QString> &listedName = std::nullopt);
+void deleteLayout(TDMhrms &dm, int layout, const std::optional<QString> &listedName = std::nullopt);
 
 // The messages of a failed save.
 namespace messages {

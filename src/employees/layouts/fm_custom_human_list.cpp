@@ -1,9 +1,10 @@
 #include "employees/layouts/fm_custom_human_list.h"
 
+#include "platform/db/row_version.h"
+
 #include "core/datamodule/dm_hrms.h"
 #include "core/datamodule/list_images.h"
 #include "core/layouts/column_layout_store.h"
-#include "platform/db/row_version.h"
 #include "employees/layouts/employee_field_catalog.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/text/named_in_question.h"
@@ -315,6 +316,7 @@ void TFmCustomHumanList::LoadLayouts()
         return;
     }
     LV_left->clear();
+    m_unsaved.clear();
     const QColor band = fromBgr(0xFFF0E1);
     for (const column_layouts::Layout &l : layouts) {
         auto *item = new QTreeWidgetItem(LV_left);
@@ -349,6 +351,8 @@ void TFmCustomHumanList::LoadLayoutColumns(int layout)
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
         return;
     }
+    m_readLayout = layout;
+    m_readColumns = rows;
     std::vector<GridColumn> columns;
     for (const column_layouts::LayoutColumn &r : rows) {
         const int kind = FieldKind(r.field);
@@ -361,27 +365,10 @@ void TFmCustomHumanList::LoadLayoutColumns(int layout)
         for (int i = 0; i < FixedColumns; ++i)
             columns.push_back({catalog[i].title, catalog[i].field, QStringLiteral("0"), NewColumnWidth});
     }
-    m_layoutRowsAsRead = column_layouts::rowIds(rows);
     m_selectedColumn = 0;
     Edt_Title->clear();
     Btn_ModifyTitle->setEnabled(false);
     setGridColumns(columns);
-}
-
-QString TFmCustomHumanList::listedName(int layout) const
-{
-    for (int i = 0; i < LV_left->topLevelItemCount(); ++i)
-        if (LV_left->topLevelItem(i)->text(0).toInt() == layout)
-            return LV_left->topLevelItem(i)->text(1);
-    return {};
-}
-
-void TFmCustomHumanList::readAgainAfterRefusal()
-{
-    platform::tell(platform::RecordChangedError::notice());
-    LoadLayouts();
-    if (m_layoutRowsAsRead)
-        LoadLayoutColumns(m_layout);
 }
 
 void TFmCustomHumanList::Btn_AddClick()
@@ -403,6 +390,8 @@ void TFmCustomHumanList::Btn_AddClick()
     auto *item = new QTreeWidgetItem(LV_left);
     item->setText(0, QString::number(largest + 1));
     item->setText(1, name);
+    // Stored by its first save, which refuses a number another copy took meanwhile.
+    m_unsaved.insert(largest + 1);
 }
 
 void TFmCustomHumanList::Btn_ModifyClick()
@@ -424,9 +413,10 @@ void TFmCustomHumanList::Btn_ModifyClick()
 void TFmCustomHumanList::RenameLayout(const QString &name, int layout)
 {
     try {
-        column_layouts::renameLayout(m_dm, layout, listedName(layout), name);
+        if (!m_unsaved.contains(layout))
+            column_layouts::renameLayout(m_dm, layout, name, listedName(layout));
     } catch (const platform::RecordChangedError &) {
-        readAgainAfterRefusal();
+        refusedOverAnotherCopy();
         return;
     } catch (const platform::DbError &) {
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
@@ -456,14 +446,16 @@ void TFmCustomHumanList::Btn_DeleteClick()
 void TFmCustomHumanList::DeleteLayout(int layout)
 {
     try {
-        column_layouts::deleteLayout(m_dm, layout, listedName(layout));
+        if (!m_unsaved.contains(layout))
+            column_layouts::deleteLayout(m_dm, layout, listedName(layout));
     } catch (const platform::RecordChangedError &) {
-        readAgainAfterRefusal();
+        refusedOverAnotherCopy();
         return;
     } catch (const platform::DbError &) {
         platform::notice(DbMessages::ErrorCaption, DbMessages::AccessError);
         return;
     }
+    m_unsaved.remove(layout);
     for (int i = LV_left->topLevelItemCount() - 1; i >= 0; --i)
         if (LV_left->topLevelItem(i)->text(0).toInt() == layout)
             delete LV_left->takeTopLevelItem(i);
@@ -607,17 +599,45 @@ void TFmCustomHumanList::SaveListLayout(int layout)
         r.width = columns[size_t(i)].width;
         rows.push_back(r);
     }
-    // The grid holds the shown layout's columns: saved into that layout it
-    // writes only over its rows as read; into another, over what is there.
-    std::optional<std::vector<int>> asRead = layout == m_layout ? m_layoutRowsAsRead : std::nullopt;
-    const platform::Done saved =
-        column_layouts::saveLayout(m_dm, layout, name, rows, asRead ? &*asRead : nullptr);
-    if (!saved && saved.notice() == platform::RecordChangedError::notice()) {
-        readAgainAfterRefusal();
+    // The layout as read, or none stored for one added here.
+    std::optional<std::vector<column_layouts::LayoutColumn>> asRead;
+    if (m_unsaved.contains(layout))
+        asRead.emplace();
+    else if (layout == m_readLayout)
+        asRead = m_readColumns;
+    const auto saved = column_layouts::saveLayout(m_dm, layout, name, rows, asRead);
+    if (!saved) {
+        if (saved.notice() == platform::RecordChangedError::notice())
+            refusedOverAnotherCopy();
+        else
+            platform::tell(saved.notice());
         return;
     }
-    if (platform::succeeded(saved) && asRead)
-        m_layoutRowsAsRead = asRead; // the rows as written stand for the next save
+    m_unsaved.remove(layout);
+    m_readLayout = layout;
+    m_readColumns = *saved;
+}
+
+QString TFmCustomHumanList::listedName(int layout) const
+{
+    for (int i = 0; i < LV_left->topLevelItemCount(); ++i)
+        if (LV_left->topLevelItem(i)->text(0).toInt() == layout)
+            return LV_left->topLevelItem(i)->text(1);
+    return {};
+}
+
+void TFmCustomHumanList::refusedOverAnotherCopy()
+{
+    platform::tell(platform::RecordChangedError::notice());
+    // The layouts, and the columns of the one shown, as stored now: the next
+    // save checks against those.
+    const int shown = m_layout;
+    LoadLayouts();
+    for (int i = 0; i < LV_left->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem *item = LV_left->topLevelItem(i); item->text(0).toInt() == shown) {
+            LV_left->setCurrentItem(item);
+            LV_leftClick(item);
+        }
 }
 
 void ShowCustomHumanList(TDMhrms &dm, QWidget *owner)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/layouts/column_layout_store.h"
+
 #include <QDialog>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -86,18 +89,19 @@ private:
     void paintGrid();
     void selectColumn(int column);
 
-    // A write refused because another copy changed the layouts since they
-    // were read: one box, then the layouts and the shown layout's columns
-    // read again.
-    void readAgainAfterRefusal();
-    // The name the list shows for the layout.
+    // The layout's name as the list shows it.
     QString listedName(int layout) const;
+    // A write refused because another copy changed the layouts since they
+    // were read: its box, then the list read again.
+    void refusedOverAnotherCopy();
 
     TDMhrms &m_dm;
     int m_layout = 0;
-    // The ids of the shown layout's rows as read (none: not stored then),
-    // for its save; empty of value while no layout's columns were read.
-    std::optional<std::vector<int>> m_layoutRowsAsRead;
+    // The columns of the layout m_readLayout as last read or saved, what its
+    // next save checks; layouts added here and not saved yet.
+    int m_readLayout = -1;
+    std::vector<column_layouts::LayoutColumn> m_readColumns;
+    QSet<int> m_unsaved;
     int m_selectedColumn = 0; // 0: none
     bool m_sortBoxUntouched = true;
 };

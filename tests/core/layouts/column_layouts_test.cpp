@@ -66,13 +66,13 @@ TEST_F(ColumnLayoutTest, RenameAndDeleteTouchOnlyTheirLayout)
 {
     ASSERT_TRUE(cl::saveLayout(dm(), 1, "甲", threeColumns()));
     ASSERT_TRUE(cl::saveLayout(dm(), 2, "乙", threeColumns()));
-    cl::renameLayout(dm(), 1, "甲", "丙");
+    cl::renameLayout(dm(), 1, "丙");
     const std::vector<cl::Layout> layouts = cl::readLayouts(dm());
     ASSERT_EQ(layouts.size(), 3u);
     EXPECT_EQ(layouts[0], (cl::Layout{0, "本系统默认"}));
     EXPECT_EQ(layouts[1], (cl::Layout{1, "丙"}));
     EXPECT_EQ(layouts[2], (cl::Layout{2, "乙"}));
-    cl::deleteLayout(dm(), 1, "丙");
+    cl::deleteLayout(dm(), 1);
     EXPECT_TRUE(layoutRows(1).isEmpty());
     EXPECT_EQ(layoutRows(2).size(), 3);
     EXPECT_EQ(layoutRows(0).size(), 75);
@@ -333,15 +333,15 @@ TEST_F(ColumnLayoutTest, AWriteOverAnotherCopysChangeOfTheLayoutIsRefused)
     };
     const auto saveOver = [&](int layout) {
         return [&, layout] {
-            std::vector<int> asRead = cl::rowIds(cl::readLayoutColumns(dm(), layout));
-            return [&, layout, asRead]() mutable {
-                const platform::Done saved = cl::saveLayout(dm(), layout, "甲", threeColumns(), &asRead);
+            const std::vector<cl::LayoutColumn> asRead = cl::readLayoutColumns(dm(), layout);
+            return [&, layout, asRead] {
+                const auto saved = cl::saveLayout(dm(), layout, "甲", threeColumns(), asRead);
                 return saved ? QString() : saved.notice().text;
             };
         };
     };
-    const auto rename = [&] { return [&] { return refusal([&] { cl::renameLayout(dm(), 1, "甲", "丙"); }); }; };
-    const auto remove = [&] { return [&] { return refusal([&] { cl::deleteLayout(dm(), 1, "甲"); }); }; };
+    const auto rename = [&] { return [&] { return refusal([&] { cl::renameLayout(dm(), 1, "丙", QStringLiteral("甲")); }); }; };
+    const auto remove = [&] { return [&] { return refusal([&] { cl::deleteLayout(dm(), 1, QStringLiteral("甲")); }); }; };
     const char *renamed = "UPDATE sthrmsBaseInfo SET sPara2='乙' WHERE iType=32 AND fPara2=1";
     const char *deleted = "DELETE FROM sthrmsBaseInfo WHERE iType=32 AND fPara2=1";
     const std::vector<AnotherCopyCase> cases{
